@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the player and plays the bundled demo game in a window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF
+cmake --build build -j "$(nproc)"
+exec ./build/src/app/qvplayer -w "$PWD/games/demo/demo.xml" "$@"

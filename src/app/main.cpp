@@ -1,0 +1,10 @@
+#include <string>
+#include <vector>
+
+#include "player.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    TPlayer player;
+    return player.Run(args);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input_translator.h"
+#include "platform/game_window.h"
+#include "startup_settings.h"
+
+class TMainLoopTarget;
+
+// The process's own start-up and shutdown around the main loop.
+class TPlayer {
+public:
+    TPlayer();
+    ~TPlayer();
+
+    // The process's exit code: 0 after a normal end, -1 when another instance of the user
+    // runs, 1 when the start-up failed.
+    int Run(const std::vector<std::string>& args);
+
+private:
+    bool InitPlayer(const std::vector<std::string>& args);
+    bool ParseArguments(const std::vector<std::string>& args);
+    bool LoadGameFile();
+    void ChooseBaseDirectory(const std::string& company, const std::string& gameName);
+    void OpenLogFile();
+    bool SetVideoMode();
+    void ShutdownPlayer();
+
+    TStartupSettings m_settings;
+    std::string m_workingDirectory;
+    std::string m_baseDirectory;
+    std::string m_gameFile;
+    bool m_firstConfigRead = false;
+    bool m_volumesHandedOver = false;
+    TSize m_windowSize{640, 480};
+    TSize m_gameSize{640, 480};
+    TViewport m_viewport;
+    int m_longPressTime = 0;
+    TGameWindow m_window;
+    std::unique_ptr<TMainLoopTarget> m_loopTarget;
+};

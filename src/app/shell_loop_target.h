@@ -1,0 +1,23 @@
+#pragma once
+
+#include "main_loop_target.h"
+
+class TGameWindow;
+
+// Drives the window while no game control runs the game: it shows each frame and takes
+// input without acting on it.
+class TShellLoopTarget : public TMainLoopTarget {
+public:
+    explicit TShellLoopTarget(TGameWindow& window) : m_window(window) {}
+
+    void DispatchMouseEvent(int, int, int) override {}
+    void OnKey(int, int, int) override {}
+    void Update() override {}
+    void DrawFrame() override;
+    bool IsQuitRequested() override { return false; }
+    bool TakeDropNextClick() override { return false; }
+    void SetMuted(bool) override {}
+
+private:
+    TGameWindow& m_window;
+};

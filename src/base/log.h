@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <fmt/printf.h>
+
+// Message levels. The threshold takes the codes 1, 2 and 5; the data model's own
+// diagnostics use 3 and so appear only when the threshold is info.
+enum TLogLevel : int {
+    eLogError = 1,
+    eLogWarning = 2,
+    eLogDetail = 3,
+    eLogInfo = 5,
+};
+
+// The process-wide log. Until a log file is installed, lines go to standard error; once
+// any line went there, standard error keeps receiving every later line beside the file.
+// Safe to call from any thread.
+class TLog {
+public:
+    static void SetThreshold(int level);
+    static int GetThreshold();
+    static bool IsEnabled(int level);
+
+    // Takes ownership of an open stream (closed by CloseFile); null leaves standard error
+    // as the only target.
+    static void SetFile(std::FILE* file, std::string path);
+    static std::string GetFilePath();
+    static bool HasFile();
+    static void CloseFile();
+    // The log file's descriptor, or -1; readable from a signal handler.
+    static int FileDescriptor();
+
+    static void Write(int level, std::string_view message);
+
+    // Replaces the time of day at the start of each line; tests make lines predictable.
+    using TTimeSource = std::string (*)();
+    static void SetTimeSource(TTimeSource source);
+
+    // Forgets everything: threshold 2, no file, standard error not yet used.
+    static void Reset();
+};
+
+// Formats the time of day as "HH:MM:SS" in local time.
+std::string FormatTimeOfDay();
+
+template <typename... Args>
+void LogError(const char* format, const Args&... args) {
+    if (TLog::IsEnabled(eLogError)) TLog::Write(eLogError, fmt::sprintf(format, args...));
+}
+
+template <typename... Args>
+void LogWarning(const char* format, const Args&... args) {
+    if (TLog::IsEnabled(eLogWarning)) TLog::Write(eLogWarning, fmt::sprintf(format, args...));
+}
+
+template <typename... Args>
+void LogDetail(const char* format, const Args&... args) {
+    if (TLog::IsEnabled(eLogDetail)) TLog::Write(eLogDetail, fmt::sprintf(format, args...));
+}
+
+template <typename... Args>
+void LogInfo(const char* format, const Args&... args) {
+    if (TLog::IsEnabled(eLogInfo)) TLog::Write(eLogInfo, fmt::sprintf(format, args...));
+}

@@ -1,0 +1,6 @@
+#include "random_generator.h"
+
+TRandomGenerator& TRandomGenerator::Game() {
+    static TRandomGenerator generator;
+    return generator;
+}

@@ -1,0 +1,71 @@
+#include "text_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "text.h"
+
+namespace {
+
+bool StartsWith(const std::string& bytes, std::string_view prefix) {
+    return bytes.compare(0, prefix.size(), prefix) == 0;
+}
+
+uint32_t ReadUnit(const std::string& bytes, size_t offset, int size, bool bigEndian) {
+    uint32_t value = 0;
+    for (int i = 0; i < size; ++i) {
+        uint32_t byte = static_cast<unsigned char>(bytes[offset + (bigEndian ? i : size - 1 - i)]);
+        value = (value << 8) | byte;
+    }
+    return value;
+}
+
+std::string DecodeUtf16(const std::string& bytes, bool bigEndian) {
+    std::u16string units;
+    for (size_t offset = 2; offset + 1 < bytes.size(); offset += 2) {
+        units += char16_t(ReadUnit(bytes, offset, 2, bigEndian));
+    }
+    return Text::FromUtf16(units);
+}
+
+std::string DecodeUtf32(const std::string& bytes, bool bigEndian) {
+    std::string text;
+    for (size_t offset = 4; offset + 3 < bytes.size(); offset += 4) {
+        Text::AppendCodePoint(text, ReadUnit(bytes, offset, 4, bigEndian));
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string DecodeText(const std::string& bytes) {
+    using namespace std::string_view_literals;
+    if (StartsWith(bytes, "\xFF\xFE\0\0"sv)) return DecodeUtf32(bytes, false);
+    if (StartsWith(bytes, "\0\0\xFE\xFF"sv)) return DecodeUtf32(bytes, true);
+    if (StartsWith(bytes, "\xFF\xFE"sv)) return DecodeUtf16(bytes, false);
+    if (StartsWith(bytes, "\xFE\xFF"sv)) return DecodeUtf16(bytes, true);
+    if (StartsWith(bytes, "\xEF\xBB\xBF"sv)) return bytes.substr(3);
+    return bytes;
+}
+
+bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) return false;
+    std::string text = DecodeText(bytes);
+    lines.clear();
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.push_back(std::move(line));
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return true;
+}

@@ -1,0 +1,61 @@
+#include "game_window.h"
+
+#include <SDL.h>
+
+TGameWindow::~TGameWindow() { Close(); }
+
+bool TGameWindow::Open(const std::string& caption, int width, int height, bool fullScreen) {
+    Close();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                width, height, flags);
+    if (!m_window) return false;
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void TGameWindow::Close() {
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_context = nullptr;
+    m_window = nullptr;
+}
+
+void TGameWindow::SwapBuffers() {
+    if (m_window) SDL_GL_SwapWindow(m_window);
+}
+
+void TGameWindow::WarpMouse(int x, int y) {
+    if (m_window) SDL_WarpMouseInWindow(m_window, x, y);
+}
+
+void TGameWindow::GetDrawableSize(int& width, int& height) const {
+    width = height = 0;
+    if (m_window) SDL_GL_GetDrawableSize(m_window, &width, &height);
+}
+
+std::string TGameWindow::LastError() { return SDL_GetError(); }
+
+bool TGameWindow::GetDesktopSize(int& width, int& height) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
+void TGameWindow::ShowSystemCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+// The one window of the player with its OpenGL 2.1 compatibility context.
+class TGameWindow {
+public:
+    TGameWindow() = default;
+    ~TGameWindow();
+    TGameWindow(const TGameWindow&) = delete;
+    TGameWindow& operator=(const TGameWindow&) = delete;
+
+    // Opens the window centred on the screen; full screen covers the desktop at its own
+    // mode. False with the reason in LastError().
+    bool Open(const std::string& caption, int width, int height, bool fullScreen);
+    void Close();
+    bool IsOpen() const { return m_window != nullptr; }
+
+    void SwapBuffers();
+    void WarpMouse(int x, int y);
+    void GetDrawableSize(int& width, int& height) const;
+
+    SDL_Window* NativeWindow() const { return m_window; }
+    static std::string LastError();
+
+    // The desktop's size; false when the system cannot tell.
+    static bool GetDesktopSize(int& width, int& height);
+    static void ShowSystemCursor(bool show);
+
+private:
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// Start and end of SDL for the whole process.
+namespace SdlSystem {
+
+// Timer and video; false with SDL's reason in `error`.
+bool Init(std::string& error);
+// Audio is optional: without a device the game plays on silently.
+bool InitAudio(std::string& error);
+// Key characters arrive as text events from now on.
+void StartTextInput();
+void Quit();
+
+}  // namespace SdlSystem

@@ -1,0 +1,52 @@
+#include "base/text.h"
+
+#include <gtest/gtest.h>
+
+TEST(TextTest, CountsCodePointsNotBytes) {
+    EXPECT_EQ(Text::CodePointCount(""), 0u);
+    EXPECT_EQ(Text::CodePointCount("abc"), 3u);
+    EXPECT_EQ(Text::CodePointCount("Grüße"), 5u);
+    EXPECT_EQ(Text::CodePointCount("日本"), 2u);
+    EXPECT_EQ(Text::CodePointCount("\xF0\x9F\x98\x80x"), 2u);
+    // A cut sequence counts as one replacement character per broken byte, never past the end.
+    EXPECT_EQ(Text::CodePointCount("a\xC3"), 2u);
+    EXPECT_EQ(Text::CodePointOffset("Grüße", 3), 4u);
+    EXPECT_EQ(Text::CodePointOffset("ab", 9), 2u);
+}
+
+TEST(TextTest, Utf16RoundTripKeepsSurrogatePairs) {
+    std::string text = "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80";
+    std::u16string units = Text::ToUtf16(text);
+    ASSERT_EQ(units.size(), 5u);
+    EXPECT_EQ(units[3], 0xD83D);
+    EXPECT_EQ(units[4], 0xDE00);
+    EXPECT_EQ(Text::FromUtf16(units), text);
+    // A lone surrogate becomes the replacement character instead of invalid UTF-8.
+    EXPECT_EQ(Text::FromUtf16(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(TextTest, NumbersParseWholeTextOnly) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int64_t value;
+    } cases[] = {{"42", true, 42}, {"-5", true, -5}, {"+7", true, 7}, {"", false, 0},
+                 {"4x", false, 0}, {" 4", false, 0}, {"99999999999", true, 99999999999}};
+    for (const Case& c : cases) {
+        auto value = Text::ParseInteger(c.text);
+        EXPECT_EQ(value.has_value(), c.ok) << c.text;
+        if (c.ok && value) {
+            EXPECT_EQ(*value, c.value) << c.text;
+        }
+    }
+    ASSERT_TRUE(Text::ParseDouble("1.5"));
+    EXPECT_DOUBLE_EQ(*Text::ParseDouble("1.5"), 1.5);
+    EXPECT_FALSE(Text::ParseDouble("1,5"));
+}
+
+TEST(TextTest, CaseInsensitiveComparesAsciiOnly) {
+    EXPECT_TRUE(Text::EqualsNoCase("MusicVolume", "musicvolume"));
+    EXPECT_FALSE(Text::EqualsNoCase("abc", "abcd"));
+    EXPECT_TRUE(Text::StartsWithNoCase("SPEECHVOLUME = 3", "speechvolume"));
+    EXPECT_EQ(Text::TrimBlanks("  a b \r\n"), "a b");
+}
