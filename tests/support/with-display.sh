@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a test program on the shared X server, with Mesa's software OpenGL and sound going
-# to a wave file instead of a device.
+# Runs a test program on the shared X server, with Mesa's software OpenGL and SDL's audio
+# on the dummy driver.
+here=$(cd "$(dirname "$0")" && pwd)
 dir=$1
 shift
 if [ -s "$dir/xvfb.display" ]; then
@@ -8,5 +9,4 @@ if [ -s "$dir/xvfb.display" ]; then
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-export QVPLAYER_NO_DIALOGS=1
-exec "$@"
+exec "$here/run-test.sh" "$@"

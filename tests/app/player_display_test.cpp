@@ -1,0 +1,102 @@
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include "support/player_process.h"
+#include "support/temp_directory.h"
+
+namespace {
+
+constexpr int kStartTimeoutMs = 30000;
+constexpr int kExitTimeoutMs = 30000;
+
+const char kGame[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<QuorvellanAdventure projectType=\"0\" version=\"145\">\n</QuorvellanAdventure>\n";
+
+class PlayerTest : public ::testing::Test {
+protected:
+    PlayerTest() {
+        m_home.Write("work/.keep", "");
+        m_home.Write("game/demo.xml", kGame);
+    }
+
+    std::unique_ptr<TPlayerProcess> Start(std::vector<std::string> args) {
+        return std::make_unique<TPlayerProcess>(
+            TPlayerProcess::TOptions{m_home.Path(), m_home.File("work"), std::move(args)});
+    }
+    std::string GamePath() const { return m_home.File("game/demo.xml"); }
+    std::string Work(const std::string& name) const { return "work/" + name; }
+
+    TTempDirectory m_home;
+};
+
+}  // namespace
+
+TEST_F(PlayerTest, MissingGameFileEndsTheStartWithoutTouchingConfig) {
+    const std::string config = "MusicVolume = 40\r\nIntro = No\r\n";
+    m_home.Write(Work("config.ini"), config);
+    auto player = Start({"-w", "/nonexistent/game.qvg"});
+    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(player->ExitCode(), 1);
+    std::string err = player->StandardError();
+    EXPECT_NE(err.find("Error: Error loading game from file '/nonexistent/game.qvg'!"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Error: Init failed, could not load game"), std::string::npos);
+    EXPECT_FALSE(m_home.Exists(Work("messages.log")));
+    EXPECT_EQ(m_home.Read(Work("config.ini")), config);
+}
+
+TEST_F(PlayerTest, BadCommandLineShowsTheUsage) {
+    auto player = Start({"-q"});
+    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(player->ExitCode(), 1);
+    std::string err = player->StandardError();
+    EXPECT_NE(err.find("Usage: qvplayer"), std::string::npos) << err;
+    EXPECT_NE(err.find("Invalid command line parameters. See stderr.txt for usage."),
+              std::string::npos);
+}
+
+TEST_F(PlayerTest, GameFromConfigPlaysAndVolumesAreWrittenBack) {
+    m_home.Write(Work("config.ini"),
+                 "# settings\r\nFile = \"" + GamePath() + "\"\r\nFullscreen = No\r\n"
+                 "musicvolume = 40\r\n");
+    auto player = Start({});
+    ASSERT_TRUE(player->WaitForWindow(kStartTimeoutMs)) << player->StandardError();
+    // The window's close request ends the loop; SDL turns SIGTERM into one.
+    player->Signal(SIGTERM);
+    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
+    EXPECT_TRUE(m_home.Exists(Work("messages.log")));
+    EXPECT_EQ(m_home.Read(Work("config.ini")),
+              "# settings\r\nFile = \"" + GamePath() + "\"\r\nFullscreen = No\r\n"
+              "MusicVolume = 40\r\nSoundVolume = 100\r\nSpeechVolume = 100\r\n");
+}
+
+TEST_F(PlayerTest, SecondInstanceEndsSilently) {
+    auto first = Start({"-w", GamePath()});
+    ASSERT_TRUE(first->WaitForWindow(kStartTimeoutMs)) << first->StandardError();
+    auto second = Start({"-w", GamePath()});
+    ASSERT_TRUE(second->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(second->ExitCode(), 255);
+    EXPECT_EQ(second->StandardError(), "");
+    first->Signal(SIGTERM);
+    ASSERT_TRUE(first->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(first->ExitCode(), 0);
+}
+
+TEST_F(PlayerTest, CrashLeavesADumpInTheBaseDirectory) {
+    auto player = Start({"-w", GamePath()});
+    ASSERT_TRUE(player->WaitForWindow(kStartTimeoutMs)) << player->StandardError();
+    player->Signal(SIGSEGV);
+    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(player->TermSignal(), SIGSEGV);
+    ASSERT_TRUE(m_home.Exists(Work("qvplayer.dmp")));
+    EXPECT_EQ(m_home.Read(Work("qvplayer.dmp")).rfind("Crash report of qvplayer", 0), 0u);
+    std::string log = m_home.Read(Work("messages.log"));
+    std::string saved = "Error: Abnormal program termination. Saved dump file to '" +
+                        m_home.File(Work("qvplayer.dmp")) + "'\n";
+    EXPECT_NE(log.find(saved), std::string::npos) << log;
+    EXPECT_NE(log.find("Error: Executable: Quorvellan "), std::string::npos);
+}

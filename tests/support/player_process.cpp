@@ -1,0 +1,135 @@
+#include "player_process.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+std::vector<std::string> ChildEnvironment(const std::string& home) {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string text = *entry;
+        if (text.rfind("HOME=", 0) == 0 || text.rfind("XDG_", 0) == 0) continue;
+        env.push_back(text);
+    }
+    mkdir((home + "/run").c_str(), 0700);
+    env.push_back("HOME=" + home);
+    env.push_back("XDG_DATA_HOME=" + home + "/data");
+    env.push_back("XDG_RUNTIME_DIR=" + home + "/run");
+    env.push_back("QVPLAYER_NO_DIALOGS=1");
+    return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// True when the X server shows a top-level window whose name is the player's caption.
+bool PlayerWindowExists(pid_t pid) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    Window root = DefaultRootWindow(display), parent, *children = nullptr;
+    unsigned count = 0;
+    bool found = false;
+    if (pidAtom != None && XQueryTree(display, root, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) {
+            Atom type;
+            int format;
+            unsigned long items, after;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                                   &format, &items, &after, &data) == Success &&
+                data && items == 1) {
+                found = *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid);
+            }
+            if (data) XFree(data);
+        }
+    }
+    if (children) XFree(children);
+    XCloseDisplay(display);
+    return found;
+}
+
+}  // namespace
+
+std::string TPlayerProcess::PlayerPath() { return QVPLAYER_PATH; }
+
+TPlayerProcess::TPlayerProcess(const TOptions& options) {
+    m_stderrPath = options.home + "/stderr.txt";
+    std::vector<std::string> argv = {PlayerPath()};
+    argv.insert(argv.end(), options.args.begin(), options.args.end());
+    std::vector<std::string> env = ChildEnvironment(options.home);
+    std::vector<char*> argPointers = Pointers(argv);
+    std::vector<char*> envPointers = Pointers(env);
+    m_pid = fork();
+    if (m_pid == 0) {
+        int err = open(m_stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err, STDERR_FILENO);
+        if (chdir(options.workingDirectory.c_str()) != 0) _exit(126);
+        execve(argPointers[0], argPointers.data(), envPointers.data());
+        _exit(127);
+    }
+}
+
+TPlayerProcess::~TPlayerProcess() {
+    if (m_pid > 0 && !m_exited) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+bool TPlayerProcess::Poll() {
+    if (m_exited || m_pid <= 0) return m_exited;
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
+    m_exited = true;
+    if (WIFEXITED(status)) m_exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) m_termSignal = WTERMSIG(status);
+    return true;
+}
+
+bool TPlayerProcess::WaitForWindow(int timeoutMs) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (Poll()) return false;
+        if (PlayerWindowExists(m_pid)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+bool TPlayerProcess::WaitForExit(int timeoutMs) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (Poll()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_exited = true;
+    return false;
+}
+
+void TPlayerProcess::Signal(int signal) {
+    if (m_pid > 0 && !m_exited) kill(m_pid, signal);
+}
+
+std::string TPlayerProcess::StandardError() const {
+    std::ifstream file(m_stderrPath);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The real player, started as a child process for integration tests: its own home, data and
+// runtime directories (so tests never share the single-instance lock), its working
+// directory, standard error captured into a file.
+class TPlayerProcess {
+public:
+    struct TOptions {
+        std::string home;              // HOME, XDG_DATA_HOME below it, XDG_RUNTIME_DIR below it
+        std::string workingDirectory;  // where the player starts
+        std::vector<std::string> args;
+    };
+
+    explicit TPlayerProcess(const TOptions& options);
+    ~TPlayerProcess();
+    TPlayerProcess(const TPlayerProcess&) = delete;
+    TPlayerProcess& operator=(const TPlayerProcess&) = delete;
+
+    // Waits until the player has opened its window; false when it ended or timed out.
+    bool WaitForWindow(int timeoutMs);
+    // Waits for the end; false on a timeout (the player is then killed).
+    bool WaitForExit(int timeoutMs);
+    void Signal(int signal);
+
+    bool Exited() const { return m_exited; }
+    int ExitCode() const { return m_exitCode; }
+    int TermSignal() const { return m_termSignal; }
+    std::string StandardError() const;
+
+    static std::string PlayerPath();
+
+private:
+    bool Poll();
+
+    int m_pid = -1;
+    std::string m_stderrPath;
+    bool m_exited = false;
+    int m_exitCode = -1;
+    int m_termSignal = 0;
+};
