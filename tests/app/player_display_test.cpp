@@ -21,9 +21,10 @@ protected:
         m_home.Write("game/demo.xml", kGame);
     }
 
-    std::unique_ptr<TPlayerProcess> Start(std::vector<std::string> args) {
-        return std::make_unique<TPlayerProcess>(
-            TPlayerProcess::TOptions{m_home.Path(), m_home.File("work"), std::move(args)});
+    std::unique_ptr<TPlayerProcess> Start(std::vector<std::string> args,
+                                          std::vector<std::string> environment = {}) {
+        return std::make_unique<TPlayerProcess>(TPlayerProcess::TOptions{
+            m_home.Path(), m_home.File("work"), std::move(args), std::move(environment)});
     }
     std::string GamePath() const { return m_home.File("game/demo.xml"); }
     std::string Work(const std::string& name) const { return "work/" + name; }
@@ -46,6 +47,26 @@ TEST_F(PlayerTest, MissingGameFileEndsTheStartWithoutTouchingConfig) {
     EXPECT_NE(err.find("Error: Init failed, could not load game"), std::string::npos);
     EXPECT_FALSE(m_home.Exists(Work("messages.log")));
     EXPECT_EQ(m_home.Read(Work("config.ini")), config);
+}
+
+TEST_F(PlayerTest, LogFileOptionReceivesTheLoadErrors) {
+    auto player = Start({"-lf", "early.log", "-w", "/nonexistent/game.qvg"});
+    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(player->ExitCode(), 1);
+    std::string log = m_home.Read(Work("early.log"));
+    EXPECT_NE(log.find("Error: Error loading game from file '/nonexistent/game.qvg'!"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Error: Init failed, could not load game"), std::string::npos);
+    EXPECT_FALSE(m_home.Exists(Work("messages.log")));
+}
+
+TEST_F(PlayerTest, NoVideoSystemEndsWithExitCodeOne) {
+    auto player = Start({"-w", GamePath()}, {"SDL_VIDEODRIVER=no-such-driver"});
+    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(player->ExitCode(), 1);
+    EXPECT_NE(player->StandardError().find("Error: Unable to open SDL: "), std::string::npos)
+        << player->StandardError();
 }
 
 TEST_F(PlayerTest, BadCommandLineShowsTheUsage) {

@@ -74,6 +74,7 @@ TPlayerProcess::TPlayerProcess(const TOptions& options) {
     std::vector<std::string> argv = {PlayerPath()};
     argv.insert(argv.end(), options.args.begin(), options.args.end());
     std::vector<std::string> env = ChildEnvironment(options.home);
+    env.insert(env.end(), options.environment.begin(), options.environment.end());
     std::vector<char*> argPointers = Pointers(argv);
     std::vector<char*> envPointers = Pointers(env);
     m_pid = fork();
