@@ -141,22 +141,23 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::optional<int64_t> ParseInteger(std::string_view text) {
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
+namespace {
+
+// The whole text as a number, with an optional leading "+"; nullopt for anything else.
+template <typename T>
+std::optional<T> ParseWhole(std::string_view text) {
+    T value{};
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    const char* end = text.data() + text.size();
     auto [ptr, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
     return value;
 }
 
-std::optional<double> ParseDouble(std::string_view text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    auto [ptr, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
-    return value;
-}
+}  // namespace
+
+std::optional<int64_t> ParseInteger(std::string_view text) { return ParseWhole<int64_t>(text); }
+
+std::optional<double> ParseDouble(std::string_view text) { return ParseWhole<double>(text); }
 
 }  // namespace Text
