@@ -31,7 +31,7 @@ TEST(TextTest, NumbersParseWholeTextOnly) {
         bool ok;
         int64_t value;
     } cases[] = {{"42", true, 42}, {"-5", true, -5}, {"+7", true, 7}, {"", false, 0},
-                 {"4x", false, 0}, {" 4", false, 0}, {"99999999999", true, 99999999999}};
+                 {"4x", false, 0}, {" 4", false, 0}, {"+-5", false, 0}, {"99999999999", true, 99999999999}};
     for (const Case& c : cases) {
         auto value = Text::ParseInteger(c.text);
         EXPECT_EQ(value.has_value(), c.ok) << c.text;
