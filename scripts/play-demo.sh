@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF
-cmake --build build -j "$(nproc)"
-exec ./build/src/app/qvplayer -w "$PWD/games/demo/demo.xml" "$@"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCHMARKS=OFF
+cmake --build build-release -j "$(nproc)"
+exec ./build-release/src/app/qvplayer -w "$PWD/games/demo/demo.xml" "$@"
