@@ -60,7 +60,7 @@ constexpr TSchemaField kCharacters[] = {
     {CharacterTint, eValueInt, kNoTable, kAll, eKeptInSavegame, From(115)},
 };
 
-// Outfits, 25 fields.
+// Outfits, 25 fields. Their 3D model colours, unlike all others, are 0xRRGGBB.
 constexpr TSchemaField kOutfits[] = {
     {OutfitWalkAnimations, eValueLinkList, eAnimations, From(1), eKeptInData},
     {OutfitTalkAnimations, eValueLinkList, eAnimations, From(1), eKeptInData},
