@@ -238,22 +238,25 @@ std::string TComposedFile::TargetPathOfKind(const std::string& targetPath) const
 
 bool TComposedFile::Write(const std::string& targetPath, std::string_view keyString) {
     std::string path = TargetPathOfKind(targetPath);
+    if (m_entries.size() > kMaxEntryCount) {
+        LogError("Failed to write the composed file '%s'. It has %d entries, more than %d.",
+                 path, m_entries.size(), kMaxEntryCount);
+        return false;
+    }
     TFile target;
     if (!target.OpenWrite(path)) {
         LogError("Failed to write the composed file '%s'.", path);
         return false;
     }
+    // The index goes in front of the data once the entries' sizes are known.
     uint64_t dataStart = 0;
     if (m_hasIndex) {
-        TMemoryBuffer header;
-        header.AppendBytes(kMagic, sizeof kMagic);
-        header.AppendU32BE(uint32_t(m_entries.size()));
-        std::vector<uint8_t> placeholder(IndexBlockSize(m_entries.size()));
-        header.AppendBytes(placeholder.data(), placeholder.size());
-        target.WriteBuffer(header, false);
-        dataStart = header.GetSize();
+        dataStart = kHeaderSize + IndexBlockSize(m_entries.size());
+        TMemoryBuffer placeholder;
+        placeholder.AppendBytes(std::vector<uint8_t>(dataStart).data(), dataStart);
+        target.WriteBuffer(placeholder, false);
     }
-    bool ok = m_entries.size() <= kMaxEntryCount;
+    bool ok = true;
     uint64_t relativeOffset = 0;
     for (TComposedFileEntry& entry : m_entries) {
         if (!ok) break;
@@ -265,29 +268,37 @@ bool TComposedFile::Write(const std::string& targetPath, std::string_view keyStr
         }
         relativeOffset += entry.storedSize;
         if (relativeOffset > kMaxU32) {
-            LogError("Failed to write the composed file '%s'. Its data exceeds 4 GiB.", path);
+            LogError("Failed to write the composed file '%s'. Its data exceeds 4 GiB.",
+                     target.GetPath());
             ok = false;
         }
     }
-    if (ok && m_hasIndex) {
-        TMemoryBuffer index;
-        index.AppendBytes("HDR", 3);
-        for (const TComposedFileEntry& entry : m_entries) {
-            index.PushU32BE(uint32_t(entry.offset))
-                .PushU32BE(uint32_t(entry.storedSize))
-                .PushU32BE(uint32_t(entry.uncompressedSize))
-                .PushU32BE(entry.flags);
-        }
-        index.AppendBytes("END", 3);
-        index.Encipher(keyString);
-        target.Seek(kHeaderSize, 0);
-        target.WriteBuffer(index, false);
-    }
+    if (ok && m_hasIndex) WriteIndex(target, keyString);
     if (!ok || !target.Commit()) {
-        LogError("Failed to write the composed file '%s'.", path);
+        LogError("Failed to write the composed file '%s'.", target.GetPath());
         return false;
     }
     return true;
+}
+
+// The magic, the count and the enciphered index block, at the start of the target.
+void TComposedFile::WriteIndex(TFile& target, std::string_view keyString) const {
+    TMemoryBuffer header;
+    header.AppendBytes(kMagic, sizeof kMagic);
+    header.AppendU32BE(uint32_t(m_entries.size()));
+    TMemoryBuffer index;
+    index.AppendBytes("HDR", 3);
+    for (const TComposedFileEntry& entry : m_entries) {
+        index.PushU32BE(uint32_t(entry.offset))
+            .PushU32BE(uint32_t(entry.storedSize))
+            .PushU32BE(uint32_t(entry.uncompressedSize))
+            .PushU32BE(entry.flags);
+    }
+    index.AppendBytes("END", 3);
+    index.Encipher(keyString);
+    target.Seek(0, 0);
+    target.WriteBuffer(header, false);
+    target.WriteBuffer(index, false);
 }
 
 // Appends one entry's data at the end of the target and records its sizes.

@@ -86,6 +86,7 @@ private:
     bool ReadIndex(TFile& file, uint32_t count);
     bool CheckEntries(uint64_t dataLength);
     bool StoreEntry(TFile& target, TComposedFileEntry& entry, std::string_view keyString);
+    void WriteIndex(TFile& target, std::string_view keyString) const;
     bool HidePngSize(TFile& target, const TComposedFileEntry& entry, uint64_t entryStart);
     std::string TargetPathOfKind(const std::string& targetPath) const;
 
