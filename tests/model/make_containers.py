@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """An independent model of the game's container format, for the tests.
 
-It builds containers, enciphered entries and movie files from the format's description
-alone, and reads containers the player wrote, so that the player's reader and writer are
-checked against a second implementation and not only against each other.
+It builds containers, enciphered entries and movie files from the byte format alone (as
+composed_file.h lays it out), and reads containers the player wrote, so that the player's
+reader and writer are checked against a second implementation, not only each other.
 
     make_containers.py make DIR
         Writes the fixtures into DIR (see make_fixtures).
