@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git python3
   clang lld
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -7,3 +8,29 @@
 // into a temporary file in the same directory, is flushed to disk and renamed over the old
 // file. On any failure the old file stays as it was and the temporary file is removed.
 bool WriteFileAtomically(const std::string& path, std::string_view content);
+
+// The streaming form of the same: Open creates the temporary file beside the target and
+// hands out its stream; Commit flushes it to disk and renames it over the target. Anything
+// else (Abandon, destruction, a failed Commit) removes the temporary file and leaves the
+// target as it was. A new file gets mode 0644, a replaced one keeps its mode.
+class TReplacingFile {
+public:
+    TReplacingFile() = default;
+    ~TReplacingFile() { Abandon(); }
+    TReplacingFile(const TReplacingFile&) = delete;
+    TReplacingFile& operator=(const TReplacingFile&) = delete;
+
+    bool Open(const std::string& path);
+    bool IsOpen() const { return m_stream != nullptr; }
+    std::FILE* Stream() const { return m_stream; }
+    const std::string& TargetPath() const { return m_path; }
+
+    // True when every byte reached the disk and the target now holds the new content.
+    bool Commit();
+    void Abandon();
+
+private:
+    std::FILE* m_stream = nullptr;
+    std::string m_path;
+    std::string m_temporaryPath;
+};

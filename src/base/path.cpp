@@ -123,6 +123,20 @@ std::string ExtensionOf(std::string_view path) {
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
+std::string ReplaceExtension(std::string_view path, std::string_view extension) {
+    size_t nameStart = path.find_last_of("/\\");
+    nameStart = nameStart == std::string_view::npos ? 0 : nameStart + 1;
+    size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || dot < nameStart) dot = path.size();
+    return std::string(path.substr(0, dot)) + "." + std::string(extension);
+}
+
+std::string StemOf(std::string_view path) {
+    std::string name = FileNameOf(path);
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
 std::string CurrentDirectory() {
     std::vector<char> buffer(4096);
     while (!getcwd(buffer.data(), buffer.size())) {

@@ -20,6 +20,10 @@ std::string DirectoryOf(std::string_view path);
 std::string FileNameOf(std::string_view path);
 // Extension without the dot, as written; empty when the file name has none.
 std::string ExtensionOf(std::string_view path);
+// The path with the file name's extension replaced (added, after a dot, when it has none).
+std::string ReplaceExtension(std::string_view path, std::string_view extension);
+// The file name without directory and without its extension.
+std::string StemOf(std::string_view path);
 
 std::string CurrentDirectory();
 std::string MakeAbsolute(std::string_view path);

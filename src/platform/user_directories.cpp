@@ -10,16 +10,12 @@
 
 namespace UserDirectories {
 
-namespace {
-
 std::string HomeDirectory() {
     const char* home = std::getenv("HOME");
     if (home && *home) return home;
     if (passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
     return "/tmp";
 }
-
-}  // namespace
 
 std::string LocalDataDirectory() {
     const char* data = std::getenv("XDG_DATA_HOME");

@@ -10,6 +10,9 @@ namespace UserDirectories {
 std::string LocalDataDirectory();
 std::string RoamingDataDirectory();
 
+// The user's home directory ($HOME, else the password database's entry).
+std::string HomeDirectory();
+
 // The logged-on user's name (the user id as text when it has none).
 std::string UserName();
 

@@ -48,6 +48,26 @@ TEST(CommandLineTest, ResolutionValueForms) {
     }
 }
 
+TEST(CommandLineTest, SizesAreDigitsALowercaseXAndDigits) {
+    struct Case {
+        const char* text;
+        bool ok;
+        TSize size;
+    } cases[] = {
+        {"800x600", true, {800, 600}},  {"0x0", true, {0, 0}},
+        {"1024x768", true, {1024, 768}}, {"800X600", false, {1, 2}},
+        {"800 x 600", false, {1, 2}},    {"800x", false, {1, 2}},
+        {"x600", false, {1, 2}},         {"800x600p", false, {1, 2}},
+        {"", false, {1, 2}},             {"8x6x4", false, {1, 2}},
+        {"-800x600", false, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        TSize size{1, 2};
+        EXPECT_EQ(ParseSizeText(c.text, size), c.ok) << c.text;
+        EXPECT_EQ(size, c.size) << c.text;  // untouched when refused
+    }
+}
+
 TEST(CommandLineTest, SwitchesAndOptionsSetTheirSettings) {
     TParse parsed = Parse({"-w", "--nosounds", "-nv", "-ll", "INFO", "-s", "3", "-l", "Deutsch",
                            "-uld", "false", "-utw=False", "-g", "anything", "/games/my game.qvg"});

@@ -40,3 +40,22 @@ TEST(PathTest, CreateDirectoriesMakesMissingParents) {
     EXPECT_TRUE(dir.Exists("a/b/c"));
     EXPECT_TRUE(Paths::CreateDirectories(dir.File("a/b/c")));
 }
+
+TEST(PathTest, ExtensionsAreReplacedInTheFileNameOnly) {
+    struct Case {
+        const char* path;
+        const char* replaced;  // extension "qm007"
+        const char* stem;
+    } cases[] = {
+        {"movies/film.qm", "movies/film.qm007", "film"},
+        {"movies/film", "movies/film.qm007", "film"},
+        {"dir.d/film", "dir.d/film.qm007", "film"},
+        {"dir.d\\film", "dir.d\\film.qm007", "film"},
+        {"a.b.png", "a.b.qm007", "a.b"},
+        {"", ".qm007", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Paths::ReplaceExtension(c.path, "qm007"), c.replaced) << c.path;
+        EXPECT_EQ(Paths::StemOf(c.path), c.stem) << c.path;
+    }
+}

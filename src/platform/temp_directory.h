@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// The process's private directory for temporary files: made with mkdtemp (mode 0700) under
+// $TMPDIR (default /tmp) at first use and removed with everything in it at exit. Files that
+// must exist on disk for a while (extracted movies, savegame thumbnails) go there, so no
+// other user can read them or plant a link where one of them will be written.
+namespace TempDirectory {
+
+// The directory without a trailing "/"; empty (after an error in the log) when it could
+// not be made.
+std::string PrivatePath();
+
+}  // namespace TempDirectory
