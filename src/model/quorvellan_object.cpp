@@ -251,8 +251,11 @@ size_t TQuorvellanObject::GetListCount(int fieldId) const {
 }
 
 bool TQuorvellanObject::SetValue(int fieldId, const void* value, int kind, int mode) {
-    if (IsEmpty() || !m_data->SetValue(fieldId, value, kind, mode)) return false;
-    m_model->SetModified(true);
+    if (IsEmpty()) return false;
+    // A listener may delete the object, which makes this handle null.
+    TQuorvellan* model = m_model;
+    if (!m_data->SetValue(fieldId, value, kind, mode)) return false;
+    model->SetModified(true);
     return true;
 }
 

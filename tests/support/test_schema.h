@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/quorvellan.h"
+#include "model/quorvellan_object.h"
 #include "model/structure.h"
 #include "model/value_kind.h"
 #include "model/xml_names.h"
