@@ -160,7 +160,8 @@ void TDataGroup::CopyValuesFrom(const TDataGroup& other, bool copyParentLinks,
     if (&other == this || other.m_structure != m_structure) return;
     TLifeGuard guard(*this);
     for (const TFieldDefinition& field : m_structure->GetFields()) {
-        if (fieldIds && std::find(fieldIds->begin(), fieldIds->end(), field.id) == fieldIds->end()) {
+        if (fieldIds &&
+            std::find(fieldIds->begin(), fieldIds->end(), field.id) == fieldIds->end()) {
             continue;
         }
         void* slot = GetValueSlot(field);

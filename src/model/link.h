@@ -18,7 +18,9 @@ struct TLink {
     static TLink Set(const TObjectId& target, int32_t field, bool parentLink) {
         return TLink{target, field, parentLink ? uint8_t(eParentLink) : uint8_t(0)};
     }
-    static TLink ConstructAny(bool any) { return TLink{{}, -1, any ? uint8_t(eAnyObject) : uint8_t(0)}; }
+    static TLink ConstructAny(bool any) {
+        return TLink{{}, -1, any ? uint8_t(eAnyObject) : uint8_t(0)};
+    }
 
     bool IsParentLink() const { return flags & eParentLink; }
     bool IsAny() const { return flags & eAnyObject; }

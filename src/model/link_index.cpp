@@ -47,10 +47,9 @@ bool TLinkIndex::Remove(const TLinkRecord& record) {
 
 void TLinkIndex::GetReferrers(const TObjectId& target, std::vector<TLinkRecord>& output) const {
     auto sortedEnd = m_records.begin() + static_cast<std::ptrdiff_t>(m_sortedCount);
-    auto first = std::lower_bound(m_records.begin(), sortedEnd, target,
-                                  [](const TLinkRecord& r, const TObjectId& t) {
-                                      return CompareIds(r.target, t) < 0;
-                                  });
+    auto first = std::lower_bound(
+        m_records.begin(), sortedEnd, target,
+        [](const TLinkRecord& r, const TObjectId& t) { return CompareIds(r.target, t) < 0; });
     for (auto it = first; it != sortedEnd && it->target == target; ++it) output.push_back(*it);
     for (auto it = sortedEnd; it != m_records.end(); ++it) {
         if (it->target == target) output.push_back(*it);

@@ -26,8 +26,7 @@ void TQuorvellan::ReserveTables(int32_t count) {
 }
 
 bool TQuorvellan::AddTable(int32_t tagId, int32_t tableId, const std::string& enumName,
-                           TStructure& structure, int32_t savedObjectField,
-                           bool firstLoad) {
+                           TStructure& structure, int32_t savedObjectField, bool firstLoad) {
     if (tableId < 0 || tableId >= GetTableCount()) return false;
     if (m_tablesById[tableId]) {
         LogError("TQuorvellan::AddTable: table '%s' (id: %d) already exists", enumName, tableId);
@@ -47,9 +46,8 @@ bool TQuorvellan::GetTable(int32_t tableId, TTable*& output) const {
 
 bool TQuorvellan::Reset() {
     if (!m_gameObject) {
-        m_gameObject = TQuorvellanObject::ConstructData(kGameObjectId.objectId, 1,
-                                                        kGameObjectId.tableId, this,
-                                                        *m_gameStructure);
+        m_gameObject = TQuorvellanObject::ConstructData(
+            kGameObjectId.objectId, 1, kGameObjectId.tableId, this, *m_gameStructure);
     }
     Clear();
     m_modified = false;
@@ -72,7 +70,9 @@ void TQuorvellan::Clear() {
     m_clearing = false;
 }
 
-TQuorvellanObject TQuorvellan::GetGameObject() const { return TQuorvellanObject(m_gameObject.get()); }
+TQuorvellanObject TQuorvellan::GetGameObject() const {
+    return TQuorvellanObject(m_gameObject.get());
+}
 
 bool TQuorvellan::GetObject(const TObjectId& id, TQuorvellanObject& output, bool warn) const {
     output.Clear(true);

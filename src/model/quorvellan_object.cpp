@@ -27,8 +27,7 @@ TQuorvellanObject TQuorvellanObject::ConstructAny(bool any) {
     return handle;
 }
 
-std::unique_ptr<TQuorvellanObject> TQuorvellanObject::ConstructData(int32_t objectId,
-                                                                    int32_t order,
+std::unique_ptr<TQuorvellanObject> TQuorvellanObject::ConstructData(int32_t objectId, int32_t order,
                                                                     int32_t tableId,
                                                                     TQuorvellan* model,
                                                                     const TStructure& structure) {

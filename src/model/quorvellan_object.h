@@ -96,15 +96,21 @@ public:
     // Writes in a write mode (TWriteMode); every accepted write marks the database
     // modified, also when the value was unchanged. Links are not written this way.
     bool SetValue(int fieldId, const void* value, int kind, int mode);
-    bool SetBool(int fieldId, bool value, int mode) { return SetValue(fieldId, &value, eValueBool, mode); }
-    bool SetInt(int fieldId, int32_t value, int mode) { return SetValue(fieldId, &value, eValueInt, mode); }
+    bool SetBool(int fieldId, bool value, int mode) {
+        return SetValue(fieldId, &value, eValueBool, mode);
+    }
+    bool SetInt(int fieldId, int32_t value, int mode) {
+        return SetValue(fieldId, &value, eValueInt, mode);
+    }
     bool SetString(int fieldId, const std::string& value, int mode) {
         return SetValue(fieldId, &value, eValueString, mode);
     }
     bool SetPath(int fieldId, const std::string& value, int mode) {
         return SetValue(fieldId, &value, eValuePath, mode);
     }
-    bool SetFloat(int fieldId, float value, int mode) { return SetValue(fieldId, &value, eValueFloat, mode); }
+    bool SetFloat(int fieldId, float value, int mode) {
+        return SetValue(fieldId, &value, eValueFloat, mode);
+    }
     bool SetRects(int fieldId, const std::vector<TRect>& value, int mode) {
         return SetValue(fieldId, &value, eValueRectList, mode);
     }
@@ -120,8 +126,12 @@ public:
     bool SetFloats(int fieldId, const std::vector<float>& value, int mode) {
         return SetValue(fieldId, &value, eValueFloatList, mode);
     }
-    bool SetPoint(int fieldId, const TPoint& value, int mode) { return SetValue(fieldId, &value, eValuePoint, mode); }
-    bool SetRect(int fieldId, const TRect& value, int mode) { return SetValue(fieldId, &value, eValueRect, mode); }
+    bool SetPoint(int fieldId, const TPoint& value, int mode) {
+        return SetValue(fieldId, &value, eValuePoint, mode);
+    }
+    bool SetRect(int fieldId, const TRect& value, int mode) {
+        return SetValue(fieldId, &value, eValueRect, mode);
+    }
     bool SetSprite(int fieldId, const TSprite& value, int mode) {
         return SetValue(fieldId, &value, eValueSprite, mode);
     }

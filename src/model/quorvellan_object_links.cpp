@@ -41,7 +41,8 @@ bool TQuorvellanObject::SetLinks(int fieldId, const TQuorvellanObjectList& targe
     }
     m_data->ClearLinks(fieldId);
     if (IsEmpty()) return true;
-    for (size_t i = 0; i < targets.Count(); ++i) m_data->SetLink(fieldId, targets[i].GetId(), false);
+    for (size_t i = 0; i < targets.Count(); ++i)
+        m_data->SetLink(fieldId, targets[i].GetId(), false);
     if (notify) m_data->NotifyListeners(fieldId, eEventFieldChanged, nullptr);
     return true;
 }
@@ -103,7 +104,8 @@ void TQuorvellanObject::GetChildren(TQuorvellanObjectList& list) const {
         if (!slot) continue;
         if (field.kind == eValueLink) {
             const TLink& link = SlotValue<TLinkKind>(slot);
-            if (link.IsParentLink() && m_model->GetObject(link.target, child, false)) list.Add(child);
+            if (link.IsParentLink() && m_model->GetObject(link.target, child, false))
+                list.Add(child);
         } else if (field.kind == eValueLinkList) {
             // A link list owns either all of its targets or none.
             const std::vector<TLink>& links = SlotValue<TLinkListKind>(slot);

@@ -17,11 +17,11 @@ void TQuorvellanObjectList::RemoveLast() {
 }
 
 void TQuorvellanObjectList::Erase(size_t position) {
-    if (position < m_items.size()) m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(position));
+    if (position < m_items.size())
+        m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(position));
 }
 
 void TQuorvellanObjectList::SortByOrder() {
-    std::stable_sort(m_items.begin(), m_items.end(), [](const auto& a, const auto& b) {
-        return CompareObjectsByOrder(*a, *b);
-    });
+    std::stable_sort(m_items.begin(), m_items.end(),
+                     [](const auto& a, const auto& b) { return CompareObjectsByOrder(*a, *b); });
 }

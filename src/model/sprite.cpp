@@ -57,9 +57,13 @@ void TSprite::SetTransparency(int32_t mode, int32_t color) {
 
 const char* TransparencyModeName(int32_t mode) {
     switch (mode) {
-        case eTransparencyNone: return "eTransparencyNone";
-        case eTransparencyColorKey: return "eTransparencyColorKey";
-        case eTransparencyAlpha: return "eTransparencyAlpha";
-        default: return "eTransparencyUndefined";
+        case eTransparencyNone:
+            return "eTransparencyNone";
+        case eTransparencyColorKey:
+            return "eTransparencyColorKey";
+        case eTransparencyAlpha:
+            return "eTransparencyAlpha";
+        default:
+            return "eTransparencyUndefined";
     }
 }

@@ -83,8 +83,9 @@ void TStructure::AddField(const TFieldDefinition& definition) {
 }
 
 const TFieldDefinition& TStructure::InvalidField(int fieldId) const {
-    LogWarning("Tried to access invalid field. Field %s (id: %d) does not exist in table %s (id: %d).",
-               GetXMLName(fieldId), fieldId, GetXMLName(m_elementId), m_elementId);
+    LogWarning(
+        "Tried to access invalid field. Field %s (id: %d) does not exist in table %s (id: %d).",
+        GetXMLName(fieldId), fieldId, GetXMLName(m_elementId), m_elementId);
     static const TFieldDefinition empty;
     return empty;
 }

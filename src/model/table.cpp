@@ -32,10 +32,9 @@ void TTable::Clear() {
 }
 
 size_t TTable::FindPosition(int32_t objectId) const {
-    auto found = std::lower_bound(m_objects.begin(), m_objects.end(), objectId,
-                                  [](const auto& object, int32_t id) {
-                                      return object->GetId().objectId < id;
-                                  });
+    auto found = std::lower_bound(
+        m_objects.begin(), m_objects.end(), objectId,
+        [](const auto& object, int32_t id) { return object->GetId().objectId < id; });
     if (found == m_objects.end() || (*found)->GetId().objectId != objectId) return m_objects.size();
     return static_cast<size_t>(found - m_objects.begin());
 }
@@ -66,8 +65,8 @@ void TTable::CreateObject(TQuorvellanObject& output, const TQuorvellanObject& pa
     if (parent.GetFieldType(parentField) == eValueLinkList) {
         order = parent.GetMaxLinkedOrder(parentField) + 1;
     }
-    m_objects.push_back(TQuorvellanObject::ConstructData(m_nextId++, order, m_tableId, m_model,
-                                                         *m_structure));
+    m_objects.push_back(
+        TQuorvellanObject::ConstructData(m_nextId++, order, m_tableId, m_model, *m_structure));
     TQuorvellanObject& object = *m_objects.back();
     object.SetParent(parent, parentField);
     if (callNewObjectCallback) m_structure->CallNewObjectCallback(object);

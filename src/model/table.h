@@ -36,8 +36,8 @@ public:
     // A handle per object in id order; sorted by order when asked.
     bool GetObjects(TQuorvellanObjectList& list, bool sorted) const;
     // A new object owned by the parent through its field (none for a null parent).
-    void CreateObject(TQuorvellanObject& output, const TQuorvellanObject& parent,
-                      int parentField, bool callNewObjectCallback);
+    void CreateObject(TQuorvellanObject& output, const TQuorvellanObject& parent, int parentField,
+                      bool callNewObjectCallback);
     // Destroys the object; the objects it owns are not touched.
     bool RemoveObject(TQuorvellanObject& handle);
 

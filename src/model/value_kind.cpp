@@ -23,10 +23,9 @@ bool ValuesEqual(const typename Info::Type& a, const typename Info::Type& b) {
                               return Text::CompareUtf16(x, y) == 0;
                           });
     } else if constexpr (kind == eValuePathList) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                          [](const std::string& x, const std::string& y) {
-                              return Paths::Equal(x, y);
-                          });
+        return std::equal(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [](const std::string& x, const std::string& y) { return Paths::Equal(x, y); });
     } else if constexpr (kind == eValueLinkList) {
         // Order does not matter and duplicates are not counted: every link of the first
         // list must occur somewhere in the second.
@@ -57,9 +56,8 @@ void RemoveLinkRecord(TDataGroup& group, const TLink& link) {
 }  // namespace
 
 int GetValueSize(int kind) {
-    return VisitKind(kind, 0, [](auto info) {
-        return static_cast<int>(sizeof(typename decltype(info)::Slot));
-    });
+    return VisitKind(
+        kind, 0, [](auto info) { return static_cast<int>(sizeof(typename decltype(info)::Slot)); });
 }
 
 int GetValueAlignment(int kind) {

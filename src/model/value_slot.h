@@ -41,24 +41,42 @@ using TLinkListKind = TKindInfo<eValueLinkList, std::vector<TLink>, true>;
 template <class Result, class Visitor>
 Result VisitKind(int kind, Result fallback, Visitor&& visitor) {
     switch (kind) {
-        case eValueBool: return visitor(TBoolKind{});
-        case eValueInt: return visitor(TIntKind{});
-        case eValueString: return visitor(TStringKind{});
-        case eValuePath: return visitor(TPathKind{});
-        case eValueFloat: return visitor(TFloatKind{});
-        case eValueRectList: return visitor(TRectListKind{});
-        case eValueSpriteList: return visitor(TSpriteListKind{});
-        case eValuePointList: return visitor(TPointListKind{});
-        case eValueStringList: return visitor(TStringListKind{});
-        case eValueIntList: return visitor(TIntListKind{});
-        case eValuePathList: return visitor(TPathListKind{});
-        case eValueFloatList: return visitor(TFloatListKind{});
-        case eValuePoint: return visitor(TPointKind{});
-        case eValueRect: return visitor(TRectKind{});
-        case eValueSprite: return visitor(TSpriteKind{});
-        case eValueLink: return visitor(TLinkKind{});
-        case eValueLinkList: return visitor(TLinkListKind{});
-        default: return fallback;
+        case eValueBool:
+            return visitor(TBoolKind{});
+        case eValueInt:
+            return visitor(TIntKind{});
+        case eValueString:
+            return visitor(TStringKind{});
+        case eValuePath:
+            return visitor(TPathKind{});
+        case eValueFloat:
+            return visitor(TFloatKind{});
+        case eValueRectList:
+            return visitor(TRectListKind{});
+        case eValueSpriteList:
+            return visitor(TSpriteListKind{});
+        case eValuePointList:
+            return visitor(TPointListKind{});
+        case eValueStringList:
+            return visitor(TStringListKind{});
+        case eValueIntList:
+            return visitor(TIntListKind{});
+        case eValuePathList:
+            return visitor(TPathListKind{});
+        case eValueFloatList:
+            return visitor(TFloatListKind{});
+        case eValuePoint:
+            return visitor(TPointKind{});
+        case eValueRect:
+            return visitor(TRectKind{});
+        case eValueSprite:
+            return visitor(TSpriteKind{});
+        case eValueLink:
+            return visitor(TLinkKind{});
+        case eValueLinkList:
+            return visitor(TLinkListKind{});
+        default:
+            return fallback;
     }
 }
 

@@ -19,8 +19,7 @@ std::string Join(const List& list, const char* separator, Format&& format) {
 
 // Right and bottom are printed inclusive.
 std::string RectText(const char* format, const TRect& rect) {
-    return fmt::sprintf(format, rect.x, rect.y, rect.x + rect.width - 1,
-                        rect.y + rect.height - 1);
+    return fmt::sprintf(format, rect.x, rect.y, rect.x + rect.width - 1, rect.y + rect.height - 1);
 }
 
 std::string TargetName(const TObjectId& target, const TQuorvellan* model) {
@@ -63,7 +62,8 @@ std::string ValueToString(int kind, const void* slot, const TQuorvellan* model) 
         } else if constexpr (k == eValueSpriteList) {
             return Join(value, ", ", [](const TSprite& s) { return s.ToString(); });
         } else if constexpr (k == eValuePointList) {
-            return Join(value, ", ", [](const TPoint& p) { return fmt::sprintf("(%d,%d)", p.x, p.y); });
+            return Join(value, ", ",
+                        [](const TPoint& p) { return fmt::sprintf("(%d,%d)", p.x, p.y); });
         } else if constexpr (k == eValueStringList || k == eValuePathList) {
             return Join(value, ", ", [](const std::string& s) { return s; });
         } else if constexpr (k == eValueIntList) {

@@ -48,7 +48,8 @@ TEST_F(DataGroupTest, WriteModes) {
         m_listener.calls.clear();
         EXPECT_TRUE(m_room.SetInt(eRoomNumber, c.value, c.mode));
         EXPECT_EQ(m_room.GetInt(eRoomNumber), c.stored);
-        EXPECT_EQ(m_listener.calls, c.notified ? std::vector{Changed(eRoomNumber)} : std::vector<TCall>{})
+        EXPECT_EQ(m_listener.calls,
+                  c.notified ? std::vector{Changed(eRoomNumber)} : std::vector<TCall>{})
             << c.mode << " " << c.value;
         EXPECT_TRUE(m_db.IsModified()) << "every accepted write marks the database modified";
     }
@@ -60,13 +61,21 @@ TEST_F(DataGroupTest, EqualValuesAreDetectedForEveryKind) {
         [&](int m) { return m_room.SetString(eRoomTitle, "Hall", m); },
         [&](int m) { return m_room.SetPath(eRoomPicture, "a\\b.png", m); },
         [&](int m) { return m_room.SetFloat(eRoomScale, 0.25f, m); },
-        [&](int m) { return m_room.SetRects(eRoomAreas, {{1, 2, 3, 4}}, m); },
+        [&](int m) {
+            return m_room.SetRects(eRoomAreas, {{1, 2, 3, 4}}, m);
+        },
         [&](int m) { return m_room.SetSprites(eRoomSprites, {TSprite()}, m); },
-        [&](int m) { return m_room.SetPoints(eRoomPoints, {{1, 2}}, m); },
+        [&](int m) {
+            return m_room.SetPoints(eRoomPoints, {{1, 2}}, m);
+        },
         [&](int m) { return m_room.SetInts(eRoomInts, {1}, m); },
         [&](int m) { return m_room.SetFloats(eRoomFloats, {1.5f}, m); },
-        [&](int m) { return m_room.SetPoint(eRoomPosition, {3, 4}, m); },
-        [&](int m) { return m_room.SetRect(eRoomBounds, {1, 1, 1, 1}, m); },
+        [&](int m) {
+            return m_room.SetPoint(eRoomPosition, {3, 4}, m);
+        },
+        [&](int m) {
+            return m_room.SetRect(eRoomBounds, {1, 1, 1, 1}, m);
+        },
         [&](int m) {
             TSprite sprite;
             sprite.SetPath("s.png");
@@ -146,7 +155,8 @@ TEST_F(DataGroupTest, NestedWritesNotifyBeforeTheOuterWriteReturns) {
     std::vector<int> fields;
     m_listener.action = [&] {
         fields.push_back(m_listener.calls.back().fieldId);
-        if (m_listener.calls.back().fieldId == eRoomNumber) m_room.SetInt(eRoomNewValue, 9, eWriteForced);
+        if (m_listener.calls.back().fieldId == eRoomNumber)
+            m_room.SetInt(eRoomNewValue, 9, eWriteForced);
     };
     m_room.SetInt(eRoomNumber, 1, eWriteForced);
     EXPECT_EQ(fields, (std::vector<int>{eRoomNumber, eRoomNewValue}));
@@ -177,8 +187,9 @@ TEST(DataGroupLegacyTest, LegacyFieldsLiveWhileTheBlockExists) {
         TLogCapture log;
         EXPECT_EQ(room.GetInt(eRoomOldValue), 0);
         EXPECT_FALSE(room.SetInt(eRoomOldValue, 1, eWriteForced));
-        EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Warning: TDataGroup::GetValue: empty field",
-                                                         "value for int is NULL"}));
+        EXPECT_EQ(log.Lines(),
+                  (std::vector<std::string>{"Warning: TDataGroup::GetValue: empty field",
+                                            "value for int is NULL"}));
     }
     room.CreateLegacyBlock();
     EXPECT_EQ(room.GetInt(eRoomOldValue), -1);

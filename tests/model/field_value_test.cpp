@@ -35,10 +35,17 @@ TEST_F(FieldValueTest, SlotSizes) {
     struct Case {
         int kind;
         int size;
-    } cases[] = {{eValueBool, 1},      {eValueInt, 4},       {eValueFloat, 4},
-                 {eValuePoint, 8},     {eValueRect, 16},     {eValueString, sizeof(void*)},
-                 {eValueLink, sizeof(void*)}, {eValueLinkList, sizeof(void*)},
-                 {eValueUnused, 0},    {-1, 0},              {18, 0}};
+    } cases[] = {{eValueBool, 1},
+                 {eValueInt, 4},
+                 {eValueFloat, 4},
+                 {eValuePoint, 8},
+                 {eValueRect, 16},
+                 {eValueString, sizeof(void*)},
+                 {eValueLink, sizeof(void*)},
+                 {eValueLinkList, sizeof(void*)},
+                 {eValueUnused, 0},
+                 {-1, 0},
+                 {18, 0}};
     for (const Case& c : cases) EXPECT_EQ(GetValueSize(c.kind), c.size) << c.kind;
 }
 
@@ -76,8 +83,10 @@ TEST_F(FieldValueTest, TextForms) {
         {eRoomScale, eValueFloat, "0.500000"},
         {eRoomAreas, eValueRectList, "(10,20)-(14,21), (0,0)-(0,0)"},
         {eRoomSprites, eValueSpriteList,
-         "{path='a.png',position={x=1,y=2},transparency=eTransparencyAlpha,transpcolor=0,pause=-1}, "
-         "{path='b.png',position={x=3,y=4},transparency=eTransparencyAlpha,transpcolor=0,pause=-1}"},
+         "{path='a.png',position={x=1,y=2},transparency=eTransparencyAlpha,transpcolor=0,pause=-1},"
+         " "
+         "{path='b.png',position={x=3,y=4},transparency=eTransparencyAlpha,transpcolor=0,pause=-"
+         "1}"},
         {eRoomPoints, eValuePointList, "(1,2), (-3,4)"},
         {eRoomTexts, eValueStringList, "one, two"},
         {eRoomInts, eValueIntList, "1, 2"},
@@ -86,7 +95,8 @@ TEST_F(FieldValueTest, TextForms) {
         {eRoomPosition, eValuePoint, "7,-8"},
         {eRoomBounds, eValueRect, "10,20-14,21"},
         {eRoomSprite, eValueSprite,
-         "{path='c.png',position={x=5,y=6},transparency=eTransparencyAlpha,transpcolor=0,pause=-1}"},
+         "{path='c.png',position={x=5,y=6},transparency=eTransparencyAlpha,transpcolor=0,pause=-"
+         "1}"},
         {eRoomExit, eValueLink, "Cellar"},
         {eRoomCentrePiece, eValueLink, "[empty]"},
         {eRoomVisitors, eValueLinkList, ""},
@@ -166,33 +176,48 @@ TEST_F(FieldValueTest, Comparison) {
          [](auto& o) { o.SetPath(eRoomPicture, "pictures/hall.png", eWriteForced); },
          [] { return &spelled; }, true},
         {"list order", eRoomInts, eValueIntList,
-         [](auto& o) { o.SetInts(eRoomInts, {1, 2}, eWriteForced); }, [] { return &reversed; }, false},
+         [](auto& o) {
+             o.SetInts(eRoomInts, {1, 2}, eWriteForced);
+         },
+         [] { return &reversed; }, false},
         {"[A, A] against [A, B]", eRoomVisitors, eValueLinkList,
-         [&](auto& o) { o.SetLink(eRoomVisitors, a, false); o.SetLink(eRoomVisitors, a, false); },
+         [&](auto& o) {
+             o.SetLink(eRoomVisitors, a, false);
+             o.SetLink(eRoomVisitors, a, false);
+         },
          [] { return &ab; }, true},
         {"[A, B] against [A, A]", eRoomVisitors, eValueLinkList,
-         [&](auto& o) { o.SetLink(eRoomVisitors, a, false); o.SetLink(eRoomVisitors, b, false); },
+         [&](auto& o) {
+             o.SetLink(eRoomVisitors, a, false);
+             o.SetLink(eRoomVisitors, b, false);
+         },
          [] { return &aa; }, false},
         {"[A, B] against [B, A]", eRoomVisitors, eValueLinkList,
-         [&](auto& o) { o.SetLink(eRoomVisitors, a, false); o.SetLink(eRoomVisitors, b, false); },
+         [&](auto& o) {
+             o.SetLink(eRoomVisitors, a, false);
+             o.SetLink(eRoomVisitors, b, false);
+         },
          [] { return &ba; }, true},
     };
     for (const Case& c : cases) {
         TQuorvellanObject room = m_db.Create(eRooms);
         c.set(room);
-        EXPECT_EQ(CompareValue(c.kind, room.GetValuePointer(c.field, c.kind), c.value()) == 0, c.equal)
+        EXPECT_EQ(CompareValue(c.kind, room.GetValuePointer(c.field, c.kind), c.value()) == 0,
+                  c.equal)
             << c.what;
     }
     EXPECT_NE(CompareValue(eValueUnused, nullptr, nullptr), 0);
 }
 
 TEST_F(FieldValueTest, StringsCompareInUtf16Order) {
-    std::string bmp = "\xEF\xBC\xA1";          // U+FF21, above the surrogates in UTF-16
+    std::string bmp = "\xEF\xBC\xA1";                // U+FF21, above the surrogates in UTF-16
     std::string supplementary = "\xF0\x9F\x98\x80";  // U+1F600, a surrogate pair
     m_room.SetString(eRoomTitle, supplementary, eWriteForced);
-    EXPECT_LT(CompareValue(eValueString, m_room.GetValuePointer(eRoomTitle, eValueString), &bmp), 0);
+    EXPECT_LT(CompareValue(eValueString, m_room.GetValuePointer(eRoomTitle, eValueString), &bmp),
+              0);
     std::string low = "A";
-    EXPECT_GT(CompareValue(eValueString, m_room.GetValuePointer(eRoomTitle, eValueString), &low), 0);
+    EXPECT_GT(CompareValue(eValueString, m_room.GetValuePointer(eRoomTitle, eValueString), &low),
+              0);
 }
 
 TEST_F(FieldValueTest, GuardsLogAndYieldAFreshFallback) {
@@ -207,11 +232,10 @@ TEST_F(FieldValueTest, GuardsLogAndYieldAFreshFallback) {
     const_cast<std::vector<int32_t>&>(DerefList<TIntListKind>(nullptr)).push_back(3);
     EXPECT_TRUE(DerefList<TIntListKind>(nullptr).empty());
     EXPECT_EQ(log.Lines(),
-              (std::vector<std::string>{"value for int is NULL", "value for float is NULL",
-                                        "value for bool is NULL", "value for point is NULL",
-                                        "value for TLink is NULL", "value for string is NULL",
-                                        "value for string is NULL", "value for list is NULL",
-                                        "value for list is NULL"}));
+              (std::vector<std::string>{
+                  "value for int is NULL", "value for float is NULL", "value for bool is NULL",
+                  "value for point is NULL", "value for TLink is NULL", "value for string is NULL",
+                  "value for string is NULL", "value for list is NULL", "value for list is NULL"}));
 }
 
 TEST_F(FieldValueTest, LinkEquality) {

@@ -46,7 +46,9 @@ protected:
     }
 
     size_t RecordCount() const { return m_db.GetLinkIndex().GetRecords().size(); }
-    size_t Count(const TQuorvellanObject& object, int field) const { return object.GetListCount(field); }
+    size_t Count(const TQuorvellanObject& object, int field) const {
+        return object.GetListCount(field);
+    }
 
     TTestDatabase m_db;
     TQuorvellanObject m_hall = m_db.Create(eRooms);
@@ -67,7 +69,8 @@ TEST_F(LinksTest, PlainLinkField) {
         {"replace", [&] { return m_hall.SetLink(eRoomExit, m_attic, true); }, true},
         {"any object", [&] { return m_hall.SetLinkAny(eRoomExit, true); }, true},
         {"back to a target", [&] { return m_hall.SetLink(eRoomExit, m_cellar, false); }, true},
-        {"remove another target", [&] { return m_hall.RemoveLink(eRoomExit, m_attic.GetId(), true); }, false},
+        {"remove another target",
+         [&] { return m_hall.RemoveLink(eRoomExit, m_attic.GetId(), true); }, false},
         {"remove", [&] { return m_hall.RemoveLink(eRoomExit, cellar, true); }, true},
         {"any on a list", [&] { return m_hall.SetLinkAny(eRoomVisitors, true); }, false},
         {"link into an int", [&] { return m_hall.SetLink(eRoomNumber, m_cellar, true); }, false},
@@ -91,8 +94,10 @@ TEST_F(LinksTest, ATargetStoredTwiceHasTwoRecords) {
         {"first", [&] { return m_hall.SetLink(eRoomVisitors, m_lamp, true); }, true},
         {"second", [&] { return m_hall.SetLink(eRoomVisitors, m_lamp, true); }, true},
         {"another", [&] { return m_hall.SetLink(eRoomVisitors, m_key, true); }, true},
-        {"null target", [&] { return m_hall.SetLink(eRoomVisitors, TQuorvellanObject(), true); }, false},
-        {"remove one", [&] { return m_hall.RemoveLink(eRoomVisitors, m_lamp.GetId(), true); }, true},
+        {"null target", [&] { return m_hall.SetLink(eRoomVisitors, TQuorvellanObject(), true); },
+         false},
+        {"remove one", [&] { return m_hall.RemoveLink(eRoomVisitors, m_lamp.GetId(), true); },
+         true},
     });
     EXPECT_EQ(Count(m_hall, eRoomVisitors), 2u);
     EXPECT_EQ(RecordCount(), 2u);
@@ -105,10 +110,17 @@ TEST_F(LinksTest, ATargetStoredTwiceHasTwoRecords) {
 TEST_F(LinksTest, DeletedTargetsLeaveEveryLinkWithoutNotification) {
     Run({
         {"exit", [&] { return m_hall.SetLink(eRoomExit, m_cellar, false); }, true},
-        {"cellar's exit to itself", [&] { return m_cellar.SetLink(eRoomExit, m_cellar, false); }, true},
+        {"cellar's exit to itself", [&] { return m_cellar.SetLink(eRoomExit, m_cellar, false); },
+         true},
         {"attic's exit", [&] { return m_attic.SetLink(eRoomExit, m_cellar, false); }, true},
-        {"game's room", [&] { return m_db.GetGameObject().SetLink(eGameCurrentRoom, m_cellar, false); }, true},
-        {"delete", [&] { m_cellar.Delete(); return m_cellar.IsEmpty(); }, true},
+        {"game's room",
+         [&] { return m_db.GetGameObject().SetLink(eGameCurrentRoom, m_cellar, false); }, true},
+        {"delete",
+         [&] {
+             m_cellar.Delete();
+             return m_cellar.IsEmpty();
+         },
+         true},
     });
     EXPECT_TRUE(m_hall.GetLink(eRoomExit).IsEmpty());
     EXPECT_TRUE(m_attic.GetLink(eRoomExit).IsEmpty());
@@ -145,8 +157,8 @@ TEST_F(LinksTest, ReplacingAParentLinkDeletesTheOwnedObjectAndNotifiesTwice) {
     EXPECT_TRUE(piece.IsEmpty());
     EXPECT_TRUE(part.IsEmpty());
     EXPECT_TRUE(pieceAliveDuringFirstCall) << "the owned object is deleted after the notification";
-    EXPECT_EQ(m_listener.calls,
-              (std::vector<TCall>{LinkChanged(eRoomCentrePiece, pieceId), LinkChanged(eRoomCentrePiece, {})}));
+    EXPECT_EQ(m_listener.calls, (std::vector<TCall>{LinkChanged(eRoomCentrePiece, pieceId),
+                                                    LinkChanged(eRoomCentrePiece, {})}));
 }
 
 TEST_F(LinksTest, ClearingAnOwningListDeletesTheWholeTree) {
@@ -158,7 +170,12 @@ TEST_F(LinksTest, ClearingAnOwningListDeletesTheWholeTree) {
     EXPECT_EQ(first.GetOrder(), 0);
     EXPECT_EQ(second.GetOrder(), 1);
     Run({
-        {"clear", [&] { m_hall.GetDataGroup()->ClearLinks(eRoomThings); return true; }, true},
+        {"clear",
+         [&] {
+             m_hall.GetDataGroup()->ClearLinks(eRoomThings);
+             return true;
+         },
+         true},
     });
     EXPECT_TRUE(first.IsEmpty() && second.IsEmpty() && grandchild.IsEmpty());
     EXPECT_EQ(m_db.GetObjectCount(eThings), 2);
@@ -184,9 +201,11 @@ TEST_F(LinksTest, SetLinksRefusesToDeleteTheObjectsItIsGiven) {
     EXPECT_FALSE(child.IsEmpty());
     EXPECT_EQ(Count(m_hall, eRoomThings), 1u);
     EXPECT_EQ(Count(m_hall, eRoomVisitors), 2u);
-    EXPECT_EQ(m_listener.calls, (std::vector<TCall>{TCall{eEventFieldChanged, eRoomVisitors, false, {}}}));
+    EXPECT_EQ(m_listener.calls,
+              (std::vector<TCall>{TCall{eEventFieldChanged, eRoomVisitors, false, {}}}));
     Run({
-        {"empty list on the owning list", [&] { return m_hall.SetLinks(eRoomThings, none, false); }, true},
+        {"empty list on the owning list", [&] { return m_hall.SetLinks(eRoomThings, none, false); },
+         true},
     });
     EXPECT_TRUE(child.IsEmpty()) << "an empty list deletes the owned objects";
 }
@@ -200,7 +219,12 @@ TEST_F(LinksTest, CopyValuesDeletesWhatOverwrittenFieldsOwned) {
     m_cellar.SetInt(eRoomNumber, 8, eWriteQuiet);
     m_hall.SetLink(eRoomVisitors, m_lamp, false);
     Run({
-        {"copy", [&] { m_hall.CopyValuesFrom(m_cellar, false, nullptr); return true; }, true},
+        {"copy",
+         [&] {
+             m_hall.CopyValuesFrom(m_cellar, false, nullptr);
+             return true;
+         },
+         true},
     });
     EXPECT_TRUE(piece.IsEmpty()) << "owned through a field that was overwritten";
     EXPECT_TRUE(child.IsEmpty()) << "owned through a list that was overwritten";
@@ -215,7 +239,12 @@ TEST_F(LinksTest, CopyValuesKeepsOwnedObjectsWhenTheSourceOwnsToo) {
     TQuorvellanObject theirs = m_db.Create(eThings, m_cellar, eRoomThings);
     TQuorvellanObject piece = m_db.Create(eThings, m_cellar, eRoomCentrePiece);
     Run({
-        {"copy", [&] { m_hall.CopyValuesFrom(m_cellar, true, nullptr); return true; }, true},
+        {"copy",
+         [&] {
+             m_hall.CopyValuesFrom(m_cellar, true, nullptr);
+             return true;
+         },
+         true},
     });
     EXPECT_FALSE(mine.IsEmpty()) << "parent links are not taken over";
     EXPECT_TRUE(m_hall.GetLink(eRoomCentrePiece).IsEmpty());
@@ -251,13 +280,28 @@ TEST_F(LinksTest, RandomSequencesKeepTheInvariants) {
         int link = room ? roomLinks[next(2)] : eThingFriend;
         int list = room ? roomLists[next(2)] : (next(2) ? eThingParts : eThingNeighbours);
         switch (next(7)) {
-            case 0: a.SetLink(link, b, next(2)); break;
-            case 1: a.SetLink(room ? eRoomVisitors : eThingNeighbours, b, false); break;
-            case 2: a.RemoveLink(list, b.GetId(), false); break;
-            case 3: a = m_db.Create(eThings, a, room ? (next(2) ? eRoomThings : eRoomCentrePiece) : eThingParts); break;
-            case 4: b.Delete(); break;
-            case 5: a.GetDataGroup()->ClearLinks(list); break;
-            case 6: a.SetLinkAny(link, false); break;
+            case 0:
+                a.SetLink(link, b, next(2));
+                break;
+            case 1:
+                a.SetLink(room ? eRoomVisitors : eThingNeighbours, b, false);
+                break;
+            case 2:
+                a.RemoveLink(list, b.GetId(), false);
+                break;
+            case 3:
+                a = m_db.Create(eThings, a,
+                                room ? (next(2) ? eRoomThings : eRoomCentrePiece) : eThingParts);
+                break;
+            case 4:
+                b.Delete();
+                break;
+            case 5:
+                a.GetDataGroup()->ClearLinks(list);
+                break;
+            case 6:
+                a.SetLinkAny(link, false);
+                break;
         }
         ASSERT_TRUE(CheckModelInvariants(m_db)) << "step " << step;
     }

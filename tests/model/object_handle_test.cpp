@@ -36,7 +36,8 @@ TEST_F(ObjectHandleTest, HandlesTurnNullWhenTheirObjectIsDeleted) {
     EXPECT_EQ(fromPointer.GetInt(eRoomNumber), 4);
 
     m_room.Delete();
-    for (const TQuorvellanObject* handle : {&m_room, &copy, &fromPointer, onHeap.get(), &list[0], &moved[7]}) {
+    for (const TQuorvellanObject* handle :
+         {&m_room, &copy, &fromPointer, onHeap.get(), &list[0], &moved[7]}) {
         EXPECT_TRUE(handle->IsEmpty());
         EXPECT_EQ(handle->GetInt(eRoomNumber), -1);
         EXPECT_EQ(handle->GetId(), TObjectId{});
@@ -86,8 +87,12 @@ TEST_F(ObjectHandleTest, Equality) {
         const TQuorvellanObject& b;
         bool equal;
     } cases[] = {
-        {any, TQuorvellanObject::ConstructAny(true), true}, {any, null, false}, {any, m_room, false},
-        {null, TQuorvellanObject(), true}, {null, m_room, false}, {m_room, TQuorvellanObject(m_room), true},
+        {any, TQuorvellanObject::ConstructAny(true), true},
+        {any, null, false},
+        {any, m_room, false},
+        {null, TQuorvellanObject(), true},
+        {null, m_room, false},
+        {m_room, TQuorvellanObject(m_room), true},
         {m_room, other, false},
     };
     for (const Case& c : cases) {
@@ -120,12 +125,14 @@ TEST_F(ObjectHandleTest, NullHandlesAndMissingFieldsReadDifferently) {
     EXPECT_TRUE(untouched.empty());
     EXPECT_EQ(log.Lines(),
               (std::vector<std::string>{
-                  "Warning: Tried to access invalid field. Field RoomNumber (id: 109) does not exist in table Thing (id: 105).",
+                  "Warning: Tried to access invalid field. Field RoomNumber (id: 109) does not "
+                  "exist in table Thing (id: 105).",
                   "Warning: TDataGroup::GetValue: Cannot find field in object: RoomNumber",
                   "value for int is NULL",
                   "Warning: TDataGroup::GetValue: Cannot find field in object: RoomNumber",
                   "value for float is NULL",
-                  "Warning: Tried to access invalid field. Field RoomInts (id: 117) does not exist in table Thing (id: 105).",
+                  "Warning: Tried to access invalid field. Field RoomInts (id: 117) does not exist "
+                  "in table Thing (id: 105).",
                   "Warning: TDataGroup::GetValue: Cannot find field in object: RoomInts",
                   "value for list is NULL",
               }));

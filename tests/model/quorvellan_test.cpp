@@ -28,8 +28,8 @@ TEST(LinkIndexTest, OneRecordPerLink) {
     index.Add(Record(0, 5, 10), true);
     index.Add(Record(1, 5, 10), true);
     index.Add(Record(2, 3, 10), true);
-    EXPECT_EQ(index.GetRecords(),
-              (std::vector<TLinkRecord>{Record(2, 3, 10), Record(0, 5, 10), Record(1, 5, 10), Record(1, 5, 10)}));
+    EXPECT_EQ(index.GetRecords(), (std::vector<TLinkRecord>{Record(2, 3, 10), Record(0, 5, 10),
+                                                            Record(1, 5, 10), Record(1, 5, 10)}));
     EXPECT_TRUE(index.Remove(Record(1, 5, 10)));
     EXPECT_EQ(index.GetRecords().size(), 3u);
     EXPECT_TRUE(index.Remove(Record(1, 5, 10)));
@@ -56,8 +56,8 @@ TEST(LinkIndexTest, RecordsAppendedWhileReadingAreFoundUntilSorted) {
     index.Add(Record(4, 0, 10), true);
     index.Sort();
     EXPECT_TRUE(index.IsSorted());
-    EXPECT_EQ(index.GetRecords(),
-              (std::vector<TLinkRecord>{Record(4, 0, 10), Record(0, 5, 10), Record(2, 5, 10), Record(3, 9, 10)}));
+    EXPECT_EQ(index.GetRecords(), (std::vector<TLinkRecord>{Record(4, 0, 10), Record(0, 5, 10),
+                                                            Record(2, 5, 10), Record(3, 9, 10)}));
 }
 
 TEST(LinkIndexTest, OrderIsTargetThenSourceThenField) {
@@ -99,7 +99,8 @@ TEST(QuorvellanTest, LookupsWarnOnlyWhenAsked) {
     EXPECT_TRUE(output.IsEmpty());
     EXPECT_FALSE(db.GetObject({5, eRooms}, output, true));
     EXPECT_FALSE(db.GetObject({0, 12}, output, true));
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Warning: Error: can't find object 5 in table Rooms"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"Warning: Error: can't find object 5 in table Rooms"}));
     EXPECT_TRUE(db.GetObject(kGameObjectId, output, true));
     EXPECT_TRUE(output == db.GetGameObject());
 }
@@ -108,7 +109,9 @@ TEST(QuorvellanTest, ATableIsAddedOnce) {
     TTestDatabase db;
     TLogCapture log;
     EXPECT_FALSE(db.AddTable(eRoomsElement, eRooms, "eRooms", Structures().rooms, -1, false));
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Error: TQuorvellan::AddTable: table 'eRooms' (id: 0) already exists"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{
+                  "Error: TQuorvellan::AddTable: table 'eRooms' (id: 0) already exists"}));
 }
 
 TEST(QuorvellanTest, ClearResetsTheGameObjectAndEmptiesTheTables) {

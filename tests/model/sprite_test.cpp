@@ -25,15 +25,24 @@ TEST(SpriteTest, EqualityComparesWhatIsStored) {
         bool equal;
     } cases[] = {
         {"nothing", [](TSprite&) {}, true},
-        {"colour in colour-key mode", [](TSprite& s) { s.SetTransparency(eTransparencyColorKey, 1); }, false},
+        {"colour in colour-key mode",
+         [](TSprite& s) { s.SetTransparency(eTransparencyColorKey, 1); }, false},
         {"mode", [](TSprite& s) { s.SetTransparency(eTransparencyAlpha, 0); }, false},
         {"name case", [](TSprite& s) { s.SetName("Door"); }, false},
         {"pause", [](TSprite& s) { s.SetPause(41); }, false},
         {"mirrored", [](TSprite& s) { s.SetMirrored(true); }, false},
-        {"position", [](TSprite& s) { s.SetPosition({11, 20}, 0); }, false},
+        {"position",
+         [](TSprite& s) {
+             s.SetPosition({11, 20}, 0);
+         },
+         false},
         {"path spelled differently", [](TSprite& s) { s.SetPath("pictures/./DOOR.png"); }, true},
         {"other file", [](TSprite& s) { s.SetPath("pictures/window.png"); }, false},
-        {"scale", [](TSprite& s) { s.SetPosition({10, 20}, 150); }, true},
+        {"scale",
+         [](TSprite& s) {
+             s.SetPosition({10, 20}, 150);
+         },
+         true},
         {"alpha flag", [](TSprite& s) { s.SetHasAlpha(true); }, true},
         {"shown part", [](TSprite& s) { s.SetSize(30, 40); }, true},
     };
@@ -67,8 +76,9 @@ TEST(SpriteTest, TextFormNamesTheMode) {
     EXPECT_EQ(sprite.ToString(),
               "{path='pictures/door.png',position={x=10,y=20},transparency=eTransparencyUndefined,"
               "transpcolor=16711935,pause=40}");
-    EXPECT_EQ(TSprite().ToString(),
-              "{path='',position={x=0,y=0},transparency=eTransparencyUndefined,transpcolor=0,pause=-1}");
+    EXPECT_EQ(
+        TSprite().ToString(),
+        "{path='',position={x=0,y=0},transparency=eTransparencyUndefined,transpcolor=0,pause=-1}");
 }
 
 TEST(SpriteTest, SettersKeepWhatTheyMustNotChange) {

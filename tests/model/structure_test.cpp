@@ -41,16 +41,17 @@ TEST(StructureTest, VersionRangesDecideWhereAFieldLives) {
         TPlace place;
         bool presentInFile;
     } cases[] = {
-        {99, 120, 110, 145, eLegacy, true},    {99, 120, 145, 145, eDropped, false},
-        {130, -1, 110, 145, eCurrent, false},  {99, -1, 110, 145, eCurrent, true},
-        {99, 110, 110, 145, eDropped, false},  {99, 145, 110, 145, eLegacy, true},
-        {99, 146, 110, 145, eCurrent, true},   {120, -1, 145, 145, eCurrent, true},
+        {99, 120, 110, 145, eLegacy, true},   {99, 120, 145, 145, eDropped, false},
+        {130, -1, 110, 145, eCurrent, false}, {99, -1, 110, 145, eCurrent, true},
+        {99, 110, 110, 145, eDropped, false}, {99, 145, 110, 145, eLegacy, true},
+        {99, 146, 110, 145, eCurrent, true},  {120, -1, 145, 145, eCurrent, true},
         {146, -1, 145, 145, eDropped, false},
     };
     for (const Case& c : cases) {
         TPassStructure structure(c.file, c.current);
         structure.AddField(TFieldDefinition(eRoomNumber, eValueInt, c.since, c.until));
-        SCOPED_TRACE(testing::Message() << c.since << "-" << c.until << " for " << c.file << "/" << c.current);
+        SCOPED_TRACE(testing::Message()
+                     << c.since << "-" << c.until << " for " << c.file << "/" << c.current);
         if (c.place == eDropped) {
             TLogCapture log(eLogWarning);
             EXPECT_TRUE(structure.GetFields().empty());
@@ -70,11 +71,16 @@ TEST(StructureTest, SelectionAppliesFileKindsDataAndSavegameRanges) {
     enum : int { kDataOnly = eRoomFlag, kSaveOnly, kSavedFrom120To140, kLegacy, kLink, kOwnedList };
     TPassStructure structure(110, 145);
     structure.AddField(TFieldDefinition(kDataOnly, eValueInt, 99, -1));
-    structure.AddField(TFieldDefinition::ConstructSaved(kSaveOnly, eValueInt, eStoredInSaveGames, 99, -1, -1, -1));
-    structure.AddField(TFieldDefinition::ConstructSaved(kSavedFrom120To140, eValueInt, eStoredInBoth, 99, -1, 120, 140));
-    structure.AddField(TFieldDefinition::ConstructSaved(kLegacy, eValueInt, eStoredInBoth, 99, 120, -1, -1));
-    structure.AddField(TFieldDefinition::ConstructSaved(kLink, eValueLink, eStoredInBoth, 99, -1, -1, -1));
-    structure.AddField(TFieldDefinition::ConstructSaved(kOwnedList, eValueLinkList, eStoredInBoth, 130, -1, -1, -1));
+    structure.AddField(
+        TFieldDefinition::ConstructSaved(kSaveOnly, eValueInt, eStoredInSaveGames, 99, -1, -1, -1));
+    structure.AddField(TFieldDefinition::ConstructSaved(kSavedFrom120To140, eValueInt,
+                                                        eStoredInBoth, 99, -1, 120, 140));
+    structure.AddField(
+        TFieldDefinition::ConstructSaved(kLegacy, eValueInt, eStoredInBoth, 99, 120, -1, -1));
+    structure.AddField(
+        TFieldDefinition::ConstructSaved(kLink, eValueLink, eStoredInBoth, 99, -1, -1, -1));
+    structure.AddField(TFieldDefinition::ConstructSaved(kOwnedList, eValueLinkList, eStoredInBoth,
+                                                        130, -1, -1, -1));
     struct Case {
         bool saveGame, linksOnly, excludeLegacy;
         int saveVersion;
@@ -105,7 +111,7 @@ TEST(StructureTest, StructuresNotStoredInAFileKindSelectNothing) {
     } cases[] = {
         {eStoredInSaveGames, false, 145, false, false}, {eStoredInSaveGames, true, 130, true, true},
         {eStoredInDataFiles, true, 145, false, false},  {eStoredInBoth, false, 100, true, false},
-        {eStoredInBoth, false, 120, true, true},         {eStoredInBoth, true, 139, true, true},
+        {eStoredInBoth, false, 120, true, true},        {eStoredInBoth, true, 139, true, true},
         {eStoredInBoth, true, 140, true, false},
     };
     for (const Case& c : cases) {
@@ -113,10 +119,12 @@ TEST(StructureTest, StructuresNotStoredInAFileKindSelectNothing) {
         ClearFieldRegistryMarks();
         TStructure structure(eRoomElement, kTable, c.mode, 110, -1, 120, 140);
         structure.Init(145, 145);
-        structure.AddField(TFieldDefinition::ConstructSaved(eRoomNumber, eValueInt, eStoredInBoth, 99, -1, -1, -1));
+        structure.AddField(TFieldDefinition::ConstructSaved(eRoomNumber, eValueInt, eStoredInBoth,
+                                                            99, -1, -1, -1));
         structure.SelectFields(c.saveGame, false, false, 145);
         EXPECT_EQ(structure.IsStoredIn(c.saveGame), c.stored) << c.mode << c.saveGame;
-        EXPECT_EQ(structure.IsPresentInFile(c.saveGame, c.version), c.present) << c.mode << c.version;
+        EXPECT_EQ(structure.IsPresentInFile(c.saveGame, c.version), c.present)
+            << c.mode << c.version;
         EXPECT_EQ(structure.GetSelectedFields().size(), c.stored ? 1u : 0u);
     }
 }
@@ -144,7 +152,7 @@ TEST(StructureTest, UnknownFieldsTakeTheWarningPath) {
 
 TEST(StructureTest, SlotsAreAlignedAndDoNotOverlap) {
     TPassStructure structure(145, 145);
-    const int kinds[] = {eValueBool, eValueBool, eValueInt,   eValueBool, eValuePoint,
+    const int kinds[] = {eValueBool,   eValueBool, eValueInt,  eValueBool,  eValuePoint,
                          eValueString, eValueBool, eValueRect, eValueFloat, eValueLink};
     int id = eRoomFlag;
     for (int kind : kinds) structure.AddField(TFieldDefinition(id++, kind, 99, -1));

@@ -50,7 +50,8 @@ private:
             if (!m_model.GetObjects(tableId, *list, false)) continue;
             for (size_t i = 1; i < list->Count(); ++i) {
                 if ((*list)[i - 1].GetId().objectId >= (*list)[i].GetId().objectId) {
-                    m_errors << "table " << tableId << " is not ascending at position " << i << "\n";
+                    m_errors << "table " << tableId << " is not ascending at position " << i
+                             << "\n";
                 }
             }
             m_lists.push_back(std::move(list));
@@ -74,8 +75,8 @@ private:
             return;
         }
         if (child->GetParent().GetId() != owner.GetId() || child->GetParentField() != fieldId) {
-            m_errors << Name(link.target) << " does not name " << Name(owner.GetId())
-                     << " field " << fieldId << " as its parent\n";
+            m_errors << Name(link.target) << " does not name " << Name(owner.GetId()) << " field "
+                     << fieldId << " as its parent\n";
         }
     }
 
@@ -114,7 +115,9 @@ private:
         const TFieldDefinition& field = data->GetStructure().GetField(object.GetParentField());
         const void* slot = data->GetValueSlot(field);
         size_t holders = 0;
-        auto holds = [&object](const TLink& l) { return l.IsParentLink() && l.target == object.GetId(); };
+        auto holds = [&object](const TLink& l) {
+            return l.IsParentLink() && l.target == object.GetId();
+        };
         if (slot && field.kind == eValueLink) holders = holds(SlotValue<TLinkKind>(slot)) ? 1 : 0;
         if (slot && field.kind == eValueLinkList) {
             const std::vector<TLink>& links = SlotValue<TLinkListKind>(slot);
@@ -131,7 +134,8 @@ private:
         auto less = [](const TLinkRecord& a, const TLinkRecord& b) {
             return TLinkRecord::Compare(a, b) < 0;
         };
-        if (!m_model.GetLinkIndex().IsSorted() || !std::is_sorted(records.begin(), records.end(), less)) {
+        if (!m_model.GetLinkIndex().IsSorted() ||
+            !std::is_sorted(records.begin(), records.end(), less)) {
             m_errors << "the link index is not sorted\n";
         }
         std::sort(records.begin(), records.end(), less);
@@ -142,8 +146,8 @@ private:
         std::set_difference(records.begin(), records.end(), m_expected.begin(), m_expected.end(),
                             std::back_inserter(extra), less);
         for (const TLinkRecord& r : missing) {
-            m_errors << "no index record for the link " << Name(r.source) << " -> " << Name(r.target)
-                     << " field " << r.field << "\n";
+            m_errors << "no index record for the link " << Name(r.source) << " -> "
+                     << Name(r.target) << " field " << r.field << "\n";
         }
         for (const TLinkRecord& r : extra) {
             m_errors << "index record without link " << Name(r.source) << " -> " << Name(r.target)

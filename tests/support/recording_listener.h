@@ -13,8 +13,8 @@ public:
     struct TCall {
         int eventKind;
         int fieldId;
-        bool hasPrevious;      // a previous-target handle was passed
-        TObjectId previous;    // its identifier ({-1, -1} for a null handle)
+        bool hasPrevious;    // a previous-target handle was passed
+        TObjectId previous;  // its identifier ({-1, -1} for a null handle)
 
         bool operator==(const TCall&) const = default;
     };

@@ -69,13 +69,27 @@ enum TNameId : int {
 };
 
 inline const char* const kNames[] = {
-    "TestRoot", "Game", "Rooms", "Room", "Things", "Thing", "Actives", "Active",
-    "RoomFlag", "RoomNumber", "RoomTitle", "RoomPicture", "RoomScale", "RoomAreas",
-    "RoomSprites", "RoomPoints", "RoomTexts", "RoomInts", "RoomPaths", "RoomFloats",
-    "RoomPosition", "RoomBounds", "RoomSprite", "RoomExit", "RoomThings", "RoomCentrePiece",
-    "RoomOldValue", "RoomNewValue", "RoomVisits", "RoomVisitors", "ThingWeight", "ThingParts",
-    "ThingFriend", "ThingNeighbours", "ActiveRoom", "ActiveCount", "GameCurrentRoom",
-    "GameScore", "GamePoint", "GameSaveOnly", "GameRect",
+    "TestRoot",        "Game",
+    "Rooms",           "Room",
+    "Things",          "Thing",
+    "Actives",         "Active",
+    "RoomFlag",        "RoomNumber",
+    "RoomTitle",       "RoomPicture",
+    "RoomScale",       "RoomAreas",
+    "RoomSprites",     "RoomPoints",
+    "RoomTexts",       "RoomInts",
+    "RoomPaths",       "RoomFloats",
+    "RoomPosition",    "RoomBounds",
+    "RoomSprite",      "RoomExit",
+    "RoomThings",      "RoomCentrePiece",
+    "RoomOldValue",    "RoomNewValue",
+    "RoomVisits",      "RoomVisitors",
+    "ThingWeight",     "ThingParts",
+    "ThingFriend",     "ThingNeighbours",
+    "ActiveRoom",      "ActiveCount",
+    "GameCurrentRoom", "GameScore",
+    "GamePoint",       "GameSaveOnly",
+    "GameRect",
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == eNameEnd - eRootElement);
 
@@ -102,18 +116,20 @@ inline TStructures& Structures() {
 }
 
 inline void DefineRoomFields(TStructure& s) {
-    const int kinds[] = {eValueBool,      eValueInt,       eValueString,    eValuePath,
-                         eValueFloat,     eValueRectList,  eValueSpriteList, eValuePointList,
-                         eValueStringList, eValueIntList,  eValuePathList,  eValueFloatList,
-                         eValuePoint,     eValueRect,      eValueSprite};
+    const int kinds[] = {eValueBool,       eValueInt,      eValueString,     eValuePath,
+                         eValueFloat,      eValueRectList, eValueSpriteList, eValuePointList,
+                         eValueStringList, eValueIntList,  eValuePathList,   eValueFloatList,
+                         eValuePoint,      eValueRect,     eValueSprite};
     int id = eRoomFlag;
-    for (int kind : kinds) s.AddField(TFieldDefinition::ConstructSaved(id++, kind, eStoredInBoth, 99, -1, -1, -1));
+    for (int kind : kinds)
+        s.AddField(TFieldDefinition::ConstructSaved(id++, kind, eStoredInBoth, 99, -1, -1, -1));
     s.AddField(TFieldDefinition::ConstructLinked(eRoomExit, eValueLink, eRooms, 99, -1));
     s.AddField(TFieldDefinition::ConstructLinked(eRoomThings, eValueLinkList, eThings, 99, -1));
     s.AddField(TFieldDefinition::ConstructLinked(eRoomCentrePiece, eValueLink, eThings, 99, -1));
     s.AddField(TFieldDefinition(eRoomOldValue, eValueInt, 99, 120));
     s.AddField(TFieldDefinition(eRoomNewValue, eValueInt, 130, -1));
-    s.AddField(TFieldDefinition::ConstructSaved(eRoomVisits, eValueInt, eStoredInSaveGames, 99, -1, 140, -1));
+    s.AddField(TFieldDefinition::ConstructSaved(eRoomVisits, eValueInt, eStoredInSaveGames, 99, -1,
+                                                140, -1));
     s.AddField(TFieldDefinition::ConstructLinked(eRoomVisitors, eValueLinkList, eThings, 99, -1));
 }
 
@@ -122,10 +138,13 @@ inline void DefineFields(int fileVersion, int currentVersion) {
     TStructures& s = Structures();
     ClearFieldRegistryMarks();
     s.game.Init(fileVersion, currentVersion);
-    s.game.AddField(TFieldDefinition::ConstructSaved(eGameCurrentRoom, eValueLink, eStoredInBoth, 99, -1, -1, -1));
-    s.game.AddField(TFieldDefinition::ConstructSaved(eGameScore, eValueInt, eStoredInBoth, 99, -1, -1, -1));
+    s.game.AddField(TFieldDefinition::ConstructSaved(eGameCurrentRoom, eValueLink, eStoredInBoth,
+                                                     99, -1, -1, -1));
+    s.game.AddField(
+        TFieldDefinition::ConstructSaved(eGameScore, eValueInt, eStoredInBoth, 99, -1, -1, -1));
     s.game.AddField(TFieldDefinition(eGamePoint, eValuePoint, 99, -1));
-    s.game.AddField(TFieldDefinition::ConstructSaved(eGameSaveOnly, eValueInt, eStoredInSaveGames, 99, -1, 120, -1));
+    s.game.AddField(TFieldDefinition::ConstructSaved(eGameSaveOnly, eValueInt, eStoredInSaveGames,
+                                                     99, -1, 120, -1));
     s.game.AddField(TFieldDefinition(eGameRect, eValueRect, 99, -1));
 
     s.rooms.Init(fileVersion, currentVersion);
@@ -133,13 +152,17 @@ inline void DefineFields(int fileVersion, int currentVersion) {
 
     s.things.Init(fileVersion, currentVersion);
     s.things.AddField(TFieldDefinition(eThingWeight, eValueInt, 99, -1));
-    s.things.AddField(TFieldDefinition::ConstructLinked(eThingParts, eValueLinkList, eThings, 99, -1));
+    s.things.AddField(
+        TFieldDefinition::ConstructLinked(eThingParts, eValueLinkList, eThings, 99, -1));
     s.things.AddField(TFieldDefinition::ConstructLinked(eThingFriend, eValueLink, eThings, 99, -1));
-    s.things.AddField(TFieldDefinition::ConstructLinked(eThingNeighbours, eValueLinkList, eThings, 99, -1));
+    s.things.AddField(
+        TFieldDefinition::ConstructLinked(eThingNeighbours, eValueLinkList, eThings, 99, -1));
 
     s.actives.Init(fileVersion, currentVersion);
-    s.actives.AddField(TFieldDefinition::ConstructSaved(eActiveRoom, eValueLink, eStoredInSaveGames, 99, -1, -1, -1));
-    s.actives.AddField(TFieldDefinition::ConstructSaved(eActiveCount, eValueInt, eStoredInSaveGames, 99, -1, -1, -1));
+    s.actives.AddField(TFieldDefinition::ConstructSaved(eActiveRoom, eValueLink, eStoredInSaveGames,
+                                                        99, -1, -1, -1));
+    s.actives.AddField(TFieldDefinition::ConstructSaved(eActiveCount, eValueInt, eStoredInSaveGames,
+                                                        99, -1, -1, -1));
 }
 
 }  // namespace TestSchema
