@@ -129,7 +129,10 @@ bool TQuorvellan::RemoveObjectAndChildren(TQuorvellanObject& object) {
             // Each deletion changes the list, so the walk starts again at its first link.
             const std::vector<TLink>& links = SlotValue<TLinkListKind>(slot);
             for (size_t i = 0; i < links.size();) {
-                i = DeleteOwnedTarget(TLink(links[i])) ? 0 : i + 1;
+                bool deleted = DeleteOwnedTarget(TLink(links[i]));
+                // An ownership cycle read from a file may have deleted the object itself.
+                if (object.IsEmpty()) return false;
+                i = deleted ? 0 : i + 1;
             }
         }
         if (object.IsEmpty()) return false;

@@ -271,3 +271,18 @@ TEST_F(ObjectHandleTest, ObjectList) {
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_EQ(copy[2].GetId(), last);
 }
+
+TEST_F(ObjectHandleTest, AnOwnershipCycleIsDeletedWhole) {
+    // Files can hold such cycles; deleting one of its objects must end and free both.
+    TQuorvellanObject first = m_db.Create(eThings);
+    TQuorvellanObject second = m_db.Create(eThings, first, eThingParts);
+    first.SetParent(second, eThingParts);
+    TQuorvellanObject third = m_db.Create(eThings);
+    TQuorvellanObject fourth = m_db.Create(eThings, third, eThingParts);
+    third.SetParent(fourth, eThingParts);
+    first.Delete();
+    EXPECT_TRUE(first.IsEmpty() && second.IsEmpty());
+    third.GetDataGroup()->ClearLinks(eThingParts);
+    EXPECT_TRUE(third.IsEmpty() && fourth.IsEmpty());
+    EXPECT_EQ(m_db.GetObjectCount(eThings), 0);
+}
