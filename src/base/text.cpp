@@ -1,5 +1,6 @@
 #include "text.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace Text {
@@ -131,6 +132,28 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+int CompareUtf16(std::string_view a, std::string_view b) {
+    size_t common = std::min(a.size(), b.size());
+    size_t at = 0;
+    while (at < common && a[at] == b[at]) ++at;
+    if (at == common) return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    while (at > 0 && IsContinuation(static_cast<unsigned char>(a[at]))) --at;
+    size_t offsetA = at;
+    size_t offsetB = at;
+    char32_t ca = DecodeCodePoint(a, offsetA);
+    char32_t cb = DecodeCodePoint(b, offsetB);
+    // A character above U+FFFF is a surrogate pair in UTF-16, whose first unit (0xD800 to
+    // 0xDBFF) sorts below U+E000 to U+FFFF.
+    bool supplementaryA = ca > 0xFFFF;
+    bool supplementaryB = cb > 0xFFFF;
+    if (supplementaryA != supplementaryB) {
+        char32_t single = supplementaryA ? cb : ca;
+        bool singleFirst = single < 0xD800;
+        return (singleFirst == supplementaryB) ? -1 : 1;
+    }
+    return ca < cb ? -1 : (ca > cb ? 1 : 0);
 }
 
 std::string_view TrimBlanks(std::string_view text) {

@@ -27,6 +27,11 @@ std::string ToUpperAscii(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
+// Three-way comparison in the order of the texts' UTF-16 code units (negative, 0, positive),
+// the order in which names are sorted. It differs from code-point order only between
+// characters above U+FFFF and those from U+E000 to U+FFFF.
+int CompareUtf16(std::string_view a, std::string_view b);
+
 std::string_view TrimBlanks(std::string_view text);
 
 // Locale-free number parsing of the whole text; nullopt when anything else is present.

@@ -50,3 +50,22 @@ TEST(TextTest, CaseInsensitiveComparesAsciiOnly) {
     EXPECT_TRUE(Text::StartsWithNoCase("SPEECHVOLUME = 3", "speechvolume"));
     EXPECT_EQ(Text::TrimBlanks("  a b \r\n"), "a b");
 }
+
+TEST(TextTest, ComparesInUtf16CodeUnitOrder) {
+    // U+00E9, U+FF21 (above the surrogates) and U+1F600 (a surrogate pair in UTF-16).
+    const std::string e = "\xC3\xA9", fullWidthA = "\xEF\xBC\xA1", smiley = "\xF0\x9F\x98\x80";
+    struct Case {
+        std::string a, b;
+        int sign;
+    } cases[] = {
+        {"abc", "abc", 0},          {"ab", "abc", -1},           {"abd", "abc", 1},
+        {"a" + e, "a" + smiley, -1}, {"a" + smiley, "a" + fullWidthA, -1},
+        {fullWidthA, smiley, 1},    {"x" + e + "b", "x" + e + "a", 1},
+    };
+    for (const Case& c : cases) {
+        int result = Text::CompareUtf16(c.a, c.b);
+        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " / " << c.b;
+        std::u16string a = Text::ToUtf16(c.a), b = Text::ToUtf16(c.b);
+        EXPECT_EQ((a > b) - (a < b), c.sign) << "against the UTF-16 oracle";
+    }
+}

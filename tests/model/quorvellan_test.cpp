@@ -1,0 +1,160 @@
+#include "model/quorvellan.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/link_index.h"
+#include "model/quorvellan_object.h"
+#include "model/table.h"
+#include "support/log_capture.h"
+#include "support/model_invariants.h"
+#include "support/recording_listener.h"
+#include "support/test_schema.h"
+
+using namespace TestSchema;
+
+namespace {
+
+TLinkRecord Record(int source, int target, int field) {
+    return TLinkRecord{{source, eRooms}, {target, eThings}, field};
+}
+
+}  // namespace
+
+TEST(LinkIndexTest, OneRecordPerLink) {
+    TLinkIndex index;
+    index.Add(Record(1, 5, 10), true);
+    index.Add(Record(0, 5, 10), true);
+    index.Add(Record(1, 5, 10), true);
+    index.Add(Record(2, 3, 10), true);
+    EXPECT_EQ(index.GetRecords(), (std::vector<TLinkRecord>{Record(2, 3, 10), Record(0, 5, 10),
+                                                            Record(1, 5, 10), Record(1, 5, 10)}));
+    EXPECT_TRUE(index.Remove(Record(1, 5, 10)));
+    EXPECT_EQ(index.GetRecords().size(), 3u);
+    EXPECT_TRUE(index.Remove(Record(1, 5, 10)));
+    EXPECT_FALSE(index.Remove(Record(1, 5, 10)));
+    std::vector<TLinkRecord> referrers;
+    index.GetReferrers({5, eThings}, referrers);
+    EXPECT_EQ(referrers, (std::vector<TLinkRecord>{Record(0, 5, 10)}));
+    referrers.clear();
+    index.GetReferrers({4, eThings}, referrers);
+    EXPECT_TRUE(referrers.empty());
+}
+
+TEST(LinkIndexTest, RecordsAppendedWhileReadingAreFoundUntilSorted) {
+    TLinkIndex index;
+    index.Add(Record(0, 5, 10), true);
+    index.Add(Record(3, 9, 10), false);
+    index.Add(Record(1, 1, 10), false);
+    index.Add(Record(2, 5, 10), false);
+    EXPECT_FALSE(index.IsSorted());
+    std::vector<TLinkRecord> referrers;
+    index.GetReferrers({5, eThings}, referrers);
+    EXPECT_EQ(referrers, (std::vector<TLinkRecord>{Record(0, 5, 10), Record(2, 5, 10)}));
+    EXPECT_TRUE(index.Remove(Record(1, 1, 10)));
+    index.Add(Record(4, 0, 10), true);
+    index.Sort();
+    EXPECT_TRUE(index.IsSorted());
+    EXPECT_EQ(index.GetRecords(), (std::vector<TLinkRecord>{Record(4, 0, 10), Record(0, 5, 10),
+                                                            Record(2, 5, 10), Record(3, 9, 10)}));
+}
+
+TEST(LinkIndexTest, OrderIsTargetThenSourceThenField) {
+    TLinkRecord a{{9, 0}, {1, 1}, 300};
+    TLinkRecord b{{0, 1}, {1, 1}, 100};
+    TLinkRecord c{{0, 1}, {1, 1}, 200};
+    TLinkRecord d{{0, 0}, {2, 1}, 100};
+    EXPECT_LT(TLinkRecord::Compare(a, b), 0);
+    EXPECT_LT(TLinkRecord::Compare(b, c), 0);
+    EXPECT_LT(TLinkRecord::Compare(c, d), 0);
+    EXPECT_EQ(TLinkRecord::Compare(c, c), 0);
+}
+
+TEST(QuorvellanTest, ObjectsGetAscendingIdsPerTable) {
+    TTestDatabase db;
+    TQuorvellanObject a = db.Create(eThings);
+    TQuorvellanObject b = db.Create(eThings);
+    TQuorvellanObject room = db.Create(eRooms);
+    EXPECT_EQ(a.GetId(), (TObjectId{0, eThings}));
+    EXPECT_EQ(b.GetId(), (TObjectId{1, eThings}));
+    EXPECT_EQ(room.GetId(), (TObjectId{0, eRooms}));
+    EXPECT_TRUE(db.IsModified());
+    TQuorvellanObject unknown = db.Create(7);
+    EXPECT_TRUE(unknown.IsEmpty());
+    EXPECT_EQ(db.GetObjectCount(7), -1);
+    a.Delete();
+    TQuorvellanObject c = db.Create(eThings);
+    EXPECT_EQ(c.GetId().objectId, 2);
+    TQuorvellanObject found;
+    EXPECT_TRUE(db.GetObject(c.GetId(), found, true));
+    EXPECT_TRUE(found == c);
+}
+
+TEST(QuorvellanTest, LookupsWarnOnlyWhenAsked) {
+    TTestDatabase db;
+    TLogCapture log(eLogWarning);
+    TQuorvellanObject output = db.Create(eRooms);
+    EXPECT_FALSE(db.GetObject({5, eRooms}, output, false));
+    EXPECT_TRUE(output.IsEmpty());
+    EXPECT_FALSE(db.GetObject({5, eRooms}, output, true));
+    EXPECT_FALSE(db.GetObject({0, 12}, output, true));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"Warning: Error: can't find object 5 in table Rooms"}));
+    EXPECT_TRUE(db.GetObject(kGameObjectId, output, true));
+    EXPECT_TRUE(output == db.GetGameObject());
+}
+
+TEST(QuorvellanTest, ATableIsAddedOnce) {
+    TTestDatabase db;
+    TLogCapture log;
+    EXPECT_FALSE(db.AddTable(eRoomsElement, eRooms, "eRooms", Structures().rooms, -1, false));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{
+                  "Error: TQuorvellan::AddTable: table 'eRooms' (id: 0) already exists"}));
+}
+
+TEST(QuorvellanTest, ClearResetsTheGameObjectAndEmptiesTheTables) {
+    TTestDatabase db;
+    TQuorvellanObject game = db.GetGameObject();
+    TQuorvellanObject room = db.Create(eRooms);
+    TQuorvellanObject thing = db.Create(eThings, room, eRoomThings);
+    room.SetLink(eRoomVisitors, thing, false);
+    game.SetLink(eGameCurrentRoom, room, false);
+    game.SetInt(eGameScore, 12, eWriteQuiet);
+    game.SetInt(eGameSaveOnly, 3, eWriteQuiet);
+    game.SetPoint(eGamePoint, {4, 5}, eWriteQuiet);
+    game.SetRect(eGameRect, {1, 2, 3, 4}, eWriteQuiet);
+    game.SetName("My game");
+    TRecordingListener listener;
+    game.AddListener(&listener, eEventFieldChanged);
+
+    db.Reset();
+    EXPECT_FALSE(db.IsModified());
+    EXPECT_TRUE(room.IsEmpty() && thing.IsEmpty());
+    EXPECT_FALSE(game.IsEmpty());
+    EXPECT_EQ(game.GetName(), "Unnamed");
+    EXPECT_EQ(game.GetInt(eGameScore), -1);
+    EXPECT_EQ(game.GetInt(eGameSaveOnly), 3) << "stored only in savegames";
+    EXPECT_EQ(game.GetPoint(eGamePoint), (TPoint{-1, -1}));
+    EXPECT_EQ(game.GetRect(eGameRect), (TRect{-1, -1, -1, -1}));
+    EXPECT_TRUE(game.GetLink(eGameCurrentRoom).IsEmpty());
+    EXPECT_TRUE(db.GetLinkIndex().GetRecords().empty());
+    game.SetInt(eGameScore, 1, eWriteForced);
+    EXPECT_TRUE(listener.calls.empty());
+    EXPECT_EQ(db.Create(eRooms).GetId().objectId, 0);
+    EXPECT_TRUE(CheckModelInvariants(db));
+}
+
+TEST(QuorvellanTest, DestroyingTheDatabaseTurnsHandlesNull) {
+    TQuorvellanObject room;
+    TQuorvellanObject game;
+    {
+        TTestDatabase db;
+        room = db.Create(eRooms);
+        game = db.GetGameObject();
+        room.SetLink(eRoomExit, room, false);
+    }
+    EXPECT_TRUE(room.IsEmpty());
+    EXPECT_TRUE(game.IsEmpty());
+}
