@@ -39,7 +39,7 @@ TEST_F(PlayerTest, MissingGameFileEndsTheStartWithoutTouchingConfig) {
     m_home.Write(Work("config.ini"), config);
     auto player = Start({"-w", "/nonexistent/game.qvg"});
     ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
-    EXPECT_EQ(player->ExitCode(), 1);
+    EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
     std::string err = player->StandardError();
     EXPECT_NE(err.find("Error: Error loading game from file '/nonexistent/game.qvg'!"),
               std::string::npos)
@@ -52,7 +52,7 @@ TEST_F(PlayerTest, MissingGameFileEndsTheStartWithoutTouchingConfig) {
 TEST_F(PlayerTest, LogFileOptionReceivesTheLoadErrors) {
     auto player = Start({"-lf", "early.log", "-w", "/nonexistent/game.qvg"});
     ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
-    EXPECT_EQ(player->ExitCode(), 1);
+    EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
     std::string log = m_home.Read(Work("early.log"));
     EXPECT_NE(log.find("Error: Error loading game from file '/nonexistent/game.qvg'!"),
               std::string::npos)
@@ -64,7 +64,7 @@ TEST_F(PlayerTest, LogFileOptionReceivesTheLoadErrors) {
 TEST_F(PlayerTest, NoVideoSystemEndsWithExitCodeOne) {
     auto player = Start({"-w", GamePath()}, {"SDL_VIDEODRIVER=no-such-driver"});
     ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
-    EXPECT_EQ(player->ExitCode(), 1);
+    EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
     EXPECT_NE(player->StandardError().find("Error: Unable to open SDL: "), std::string::npos)
         << player->StandardError();
 }
@@ -72,7 +72,7 @@ TEST_F(PlayerTest, NoVideoSystemEndsWithExitCodeOne) {
 TEST_F(PlayerTest, BadCommandLineShowsTheUsage) {
     auto player = Start({"-q"});
     ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
-    EXPECT_EQ(player->ExitCode(), 1);
+    EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
     std::string err = player->StandardError();
     EXPECT_NE(err.find("Usage: qvplayer"), std::string::npos) << err;
     EXPECT_NE(err.find("Invalid command line parameters. See stderr.txt for usage."),
@@ -100,11 +100,11 @@ TEST_F(PlayerTest, SecondInstanceEndsSilently) {
     ASSERT_TRUE(first->WaitForWindow(kStartTimeoutMs)) << first->StandardError();
     auto second = Start({"-w", GamePath()});
     ASSERT_TRUE(second->WaitForExit(kExitTimeoutMs));
-    EXPECT_EQ(second->ExitCode(), 255);
+    EXPECT_EQ(second->ExitCode(), 255) << second->StandardError();
     EXPECT_EQ(second->StandardError(), "");
     first->Signal(SIGTERM);
     ASSERT_TRUE(first->WaitForExit(kExitTimeoutMs));
-    EXPECT_EQ(first->ExitCode(), 0);
+    EXPECT_EQ(first->ExitCode(), 0) << first->StandardError();
 }
 
 TEST_F(PlayerTest, CrashLeavesADumpInTheBaseDirectory) {
@@ -112,7 +112,7 @@ TEST_F(PlayerTest, CrashLeavesADumpInTheBaseDirectory) {
     ASSERT_TRUE(player->WaitForWindow(kStartTimeoutMs)) << player->StandardError();
     player->Signal(SIGSEGV);
     ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
-    EXPECT_EQ(player->TermSignal(), SIGSEGV);
+    EXPECT_EQ(player->TermSignal(), SIGSEGV) << player->StandardError();
     ASSERT_TRUE(m_home.Exists(Work("qvplayer.dmp")));
     EXPECT_EQ(m_home.Read(Work("qvplayer.dmp")).rfind("Crash report of qvplayer", 0), 0u);
     std::string log = m_home.Read(Work("messages.log"));
