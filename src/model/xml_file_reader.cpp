@@ -1,0 +1,301 @@
+#include "xml_file_reader.h"
+
+#include <libxml/parser.h>
+
+#include <climits>
+#include <cstring>
+
+#include "base/log.h"
+#include "base/text.h"
+#include "xml_names.h"
+
+namespace {
+
+TXMLFileReader::TPixelLookup& PixelLookup() {
+    static TXMLFileReader::TPixelLookup lookup;
+    return lookup;
+}
+
+// The first error the parser reports, for the one log line of a failed parse.
+struct TParseError {
+    bool seen = false;
+    int line = 0;
+    std::string message;
+};
+
+void CollectParseError(void* context, xmlErrorPtr error) {
+    auto* parser = static_cast<xmlParserCtxtPtr>(context);
+    auto* first = static_cast<TParseError*>(parser->_private);
+    if (first->seen || error == nullptr || error->level < XML_ERR_ERROR)
+        return;
+    first->seen = true;
+    first->line = error->line;
+    first->message = Text::TrimBlanks(error->message ? error->message : "unknown error");
+    for (char& c : first->message) {
+        if (c == '\n')
+            c = ' ';
+    }
+}
+
+// Blank text between elements is dropped; the network and external DTDs are never used,
+// and libxml2's limits on depth, name and text sizes and entity expansion stay on.
+constexpr int kParseOptions =
+    XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+const xmlAttr* FindAttribute(const xmlNode* node, const char* name) {
+    for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
+        if (std::strcmp(reinterpret_cast<const char*>(attribute->name), name) == 0) {
+            return attribute;
+        }
+    }
+    return nullptr;
+}
+
+// The attribute's value; a single text child (the usual case) is read in place.
+std::string AttributeText(const xmlAttr* attribute) {
+    const xmlNode* child = attribute->children;
+    if (child == nullptr)
+        return std::string();
+    if (child->next == nullptr && child->type == XML_TEXT_NODE && child->content) {
+        return reinterpret_cast<const char*>(child->content);
+    }
+    xmlChar* joined = xmlNodeListGetString(attribute->doc, child, 1);
+    std::string text = joined ? reinterpret_cast<const char*>(joined) : "";
+    xmlFree(joined);
+    return text;
+}
+
+// Rect extents from inclusive edges, with the writer's 32-bit wrap-around.
+int32_t Extent(int32_t start, int32_t farEdge) {
+    return int32_t(uint32_t(farEdge) - uint32_t(start) + 1u);
+}
+
+}  // namespace
+
+TXMLFileReader::~TXMLFileReader() = default;
+
+bool TXMLFileReader::LoadFromText(std::string text, std::string_view sourceName) {
+    m_buffer = std::move(text);
+    return ParseBuffer(sourceName);
+}
+
+bool TXMLFileReader::ParseBuffer(std::string_view sourceName) {
+    m_current = nullptr;
+    m_document.reset();
+    std::string buffer = std::move(m_buffer);
+    m_buffer.clear();
+    if (buffer.size() > size_t(INT_MAX)) {
+        LogError("Could not parse XML document %s: %u bytes are too many", sourceName,
+                 buffer.size());
+        return false;
+    }
+    xmlParserCtxtPtr parser = xmlNewParserCtxt();
+    if (parser == nullptr) {
+        LogError("Could not parse XML document %s: no parser", sourceName);
+        return false;
+    }
+    TParseError firstError;
+    parser->_private = &firstError;
+    parser->sax->serror = CollectParseError;
+    m_document.reset(
+        xmlCtxtReadMemory(parser, buffer.data(), int(buffer.size()), "", nullptr, kParseOptions));
+    xmlFreeParserCtxt(parser);
+    if (!m_document) {
+        LogError("Could not parse XML document %s (line %d): %s", sourceName, firstError.line,
+                 firstError.seen ? firstError.message : "not well-formed");
+        return false;
+    }
+    m_current = xmlDocGetRootElement(m_document.get());
+    if (m_current == nullptr) {
+        LogError("Could not parse XML document %s: no root element", sourceName);
+        m_document.reset();
+        return false;
+    }
+    return true;
+}
+
+void TXMLFileReader::Rewind() {
+    m_current = m_document ? xmlDocGetRootElement(m_document.get()) : nullptr;
+}
+
+bool TXMLFileReader::IsElement(int32_t id) const {
+    return m_current && m_current->type == XML_ELEMENT_NODE &&
+           std::strcmp(reinterpret_cast<const char*>(m_current->name), GetXMLNameUtf8(id)) == 0;
+}
+
+bool TXMLFileReader::GoParent() {
+    if (m_current == nullptr || m_current->parent == nullptr ||
+        m_current->parent->type != XML_ELEMENT_NODE) {
+        return false;
+    }
+    m_current = m_current->parent;
+    return true;
+}
+
+bool TXMLFileReader::GoNextSibling() {
+    if (m_current == nullptr)
+        return false;
+    for (xmlNode* node = m_current->next; node; node = node->next) {
+        m_current = node;
+        if (node->type == XML_ELEMENT_NODE)
+            return true;
+    }
+    return false;
+}
+
+bool TXMLFileReader::GoFirstChild() {
+    if (m_current == nullptr || m_current->type != XML_ELEMENT_NODE)
+        return false;
+    for (xmlNode* node = m_current->children; node; node = node->next) {
+        if (node->type == XML_ELEMENT_NODE) {
+            m_current = node;
+            return true;
+        }
+    }
+    return false;
+}
+
+TXMLValue TXMLFileReader::GetAttribute(int32_t id, const TXMLValue& defaultValue) const {
+    if (m_current == nullptr || m_current->type != XML_ELEMENT_NODE) {
+        return TXMLValue::ConstructFromText(defaultValue, std::string_view());
+    }
+    const xmlAttr* attribute = FindAttribute(m_current, GetXMLNameUtf8(id));
+    if (attribute == nullptr)
+        return TXMLValue::ConstructFromText(defaultValue, std::string_view());
+    return TXMLValue::ConstructFromText(defaultValue, AttributeText(attribute));
+}
+
+int32_t TXMLFileReader::GetInt(int32_t id, int32_t defaultValue) const {
+    return GetAttribute(id, TXMLValue(defaultValue)).GetInt();
+}
+
+TPoint TXMLFileReader::ReadPoint() const {
+    return {GetInt(eXMLNameX, -1), GetInt(eXMLNameY, -1)};
+}
+
+TRect TXMLFileReader::ReadRect() const {
+    int32_t top = GetInt(eXMLNameTop, -1);
+    int32_t left = GetInt(eXMLNameLeft, -1);
+    int32_t bottom = GetInt(eXMLNameBottom, -1);
+    int32_t right = GetInt(eXMLNameRight, -1);
+    return {left, top, Extent(left, right), Extent(top, bottom)};
+}
+
+TXMLSprite TXMLFileReader::ReadSprite() {
+    TXMLSprite sprite;
+    sprite.name = GetAttribute(eXMLNameName, TXMLValue("")).GetString();
+    sprite.pause = GetInt(eXMLNamePause, -1);
+    sprite.path = GetAttribute(eXMLNamePath, TXMLValue::Path("")).GetPath();
+    int32_t mode = GetInt(eXMLNameTransparency, -1);
+    sprite.transparencyMode = mode;
+    sprite.transparencyColor = mode == 1 ? GetInt(eXMLNameTranspColor, -1) : 0;
+    if (!GoFirstChild())
+        return sprite;
+    // An older form may follow the position with, or have in its place, a "transparent"
+    // point that stands for the transparency.
+    if (IsElement(eXMLNamePosition)) {
+        sprite.position = ReadPoint();
+        GoNextSibling();
+    }
+    if (IsElement(eXMLNameTransparent))
+        ReadOldTransparency(sprite);
+    GoParent();
+    return sprite;
+}
+
+void TXMLFileReader::ReadOldTransparency(TXMLSprite& sprite) const {
+    TPoint pixel = ReadPoint();
+    sprite.transparencyColor = 0;
+    if (pixel == TPoint{-1, -1}) {
+        sprite.transparencyMode = 0;
+    } else if (pixel == TPoint{-2, -2}) {
+        sprite.transparencyMode = 2;
+    } else {
+        std::optional<int32_t> color;
+        if (pixel.x >= 0 && pixel.y >= 0 && PixelLookup()) {
+            color = PixelLookup()(sprite.path, pixel.x, pixel.y);
+        }
+        sprite.transparencyMode = color ? 1 : -1;
+        sprite.transparencyColor = color.value_or(0);
+    }
+}
+
+bool TXMLFileReader::ReadOptionalPoint(int32_t id, TPoint& out) {
+    bool found = IsElement(id);
+    if (found)
+        out = ReadPoint();
+    GoNextSibling();
+    return found;
+}
+
+bool TXMLFileReader::ReadOptionalRect(int32_t id, TRect& out) {
+    bool found = IsElement(id);
+    if (found)
+        out = ReadRect();
+    GoNextSibling();
+    return found;
+}
+
+bool TXMLFileReader::ReadOptionalSprite(int32_t id, TXMLSprite& out) {
+    bool found = IsElement(id);
+    if (found)
+        out = ReadSprite();
+    GoNextSibling();
+    return found;
+}
+
+template <typename Item, typename ReadItem>
+bool TXMLFileReader::ReadList(int32_t id, std::vector<Item>& out, ReadItem readItem) {
+    if (!IsElement(id)) {
+        GoNextSibling();
+        return false;
+    }
+    out.clear();
+    if (GoFirstChild()) {
+        do {
+            out.push_back(readItem());
+        } while (GoNextSibling());
+        GoParent();
+    }
+    GoNextSibling();
+    return true;
+}
+
+bool TXMLFileReader::ReadIntList(int32_t id, std::vector<int32_t>& out) {
+    return ReadList(id, out, [this] { return GetInt(eXMLNameInt, -1); });
+}
+
+bool TXMLFileReader::ReadFloatList(int32_t id, std::vector<float>& out) {
+    return ReadList(id, out,
+                    [this] { return GetAttribute(eXMLNameFloat, TXMLValue(-1.0f)).GetFloat(); });
+}
+
+bool TXMLFileReader::ReadPointList(int32_t id, std::vector<TPoint>& out) {
+    return ReadList(id, out, [this] { return ReadPoint(); });
+}
+
+bool TXMLFileReader::ReadRectList(int32_t id, std::vector<TRect>& out) {
+    return ReadList(id, out, [this] { return ReadRect(); });
+}
+
+bool TXMLFileReader::ReadPathList(int32_t id, std::vector<std::string>& out) {
+    return ReadList(id, out,
+                    [this] { return GetAttribute(eXMLNamePath, TXMLValue::Path("")).GetPath(); });
+}
+
+bool TXMLFileReader::ReadSpriteList(int32_t id, std::vector<TXMLSprite>& out) {
+    return ReadList(id, out, [this] { return ReadSprite(); });
+}
+
+bool TXMLFileReader::ReadStringList(int32_t id, std::vector<std::string>& out) {
+    return ReadList(id, out,
+                    [this] { return GetAttribute(eXMLNameText, TXMLValue("")).GetString(); });
+}
+
+void TXMLFileReader::SetPixelLookup(TPixelLookup lookup) {
+    PixelLookup() = std::move(lookup);
+}
+
+void CleanupXMLParser() {
+    xmlCleanupParser();
+}

@@ -1,0 +1,202 @@
+// Writer to reader round trips over every value kind of the database files.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "base/log.h"
+#include "model/xml_file_reader.h"
+#include "model/xml_file_writer.h"
+#include "model/xml_names.h"
+
+namespace {
+
+using ::testing::ElementsAreArray;
+
+constexpr int32_t kRoot = 100;
+constexpr int32_t kObject = 101;
+constexpr int32_t kIntField = 102;
+constexpr int32_t kStringField = 103;
+constexpr int32_t kBoolField = 104;
+constexpr int32_t kFloatField = 105;
+constexpr int32_t kPathField = 106;
+constexpr int32_t kPointField = 107;
+constexpr int32_t kRectField = 108;
+constexpr int32_t kSpriteField = 109;
+constexpr int32_t kListField = 110;
+
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+// Texts that only survive when every escape and character reference is right.
+const std::vector<std::string> kTexts = {
+    "",
+    "plain",
+    "& &amp; < > \" ' ]]>",
+    "tab\there\nnew line\r\nwindows line",
+    "  leading and trailing blanks  ",
+    "Grüße, 日本, \xF0\x9F\x98\x80",
+    "C:\\back\\slashes",
+};
+
+// Floats that "%f" with six decimals represents exactly.
+const std::vector<float> kFloats = {0.0f, -1.0f,   0.5f,      -0.25f,      1.125f,
+                                    3.0f, 100.75f, 0.015625f, 16777216.0f, -123456.5f};
+
+const std::vector<TPoint> kPoints = {{0, 0}, {-1, -1}, {12, -34}, {kMax, kMin}};
+
+const std::vector<TRect> kRects = {{20, 10, 10, 10},         {5, 6, 0, 0},
+                                   {-3, -4, 1, 2},           {0, 0, -1, -1},
+                                   {kMax, kMax, kMax, kMax}, {kMin, kMin, kMax, 1}};
+
+std::vector<TXMLSprite> Sprites() {
+    std::vector<TXMLSprite> sprites;
+    int32_t modes[] = {-1, 0, 1, 2};
+    for (int32_t mode : modes) {
+        TXMLSprite sprite;
+        sprite.name = "sprite \"" + std::to_string(mode) + "\" & co";
+        sprite.pause = 40 * mode;
+        sprite.path = "v:gfx/frame " + std::to_string(mode) + ".png";
+        sprite.transparencyMode = mode;
+        sprite.transparencyColor = mode == 1 ? 0xFF00FF : 0;
+        sprite.position = {mode, -mode};
+        sprites.push_back(sprite);
+    }
+    return sprites;
+}
+
+class XMLRoundTripTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TLog::Reset();
+        FreeXMLNames();
+        RegisterCoreXMLNames();
+        const char* names[] = {"Root",      "Object",      "IntField",  "StringField",
+                               "BoolField", "FloatField",  "PathField", "PointField",
+                               "RectField", "SpriteField", "ListField"};
+        int32_t id = kRoot;
+        for (const char* name : names) AddXMLName(name, id++);
+        m_writer.OpenForWrite("round.xml");
+        m_writer.WriteDeclaration();
+        m_writer.OpenElementById(kRoot);
+    }
+    void TearDown() override { FreeXMLNames(); }
+
+    // Ends the document, reads it back and puts the cursor on the root's first child.
+    void ReadBack() {
+        m_writer.EndElementById(kRoot);
+        ASSERT_TRUE(m_reader.LoadFromText(m_writer.GetBuffer(), "round.xml"));
+        ASSERT_TRUE(m_reader.IsElement(kRoot));
+        ASSERT_TRUE(m_reader.GoFirstChild());
+    }
+
+    TXMLFileWriter m_writer;
+    TXMLFileReader m_reader;
+};
+
+TEST_F(XMLRoundTripTest, AttributeValuesOfEveryKind) {
+    std::vector<int32_t> ints = {0, 1, -1, 145, kMax, kMin};
+    for (size_t i = 0; i < std::max({ints.size(), kTexts.size(), kFloats.size()}); ++i) {
+        m_writer.BeginElementById(kObject);
+        m_writer.WriteAttribute(kIntField, TXMLValue(ints[i % ints.size()]));
+        m_writer.WriteAttribute(kStringField, TXMLValue(kTexts[i % kTexts.size()]));
+        m_writer.WriteAttribute(kBoolField, TXMLValue(i % 2 == 0));
+        m_writer.WriteAttribute(kFloatField, TXMLValue(kFloats[i % kFloats.size()]));
+        m_writer.WriteAttribute(kPathField, TXMLValue::Path(kTexts[i % kTexts.size()]));
+        m_writer.CloseStartTag(false);
+    }
+    ReadBack();
+    for (size_t i = 0; i < std::max({ints.size(), kTexts.size(), kFloats.size()}); ++i) {
+        ASSERT_TRUE(m_reader.IsElement(kObject)) << i;
+        EXPECT_EQ(m_reader.GetAttribute(kIntField, TXMLValue(-7)).GetInt(), ints[i % ints.size()]);
+        EXPECT_EQ(m_reader.GetAttribute(kStringField, TXMLValue("default")).GetString(),
+                  kTexts[i % kTexts.size()].empty() ? "default" : kTexts[i % kTexts.size()]);
+        EXPECT_EQ(m_reader.GetAttribute(kBoolField, TXMLValue(i % 2 != 0)).GetBool(), i % 2 == 0);
+        EXPECT_EQ(m_reader.GetAttribute(kFloatField, TXMLValue(-7.0f)).GetFloat(),
+                  kFloats[i % kFloats.size()]);
+        // Paths read back with "/" separators.
+        std::string path = kTexts[i % kTexts.size()];
+        std::replace(path.begin(), path.end(), '\\', '/');
+        EXPECT_EQ(m_reader.GetAttribute(kPathField, TXMLValue::Path("x")).GetPath(), path);
+        m_reader.GoNextSibling();
+    }
+}
+
+TEST_F(XMLRoundTripTest, PointsRectsAndSprites) {
+    std::vector<TXMLSprite> sprites = Sprites();
+    m_writer.OpenElementById(kObject);
+    for (const TPoint& point : kPoints) m_writer.WritePoint(kPointField, point);
+    for (const TRect& rect : kRects) m_writer.WriteRect(kRectField, rect);
+    for (const TXMLSprite& sprite : sprites) m_writer.WriteSprite(kSpriteField, sprite);
+    m_writer.EndElementById(kObject);
+    ReadBack();
+    ASSERT_TRUE(m_reader.GoFirstChild());
+    for (const TPoint& point : kPoints) {
+        TPoint read;
+        EXPECT_TRUE(m_reader.ReadOptionalPoint(kPointField, read));
+        EXPECT_EQ(read, point);
+    }
+    for (const TRect& rect : kRects) {
+        TRect read;
+        EXPECT_TRUE(m_reader.ReadOptionalRect(kRectField, read));
+        EXPECT_EQ(read, rect);
+    }
+    for (const TXMLSprite& sprite : sprites) {
+        TXMLSprite read;
+        EXPECT_TRUE(m_reader.ReadOptionalSprite(kSpriteField, read));
+        EXPECT_EQ(read, sprite) << sprite.name;
+    }
+    ASSERT_TRUE(m_reader.GoParent());
+    EXPECT_TRUE(m_reader.IsElement(kObject));
+}
+
+TEST_F(XMLRoundTripTest, ListsOfEveryKindIncludingEmptyOnes) {
+    std::vector<int32_t> ints = {3, -1, kMin, kMax, 0};
+    std::vector<std::string> paths = {"a/b.png", "v:gfx/c d.png", "", "x&y'z.ogg"};
+    std::vector<TXMLSprite> sprites = Sprites();
+    m_writer.OpenElementById(kObject);
+    m_writer.WriteIntList(kListField, ints);
+    m_writer.WriteFloatList(kListField, kFloats);
+    m_writer.WriteStringList(kListField, kTexts);
+    m_writer.WritePathList(kListField, paths);
+    m_writer.WritePointList(kListField, kPoints);
+    m_writer.WriteRectList(kListField, kRects);
+    m_writer.WriteSpriteList(kListField, sprites);
+    m_writer.WriteIntList(kListField, {});
+    m_writer.WriteFloatList(kListField, {});
+    m_writer.WriteStringList(kListField, {});
+    m_writer.WritePathList(kListField, {});
+    m_writer.WritePointList(kListField, {});
+    m_writer.WriteRectList(kListField, {});
+    m_writer.WriteSpriteList(kListField, {});
+    m_writer.EndElementById(kObject);
+    ReadBack();
+    ASSERT_TRUE(m_reader.GoFirstChild());
+    for (int pass = 0; pass < 2; ++pass) {
+        bool full = pass == 0;
+        // Lists read into vectors holding something, so that emptying them is seen.
+        std::vector<int32_t> readInts{99};
+        std::vector<float> readFloats{9.0f};
+        std::vector<std::string> readTexts{"old"}, readPaths{"old"};
+        std::vector<TPoint> readPoints{{9, 9}};
+        std::vector<TRect> readRects{{9, 9, 9, 9}};
+        std::vector<TXMLSprite> readSprites{TXMLSprite()};
+        ASSERT_TRUE(m_reader.ReadIntList(kListField, readInts));
+        ASSERT_TRUE(m_reader.ReadFloatList(kListField, readFloats));
+        ASSERT_TRUE(m_reader.ReadStringList(kListField, readTexts));
+        ASSERT_TRUE(m_reader.ReadPathList(kListField, readPaths));
+        ASSERT_TRUE(m_reader.ReadPointList(kListField, readPoints));
+        ASSERT_TRUE(m_reader.ReadRectList(kListField, readRects));
+        ASSERT_TRUE(m_reader.ReadSpriteList(kListField, readSprites));
+        EXPECT_THAT(readInts, ElementsAreArray(full ? ints : std::vector<int32_t>()));
+        EXPECT_THAT(readFloats, ElementsAreArray(full ? kFloats : std::vector<float>()));
+        EXPECT_THAT(readTexts, ElementsAreArray(full ? kTexts : std::vector<std::string>()));
+        EXPECT_THAT(readPaths, ElementsAreArray(full ? paths : std::vector<std::string>()));
+        EXPECT_THAT(readPoints, ElementsAreArray(full ? kPoints : std::vector<TPoint>()));
+        EXPECT_THAT(readRects, ElementsAreArray(full ? kRects : std::vector<TRect>()));
+        EXPECT_THAT(readSprites, ElementsAreArray(full ? sprites : std::vector<TXMLSprite>()));
+    }
+}
+
+}  // namespace
