@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "model/game_schema_names.h"
+#include "model/schema_name_registration.h"
+
 namespace {
 
 class XMLNamesTest : public ::testing::Test {
@@ -74,6 +77,19 @@ TEST_F(XMLNamesTest, FreedRegistryCanBeFilledAgain) {
     EXPECT_EQ(GetXMLNameId("x"), -1);
     RegisterCoreXMLNames();
     EXPECT_EQ(GetXMLName(1), "x");
+}
+
+TEST_F(XMLNamesTest, SchemaRegistrationFillsIds100To730Once) {
+    FreeXMLNames();
+    RegisterSchemaXMLNames();
+    RegisterSchemaXMLNames();
+    EXPECT_EQ(GetXMLName(eXMLNameClipboardParentField), "ClipboardParentField");
+    EXPECT_EQ(GetXMLName(kRootElementNameId), "QuorvellanAdventure");
+    EXPECT_EQ(GetXMLName(kEndNameId), "QuorvellanAdventureMax");
+    EXPECT_EQ(GetXMLName(kEndNameId + 1), "");
+    // The one name with two ids is found under the lower one.
+    EXPECT_EQ(GetXMLNameId("SceneBrightness"), 556);
+    EXPECT_EQ(GetXMLName(594), "SceneBrightness");
 }
 
 }  // namespace
