@@ -42,6 +42,54 @@ void CollectParseError(void* context, xmlErrorPtr error) {
 constexpr int kParseOptions =
     XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
+// libxml2 compares each attribute of a start tag with all the others, so a tag with a huge
+// number of them would take hours; no structure has a tenth of this many fields.
+constexpr size_t kMaxAttributesPerElement = 1024;
+
+// Where the markup that starts at offset ends: comments, CDATA sections, declarations and
+// processing instructions are passed over whole.
+size_t SkipSpecialMarkup(std::string_view text, size_t offset) {
+    auto after = [&](std::string_view end) {
+        size_t found = text.find(end, offset);
+        return found == std::string_view::npos ? text.size() : found + end.size();
+    };
+    if (text.substr(offset, 4) == "<!--")
+        return after("-->");
+    if (text.substr(offset, 9) == "<![CDATA[")
+        return after("]]>");
+    return after(">");
+}
+
+// True when some start tag has more attributes than the limit, counted as the "=" signs
+// outside quoted values.
+bool HasTagWithTooManyAttributes(std::string_view text) {
+    size_t offset = text.find('<');
+    while (offset < text.size()) {
+        if (offset + 1 < text.size() && (text[offset + 1] == '!' || text[offset + 1] == '?')) {
+            offset = SkipSpecialMarkup(text, offset);
+        } else {
+            size_t attributes = 0;
+            char quote = 0;
+            for (++offset; offset < text.size(); ++offset) {
+                char c = text[offset];
+                if (quote != 0) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    if (++attributes > kMaxAttributesPerElement)
+                        return true;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+        }
+        offset = text.find('<', offset);
+    }
+    return false;
+}
+
 const xmlAttr* FindAttribute(const xmlNode* node, const char* name) {
     for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
         if (std::strcmp(reinterpret_cast<const char*>(attribute->name), name) == 0) {
@@ -89,6 +137,12 @@ bool TXMLFileReader::ParseBuffer(std::string_view sourceName) {
                  buffer.size());
         return false;
     }
+    if (HasTagWithTooManyAttributes(buffer)) {
+        LogError("Could not parse XML document %s: an element has more than %d attributes",
+                 sourceName, kMaxAttributesPerElement);
+        return false;
+    }
+    xmlInitParser();
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (parser == nullptr) {
         LogError("Could not parse XML document %s: no parser", sourceName);

@@ -275,6 +275,9 @@ TEST_F(XMLFileReaderTest, BadDocumentsFailWithOneClearLogLine) {
         laughs += "\">";
     }
     laughs += "]><Root name=\"&j;\">&j;</Root>";
+    std::string crowded = "<Root";
+    for (int i = 0; i < 2000; ++i) crowded += " a" + std::to_string(i) + "=\"1\"";
+    crowded += "/>";
     struct Case {
         std::string text;
         const char* message;
@@ -289,6 +292,7 @@ TEST_F(XMLFileReaderTest, BadDocumentsFailWithOneClearLogLine) {
         {"<Root name=\"" + std::string(11000000, 'a') + "\"/>", "Could not parse XML document"},
         {laughs, "entity reference loop"},
         {"<Root><Object", "line 1"},
+        {crowded, "an element has more than 1024 attributes"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
@@ -304,6 +308,17 @@ TEST_F(XMLFileReaderTest, BadDocumentsFailWithOneClearLogLine) {
         EXPECT_FALSE(m_reader.GoNextSibling());
         EXPECT_EQ(m_reader.ReadPoint(), (TPoint{-1, -1}));
     }
+}
+
+TEST_F(XMLFileReaderTest, AttributeLimitCountsOnlyAttributesOfStartTags) {
+    std::string many(2000, '=');
+    std::string text = "<?xml version=\"1.0\"?><!-- " + many + " --><Root name=\"" + many +
+                       "\" path='" + many + "'><![CDATA[" + many + "]]><?pi " + many + "?>" + many +
+                       "<Object";
+    for (int i = 0; i < 1024; ++i) text += " a" + std::to_string(i) + "=\"\"";
+    text += "/></Root>";
+    Load(text);
+    EXPECT_EQ(m_reader.GetAttribute(eXMLNamePath, TXMLValue::Path("")).GetPath(), many);
 }
 
 TEST_F(XMLFileReaderTest, ReadersKeepTheirDocumentsWhileOthersComeAndGo) {
