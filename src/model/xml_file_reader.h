@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "geometry.h"
+#include "base/geometry.h"
 #include "xml_sprite.h"
 #include "xml_value.h"
 

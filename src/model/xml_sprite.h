@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "geometry.h"
+#include "base/geometry.h"
 
 // The members of a sprite that its XML element stores. Transparency modes: -1 unset,
 // 0 none, 1 colour key (the colour is 0xBBGGRR), 2 alpha channel.
