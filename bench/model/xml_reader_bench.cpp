@@ -44,7 +44,7 @@ std::string MakeDocument() {
         writer.EndElementById(kObject);
     }
     writer.EndElementById(kRoot);
-    return writer.GetBuffer();
+    return std::string(writer.GetText());
 }
 
 const char* Attribute(xmlNode* node, const char* name, xmlChar*& owned) {

@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -122,16 +123,33 @@ int32_t Extent(int32_t start, int32_t farEdge) {
 
 TXMLFileReader::~TXMLFileReader() = default;
 
-bool TXMLFileReader::LoadFromText(std::string text, std::string_view sourceName) {
-    m_buffer = std::move(text);
-    return ParseBuffer(sourceName);
-}
-
-bool TXMLFileReader::ParseBuffer(std::string_view sourceName) {
+bool TXMLFileReader::Load() {
     m_current = nullptr;
     m_document.reset();
-    std::string buffer = std::move(m_buffer);
-    m_buffer.clear();
+    const std::string& path = GetRequestedPath();
+    TMemoryBuffer buffer;
+    if (GetMode() != eFileReading || ReadToBuffer(buffer, 0) == 0) {
+        LogError("Could not read XML document %s", path);
+        return false;
+    }
+    // The cipher was applied after the compression, so it is undone first.
+    if (IsEnciphered())
+        buffer.XorWithKey(GetKey());
+    if (IsCompressed() && !buffer.Deompress(size_t(std::max<int64_t>(GetUncompressedSize(), 0)))) {
+        LogError("Could not inflate XML document %s", path);
+        return false;
+    }
+    return Parse(
+        std::string_view(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize()), path);
+}
+
+bool TXMLFileReader::LoadFromText(std::string_view text, std::string_view sourceName) {
+    return Parse(text, sourceName);
+}
+
+bool TXMLFileReader::Parse(std::string_view buffer, std::string_view sourceName) {
+    m_current = nullptr;
+    m_document.reset();
     if (buffer.size() > size_t(INT_MAX)) {
         LogError("Could not parse XML document %s: %u bytes are too many", sourceName,
                  buffer.size());

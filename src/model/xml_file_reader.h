@@ -11,27 +11,32 @@
 #include <vector>
 
 #include "base/geometry.h"
+#include "memory_buffer.h"
 #include "xml_sprite.h"
 #include "xml_value.h"
+#include "zek_file.h"
 
-// Reads a whole XML document into memory, parses it with libxml2 and walks its elements with
-// a cursor. Attributes are read by XML name id as typed values; points, rects, sprites and
-// lists are read in the element forms that TXMLFileWriter writes. Missing attributes and
-// elements are never errors: they give defaults. A reader belongs to one thread.
+// Reads a whole XML document, a plain file or a container entry, into memory, undoes the
+// entry's cipher and compression, parses it with libxml2 and walks its elements with a cursor.
+// Attributes are read by XML name id as typed values; points, rects, sprites and lists are read in
+// the element forms that TXMLFileWriter writes. Missing attributes and elements are never errors:
+// they give defaults. A reader belongs to one thread.
 //
 // The cursor visits elements only: text, comments, processing instructions and CDATA between
 // them are passed over.
-class TXMLFileReader {
+class TXMLFileReader : public TZekFile {
 public:
     TXMLFileReader() = default;
-    virtual ~TXMLFileReader();
-    TXMLFileReader(const TXMLFileReader&) = delete;
-    TXMLFileReader& operator=(const TXMLFileReader&) = delete;
+    ~TXMLFileReader() override;
 
-    // Parses a plain XML text; the source name appears in the messages. The cursor goes to
-    // the root element. False, with the parser's error logged, for a text that is not a
-    // well-formed document.
-    bool LoadFromText(std::string text, std::string_view sourceName);
+    // Reads the open file's whole window, deciphers it (entry flag 2) with the file's key,
+    // then inflates it (entry flag 1) to the entry's uncompressed size, and parses it. The
+    // cursor goes to the root element. False, with the reason logged, when nothing could be
+    // read, the inflation fails or the text is not a well-formed document.
+    bool Load();
+    // Parses a plain XML text held in memory, as Load does; the source name appears in the
+    // messages.
+    bool LoadFromText(std::string_view text, std::string_view sourceName);
 
     // The cursor goes back to the root element.
     void Rewind();
@@ -84,13 +89,12 @@ private:
         void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
     };
 
-    bool ParseBuffer(std::string_view sourceName);
+    bool Parse(std::string_view text, std::string_view sourceName);
     int32_t GetInt(int32_t id, int32_t defaultValue) const;
     void ReadOldTransparency(TXMLSprite& sprite) const;
     template <typename Item, typename ReadItem>
     bool ReadList(int32_t id, std::vector<Item>& out, ReadItem readItem);
 
-    std::string m_buffer;
     std::unique_ptr<xmlDoc, TDocumentDeleter> m_document;
     xmlNode* m_current = nullptr;
 };

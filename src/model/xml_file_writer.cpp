@@ -1,14 +1,12 @@
 #include "xml_file_writer.h"
 
-#include <algorithm>
-
 #include "base/atomic_file.h"
 #include "xml_names.h"
 
 namespace {
 
-// The text grows in steps of this size; a savegame text usually fits in the first one.
-constexpr size_t kBufferStep = 0x400000;
+// Room for the text at the start; a savegame text usually fits in it.
+constexpr size_t kInitialCapacity = 0x400000;
 
 // Inclusive far edges. Computed with 32-bit wrap-around, as the reader undoes them, so that
 // every rect survives a write and a read without overflowing.
@@ -19,10 +17,10 @@ int32_t FarEdge(int32_t start, int32_t extent) {
 }  // namespace
 
 bool TXMLFileWriter::OpenForWrite(const std::string& path) {
-    m_path = path;
+    SetRequestedPath(path);
+    SetWritingInMemory(true);
     m_depth = 0;
-    m_buffer.clear();
-    m_buffer.reserve(kBufferStep);
+    m_buffer.Reset(kInitialCapacity);
     return true;
 }
 
@@ -32,7 +30,7 @@ void TXMLFileWriter::WriteDeclaration() {
 }
 
 void TXMLFileWriter::AppendIndent() {
-    m_buffer.append(size_t(std::max(m_depth, 0)), '\t');
+    for (int32_t level = 0; level < m_depth; ++level) m_buffer.AppendByte('\t');
 }
 
 void TXMLFileWriter::BeginElement(std::string_view name) {
@@ -166,5 +164,5 @@ void TXMLFileWriter::WriteSpriteList(int32_t id, const std::vector<TXMLSprite>& 
 bool TXMLFileWriter::SaveToFile(bool write) {
     if (!write)
         return true;
-    return WriteFileAtomically(m_path, m_buffer);
+    return WriteFileAtomically(GetRequestedPath(), GetText());
 }

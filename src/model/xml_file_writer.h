@@ -6,23 +6,25 @@
 #include <vector>
 
 #include "base/geometry.h"
+#include "memory_buffer.h"
 #include "xml_sprite.h"
 #include "xml_value.h"
+#include "zek_file.h"
 
 // Produces XML text in memory: the declaration, elements and attributes named by XML name
 // ids, and the element forms of points, rects, sprites and lists that TXMLFileReader reads
 // back. Lines are indented with one tab per nesting level and end with CR LF. The caller
 // pairs every opened element with its end; the writer does not check.
-class TXMLFileWriter {
+//
+// As a file of the game's data it carries the program version that decides which fields
+// are written, and the savegame flag; its path is the requested path.
+class TXMLFileWriter : public TZekFile {
 public:
     TXMLFileWriter() = default;
-    virtual ~TXMLFileWriter() = default;
-    TXMLFileWriter(const TXMLFileWriter&) = delete;
-    TXMLFileWriter& operator=(const TXMLFileWriter&) = delete;
+    ~TXMLFileWriter() override = default;
 
-    // Starts a new text for the path; no file is opened.
+    // Starts a new text for the path and counts as open for writing; no file is opened.
     bool OpenForWrite(const std::string& path);
-    const std::string& GetPath() const { return m_path; }
 
     void WriteDeclaration();
 
@@ -48,20 +50,23 @@ public:
     void WriteRectList(int32_t id, const std::vector<TRect>& list);
     void WriteSpriteList(int32_t id, const std::vector<TXMLSprite>& list);
 
-    // The UTF-8 text written so far.
-    const std::string& GetBuffer() const { return m_buffer; }
+    // The UTF-8 text written so far: the buffer that a container entry takes over, and a
+    // view of its bytes.
+    TMemoryBuffer& GetBuffer() { return m_buffer; }
+    std::string_view GetText() const {
+        return {reinterpret_cast<const char*>(m_buffer.GetData()), m_buffer.GetSize()};
+    }
 
     // With write set, stores the text in the file at the path (atomically); the database
     // save calls it with false and leaves the text in the buffer for the caller.
     bool SaveToFile(bool write);
 
 private:
-    void Append(std::string_view text) { m_buffer.append(text); }
+    void Append(std::string_view text) { m_buffer.AppendUtf8(text); }
     void AppendIndent();
     void AppendLineEnd() { Append("\r\n"); }
     void WriteTextItem(int32_t itemId, int32_t attributeId, const TXMLValue& value);
 
-    std::string m_path;
-    std::string m_buffer;
+    TMemoryBuffer m_buffer;
     int32_t m_depth = 0;
 };

@@ -30,9 +30,14 @@ public:
     // file's otherwise.
     bool IsInVersionRange(int since, int until) const;
 
+protected:
+    // A file whose text is built in memory (the XML writer) counts as being written.
+    void SetWritingInMemory(bool writing) { m_writingInMemory = writing; }
+
 private:
     int m_fileVersion = -1;
     int m_programVersion = -1;
     bool m_isSaveGame = false;
+    bool m_writingInMemory = false;
     std::string m_documentPath;
 };

@@ -117,17 +117,17 @@ TEST_F(XMLFileWriterTest, WritesEveryFormByteForByte) {
     m_writer.WriteIntList(kField, {});
     m_writer.EndElementById(kObject);
     m_writer.EndElementById(kRoot);
-    EXPECT_EQ(m_writer.GetBuffer(), kGolden);
+    EXPECT_EQ(m_writer.GetText(), kGolden);
 }
 
 TEST_F(XMLFileWriterTest, OpeningAgainStartsAFreshText) {
     m_writer.OpenElementById(kRoot);
     m_writer.OpenElementById(kObject);
-    ASSERT_FALSE(m_writer.GetBuffer().empty());
+    ASSERT_FALSE(m_writer.GetText().empty());
     EXPECT_TRUE(m_writer.OpenForWrite("other.xml"));
-    EXPECT_EQ(m_writer.GetPath(), "other.xml");
+    EXPECT_EQ(m_writer.GetRequestedPath(), "other.xml");
     m_writer.WritePoint(eXMLNamePoint, {0, 0});
-    EXPECT_EQ(m_writer.GetBuffer(), "<point x=\"0\" y=\"0\"/>\r\n");
+    EXPECT_EQ(m_writer.GetText(), "<point x=\"0\" y=\"0\"/>\r\n");
 }
 
 TEST_F(XMLFileWriterTest, SavingWithoutWriteLeavesTheTextInMemory) {

@@ -86,7 +86,7 @@ protected:
     // Ends the document, reads it back and puts the cursor on the root's first child.
     void ReadBack() {
         m_writer.EndElementById(kRoot);
-        ASSERT_TRUE(m_reader.LoadFromText(m_writer.GetBuffer(), "round.xml"));
+        ASSERT_TRUE(m_reader.LoadFromText(m_writer.GetText(), "round.xml"));
         ASSERT_TRUE(m_reader.IsElement(kRoot));
         ASSERT_TRUE(m_reader.GoFirstChild());
     }
