@@ -43,6 +43,20 @@ void CollectParseError(void* context, xmlErrorPtr error) {
 constexpr int kParseOptions =
     XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
+// The parsed document, or null with the first error the parser reported.
+xmlDoc* ParseDocument(std::string_view text, TParseError& firstError) {
+    xmlInitParser();
+    xmlParserCtxtPtr parser = xmlNewParserCtxt();
+    if (parser == nullptr)
+        return nullptr;
+    parser->_private = &firstError;
+    parser->sax->serror = CollectParseError;
+    xmlDoc* document =
+        xmlCtxtReadMemory(parser, text.data(), int(text.size()), "", nullptr, kParseOptions);
+    xmlFreeParserCtxt(parser);
+    return document;
+}
+
 // libxml2 compares each attribute of a start tag with all the others, so a tag with a huge
 // number of them would take hours; no structure has a tenth of this many fields.
 constexpr size_t kMaxAttributesPerElement = 1024;
@@ -139,39 +153,24 @@ bool TXMLFileReader::Load() {
         LogError("Could not inflate XML document %s", path);
         return false;
     }
-    return Parse(
+    return LoadFromText(
         std::string_view(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize()), path);
 }
 
 bool TXMLFileReader::LoadFromText(std::string_view text, std::string_view sourceName) {
-    return Parse(text, sourceName);
-}
-
-bool TXMLFileReader::Parse(std::string_view buffer, std::string_view sourceName) {
     m_current = nullptr;
     m_document.reset();
-    if (buffer.size() > size_t(INT_MAX)) {
-        LogError("Could not parse XML document %s: %u bytes are too many", sourceName,
-                 buffer.size());
+    if (text.size() > size_t(INT_MAX)) {
+        LogError("Could not parse XML document %s: %u bytes are too many", sourceName, text.size());
         return false;
     }
-    if (HasTagWithTooManyAttributes(buffer)) {
+    if (HasTagWithTooManyAttributes(text)) {
         LogError("Could not parse XML document %s: an element has more than %d attributes",
                  sourceName, kMaxAttributesPerElement);
         return false;
     }
-    xmlInitParser();
-    xmlParserCtxtPtr parser = xmlNewParserCtxt();
-    if (parser == nullptr) {
-        LogError("Could not parse XML document %s: no parser", sourceName);
-        return false;
-    }
     TParseError firstError;
-    parser->_private = &firstError;
-    parser->sax->serror = CollectParseError;
-    m_document.reset(
-        xmlCtxtReadMemory(parser, buffer.data(), int(buffer.size()), "", nullptr, kParseOptions));
-    xmlFreeParserCtxt(parser);
+    m_document.reset(ParseDocument(text, firstError));
     if (!m_document) {
         LogError("Could not parse XML document %s (line %d): %s", sourceName, firstError.line,
                  firstError.seen ? firstError.message : "not well-formed");

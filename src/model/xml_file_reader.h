@@ -89,7 +89,6 @@ private:
         void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
     };
 
-    bool Parse(std::string_view text, std::string_view sourceName);
     int32_t GetInt(int32_t id, int32_t defaultValue) const;
     void ReadOldTransparency(TXMLSprite& sprite) const;
     template <typename Item, typename ReadItem>
