@@ -84,6 +84,7 @@ void RegisterCoreXMLNames();
 // The name of an id; an empty text for an id that is not registered.
 const std::string& GetXMLName(int32_t id);
 // The same name as a zero-terminated UTF-8 text for the XML library; "" when not registered.
+// The pointer is good until the next name is registered.
 const char* GetXMLNameUtf8(int32_t id);
 
 // The lowest id registered under the name (exact, case-sensitive), or -1.
