@@ -128,6 +128,13 @@ std::string AttributeText(const xmlAttr* attribute) {
     return text;
 }
 
+// A sprite keeps its colour outside colour-key mode, so the colour goes in first: the sprite
+// then holds exactly the (mode, colour) pair that was read.
+void SetTransparencyExactly(TSprite& sprite, int32_t mode, int32_t color) {
+    sprite.SetTransparency(eTransparencyColorKey, color);
+    sprite.SetTransparency(mode, color);
+}
+
 // Rect extents from inclusive edges, with the writer's 32-bit wrap-around.
 int32_t Extent(int32_t start, int32_t farEdge) {
     return int32_t(uint32_t(farEdge) - uint32_t(start) + 1u);
@@ -252,20 +259,20 @@ TRect TXMLFileReader::ReadRect() const {
     return {left, top, Extent(left, right), Extent(top, bottom)};
 }
 
-TXMLSprite TXMLFileReader::ReadSprite() {
-    TXMLSprite sprite;
-    sprite.name = GetAttribute(eXMLNameName, TXMLValue("")).GetString();
-    sprite.pause = GetInt(eXMLNamePause, -1);
-    sprite.path = GetAttribute(eXMLNamePath, TXMLValue::Path("")).GetPath();
+TSprite TXMLFileReader::ReadSprite() {
+    TSprite sprite;
+    sprite.SetName(GetAttribute(eXMLNameName, TXMLValue("")).GetString());
+    sprite.SetPause(GetInt(eXMLNamePause, -1));
+    sprite.SetPath(GetAttribute(eXMLNamePath, TXMLValue::Path("")).GetPath());
     int32_t mode = GetInt(eXMLNameTransparency, -1);
-    sprite.transparencyMode = mode;
-    sprite.transparencyColor = mode == 1 ? GetInt(eXMLNameTranspColor, -1) : 0;
+    SetTransparencyExactly(sprite, mode,
+                           mode == eTransparencyColorKey ? GetInt(eXMLNameTranspColor, -1) : 0);
     if (!GoFirstChild())
         return sprite;
     // An older form may follow the position with, or have in its place, a "transparent"
     // point that stands for the transparency.
     if (IsElement(eXMLNamePosition)) {
-        sprite.position = ReadPoint();
+        sprite.SetPosition(ReadPoint(), 0);
         GoNextSibling();
     }
     if (IsElement(eXMLNameTransparent))
@@ -274,20 +281,19 @@ TXMLSprite TXMLFileReader::ReadSprite() {
     return sprite;
 }
 
-void TXMLFileReader::ReadOldTransparency(TXMLSprite& sprite) const {
+void TXMLFileReader::ReadOldTransparency(TSprite& sprite) const {
     TPoint pixel = ReadPoint();
-    sprite.transparencyColor = 0;
     if (pixel == TPoint{-1, -1}) {
-        sprite.transparencyMode = 0;
+        SetTransparencyExactly(sprite, eTransparencyNone, 0);
     } else if (pixel == TPoint{-2, -2}) {
-        sprite.transparencyMode = 2;
+        SetTransparencyExactly(sprite, eTransparencyAlpha, 0);
     } else {
         std::optional<int32_t> color;
         if (pixel.x >= 0 && pixel.y >= 0 && PixelLookup()) {
-            color = PixelLookup()(sprite.path, pixel.x, pixel.y);
+            color = PixelLookup()(sprite.GetPath(), pixel.x, pixel.y);
         }
-        sprite.transparencyMode = color ? 1 : -1;
-        sprite.transparencyColor = color.value_or(0);
+        SetTransparencyExactly(sprite, color ? eTransparencyColorKey : eTransparencyUndefined,
+                               color.value_or(0));
     }
 }
 
@@ -307,7 +313,7 @@ bool TXMLFileReader::ReadOptionalRect(int32_t id, TRect& out) {
     return found;
 }
 
-bool TXMLFileReader::ReadOptionalSprite(int32_t id, TXMLSprite& out) {
+bool TXMLFileReader::ReadOptionalSprite(int32_t id, TSprite& out) {
     bool found = IsElement(id);
     if (found)
         out = ReadSprite();
@@ -354,7 +360,7 @@ bool TXMLFileReader::ReadPathList(int32_t id, std::vector<std::string>& out) {
                     [this] { return GetAttribute(eXMLNamePath, TXMLValue::Path("")).GetPath(); });
 }
 
-bool TXMLFileReader::ReadSpriteList(int32_t id, std::vector<TXMLSprite>& out) {
+bool TXMLFileReader::ReadSpriteList(int32_t id, std::vector<TSprite>& out) {
     return ReadList(id, out, [this] { return ReadSprite(); });
 }
 

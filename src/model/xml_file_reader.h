@@ -12,7 +12,7 @@
 
 #include "base/geometry.h"
 #include "memory_buffer.h"
-#include "xml_sprite.h"
+#include "sprite.h"
 #include "xml_value.h"
 #include "zek_file.h"
 
@@ -58,13 +58,13 @@ public:
     // Missing coordinates read as -1 (before the width and height arithmetic of a rect).
     TPoint ReadPoint() const;
     TRect ReadRect() const;
-    TXMLSprite ReadSprite();
+    TSprite ReadSprite();
 
     // When the cursor's element is the id, reads it into out and gives true. Either way the
     // cursor then moves to the next sibling, so each call consumes one element.
     bool ReadOptionalPoint(int32_t id, TPoint& out);
     bool ReadOptionalRect(int32_t id, TRect& out);
-    bool ReadOptionalSprite(int32_t id, TXMLSprite& out);
+    bool ReadOptionalSprite(int32_t id, TSprite& out);
 
     // When the cursor's element is the id, replaces the list by its child elements' items,
     // whatever their names, and gives true; otherwise false. Either way the cursor then moves
@@ -74,7 +74,7 @@ public:
     bool ReadPointList(int32_t id, std::vector<TPoint>& out);
     bool ReadRectList(int32_t id, std::vector<TRect>& out);
     bool ReadPathList(int32_t id, std::vector<std::string>& out);
-    bool ReadSpriteList(int32_t id, std::vector<TXMLSprite>& out);
+    bool ReadSpriteList(int32_t id, std::vector<TSprite>& out);
     bool ReadStringList(int32_t id, std::vector<std::string>& out);
 
     // The older sprite form names its colour key by a pixel of its picture. The graphics
@@ -90,7 +90,7 @@ private:
     };
 
     int32_t GetInt(int32_t id, int32_t defaultValue) const;
-    void ReadOldTransparency(TXMLSprite& sprite) const;
+    void ReadOldTransparency(TSprite& sprite) const;
     template <typename Item, typename ReadItem>
     bool ReadList(int32_t id, std::vector<Item>& out, ReadItem readItem);
 

@@ -95,17 +95,17 @@ void TXMLFileWriter::WriteRect(int32_t id, const TRect& rect) {
     CloseStartTag(false);
 }
 
-void TXMLFileWriter::WriteSprite(int32_t id, const TXMLSprite& sprite) {
+void TXMLFileWriter::WriteSprite(int32_t id, const TSprite& sprite) {
     BeginElementById(id);
-    WriteAttribute(eXMLNameName, TXMLValue(sprite.name));
-    WriteAttribute(eXMLNamePause, TXMLValue(sprite.pause));
-    WriteAttribute(eXMLNamePath, TXMLValue::Path(sprite.path));
-    WriteAttribute(eXMLNameTransparency, TXMLValue(sprite.transparencyMode));
-    if (sprite.transparencyMode == 1) {
-        WriteAttribute(eXMLNameTranspColor, TXMLValue(sprite.transparencyColor));
+    WriteAttribute(eXMLNameName, TXMLValue(sprite.GetName()));
+    WriteAttribute(eXMLNamePause, TXMLValue(sprite.GetPause()));
+    WriteAttribute(eXMLNamePath, TXMLValue::Path(sprite.GetPath()));
+    WriteAttribute(eXMLNameTransparency, TXMLValue(sprite.GetTransparency()));
+    if (sprite.GetTransparency() == eTransparencyColorKey) {
+        WriteAttribute(eXMLNameTranspColor, TXMLValue(sprite.GetTransparencyColor()));
     }
     CloseStartTag(true);
-    WritePoint(eXMLNamePosition, sprite.position);
+    WritePoint(eXMLNamePosition, sprite.GetPosition());
     EndElementById(id);
 }
 
@@ -155,9 +155,9 @@ void TXMLFileWriter::WriteRectList(int32_t id, const std::vector<TRect>& list) {
     EndElementById(id);
 }
 
-void TXMLFileWriter::WriteSpriteList(int32_t id, const std::vector<TXMLSprite>& list) {
+void TXMLFileWriter::WriteSpriteList(int32_t id, const std::vector<TSprite>& list) {
     OpenElementById(id);
-    for (const TXMLSprite& item : list) WriteSprite(eXMLNameSprite, item);
+    for (const TSprite& item : list) WriteSprite(eXMLNameSprite, item);
     EndElementById(id);
 }
 

@@ -7,7 +7,7 @@
 
 #include "base/geometry.h"
 #include "memory_buffer.h"
-#include "xml_sprite.h"
+#include "sprite.h"
 #include "xml_value.h"
 #include "zek_file.h"
 
@@ -40,7 +40,7 @@ public:
 
     void WritePoint(int32_t id, const TPoint& point);
     void WriteRect(int32_t id, const TRect& rect);
-    void WriteSprite(int32_t id, const TXMLSprite& sprite);
+    void WriteSprite(int32_t id, const TSprite& sprite);
 
     void WriteIntList(int32_t id, const std::vector<int32_t>& list);
     void WriteFloatList(int32_t id, const std::vector<float>& list);
@@ -48,7 +48,7 @@ public:
     void WritePathList(int32_t id, const std::vector<std::string>& list);
     void WritePointList(int32_t id, const std::vector<TPoint>& list);
     void WriteRectList(int32_t id, const std::vector<TRect>& list);
-    void WriteSpriteList(int32_t id, const std::vector<TXMLSprite>& list);
+    void WriteSpriteList(int32_t id, const std::vector<TSprite>& list);
 
     // The UTF-8 text written so far: the buffer that a container entry takes over, and a
     // view of its bytes.

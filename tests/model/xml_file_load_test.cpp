@@ -13,6 +13,7 @@
 #include "model/xml_names.h"
 #include "support/captured_log.h"
 #include "support/temp_directory.h"
+#include "xml_test_sprite.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ TEST_F(XMLFileLoadTest, WrittenSavegameTextSurvivesItsContainer) {
     writer.BeginElementById(kScene);
     writer.WriteAttribute(eXMLNameName, TXMLValue("Cellar \"A\"\nsecond line"));
     writer.CloseStartTag(true);
-    writer.WriteSprite(eXMLNameSprite, {"s", 5, "v:gfx/s.png", 1, 0x0000FF, {7, 8}});
+    writer.WriteSprite(eXMLNameSprite, MakeXMLSprite("s", 5, "v:gfx/s.png", 1, 0x0000FF, {7, 8}));
     writer.EndElementById(kScene);
     writer.EndElementById(eXMLNameSaveGame);
     ASSERT_TRUE(writer.SaveToFile(false));
@@ -171,8 +172,7 @@ TEST_F(XMLFileLoadTest, WrittenSavegameTextSurvivesItsContainer) {
     EXPECT_EQ(reader.GetAttribute(eXMLNameName, TXMLValue("")).GetString(),
               "Cellar \"A\"\nsecond line");
     ASSERT_TRUE(reader.GoFirstChild());
-    TXMLSprite expected{"s", 5, "v:gfx/s.png", 1, 0x0000FF, {7, 8}};
-    EXPECT_EQ(reader.ReadSprite(), expected);
+    EXPECT_EQ(reader.ReadSprite(), MakeXMLSprite("s", 5, "v:gfx/s.png", 1, 0x0000FF, {7, 8}));
 }
 
 TEST_F(XMLFileLoadTest, WriterTestsVersionsAgainstTheProgramVersion) {

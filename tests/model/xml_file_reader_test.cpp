@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "model/xml_names.h"
+#include "xml_test_sprite.h"
 
 namespace {
 
@@ -131,9 +132,9 @@ TEST_F(XMLFileReaderTest, OptionalValuesConsumeOneElementEachMatchingOrNot) {
     TRect rect;
     EXPECT_TRUE(m_reader.ReadOptionalRect(eXMLNameRect, rect));
     EXPECT_EQ(rect, (TRect{0, 0, 2, 2}));
-    TXMLSprite sprite;
+    TSprite sprite;
     EXPECT_FALSE(m_reader.ReadOptionalSprite(eXMLNameSprite, sprite));
-    EXPECT_EQ(sprite, TXMLSprite());
+    EXPECT_EQ(sprite, TSprite());
 }
 
 TEST_F(XMLFileReaderTest, ListsReadEveryChildWhateverItsName) {
@@ -154,7 +155,7 @@ TEST_F(XMLFileReaderTest, ListsReadEveryChildWhateverItsName) {
     std::vector<std::string> strings, paths;
     std::vector<TPoint> points;
     std::vector<TRect> rects;
-    std::vector<TXMLSprite> sprites;
+    std::vector<TSprite> sprites;
     ASSERT_TRUE(m_reader.ReadIntList(kList, ints));
     ASSERT_TRUE(m_reader.ReadFloatList(kList, floats));
     ASSERT_TRUE(m_reader.ReadStringList(kList, strings));
@@ -169,10 +170,10 @@ TEST_F(XMLFileReaderTest, ListsReadEveryChildWhateverItsName) {
     EXPECT_THAT(points, ElementsAre(TPoint{1, 2}, TPoint{3, -1}));
     EXPECT_THAT(rects, ElementsAre(TRect{2, 1, 3, 3}));
     ASSERT_EQ(sprites.size(), 2u);
-    EXPECT_EQ(sprites[0].name, "s");
-    EXPECT_EQ(sprites[0].transparencyMode, 2);
-    EXPECT_EQ(sprites[0].position, (TPoint{1, 1}));
-    EXPECT_EQ(sprites[1], TXMLSprite());
+    EXPECT_EQ(sprites[0].GetName(), "s");
+    EXPECT_EQ(sprites[0].GetTransparency(), 2);
+    EXPECT_EQ(sprites[0].GetPosition(), (TPoint{1, 1}));
+    EXPECT_EQ(sprites[1], TSprite());
     // After the last list the cursor rests on it, and nothing else is there to read.
     EXPECT_TRUE(m_reader.IsElement(kList));
     ASSERT_TRUE(m_reader.GoParent());
@@ -197,26 +198,26 @@ TEST_F(XMLFileReaderTest, SpriteReadsItsAttributesAndPosition) {
         "<sprite Transparency=\"2\" TranspColor=\"255\"/>"
         "<sprite Transparency=\"1\"><Other/></sprite></Root>");
     ASSERT_TRUE(m_reader.GoFirstChild());
-    TXMLSprite sprite = m_reader.ReadSprite();
-    EXPECT_EQ(sprite.name, "door");
-    EXPECT_EQ(sprite.pause, 80);
-    EXPECT_EQ(sprite.path, "gfx/door.png");
-    EXPECT_EQ(sprite.transparencyMode, 1);
-    EXPECT_EQ(sprite.transparencyColor, 255);
-    EXPECT_EQ(sprite.position, (TPoint{10, 20}));
+    TSprite sprite = m_reader.ReadSprite();
+    EXPECT_EQ(sprite.GetName(), "door");
+    EXPECT_EQ(sprite.GetPause(), 80);
+    EXPECT_EQ(sprite.GetPath(), "gfx/door.png");
+    EXPECT_EQ(sprite.GetTransparency(), 1);
+    EXPECT_EQ(sprite.GetTransparencyColor(), 255);
+    EXPECT_EQ(sprite.GetPosition(), (TPoint{10, 20}));
     EXPECT_TRUE(m_reader.IsElement(eXMLNameSprite));
     // Without children the position keeps its default and the cursor stays on the sprite;
     // the colour counts only in colour-key mode.
     ASSERT_TRUE(m_reader.GoNextSibling());
     sprite = m_reader.ReadSprite();
-    EXPECT_EQ(sprite.transparencyMode, 2);
-    EXPECT_EQ(sprite.transparencyColor, 0);
-    EXPECT_EQ(sprite.pause, -1);
-    EXPECT_EQ(sprite.position, (TPoint{0, 0}));
+    EXPECT_EQ(sprite.GetTransparency(), 2);
+    EXPECT_EQ(sprite.GetTransparencyColor(), 0);
+    EXPECT_EQ(sprite.GetPause(), -1);
+    EXPECT_EQ(sprite.GetPosition(), (TPoint{0, 0}));
     EXPECT_TRUE(m_reader.IsElement(eXMLNameSprite));
     ASSERT_TRUE(m_reader.GoNextSibling());
     sprite = m_reader.ReadSprite();
-    EXPECT_EQ(sprite.transparencyColor, -1);
+    EXPECT_EQ(sprite.GetTransparencyColor(), -1);
     EXPECT_TRUE(m_reader.IsElement(eXMLNameSprite));
     EXPECT_FALSE(m_reader.GoNextSibling());
 }
@@ -251,9 +252,9 @@ TEST_F(XMLFileReaderTest, OlderSpriteFormTakesTheColourKeyFromThePicture) {
         Load(std::string("<Root><sprite path=\"gfx\\") + c.path +
              "\" Transparency=\"1\" TranspColor=\"7\">" + c.children + "</sprite></Root>");
         ASSERT_TRUE(m_reader.GoFirstChild());
-        TXMLSprite sprite = m_reader.ReadSprite();
-        EXPECT_EQ(sprite.transparencyMode, c.mode) << c.children;
-        EXPECT_EQ(sprite.transparencyColor, c.color) << c.children;
+        TSprite sprite = m_reader.ReadSprite();
+        EXPECT_EQ(sprite.GetTransparency(), c.mode) << c.children;
+        EXPECT_EQ(sprite.GetTransparencyColor(), c.color) << c.children;
         EXPECT_TRUE(m_reader.IsElement(eXMLNameSprite)) << c.children;
     }
     // Only points with both coordinates not negative ask for the picture.
@@ -261,7 +262,7 @@ TEST_F(XMLFileReaderTest, OlderSpriteFormTakesTheColourKeyFromThePicture) {
     // Without an installed lookup the picture cannot be read.
     TXMLFileReader::SetPixelLookup(nullptr);
     Load("<sprite Transparency=\"2\"><position/><transparent x=\"0\" y=\"0\"/></sprite>");
-    EXPECT_EQ(m_reader.ReadSprite().transparencyMode, -1);
+    EXPECT_EQ(m_reader.ReadSprite().GetTransparency(), -1);
 }
 
 TEST_F(XMLFileReaderTest, BadDocumentsFailWithOneClearLogLine) {

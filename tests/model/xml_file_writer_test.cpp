@@ -4,6 +4,7 @@
 
 #include "model/xml_names.h"
 #include "support/temp_directory.h"
+#include "xml_test_sprite.h"
 
 namespace {
 
@@ -27,15 +28,8 @@ protected:
     TXMLFileWriter m_writer;
 };
 
-TXMLSprite Sprite(std::string name, int32_t mode, int32_t color) {
-    TXMLSprite sprite;
-    sprite.name = std::move(name);
-    sprite.pause = 120;
-    sprite.path = "v:gfx/a b.png";
-    sprite.transparencyMode = mode;
-    sprite.transparencyColor = color;
-    sprite.position = {3, -4};
-    return sprite;
+TSprite Sprite(const std::string& name, int32_t mode, int32_t color) {
+    return MakeXMLSprite(name, 120, "v:gfx/a b.png", mode, color, {3, -4});
 }
 
 // Written out by hand from the file format, tabs and CR LF included.

@@ -9,6 +9,7 @@
 #include "model/xml_file_reader.h"
 #include "model/xml_file_writer.h"
 #include "model/xml_names.h"
+#include "xml_test_sprite.h"
 
 namespace {
 
@@ -50,18 +51,13 @@ const std::vector<TRect> kRects = {{20, 10, 10, 10},         {5, 6, 0, 0},
                                    {-3, -4, 1, 2},           {0, 0, -1, -1},
                                    {kMax, kMax, kMax, kMax}, {kMin, kMin, kMax, 1}};
 
-std::vector<TXMLSprite> Sprites() {
-    std::vector<TXMLSprite> sprites;
+std::vector<TSprite> Sprites() {
+    std::vector<TSprite> sprites;
     int32_t modes[] = {-1, 0, 1, 2};
     for (int32_t mode : modes) {
-        TXMLSprite sprite;
-        sprite.name = "sprite \"" + std::to_string(mode) + "\" & co";
-        sprite.pause = 40 * mode;
-        sprite.path = "v:gfx/frame " + std::to_string(mode) + ".png";
-        sprite.transparencyMode = mode;
-        sprite.transparencyColor = mode == 1 ? 0xFF00FF : 0;
-        sprite.position = {mode, -mode};
-        sprites.push_back(sprite);
+        sprites.push_back(MakeXMLSprite("sprite \"" + std::to_string(mode) + "\" & co", 40 * mode,
+                                        "v:gfx/frame " + std::to_string(mode) + ".png", mode,
+                                        0xFF00FF, {mode, -mode}));
     }
     return sprites;
 }
@@ -124,11 +120,11 @@ TEST_F(XMLRoundTripTest, AttributeValuesOfEveryKind) {
 }
 
 TEST_F(XMLRoundTripTest, PointsRectsAndSprites) {
-    std::vector<TXMLSprite> sprites = Sprites();
+    std::vector<TSprite> sprites = Sprites();
     m_writer.OpenElementById(kObject);
     for (const TPoint& point : kPoints) m_writer.WritePoint(kPointField, point);
     for (const TRect& rect : kRects) m_writer.WriteRect(kRectField, rect);
-    for (const TXMLSprite& sprite : sprites) m_writer.WriteSprite(kSpriteField, sprite);
+    for (const TSprite& sprite : sprites) m_writer.WriteSprite(kSpriteField, sprite);
     m_writer.EndElementById(kObject);
     ReadBack();
     ASSERT_TRUE(m_reader.GoFirstChild());
@@ -142,10 +138,10 @@ TEST_F(XMLRoundTripTest, PointsRectsAndSprites) {
         EXPECT_TRUE(m_reader.ReadOptionalRect(kRectField, read));
         EXPECT_EQ(read, rect);
     }
-    for (const TXMLSprite& sprite : sprites) {
-        TXMLSprite read;
+    for (const TSprite& sprite : sprites) {
+        TSprite read;
         EXPECT_TRUE(m_reader.ReadOptionalSprite(kSpriteField, read));
-        EXPECT_EQ(read, sprite) << sprite.name;
+        EXPECT_EQ(read, sprite);
     }
     ASSERT_TRUE(m_reader.GoParent());
     EXPECT_TRUE(m_reader.IsElement(kObject));
@@ -154,7 +150,7 @@ TEST_F(XMLRoundTripTest, PointsRectsAndSprites) {
 TEST_F(XMLRoundTripTest, ListsOfEveryKindIncludingEmptyOnes) {
     std::vector<int32_t> ints = {3, -1, kMin, kMax, 0};
     std::vector<std::string> paths = {"a/b.png", "v:gfx/c d.png", "", "x&y'z.ogg"};
-    std::vector<TXMLSprite> sprites = Sprites();
+    std::vector<TSprite> sprites = Sprites();
     m_writer.OpenElementById(kObject);
     m_writer.WriteIntList(kListField, ints);
     m_writer.WriteFloatList(kListField, kFloats);
@@ -181,7 +177,7 @@ TEST_F(XMLRoundTripTest, ListsOfEveryKindIncludingEmptyOnes) {
         std::vector<std::string> readTexts{"old"}, readPaths{"old"};
         std::vector<TPoint> readPoints{{9, 9}};
         std::vector<TRect> readRects{{9, 9, 9, 9}};
-        std::vector<TXMLSprite> readSprites{TXMLSprite()};
+        std::vector<TSprite> readSprites{TSprite()};
         ASSERT_TRUE(m_reader.ReadIntList(kListField, readInts));
         ASSERT_TRUE(m_reader.ReadFloatList(kListField, readFloats));
         ASSERT_TRUE(m_reader.ReadStringList(kListField, readTexts));
@@ -195,7 +191,7 @@ TEST_F(XMLRoundTripTest, ListsOfEveryKindIncludingEmptyOnes) {
         EXPECT_THAT(readPaths, ElementsAreArray(full ? paths : std::vector<std::string>()));
         EXPECT_THAT(readPoints, ElementsAreArray(full ? kPoints : std::vector<TPoint>()));
         EXPECT_THAT(readRects, ElementsAreArray(full ? kRects : std::vector<TRect>()));
-        EXPECT_THAT(readSprites, ElementsAreArray(full ? sprites : std::vector<TXMLSprite>()));
+        EXPECT_THAT(readSprites, ElementsAreArray(full ? sprites : std::vector<TSprite>()));
     }
 }
 
