@@ -17,10 +17,11 @@
 #include "zek_file.h"
 
 // Reads a whole XML document, a plain file or a container entry, into memory, undoes the
-// entry's cipher and compression, parses it with libxml2 and walks its elements with a cursor.
-// Attributes are read by XML name id as typed values; points, rects, sprites and lists are read in
-// the element forms that TXMLFileWriter writes. Missing attributes and elements are never errors:
-// they give defaults. A reader belongs to one thread.
+// entry's cipher and compression, parses it with libxml2 and walks its elements with a
+// cursor. Attributes are read by XML name id as typed values; points, rects, sprites and
+// lists are read in the element forms that TXMLFileWriter writes. Missing attributes and
+// elements are never errors: they give defaults. A reader belongs to one thread, and its
+// document stays valid while other readers come and go.
 //
 // The cursor visits elements only: text, comments, processing instructions and CDATA between
 // them are passed over.
