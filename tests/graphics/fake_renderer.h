@@ -1,0 +1,103 @@
+#pragma once
+
+#include <fmt/printf.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/graphics_interface.h"
+
+// A renderer without a drawing library: the real pages, tiles and packer, with page
+// textures counted instead of made, and draw calls recorded.
+class TFakeRenderer : public TGraphicsInterface {
+public:
+    struct TFakePage : TTexturePageHandle {
+        int width = 0;
+        int height = 0;
+        int bytesPerTexel = 0;
+    };
+
+    ~TFakeRenderer() override { ReleaseLoadersAndPages(); }
+
+    // CreateTexturePage fails from its n-th call on (1-based); 0 never.
+    void FailPagesFrom(int call) { m_failFrom = call; }
+    int PagesCreated() const { return m_created; }
+    int PagesDeleted() const { return m_deleted; }
+    int LivePages() const { return m_created - m_deleted; }
+    const std::vector<std::string>& Calls() const { return m_calls; }
+
+    bool CreateTexturePage(int width, int height, int bytesPerTexel,
+                           std::unique_ptr<TTexturePageHandle>& page) override {
+        ++m_pageCalls;
+        if ((m_failFrom > 0 && m_pageCalls >= m_failFrom) ||
+            (bytesPerTexel != 3 && bytesPerTexel != 4)) {
+            page.reset();
+            return false;
+        }
+        auto fake = std::make_unique<TFakePage>();
+        fake->width = width;
+        fake->height = height;
+        fake->bytesPerTexel = bytesPerTexel;
+        page = std::move(fake);
+        ++m_created;
+        return true;
+    }
+    void DeleteTexturePage(std::unique_ptr<TTexturePageHandle> page) override {
+        if (page) ++m_deleted;
+    }
+
+    bool CreateGraphics(std::unique_ptr<TSpriteGraphics>& out, const uint8_t* pixels, int width,
+                        int height, int bytesPerPixel, int, bool ownTexture) override {
+        out = std::make_unique<TSpriteGraphics>(width, height);
+        if (!pixels) return AllocateGraphics(width, height, bytesPerPixel, *out);
+        return CreateTiles(width, height, bytesPerPixel, *out, ownTexture);
+    }
+    void FreeGraphics(std::unique_ptr<TSpriteGraphics> graphics) override {
+        FreeAllTiles(std::move(graphics));
+    }
+    bool DeleteGraphics(std::unique_ptr<TSpriteGraphics>& graphics) override {
+        graphics.reset();
+        return true;
+    }
+    void DrawGraphics(const TSpriteGraphics* graphics, const TRenderRect& source,
+                      const TRenderRect& destination, float alpha, int colour) override {
+        m_calls.push_back(fmt::sprintf("DrawGraphics %d tiles (%d,%d,%d,%d)->(%d,%d,%d,%d) %g %x",
+                                       graphics ? int(graphics->Tiles().size()) : 0, source.x,
+                                       source.y, source.width, source.height, destination.x,
+                                       destination.y, destination.width, destination.height,
+                                       alpha, colour));
+    }
+    void FillRect(const TRenderRect& rect, int colour, float alpha) override {
+        m_calls.push_back(fmt::sprintf("FillRect (%d,%d,%d,%d) %x %g", rect.x, rect.y,
+                                       rect.width, rect.height, colour, alpha));
+    }
+
+    bool Initialize(TRenderSize, TRenderSize, TRenderRect&) override { return true; }
+    void SetClearColor(int) override {}
+    void SetupViewport(TRenderSize, TRenderSize, TRenderRect&) override {}
+    void BeginFrame() override {}
+    void EndFrame() override {}
+    int64_t GetTextureId(const TSpriteGraphics*) override { return -1; }
+    void BindTextureWithMipmaps(int64_t) override {}
+    void AllocateTextureStorage(int, int, int64_t) override {}
+    bool CaptureScreen(std::unique_ptr<TSpriteGraphics>&) override { return false; }
+    void SetLineStyle(bool, bool, float, int, uint16_t) override {}
+    void DrawRect(const TRenderRect&, int, float) override {}
+    void DrawLine(TRenderPoint, TRenderPoint, int, float) override {}
+    void DrawPolylines(const std::vector<TRenderPoint>&, int, float) override {}
+    void DrawPolygons(const std::vector<TRenderPoint>&, int, float) override {}
+    bool CaptureScreenshot() override { return false; }
+    const TFramePixels& GetScreenshot() override { return m_screenshot; }
+    void ReleaseScreenshot() override {}
+    void DrawMovieFrame(const uint8_t*) override {}
+    void CreateMovieTexture(int, int, bool) override {}
+    void DeleteMovieTexture() override {}
+
+private:
+    int m_failFrom = 0;
+    int m_pageCalls = 0;
+    int m_created = 0;
+    int m_deleted = 0;
+    std::vector<std::string> m_calls;
+    TFramePixels m_screenshot;
+};
