@@ -82,8 +82,7 @@ void TGraphicsInterface::DumpTextureStatistics(std::vector<std::string>& lines) 
     lines.push_back(fmt::sprintf("Total Number Of Used Textures: %d (Unused: %d)", used, unused));
     lines.push_back(fmt::sprintf("Textures With 3 Byte/Texel: %d, Textures With 4 Byte/Texel: %d",
                                  threeBytes, fourBytes));
-    lines.push_back(
-        fmt::sprintf("Total Needed Texture Size: %d KB", int64_t(total.needed) >> 10));
+    lines.push_back(fmt::sprintf("Total Needed Texture Size: %d KB", int64_t(total.needed) >> 10));
     lines.push_back(fmt::sprintf("Total Used Texture Size: %d KB", int64_t(total.used) >> 10));
     lines.push_back(fmt::sprintf("Average Fill Ratio: %d %%", fillRatio));
 }
@@ -104,15 +103,14 @@ bool TGraphicsInterface::DrawTexturePage(int page, TRenderPoint& position, int f
     view->AddTile(whole);
 
     FillRect({position.x - 1, position.y - 1, width + 2, height + 2}, frameColour, frameAlpha);
-    DrawGraphics(view.get(), {0, 0, width, height}, {position.x, position.y, width, height},
-                 1.0f, 0xFFFFFF);
+    DrawGraphics(view.get(), {0, 0, width, height}, {position.x, position.y, width, height}, 1.0f,
+                 0xFFFFFF);
     position.y += height;
 
     TPageBytes bytes = BytesOf(record);
     text += fmt::sprintf("Ratio: %d%%, Memory Size: %d/%d KB, Byte/Texel: %d",
-                         int(record.usedArea / record.Area() * 100.0f),
-                         int64_t(bytes.used) >> 10, int64_t(bytes.needed) >> 10,
-                         record.bytesPerTexel);
+                         int(record.usedArea / record.Area() * 100.0f), int64_t(bytes.used) >> 10,
+                         int64_t(bytes.needed) >> 10, record.bytesPerTexel);
     // The view only borrows the page: its tile must not go back to the packer.
     DeleteGraphics(view);
     return true;

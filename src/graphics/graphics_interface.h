@@ -81,8 +81,7 @@ public:
     // Point lists split at kPolygonSeparator.
     virtual void DrawPolylines(const std::vector<TRenderPoint>& points, int colour,
                                float alpha) = 0;
-    virtual void DrawPolygons(const std::vector<TRenderPoint>& points, int colour,
-                              float alpha) = 0;
+    virtual void DrawPolygons(const std::vector<TRenderPoint>& points, int colour, float alpha) = 0;
 
     // The current frame into the renderer's own screenshot, kept for savegame thumbnails.
     virtual bool CaptureScreenshot() = 0;

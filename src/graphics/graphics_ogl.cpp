@@ -81,10 +81,8 @@ void TGraphicsOGL::SetupViewport(TRenderSize surface, TRenderSize render, TRende
 // The game is drawn into a framebuffer also when it fills the window exactly: a window's
 // back buffer is undefined after a swap, and screenshots are taken between frames.
 void TGraphicsOGL::CreateFramebuffer() {
-    const bool letterboxed =
-        m_renderWidth != m_surfaceWidth || m_renderHeight != m_surfaceHeight;
-    if (!GLEW_EXT_framebuffer_object ||
-        !(m_useTextureForWidescreen || GLEW_EXT_framebuffer_blit)) {
+    const bool letterboxed = m_renderWidth != m_surfaceWidth || m_renderHeight != m_surfaceHeight;
+    if (!GLEW_EXT_framebuffer_object || !(m_useTextureForWidescreen || GLEW_EXT_framebuffer_blit)) {
         if (letterboxed) {
             LogWarning("Framebuffers not supported. Make sure your OpenGL driver is up-to-date.");
         }
@@ -207,7 +205,9 @@ void TGraphicsOGL::PresentFramebuffer() {
         const float x1 = float(box.x + box.width);
         const float y1 = float(box.y + box.height);
         glBindTexture(GL_TEXTURE_2D, m_framebufferTexture);
-        glBlendFunc(GL_ONE, GL_ONE);
+        // Copied, not added to the cleared window: the frame already holds its own clear
+        // colour.
+        glBlendFunc(GL_ONE, GL_ZERO);
         glColor4ub(255, 255, 255, 255);
         glBegin(GL_QUADS);
         glTexCoord2f(0.0f, top);

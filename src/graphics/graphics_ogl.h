@@ -47,10 +47,8 @@ public:
     void FillRect(const TRenderRect& rect, int colour, float alpha) override;
     void DrawRect(const TRenderRect& rect, int colour, float alpha) override;
     void DrawLine(TRenderPoint from, TRenderPoint to, int colour, float alpha) override;
-    void DrawPolylines(const std::vector<TRenderPoint>& points, int colour,
-                       float alpha) override;
-    void DrawPolygons(const std::vector<TRenderPoint>& points, int colour,
-                      float alpha) override;
+    void DrawPolylines(const std::vector<TRenderPoint>& points, int colour, float alpha) override;
+    void DrawPolygons(const std::vector<TRenderPoint>& points, int colour, float alpha) override;
 
     bool CaptureScreenshot() override;
     const TFramePixels& GetScreenshot() override { return m_screenshot; }

@@ -6,8 +6,8 @@
 
 void TGraphicsOGL::CreateMovieTexture(int width, int height, bool fit) {
     DeleteMovieTexture();
-    TMovieLayout layout = ComputeMovieLayout(width, height, {m_renderWidth, m_renderHeight},
-                                             fit, m_maxTextureSize);
+    TMovieLayout layout =
+        ComputeMovieLayout(width, height, {m_renderWidth, m_renderHeight}, fit, m_maxTextureSize);
     auto movie = std::make_unique<TMovieFrame>();
     movie->width = width;
     movie->height = height;

@@ -62,19 +62,17 @@ void TGraphicsOGL::DrawLine(TRenderPoint from, TRenderPoint to, int colour, floa
     glEnable(GL_TEXTURE_2D);
 }
 
-void TGraphicsOGL::DrawPolylines(const std::vector<TRenderPoint>& points, int colour,
-                                 float alpha) {
+void TGraphicsOGL::DrawPolylines(const std::vector<TRenderPoint>& points, int colour, float alpha) {
     DrawPointList(points, colour, alpha, GL_LINE_STRIP);
 }
 
-void TGraphicsOGL::DrawPolygons(const std::vector<TRenderPoint>& points, int colour,
-                                float alpha) {
+void TGraphicsOGL::DrawPolygons(const std::vector<TRenderPoint>& points, int colour, float alpha) {
     DrawPointList(points, colour, alpha, GL_LINE_LOOP);
 }
 
 // The separator ends the current strip or loop and starts the next one.
-void TGraphicsOGL::DrawPointList(const std::vector<TRenderPoint>& points, int colour,
-                                 float alpha, unsigned int mode) {
+void TGraphicsOGL::DrawPointList(const std::vector<TRenderPoint>& points, int colour, float alpha,
+                                 unsigned int mode) {
     SetGLColour(colour, alpha);
     glDisable(GL_TEXTURE_2D);
     glBegin(mode);

@@ -112,8 +112,8 @@ void TGraphicsOGL::CopyTile(const TTile& tile, const uint8_t* pixels, int bytesP
     const int rows = tile.SourceHeight();
     uint8_t* buffer = staging.buffer.get() + size_t(tile.pageX0) * bytesPerPixel;
     for (int row = 0; row < rows; ++row) {
-        const uint8_t* source = pixels + size_t(tile.srcY0 + row) * rowBytes +
-                                size_t(tile.srcX0) * bytesPerPixel;
+        const uint8_t* source =
+            pixels + size_t(tile.srcY0 + row) * rowBytes + size_t(tile.srcX0) * bytesPerPixel;
         uint8_t* target = buffer + size_t(firstRow + row) * pageRowBytes;
         if (tile.borders & TTile::eBorderLeft) {
             std::memcpy(target, source, bytesPerPixel);
@@ -141,8 +141,8 @@ void TGraphicsOGL::UploadStagingBuffer(TStagingRecord& record) {
     if (!record.page) return;
     const TGLTexturePage& page = *record.page;
     glBindTexture(GL_TEXTURE_2D, page.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(page.Format()), page.width, page.height, 0,
-                 page.Format(), GL_UNSIGNED_BYTE, record.buffer.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(page.Format()), page.width, page.height, 0, page.Format(),
+                 GL_UNSIGNED_BYTE, record.buffer.get());
 }
 
 void TGraphicsOGL::UploadIfDirty(TGLTexturePage& page) {

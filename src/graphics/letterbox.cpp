@@ -32,8 +32,8 @@ TRenderRect ComputeLetterbox(TRenderSize surface, TRenderSize render) {
 TMovieLayout ComputeMovieLayout(int movieWidth, int movieHeight, TRenderSize render, bool fit,
                                 int maxTextureSize) {
     TMovieLayout layout;
-    layout.textureSize = std::min(
-        std::max(NextPowerOfTwo(movieWidth), NextPowerOfTwo(movieHeight)), maxTextureSize);
+    layout.textureSize =
+        std::min(std::max(NextPowerOfTwo(movieWidth), NextPowerOfTwo(movieHeight)), maxTextureSize);
     const float width = float(render.width);
     const float height = float(render.height);
     if (fit) {

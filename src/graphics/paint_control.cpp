@@ -33,8 +33,7 @@ void TPaintControl::SetScrollX(double x) {
 }
 
 void TPaintControl::SetScrollY(double y) {
-    m_scrollExact.y =
-        ClampScroll(y, m_scrollLimits.y, m_scrollLimits.height, m_viewSize.height);
+    m_scrollExact.y = ClampScroll(y, m_scrollLimits.y, m_scrollLimits.height, m_viewSize.height);
     m_scroll.y = int(m_scrollExact.y);
 }
 
@@ -61,8 +60,7 @@ void TPaintControl::SetScrollArea(const TRenderRect& limits, int width, int heig
     m_scrollLimits.x = inside(limits.x, width) ? limits.x : 0;
     m_scrollLimits.width = inside(limits.x + limits.width - 1, width) ? limits.width : width;
     m_scrollLimits.y = inside(limits.y, height) ? limits.y : 0;
-    m_scrollLimits.height =
-        inside(limits.y + limits.height - 1, height) ? limits.height : height;
+    m_scrollLimits.height = inside(limits.y + limits.height - 1, height) ? limits.height : height;
     SetScrollX(m_scrollExact.x);
     SetScrollY(m_scrollExact.y);
 }

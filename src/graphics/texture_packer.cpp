@@ -21,22 +21,14 @@ struct TRegion {
 
 TRegion RegionOf(const TPackerNode& node, int kind) {
     switch (kind) {
-        case eLeftColumn:
-            return {node.x0, node.y0, node.sx, node.y1};
-        case eTopStrip:
-            return {node.x0, node.y0, node.x1, node.sy};
-        case eRightColumn:
-            return {node.sx, node.y0, node.x1, node.y1};
-        case eBottomStrip:
-            return {node.x0, node.sy, node.x1, node.y1};
-        case TPackerNode::eTopLeft:
-            return {node.x0, node.y0, node.sx, node.sy};
-        case TPackerNode::eTopRight:
-            return {node.sx, node.y0, node.x1, node.sy};
-        case TPackerNode::eBottomRight:
-            return {node.sx, node.sy, node.x1, node.y1};
-        default:
-            return {node.x0, node.sy, node.sx, node.y1};
+        case eLeftColumn: return {node.x0, node.y0, node.sx, node.y1};
+        case eTopStrip: return {node.x0, node.y0, node.x1, node.sy};
+        case eRightColumn: return {node.sx, node.y0, node.x1, node.y1};
+        case eBottomStrip: return {node.x0, node.sy, node.x1, node.y1};
+        case TPackerNode::eTopLeft: return {node.x0, node.y0, node.sx, node.sy};
+        case TPackerNode::eTopRight: return {node.sx, node.y0, node.x1, node.sy};
+        case TPackerNode::eBottomRight: return {node.sx, node.sy, node.x1, node.y1};
+        default: return {node.x0, node.sy, node.sx, node.y1};
     }
 }
 
@@ -56,24 +48,24 @@ void Consider(TPackerNode& node, int kind, int width, int height, TBestFit& best
 // The node's own regions, strips and columns before the single quadrants they contain.
 void ConsiderRegions(TPackerNode& node, int a, int b, TBestFit& best) {
     using Q = TPackerNode;
-    const bool leftColumn = node.IsFree(Q::eTopLeft) && node.IsFree(Q::eBottomLeft) &&
-                            node.allocWidth >= a;
-    const bool topStrip = node.IsFree(Q::eTopLeft) && node.IsFree(Q::eTopRight) &&
-                          node.allocHeight >= b;
-    const bool rightColumn = node.IsFree(Q::eTopRight) && node.IsFree(Q::eBottomRight) &&
-                             node.rightWidth >= a;
-    const bool bottomStrip = node.IsFree(Q::eBottomLeft) && node.IsFree(Q::eBottomRight) &&
-                             node.bottomHeight >= b;
+    const bool leftColumn =
+        node.IsFree(Q::eTopLeft) && node.IsFree(Q::eBottomLeft) && node.allocWidth >= a;
+    const bool topStrip =
+        node.IsFree(Q::eTopLeft) && node.IsFree(Q::eTopRight) && node.allocHeight >= b;
+    const bool rightColumn =
+        node.IsFree(Q::eTopRight) && node.IsFree(Q::eBottomRight) && node.rightWidth >= a;
+    const bool bottomStrip =
+        node.IsFree(Q::eBottomLeft) && node.IsFree(Q::eBottomRight) && node.bottomHeight >= b;
     if (leftColumn) Consider(node, eLeftColumn, a, b, best);
     if (topStrip) Consider(node, eTopStrip, a, b, best);
     if (rightColumn) Consider(node, eRightColumn, a, b, best);
     if (bottomStrip) Consider(node, eBottomStrip, a, b, best);
-    if (node.IsFree(Q::eTopLeft) && node.allocWidth >= a && node.allocHeight >= b &&
-        !leftColumn && !topStrip) {
+    if (node.IsFree(Q::eTopLeft) && node.allocWidth >= a && node.allocHeight >= b && !leftColumn &&
+        !topStrip) {
         Consider(node, Q::eTopLeft, a, b, best);
     }
-    if (node.IsFree(Q::eTopRight) && node.rightWidth >= a && node.allocHeight >= b &&
-        !topStrip && !rightColumn) {
+    if (node.IsFree(Q::eTopRight) && node.rightWidth >= a && node.allocHeight >= b && !topStrip &&
+        !rightColumn) {
         Consider(node, Q::eTopRight, a, b, best);
     }
     if (node.IsFree(Q::eBottomRight) && node.rightWidth >= a && node.bottomHeight >= b &&
@@ -107,8 +99,8 @@ void ClearQuadrants(TPackerNode& node, int x0, int y0, int x1, int y1) {
 
 }  // namespace
 
-TPackerNode::TPackerNode(int left, int top, int right, int bottom, int blockWidth,
-                         int blockHeight, TPackerNode* owner)
+TPackerNode::TPackerNode(int left, int top, int right, int bottom, int blockWidth, int blockHeight,
+                         TPackerNode* owner)
     : x0(left),
       y0(top),
       x1(right),
@@ -145,8 +137,8 @@ std::optional<TRenderPoint> TTexturePacker::Allocate(int width, int height) {
     if (region.Width() > width || region.Height() > height) {
         for (std::unique_ptr<TPackerNode>& slot : node.children) {
             if (slot) continue;
-            slot = std::make_unique<TPackerNode>(region.x0, region.y0, region.x1, region.y1,
-                                                 width, height, &node);
+            slot = std::make_unique<TPackerNode>(region.x0, region.y0, region.x1, region.y1, width,
+                                                 height, &node);
             break;
         }
     }

@@ -50,8 +50,7 @@ bool TGraphicsInterface::MakePageTexture(int index, int pageWidth, int pageHeigh
     return true;
 }
 
-TTile TGraphicsInterface::AllocateTile(int width, int height, int bytesPerTexel,
-                                       bool ownTexture) {
+TTile TGraphicsInterface::AllocateTile(int width, int height, int bytesPerTexel, bool ownTexture) {
     TTile tile;
     int index = -1;
     TRenderPoint at;

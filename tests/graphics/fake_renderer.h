@@ -64,12 +64,12 @@ public:
         m_calls.push_back(fmt::sprintf("DrawGraphics %d tiles (%d,%d,%d,%d)->(%d,%d,%d,%d) %g %x",
                                        graphics ? int(graphics->Tiles().size()) : 0, source.x,
                                        source.y, source.width, source.height, destination.x,
-                                       destination.y, destination.width, destination.height,
-                                       alpha, colour));
+                                       destination.y, destination.width, destination.height, alpha,
+                                       colour));
     }
     void FillRect(const TRenderRect& rect, int colour, float alpha) override {
-        m_calls.push_back(fmt::sprintf("FillRect (%d,%d,%d,%d) %x %g", rect.x, rect.y,
-                                       rect.width, rect.height, colour, alpha));
+        m_calls.push_back(fmt::sprintf("FillRect (%d,%d,%d,%d) %x %g", rect.x, rect.y, rect.width,
+                                       rect.height, colour, alpha));
     }
 
     bool Initialize(TRenderSize, TRenderSize, TRenderRect&) override { return true; }

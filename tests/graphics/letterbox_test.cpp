@@ -46,12 +46,16 @@ TEST(LetterboxTest, MoviesFitOrCentre) {
         {640, 272, true, 4096, {1024, 0.0f, 104.0f, 640.0f, 376.0f, 0.625f, 0.265625f}},
         {300, 400, true, 4096, {512, 140.0f, 0.0f, 500.0f, 480.0f, 300.0f / 512, 400.0f / 512}},
         {7, 5, false, 4096, {8, 317.0f, 238.0f, 324.0f, 243.0f, 0.875f, 0.625f}},
-        {5000, 100, false, 4096,
+        {5000,
+         100,
+         false,
+         4096,
          {4096, -2180.0f, 190.0f, 2820.0f, 290.0f, 5000.0f / 4096, 100.0f / 4096}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " fit " << c.fit);
-        TMovieLayout layout = ComputeMovieLayout(c.width, c.height, {640, 480}, c.fit, c.maxTexture);
+        TMovieLayout layout =
+            ComputeMovieLayout(c.width, c.height, {640, 480}, c.fit, c.maxTexture);
         EXPECT_EQ(layout.textureSize, c.layout.textureSize);
         EXPECT_FLOAT_EQ(layout.x0, c.layout.x0);
         EXPECT_FLOAT_EQ(layout.y0, c.layout.y0);

@@ -45,7 +45,9 @@ TEST(TextureTilesTest, PicturesAreCutIntoTilesWithBorders) {
         {1, 1, false, {{{0, 0, 1, 1}, 3, 3, 15}}},
         {257, 1, false, {{{0, 0, 256, 1}, 256, 3, T | B}, {{256, 0, 1, 1}, 3, 3, 15}}},
         {254, 256, false, {{{0, 0, 254, 256}, 256, 256, L | R}}},
-        {512, 300, true,
+        {512,
+         300,
+         true,
          {{{0, 0, 256, 256}, 256, 256, 0},
           {{256, 0, 256, 256}, 256, 256, 0},
           {{0, 256, 256, 44}, 256, 44, 0},
@@ -61,8 +63,9 @@ TEST(TextureTilesTest, PicturesAreCutIntoTilesWithBorders) {
         for (size_t i = 0; i < c.tiles.size(); ++i) {
             const TTile& tile = graphics->Tiles()[i];
             const TExpectedTile& expected = c.tiles[i];
-            EXPECT_EQ((TRenderRect{tile.srcX0, tile.srcY0, tile.SourceWidth(), tile.SourceHeight()}),
-                      expected.source);
+            EXPECT_EQ(
+                (TRenderRect{tile.srcX0, tile.srcY0, tile.SourceWidth(), tile.SourceHeight()}),
+                expected.source);
             EXPECT_EQ(tile.PageWidth(), expected.pageWidth);
             EXPECT_EQ(tile.PageHeight(), expected.pageHeight);
             EXPECT_EQ(tile.borders, expected.borders);
@@ -185,8 +188,7 @@ std::pair<int, int> ExpectedSpan(int size, int leading, int trailing) {
 }
 
 bool Overlap(const TTile& a, const TTile& b) {
-    return a.pageX0 < b.pageX1 && b.pageX0 < a.pageX1 && a.pageY0 < b.pageY1 &&
-           b.pageY0 < a.pageY1;
+    return a.pageX0 < b.pageX1 && b.pageX0 < a.pageX1 && a.pageY0 < b.pageY1 && b.pageY0 < a.pageY1;
 }
 
 void CheckInvariants(const TFakeRenderer& renderer, const std::vector<TLivePicture>& live) {
@@ -318,9 +320,10 @@ TEST(TextureStatisticsTest, DrawTexturePageFramesThePageAndDescribesIt) {
     EXPECT_EQ(position, (TRenderPoint{10, 20}));
 
     ASSERT_TRUE(renderer.DrawTexturePage(1, position, 0x00FF00, 0.5f, text));
-    EXPECT_EQ(renderer.Calls(),
-              (std::vector<std::string>{"FillRect (9,19,258,258) ff00 0.5",
-                                        "DrawGraphics 1 tiles (0,0,256,256)->(10,20,256,256) 1 ffffff"}));
+    EXPECT_EQ(
+        renderer.Calls(),
+        (std::vector<std::string>{"FillRect (9,19,258,258) ff00 0.5",
+                                  "DrawGraphics 1 tiles (0,0,256,256)->(10,20,256,256) 1 ffffff"}));
     EXPECT_EQ(position, (TRenderPoint{10, 276}));
     EXPECT_EQ(text, "Page: Ratio: 50%, Memory Size: 96/192 KB, Byte/Texel: 3");
     // The page's tile stayed where it was.

@@ -9,8 +9,10 @@ case "$action" in
   start)
     "$0" stop "$dir" || true
     rm -f "$dir/xvfb.display"
-    # Detached from CTest's pipes, or CTest would wait for the server to end.
-    setsid Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp \
+    # Detached from CTest's pipes, or CTest would wait for the server to end. Without
+    # -noreset the server resets whenever its last client leaves, and a test that connects
+    # right then is refused.
+    setsid Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
       3>"$dir/xvfb.display.new" >"$dir/xvfb.log" 2>&1 </dev/null &
     echo $! >"$dir/xvfb.pid"
     for _ in $(seq 100); do
