@@ -101,7 +101,6 @@ public:
     void GetPixelLayout(bool& rgbOrder, bool& bottomUp) const;
     // The letterbox rectangle inside the surface.
     const TRenderRect& GetViewport() const { return m_viewport; }
-    TRenderSize GetRenderSize() const { return {m_renderWidth, m_renderHeight}; }
     // The largest multisample count the drawing library allows for `requested`.
     int ClampSampleCount(int requested) const;
 
