@@ -33,7 +33,7 @@ struct TBenchDisplay {
         if (!SdlSystem::Init(error)) return;
         if (!window.Open("qvplayer benchmark", kWidth, kHeight, false)) return;
         renderer = std::make_unique<TGraphicsOGL>([] { glFinish(); }, true);
-        TRenderRect viewport;
+        TRect viewport;
         if (!renderer->Initialize({kWidth, kHeight}, {kWidth, kHeight}, viewport)) return;
         for (int i = 0; i < kPictures; ++i) {
             std::vector<uint8_t> pixels(kPictureSize * kPictureSize * 4, uint8_t(i));
@@ -54,7 +54,7 @@ struct TBenchDisplay {
         // allocations a sanitizer build would then report as leaks.
     }
 
-    static TRenderPoint Position(int i) {
+    static TPoint Position(int i) {
         return {(i * 37) % (kWidth - kPictureSize), (i * 53) % (kHeight - kPictureSize)};
     }
 
@@ -101,7 +101,7 @@ void BM_BareOpenGLFrame(benchmark::State& state) {
         glColor4ub(255, 255, 255, 255);
         glBegin(GL_QUADS);
         for (int i = 0; i < kPictures; ++i) {
-            const TRenderPoint at = TBenchDisplay::Position(i);
+            const TPoint at = TBenchDisplay::Position(i);
             const float x0 = float(at.x);
             const float y0 = float(at.y);
             const float x1 = x0 + kPictureSize;
@@ -129,11 +129,11 @@ void BM_RendererFrame500Pictures(benchmark::State& state) {
         return;
     }
     TGraphicsOGL& renderer = *display.renderer;
-    const TRenderRect source{0, 0, kPictureSize, kPictureSize};
+    const TRect source{0, 0, kPictureSize, kPictureSize};
     const double seconds = TimeFrames(state, [&] {
         renderer.BeginFrame();
         for (int i = 0; i < kPictures; ++i) {
-            const TRenderPoint at = TBenchDisplay::Position(i);
+            const TPoint at = TBenchDisplay::Position(i);
             renderer.DrawGraphics(display.pictures[i].get(), source,
                                   {at.x, at.y, kPictureSize, kPictureSize}, 1.0f, -1);
         }

@@ -87,7 +87,7 @@ void TGraphicsInterface::DumpTextureStatistics(std::vector<std::string>& lines) 
     lines.push_back(fmt::sprintf("Average Fill Ratio: %d %%", fillRatio));
 }
 
-bool TGraphicsInterface::DrawTexturePage(int page, TRenderPoint& position, int frameColour,
+bool TGraphicsInterface::DrawTexturePage(int page, TPoint& position, int frameColour,
                                          float frameAlpha, std::string& text) {
     if (page < 0 || page >= GetTexturePageCount() || m_pages[page]->IsFree()) return false;
     const TTexturePage& record = *m_pages[page];

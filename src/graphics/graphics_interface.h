@@ -38,9 +38,9 @@ public:
 
     // Once per video mode, with the OpenGL context current; computes the letterbox
     // rectangle of the render size inside the surface into `viewport`.
-    virtual bool Initialize(TRenderSize surface, TRenderSize render, TRenderRect& viewport) = 0;
+    virtual bool Initialize(TRenderSize surface, TRenderSize render, TRect& viewport) = 0;
     virtual void SetClearColor(int colour) = 0;
-    virtual void SetupViewport(TRenderSize surface, TRenderSize render, TRenderRect& viewport) = 0;
+    virtual void SetupViewport(TRenderSize surface, TRenderSize render, TRect& viewport) = 0;
     virtual void BeginFrame() = 0;
     // Presents the frame.
     virtual void EndFrame() = 0;
@@ -58,8 +58,8 @@ public:
     virtual void FreeGraphics(std::unique_ptr<TSpriteGraphics> graphics) = 0;
     // Deletes graphics that only borrow their tiles, without returning the tiles.
     virtual bool DeleteGraphics(std::unique_ptr<TSpriteGraphics>& graphics) = 0;
-    virtual void DrawGraphics(const TSpriteGraphics* graphics, const TRenderRect& source,
-                              const TRenderRect& destination, float alpha, int colour) = 0;
+    virtual void DrawGraphics(const TSpriteGraphics* graphics, const TRect& source,
+                              const TRect& destination, float alpha, int colour) = 0;
 
     virtual bool CreateTexturePage(int width, int height, int bytesPerTexel,
                                    std::unique_ptr<TTexturePageHandle>& page) = 0;
@@ -75,13 +75,12 @@ public:
 
     virtual void SetLineStyle(bool stipple, bool smooth, float width, int stippleFactor,
                               uint16_t stipplePattern) = 0;
-    virtual void FillRect(const TRenderRect& rect, int colour, float alpha) = 0;
-    virtual void DrawRect(const TRenderRect& rect, int colour, float alpha) = 0;
-    virtual void DrawLine(TRenderPoint from, TRenderPoint to, int colour, float alpha) = 0;
+    virtual void FillRect(const TRect& rect, int colour, float alpha) = 0;
+    virtual void DrawRect(const TRect& rect, int colour, float alpha) = 0;
+    virtual void DrawLine(TPoint from, TPoint to, int colour, float alpha) = 0;
     // Point lists split at kPolygonSeparator.
-    virtual void DrawPolylines(const std::vector<TRenderPoint>& points, int colour,
-                               float alpha) = 0;
-    virtual void DrawPolygons(const std::vector<TRenderPoint>& points, int colour, float alpha) = 0;
+    virtual void DrawPolylines(const std::vector<TPoint>& points, int colour, float alpha) = 0;
+    virtual void DrawPolygons(const std::vector<TPoint>& points, int colour, float alpha) = 0;
 
     // The current frame into the renderer's own screenshot, kept for savegame thumbnails.
     virtual bool CaptureScreenshot() = 0;
@@ -100,7 +99,7 @@ public:
     void SetTextureFilter(int minification, int magnification);
     void GetPixelLayout(bool& rgbOrder, bool& bottomUp) const;
     // The letterbox rectangle inside the surface.
-    const TRenderRect& GetViewport() const { return m_viewport; }
+    const TRect& GetViewport() const { return m_viewport; }
     // The largest multisample count the drawing library allows for `requested`.
     int ClampSampleCount(int requested) const;
 
@@ -114,7 +113,7 @@ public:
     void DumpTextureStatistics(std::vector<std::string>& lines) const;
     // Draws one page framed at `position`, moves the position below it and appends its
     // caption to `text`; false for a page number outside the list or a free record.
-    bool DrawTexturePage(int page, TRenderPoint& position, int frameColour, float frameAlpha,
+    bool DrawTexturePage(int page, TPoint& position, int frameColour, float frameAlpha,
                          std::string& text);
 
     // Room for one tile; page -1 in the result when it failed.
@@ -138,7 +137,7 @@ protected:
     int m_renderHeight = 0;
     float m_renderWidthF = 0.0f;
     float m_renderHeightF = 0.0f;
-    TRenderRect m_viewport;
+    TRect m_viewport;
     int m_surfaceWidth = 0;
     int m_surfaceHeight = 0;
     bool m_rgbOrder = false;

@@ -28,7 +28,7 @@ TGraphicsOGL::~TGraphicsOGL() {
     DeleteFramebuffer();
 }
 
-bool TGraphicsOGL::Initialize(TRenderSize surface, TRenderSize render, TRenderRect& viewport) {
+bool TGraphicsOGL::Initialize(TRenderSize surface, TRenderSize render, TRect& viewport) {
     if (surface.width <= 0 || surface.height <= 0 || render.width <= 0 || render.height <= 0) {
         LogError("Invalid graphics size. Surface size: %dx%d, render size: %dx%d", surface.width,
                  surface.height, render.width, render.height);
@@ -61,7 +61,7 @@ void TGraphicsOGL::SetClearColor(int colour) {
     glClearColor(m_clearRed, m_clearGreen, m_clearBlue, 1.0f);
 }
 
-void TGraphicsOGL::SetupViewport(TRenderSize surface, TRenderSize render, TRenderRect& viewport) {
+void TGraphicsOGL::SetupViewport(TRenderSize surface, TRenderSize render, TRect& viewport) {
     viewport = ComputeLetterbox(surface, render);
     m_viewport = viewport;
     m_renderWidth = render.width;
@@ -162,7 +162,7 @@ void TGraphicsOGL::SetCommonState() {
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 }
 
-int TGraphicsOGL::BottomUpY(const TRenderRect& rect) const {
+int TGraphicsOGL::BottomUpY(const TRect& rect) const {
     return m_surfaceHeight - rect.y - rect.height;
 }
 
@@ -196,7 +196,7 @@ void TGraphicsOGL::PresentFramebuffer() {
     glLoadIdentity();
     glOrtho(0.0, double(m_surfaceWidth), double(m_surfaceHeight), 0.0, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
-    const TRenderRect& box = m_viewport;
+    const TRect& box = m_viewport;
     if (m_framebufferTexture) {
         const float right = m_renderWidthF / float(m_framebufferTextureWidth);
         const float top = m_renderHeightF / float(m_framebufferTextureHeight);

@@ -20,9 +20,9 @@ public:
     TGraphicsOGL(std::function<void()> swapBuffers, bool useTextureForWidescreen);
     ~TGraphicsOGL() override;
 
-    bool Initialize(TRenderSize surface, TRenderSize render, TRenderRect& viewport) override;
+    bool Initialize(TRenderSize surface, TRenderSize render, TRect& viewport) override;
     void SetClearColor(int colour) override;
-    void SetupViewport(TRenderSize surface, TRenderSize render, TRenderRect& viewport) override;
+    void SetupViewport(TRenderSize surface, TRenderSize render, TRect& viewport) override;
     void BeginFrame() override;
     void EndFrame() override;
 
@@ -30,8 +30,8 @@ public:
                         int height, int bytesPerPixel, int rowBytes, bool ownTexture) override;
     void FreeGraphics(std::unique_ptr<TSpriteGraphics> graphics) override;
     bool DeleteGraphics(std::unique_ptr<TSpriteGraphics>& graphics) override;
-    void DrawGraphics(const TSpriteGraphics* graphics, const TRenderRect& source,
-                      const TRenderRect& destination, float alpha, int colour) override;
+    void DrawGraphics(const TSpriteGraphics* graphics, const TRect& source,
+                      const TRect& destination, float alpha, int colour) override;
 
     bool CreateTexturePage(int width, int height, int bytesPerTexel,
                            std::unique_ptr<TTexturePageHandle>& page) override;
@@ -44,11 +44,11 @@ public:
 
     void SetLineStyle(bool stipple, bool smooth, float width, int stippleFactor,
                       uint16_t stipplePattern) override;
-    void FillRect(const TRenderRect& rect, int colour, float alpha) override;
-    void DrawRect(const TRenderRect& rect, int colour, float alpha) override;
-    void DrawLine(TRenderPoint from, TRenderPoint to, int colour, float alpha) override;
-    void DrawPolylines(const std::vector<TRenderPoint>& points, int colour, float alpha) override;
-    void DrawPolygons(const std::vector<TRenderPoint>& points, int colour, float alpha) override;
+    void FillRect(const TRect& rect, int colour, float alpha) override;
+    void DrawRect(const TRect& rect, int colour, float alpha) override;
+    void DrawLine(TPoint from, TPoint to, int colour, float alpha) override;
+    void DrawPolylines(const std::vector<TPoint>& points, int colour, float alpha) override;
+    void DrawPolygons(const std::vector<TPoint>& points, int colour, float alpha) override;
 
     bool CaptureScreenshot() override;
     const TFramePixels& GetScreenshot() override { return m_screenshot; }
@@ -91,14 +91,14 @@ private:
     // The frame as RGBA, bottom row first; empty when nothing could be read.
     TFramePixels ReadFrame();
     // The window's y of a rectangle given from the top, as OpenGL counts it from the bottom.
-    int BottomUpY(const TRenderRect& rect) const;
+    int BottomUpY(const TRect& rect) const;
 
     TStagingRecord& StagingFor(TGLTexturePage& page, const TTile& tile);
     void CopyTile(const TTile& tile, const uint8_t* pixels, int bytesPerPixel, int rowBytes);
     void UploadStagingBuffer(TStagingRecord& record);
     void UploadIfDirty(TGLTexturePage& page);
-    void DrawTile(const TTile& tile, const TRenderRect& source, const TRenderRect& destination);
-    void DrawPointList(const std::vector<TRenderPoint>& points, int colour, float alpha,
+    void DrawTile(const TTile& tile, const TRect& source, const TRect& destination);
+    void DrawPointList(const std::vector<TPoint>& points, int colour, float alpha,
                        unsigned int mode);
 
     TFramePixels m_screenshot;

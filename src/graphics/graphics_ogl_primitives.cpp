@@ -20,7 +20,7 @@ void TGraphicsOGL::SetLineStyle(bool stipple, bool smooth, float width, int stip
     glLineStipple(stippleFactor, stipplePattern);
 }
 
-void TGraphicsOGL::FillRect(const TRenderRect& rect, int colour, float alpha) {
+void TGraphicsOGL::FillRect(const TRect& rect, int colour, float alpha) {
     SetGLColour(colour, alpha);
     glDisable(GL_TEXTURE_2D);
     const float x0 = float(rect.x);
@@ -36,7 +36,7 @@ void TGraphicsOGL::FillRect(const TRenderRect& rect, int colour, float alpha) {
     glEnable(GL_TEXTURE_2D);
 }
 
-void TGraphicsOGL::DrawRect(const TRenderRect& rect, int colour, float alpha) {
+void TGraphicsOGL::DrawRect(const TRect& rect, int colour, float alpha) {
     SetGLColour(colour, alpha);
     glDisable(GL_TEXTURE_2D);
     const float x0 = float(rect.x) + 0.5f;
@@ -52,7 +52,7 @@ void TGraphicsOGL::DrawRect(const TRenderRect& rect, int colour, float alpha) {
     glEnable(GL_TEXTURE_2D);
 }
 
-void TGraphicsOGL::DrawLine(TRenderPoint from, TRenderPoint to, int colour, float alpha) {
+void TGraphicsOGL::DrawLine(TPoint from, TPoint to, int colour, float alpha) {
     SetGLColour(colour, alpha);
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_LINES);
@@ -62,21 +62,21 @@ void TGraphicsOGL::DrawLine(TRenderPoint from, TRenderPoint to, int colour, floa
     glEnable(GL_TEXTURE_2D);
 }
 
-void TGraphicsOGL::DrawPolylines(const std::vector<TRenderPoint>& points, int colour, float alpha) {
+void TGraphicsOGL::DrawPolylines(const std::vector<TPoint>& points, int colour, float alpha) {
     DrawPointList(points, colour, alpha, GL_LINE_STRIP);
 }
 
-void TGraphicsOGL::DrawPolygons(const std::vector<TRenderPoint>& points, int colour, float alpha) {
+void TGraphicsOGL::DrawPolygons(const std::vector<TPoint>& points, int colour, float alpha) {
     DrawPointList(points, colour, alpha, GL_LINE_LOOP);
 }
 
 // The separator ends the current strip or loop and starts the next one.
-void TGraphicsOGL::DrawPointList(const std::vector<TRenderPoint>& points, int colour, float alpha,
+void TGraphicsOGL::DrawPointList(const std::vector<TPoint>& points, int colour, float alpha,
                                  unsigned int mode) {
     SetGLColour(colour, alpha);
     glDisable(GL_TEXTURE_2D);
     glBegin(mode);
-    for (const TRenderPoint& point : points) {
+    for (const TPoint& point : points) {
         if (point == kPolygonSeparator) {
             glEnd();
             glBegin(mode);

@@ -158,16 +158,15 @@ bool TGraphicsOGL::DeleteGraphics(std::unique_ptr<TSpriteGraphics>& graphics) {
     return true;
 }
 
-void TGraphicsOGL::DrawGraphics(const TSpriteGraphics* graphics, const TRenderRect& source,
-                                const TRenderRect& destination, float alpha, int colour) {
+void TGraphicsOGL::DrawGraphics(const TSpriteGraphics* graphics, const TRect& source,
+                                const TRect& destination, float alpha, int colour) {
     if (!graphics) return;
     SetGLColour(colour, alpha);
     for (const TTile& tile : graphics->Tiles()) DrawTile(tile, source, destination);
 }
 
 // The part of the tile inside the source rectangle, mapped linearly onto the destination.
-void TGraphicsOGL::DrawTile(const TTile& tile, const TRenderRect& source,
-                            const TRenderRect& destination) {
+void TGraphicsOGL::DrawTile(const TTile& tile, const TRect& source, const TRect& destination) {
     const int ix0 = std::max(tile.srcX0, source.x);
     const int iy0 = std::max(tile.srcY0, source.y);
     const int ix1 = std::min(tile.srcX1, source.x + source.width);

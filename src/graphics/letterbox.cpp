@@ -8,7 +8,7 @@ int NextPowerOfTwo(int value) {
     return power;
 }
 
-TRenderRect ComputeLetterbox(TRenderSize surface, TRenderSize render) {
+TRect ComputeLetterbox(TRenderSize surface, TRenderSize render) {
     if (surface.width <= 0 || surface.height <= 0 || render.width <= 0 || render.height <= 0) {
         return {};
     }
@@ -16,7 +16,7 @@ TRenderRect ComputeLetterbox(TRenderSize surface, TRenderSize render) {
     const float renderHeight = float(render.height);
     const float surfaceWidth = float(surface.width);
     const float surfaceHeight = float(surface.height);
-    TRenderRect box;
+    TRect box;
     if (renderHeight / renderWidth > surfaceHeight / surfaceWidth) {
         box.height = surface.height;
         box.width = int(renderWidth * (surfaceHeight / renderHeight));

@@ -9,7 +9,7 @@ int NextPowerOfTwo(int value);
 
 // The largest rectangle of the render size's shape inside the surface, centred with
 // integer division; y counts from the top. Empty when a size is not positive.
-TRenderRect ComputeLetterbox(TRenderSize surface, TRenderSize render);
+TRect ComputeLetterbox(TRenderSize surface, TRenderSize render);
 
 // Where a movie frame is drawn inside the render size and how much of its square texture
 // it fills.

@@ -37,12 +37,12 @@ void TPaintControl::SetScrollY(double y) {
     m_scroll.y = int(m_scrollExact.y);
 }
 
-void TPaintControl::SetScrollPosition(TRenderPoint position) {
+void TPaintControl::SetScrollPosition(TPoint position) {
     m_scroll = position;
     m_scrollExact = {double(position.x), double(position.y)};
 }
 
-TRenderPoint TPaintControl::ScreenToArea(TRenderPoint screen) const {
+TPoint TPaintControl::ScreenToArea(TPoint screen) const {
     return {screen.x + m_scroll.x - m_origin.x, screen.y + m_scroll.y - m_origin.y};
 }
 
@@ -54,7 +54,7 @@ void TPaintControl::ResetArea(int width, int height) {
     m_viewSize = {width, height};
 }
 
-void TPaintControl::SetScrollArea(const TRenderRect& limits, int width, int height) {
+void TPaintControl::SetScrollArea(const TRect& limits, int width, int height) {
     m_areaSize = {width, height};
     auto inside = [](int value, int size) { return value >= 0 && value <= size; };
     m_scrollLimits.x = inside(limits.x, width) ? limits.x : 0;

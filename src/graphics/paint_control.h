@@ -22,10 +22,10 @@ public:
 
     void SetAreaSize(int width, int height);
     TRenderSize GetAreaSize() const { return m_areaSize; }
-    TRenderRect GetScrollLimits() const { return m_scrollLimits; }
+    TRect GetScrollLimits() const { return m_scrollLimits; }
     void SetViewSize(int width, int height) { m_viewSize = {width, height}; }
     TRenderSize GetViewSize() const { return m_viewSize; }
-    TRenderPoint GetOrigin() const { return m_origin; }
+    TPoint GetOrigin() const { return m_origin; }
     void SetOrigin(int x, int y) { m_origin = {x, y}; }
 
     // Clamped so that the view stays inside the scroll limits; the left or top edge wins
@@ -33,9 +33,9 @@ public:
     void SetScrollX(double x);
     void SetScrollY(double y);
     // Unclamped.
-    void SetScrollPosition(TRenderPoint position);
+    void SetScrollPosition(TPoint position);
     // The scroll position truncated toward zero.
-    TRenderPoint GetScrollPosition() const { return m_scroll; }
+    TPoint GetScrollPosition() const { return m_scroll; }
     TRenderPointF GetScrollPositionExact() const { return m_scrollExact; }
 
     void SetVisible(bool visible) { m_visible = visible; }
@@ -43,20 +43,20 @@ public:
     void SetScrollable(bool scrollable) { m_scrollable = scrollable; }
     bool IsScrollable() const { return m_scrollable; }
 
-    TRenderPoint ScreenToArea(TRenderPoint screen) const;
+    TPoint ScreenToArea(TPoint screen) const;
     // Scroll and origin back to 0; area, limits and view all of that size.
     void ResetArea(int width, int height);
     // A new area size with the limits taken from `limits` where they lie inside the area,
     // else the whole area; the scroll position is clamped again.
-    void SetScrollArea(const TRenderRect& limits, int width, int height);
+    void SetScrollArea(const TRect& limits, int width, int height);
 
 private:
     bool m_visible = true;
     bool m_scrollable = false;
     TRenderPointF m_scrollExact;
-    TRenderPoint m_scroll;
-    TRenderPoint m_origin;
+    TPoint m_scroll;
+    TPoint m_origin;
     TRenderSize m_areaSize;
-    TRenderRect m_scrollLimits;
+    TRect m_scrollLimits;
     TRenderSize m_viewSize;
 };

@@ -1,12 +1,9 @@
 #pragma once
 
-// Points, sizes and rectangles of the renderer and the paint controls, in pixels.
+#include "base/geometry.h"
 
-struct TRenderPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const TRenderPoint&) const = default;
-};
+// Sizes and exact positions of the renderer and the paint controls, beside the shared
+// points and rectangles ({x, y, width, height}) of base/geometry.h.
 
 struct TRenderPointF {
     double x = 0.0;
@@ -20,14 +17,5 @@ struct TRenderSize {
     bool operator==(const TRenderSize&) const = default;
 };
 
-// {x, y, width, height}
-struct TRenderRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const TRenderRect&) const = default;
-};
-
 // Splits a point list into several polylines or polygons.
-inline constexpr TRenderPoint kPolygonSeparator{-10000, -10000};
+inline constexpr TPoint kPolygonSeparator{-10000, -10000};

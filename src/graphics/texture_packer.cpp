@@ -124,7 +124,7 @@ bool TPackerNode::IsFree(int quadrant) const {
 TTexturePacker::TTexturePacker(int pageWidth, int pageHeight, int firstWidth, int firstHeight)
     : m_root(0, 0, pageWidth, pageHeight, firstWidth, firstHeight, nullptr) {}
 
-std::optional<TRenderPoint> TTexturePacker::Allocate(int width, int height) {
+std::optional<TPoint> TTexturePacker::Allocate(int width, int height) {
     if (width <= 0 || height <= 0 || m_root.Width() < width || m_root.Height() < height) {
         return std::nullopt;
     }
@@ -142,7 +142,7 @@ std::optional<TRenderPoint> TTexturePacker::Allocate(int width, int height) {
             break;
         }
     }
-    return TRenderPoint{region.x0, region.y0};
+    return TPoint{region.x0, region.y0};
 }
 
 void TTexturePacker::Release(int x0, int y0, int x1, int y1) {

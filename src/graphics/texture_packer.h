@@ -49,7 +49,7 @@ public:
 
     // The top-left corner of room for a block of that size, now marked as used; none when
     // the page has no room.
-    std::optional<TRenderPoint> Allocate(int width, int height);
+    std::optional<TPoint> Allocate(int width, int height);
     // Returns an allocated block (x1, y1 exclusive) to the page.
     void Release(int x0, int y0, int x1, int y1);
     // True when nothing is allocated any more.

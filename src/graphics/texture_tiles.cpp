@@ -53,13 +53,13 @@ bool TGraphicsInterface::MakePageTexture(int index, int pageWidth, int pageHeigh
 TTile TGraphicsInterface::AllocateTile(int width, int height, int bytesPerTexel, bool ownTexture) {
     TTile tile;
     int index = -1;
-    TRenderPoint at;
+    TPoint at;
     if (!ownTexture) {
         // Best fit inside the first page with room, not across pages.
         for (size_t i = 0; i < m_pages.size() && index < 0; ++i) {
             TTexturePage& page = *m_pages[i];
             if (page.IsFree() || page.bytesPerTexel != bytesPerTexel) continue;
-            if (std::optional<TRenderPoint> room = page.packer.Allocate(width, height)) {
+            if (std::optional<TPoint> room = page.packer.Allocate(width, height)) {
                 page.usedArea += width * height;
                 index = int(i);
                 at = *room;

@@ -59,22 +59,22 @@ public:
         graphics.reset();
         return true;
     }
-    void DrawGraphics(const TSpriteGraphics* graphics, const TRenderRect& source,
-                      const TRenderRect& destination, float alpha, int colour) override {
+    void DrawGraphics(const TSpriteGraphics* graphics, const TRect& source,
+                      const TRect& destination, float alpha, int colour) override {
         m_calls.push_back(fmt::sprintf("DrawGraphics %d tiles (%d,%d,%d,%d)->(%d,%d,%d,%d) %g %x",
                                        graphics ? int(graphics->Tiles().size()) : 0, source.x,
                                        source.y, source.width, source.height, destination.x,
                                        destination.y, destination.width, destination.height, alpha,
                                        colour));
     }
-    void FillRect(const TRenderRect& rect, int colour, float alpha) override {
+    void FillRect(const TRect& rect, int colour, float alpha) override {
         m_calls.push_back(fmt::sprintf("FillRect (%d,%d,%d,%d) %x %g", rect.x, rect.y, rect.width,
                                        rect.height, colour, alpha));
     }
 
-    bool Initialize(TRenderSize, TRenderSize, TRenderRect&) override { return true; }
+    bool Initialize(TRenderSize, TRenderSize, TRect&) override { return true; }
     void SetClearColor(int) override {}
-    void SetupViewport(TRenderSize, TRenderSize, TRenderRect&) override {}
+    void SetupViewport(TRenderSize, TRenderSize, TRect&) override {}
     void BeginFrame() override {}
     void EndFrame() override {}
     int64_t GetTextureId(const TSpriteGraphics*) override { return -1; }
@@ -82,10 +82,10 @@ public:
     void AllocateTextureStorage(int, int, int64_t) override {}
     bool CaptureScreen(std::unique_ptr<TSpriteGraphics>&) override { return false; }
     void SetLineStyle(bool, bool, float, int, uint16_t) override {}
-    void DrawRect(const TRenderRect&, int, float) override {}
-    void DrawLine(TRenderPoint, TRenderPoint, int, float) override {}
-    void DrawPolylines(const std::vector<TRenderPoint>&, int, float) override {}
-    void DrawPolygons(const std::vector<TRenderPoint>&, int, float) override {}
+    void DrawRect(const TRect&, int, float) override {}
+    void DrawLine(TPoint, TPoint, int, float) override {}
+    void DrawPolylines(const std::vector<TPoint>&, int, float) override {}
+    void DrawPolygons(const std::vector<TPoint>&, int, float) override {}
     bool CaptureScreenshot() override { return false; }
     const TFramePixels& GetScreenshot() override { return m_screenshot; }
     void ReleaseScreenshot() override {}

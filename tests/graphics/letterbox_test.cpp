@@ -8,7 +8,7 @@ TEST(LetterboxTest, RenderSizeIsCentredInsideTheSurface) {
     struct Case {
         TRenderSize surface;
         TRenderSize render;
-        TRenderRect viewport;
+        TRect viewport;
     } cases[] = {
         {{640, 480}, {640, 480}, {0, 0, 640, 480}},
         {{1920, 1080}, {640, 480}, {240, 0, 1440, 1080}},

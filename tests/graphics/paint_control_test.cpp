@@ -8,7 +8,7 @@
 
 TEST(PaintControlTest, ScrollStaysInsideTheLimits) {
     struct Case {
-        TRenderRect limits;
+        TRect limits;
         int view;
         double requested;
         double exact;
@@ -41,15 +41,15 @@ TEST(PaintControlTest, ScrollYUsesTheLimitsHeightAndTheViewHeight) {
     control.SetAreaSize(640, 960);
     control.SetViewSize(640, 480);
     control.SetScrollY(600.0);
-    EXPECT_EQ(control.GetScrollPosition(), (TRenderPoint{0, 480}));
+    EXPECT_EQ(control.GetScrollPosition(), (TPoint{0, 480}));
     control.SetScrollY(10.5);
     EXPECT_EQ(control.GetScrollPositionExact(), (TRenderPointF{0.0, 10.5}));
 }
 
 TEST(PaintControlTest, ScrollAreaFallsBackToTheWholeArea) {
     struct Case {
-        TRenderRect requested;
-        TRenderRect limits;
+        TRect requested;
+        TRect limits;
     } cases[] = {
         {{100, 50, 800, 300}, {100, 50, 800, 300}},
         {{-10, 0, 800, 480}, {0, 0, 800, 480}},
@@ -81,16 +81,16 @@ TEST(PaintControlTest, ScreenPointsMapIntoTheArea) {
     control.ResetArea(1280, 480);
     control.SetOrigin(10, 20);
     control.SetScrollPosition({30, 5});
-    EXPECT_EQ(control.ScreenToArea({100, 100}), (TRenderPoint{120, 85}));
+    EXPECT_EQ(control.ScreenToArea({100, 100}), (TPoint{120, 85}));
     // Set without clamping.
     control.SetScrollPosition({-50, 5000});
     EXPECT_EQ(control.GetScrollPositionExact(), (TRenderPointF{-50.0, 5000.0}));
 
     control.ResetArea(320, 200);
-    EXPECT_EQ(control.GetOrigin(), (TRenderPoint{0, 0}));
-    EXPECT_EQ(control.GetScrollPosition(), (TRenderPoint{0, 0}));
+    EXPECT_EQ(control.GetOrigin(), (TPoint{0, 0}));
+    EXPECT_EQ(control.GetScrollPosition(), (TPoint{0, 0}));
     EXPECT_EQ(control.GetViewSize(), (TRenderSize{320, 200}));
-    EXPECT_EQ(control.GetScrollLimits(), (TRenderRect{0, 0, 320, 200}));
+    EXPECT_EQ(control.GetScrollLimits(), (TRect{0, 0, 320, 200}));
 }
 
 TEST(PaintControlTest, DeletingTheCurrentControlLeavesNoneCurrent) {
@@ -109,5 +109,5 @@ TEST(PaintControlTest, DefaultsAreVisibleAndNotScrollable) {
     TPaintControl control;
     EXPECT_TRUE(control.IsVisible());
     EXPECT_FALSE(control.IsScrollable());
-    EXPECT_EQ(control.GetScrollLimits(), (TRenderRect{}));
+    EXPECT_EQ(control.GetScrollLimits(), (TRect{}));
 }

@@ -113,7 +113,7 @@ protected:
     TGameWindow m_window;
     std::unique_ptr<TGraphicsOGL> m_renderer;
     TRenderSize m_surface;
-    TRenderRect m_viewport;
+    TRect m_viewport;
     std::vector<uint8_t> m_windowPixels;
 
 private:

@@ -46,7 +46,7 @@ TEST_F(RendererFrameTest, LetterboxPlacesTheGameInsideTheWindow) {
         m_renderer->FillRect({0, 0, c.render.width, c.render.height}, kRedBgr, 1.0f);
         m_renderer->EndFrame();
 
-        const TRenderRect& box = m_viewport;
+        const TRect& box = m_viewport;
         const int right = box.x + box.width - 1;
         const int bottom = box.y + box.height - 1;
         for (auto [x, y] : {std::pair{box.x, box.y},
@@ -85,7 +85,7 @@ TEST_F(RendererFrameTest, TooSmallTextureLimitLetterboxesWithoutAFramebuffer) {
                                      maxTexture, maxTexture)),
               std::string::npos);
     EXPECT_FALSE(m_renderer->UsesFramebuffer());
-    EXPECT_EQ(m_viewport, (TRenderRect{0, 119, 320, 1}));
+    EXPECT_EQ(m_viewport, (TRect{0, 119, 320, 1}));
 
     m_renderer->BeginFrame();
     m_renderer->FillRect({0, 0, 20000, 100}, kRedBgr, 1.0f);
@@ -102,7 +102,7 @@ TEST_F(RendererFrameTest, TooSmallTextureLimitLetterboxesWithoutAFramebuffer) {
 TEST_F(RendererFrameTest, InitializeRefusesEmptySizes) {
     ASSERT_TRUE(m_window.Open("qvplayer test", 64, 48, false));
     TGraphicsOGL renderer(nullptr, true);
-    TRenderRect viewport{1, 2, 3, 4};
+    TRect viewport{1, 2, 3, 4};
     EXPECT_FALSE(renderer.Initialize({64, 48}, {0, 480}, viewport));
     EXPECT_FALSE(renderer.Initialize({64, -1}, {640, 480}, viewport));
 }

@@ -10,7 +10,7 @@
 namespace {
 
 struct TExpectedTile {
-    TRenderRect source;
+    TRect source;
     int pageWidth;
     int pageHeight;
     int borders;
@@ -63,9 +63,8 @@ TEST(TextureTilesTest, PicturesAreCutIntoTilesWithBorders) {
         for (size_t i = 0; i < c.tiles.size(); ++i) {
             const TTile& tile = graphics->Tiles()[i];
             const TExpectedTile& expected = c.tiles[i];
-            EXPECT_EQ(
-                (TRenderRect{tile.srcX0, tile.srcY0, tile.SourceWidth(), tile.SourceHeight()}),
-                expected.source);
+            EXPECT_EQ((TRect{tile.srcX0, tile.srcY0, tile.SourceWidth(), tile.SourceHeight()}),
+                      expected.source);
             EXPECT_EQ(tile.PageWidth(), expected.pageWidth);
             EXPECT_EQ(tile.PageHeight(), expected.pageHeight);
             EXPECT_EQ(tile.borders, expected.borders);
@@ -154,15 +153,15 @@ TEST(TextureTilesTest, AllocatedGraphicsGetAPageOfTheirOwnOrFail) {
 TEST(TexturePackerTest, BestFitPlacesBlocksInTheTightestRegion) {
     TTexturePacker packer(256, 256, 100, 100);
     // The right column and the bottom strip score alike; the column comes first.
-    EXPECT_EQ(packer.Allocate(156, 100), (TRenderPoint{100, 0}));
+    EXPECT_EQ(packer.Allocate(156, 100), (TPoint{100, 0}));
     EXPECT_EQ(packer.Allocate(256, 156), std::nullopt);
     // The page's free bottom-left corner fits exactly and beats the column's rest.
-    EXPECT_EQ(packer.Allocate(100, 156), (TRenderPoint{0, 100}));
-    EXPECT_EQ(packer.Allocate(156, 156), (TRenderPoint{100, 100}));
+    EXPECT_EQ(packer.Allocate(100, 156), (TPoint{0, 100}));
+    EXPECT_EQ(packer.Allocate(156, 156), (TPoint{100, 100}));
     EXPECT_EQ(packer.Allocate(1, 1), std::nullopt);
 
     packer.Release(100, 0, 256, 100);
-    EXPECT_EQ(packer.Allocate(156, 100), (TRenderPoint{100, 0}));
+    EXPECT_EQ(packer.Allocate(156, 100), (TPoint{100, 0}));
     packer.Release(0, 0, 100, 100);
     packer.Release(100, 0, 256, 100);
     packer.Release(0, 100, 100, 256);
@@ -312,19 +311,19 @@ TEST(TextureStatisticsTest, DrawTexturePageFramesThePageAndDescribesIt) {
     renderer.FreeGraphics(std::move(freed));
 
     std::string text = "Page: ";
-    TRenderPoint position{10, 20};
+    TPoint position{10, 20};
     for (int page : {-1, 0, 2}) {
         EXPECT_FALSE(renderer.DrawTexturePage(page, position, 0x00FF00, 0.5f, text)) << page;
     }
     EXPECT_TRUE(renderer.Calls().empty());
-    EXPECT_EQ(position, (TRenderPoint{10, 20}));
+    EXPECT_EQ(position, (TPoint{10, 20}));
 
     ASSERT_TRUE(renderer.DrawTexturePage(1, position, 0x00FF00, 0.5f, text));
     EXPECT_EQ(
         renderer.Calls(),
         (std::vector<std::string>{"FillRect (9,19,258,258) ff00 0.5",
                                   "DrawGraphics 1 tiles (0,0,256,256)->(10,20,256,256) 1 ffffff"}));
-    EXPECT_EQ(position, (TRenderPoint{10, 276}));
+    EXPECT_EQ(position, (TPoint{10, 276}));
     EXPECT_EQ(text, "Page: Ratio: 50%, Memory Size: 96/192 KB, Byte/Texel: 3");
     // The page's tile stayed where it was.
     EXPECT_FALSE(renderer.GetTexturePage(1).IsFree());
