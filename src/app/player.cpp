@@ -11,6 +11,7 @@
 #include "config_file.h"
 #include "ext/mdump/crash_dump_writer.h"
 #include "game_file_location.h"
+#include "graphics/graphics_ogl.h"
 #include "main_loop.h"
 #include "platform/sdl_system.h"
 #include "platform/single_instance.h"
@@ -127,6 +128,7 @@ bool TPlayer::InitPlayer(const std::vector<std::string>& args) {
         LogWarning("The command line parameter 'resolution' can only be used in fullscreen "
                    "mode. Parameter is ignored.");
     }
+    CreateRenderer();
     m_volumesHandedOver = true;
 
     m_viewport = {0, 0, m_gameSize.width, m_gameSize.height};
@@ -139,8 +141,14 @@ bool TPlayer::InitPlayer(const std::vector<std::string>& args) {
         return false;
     }
     TGameWindow::ShowSystemCursor(false);
-    m_loopTarget = std::make_unique<TShellLoopTarget>(m_window);
+    m_loopTarget = std::make_unique<TShellLoopTarget>(*m_renderer);
     return true;
+}
+
+void TPlayer::CreateRenderer() {
+    m_renderer = std::make_unique<TGraphicsOGL>([this] { m_window.SwapBuffers(); },
+                                                m_settings.useTextureForWidescreen);
+    TGraphicsInterface::SetInstance(m_renderer.get());
 }
 
 bool TPlayer::SetVideoMode() {
@@ -150,7 +158,27 @@ bool TPlayer::SetVideoMode() {
                  m_windowSize.height, TGameWindow::LastError());
         return false;
     }
+    // The renderer works in drawable pixels; the mouse arrives in the same pixels because
+    // the window does not ask for high-DPI scaling.
+    TRenderSize surface;
+    m_window.GetDrawableSize(surface.width, surface.height);
+    TRect viewport;
+    if (!m_renderer->Initialize(surface, {m_gameSize.width, m_gameSize.height}, viewport)) {
+        LogError("problem with initialization of graphics interface: %s", TGameWindow::LastError());
+        if (!(m_windowSize == m_gameSize)) {
+            LogError("Make sure graphics driver is up-to-date. If this does not work disabling "
+                     "wide-screen support could help.");
+        }
+        return false;
+    }
+    m_viewport = {viewport.x, viewport.y, viewport.width, viewport.height};
     return true;
+}
+
+void TPlayer::DeleteRenderer() {
+    if (!m_renderer) return;
+    TGraphicsInterface::SetInstance(nullptr);
+    m_renderer.reset();
 }
 
 void TPlayer::ShutdownPlayer() {
@@ -162,6 +190,7 @@ void TPlayer::ShutdownPlayer() {
         m_volumesHandedOver = false;
     }
     m_loopTarget.reset();
+    DeleteRenderer();
     m_window.Close();
     TLog::CloseFile();
 }

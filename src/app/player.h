@@ -8,6 +8,7 @@
 #include "platform/game_window.h"
 #include "startup_settings.h"
 
+class TGraphicsOGL;
 class TMainLoopTarget;
 
 // The process's own start-up and shutdown around the main loop.
@@ -26,7 +27,9 @@ private:
     bool LoadGameFile();
     void ChooseBaseDirectory(const std::string& company, const std::string& gameName);
     void OpenLogFile();
+    void CreateRenderer();
     bool SetVideoMode();
+    void DeleteRenderer();
     void ShutdownPlayer();
 
     TStartupSettings m_settings;
@@ -40,5 +43,7 @@ private:
     TViewport m_viewport;
     int m_longPressTime = 0;
     TGameWindow m_window;
+    // Declared after the window: the renderer goes first, while its OpenGL context exists.
+    std::unique_ptr<TGraphicsOGL> m_renderer;
     std::unique_ptr<TMainLoopTarget> m_loopTarget;
 };

@@ -1,5 +1,8 @@
 #include "shell_loop_target.h"
 
-#include "platform/game_window.h"
+#include "graphics/graphics_interface.h"
 
-void TShellLoopTarget::DrawFrame() { m_window.SwapBuffers(); }
+void TShellLoopTarget::DrawFrame() {
+    m_renderer.BeginFrame();
+    m_renderer.EndFrame();
+}

@@ -2,13 +2,13 @@
 
 #include "main_loop_target.h"
 
-class TGameWindow;
+class TGraphicsInterface;
 
 // Drives the window while no game control runs the game: it shows each frame and takes
 // input without acting on it.
 class TShellLoopTarget : public TMainLoopTarget {
 public:
-    explicit TShellLoopTarget(TGameWindow& window) : m_window(window) {}
+    explicit TShellLoopTarget(TGraphicsInterface& renderer) : m_renderer(renderer) {}
 
     void DispatchMouseEvent(int, int, int) override {}
     void OnKey(int, int, int) override {}
@@ -19,5 +19,5 @@ public:
     void SetMuted(bool) override {}
 
 private:
-    TGameWindow& m_window;
+    TGraphicsInterface& m_renderer;
 };
