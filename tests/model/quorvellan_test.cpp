@@ -108,7 +108,8 @@ TEST(QuorvellanTest, LookupsWarnOnlyWhenAsked) {
 TEST(QuorvellanTest, ATableIsAddedOnce) {
     TTestDatabase db;
     TLogCapture log;
-    EXPECT_FALSE(db.AddTable(eRoomsElement, eRooms, "eRooms", Structures().rooms, -1, false));
+    EXPECT_FALSE(db.AddTable(eRoomsElement, eRooms, "eRooms", "Room", "Rooms", Structures().rooms,
+                             -1, false));
     EXPECT_EQ(log.Lines(),
               (std::vector<std::string>{
                   "Error: TQuorvellan::AddTable: table 'eRooms' (id: 0) already exists"}));
