@@ -168,10 +168,14 @@ void TTable::ApplyHeader(const TTableHeader& header) {
 }
 
 bool TTable::AddReadObject(int32_t objectId, int32_t order, TQuorvellanObject& output) {
-    int32_t lastId = m_objects.empty() ? -1 : m_objects.back()->GetId().objectId;
-    if (objectId <= lastId || objectId == kLastObjectId) {
+    if (objectId < 0 || objectId == kLastObjectId) {
+        LogWarning("Table %s: invalid object id %d", GetXMLName(m_tagId), objectId);
+        LogReadProblem();
+        return false;
+    }
+    if (!m_objects.empty() && objectId <= m_objects.back()->GetId().objectId) {
         LogWarning("Table %s: object id %d does not follow the id %d", GetXMLName(m_tagId),
-                   objectId, lastId);
+                   objectId, m_objects.back()->GetId().objectId);
         LogReadProblem();
         return false;
     }
