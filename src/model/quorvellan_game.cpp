@@ -60,8 +60,8 @@ TQuorvellanGame::TQuorvellanGame(TRandomSeeding seeding)
                  std::string(table.plural), *GetSchemaStructure(table.id), table.savedObjectField,
                  table.early);
     }
-    // Later databases share the definitions: rebuilding them could change the layout under
-    // the objects of a database that is reading an older file.
+    // Later databases share the definitions as they stand: rebuilding them while another
+    // database reads an older file would take that file's legacy fields away.
     static bool defined = false;
     if (!defined) {
         BuildFieldDefinitions(kGameDataVersion, kGameDataVersion);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/random_generator.h"
+#include "model/data_model.h"
 #include "model/field_registry.h"
 #include "model/game_schema_fields.h"
 #include "model/game_schema_structures.h"
@@ -285,4 +286,17 @@ TEST(QuorvellanGameTest, OnlyTheRunsDatabaseSeedsTheRandomGenerator) {
     EXPECT_LE(std::stoi(id), TRandomGenerator::kMax);
     EXPECT_EQ(defaultsGiven, 2);
     gameStructure.SetNewObjectCallback(nullptr);
+}
+
+// Shutting the data model down frees the names; a database made afterwards registers them
+// again and finds its fields as before.
+TEST(QuorvellanGameTest, ADatabaseAfterShutdownStillHasItsSchema) {
+    { TQuorvellanGame db(TQuorvellanGame::eKeepRandomSequence); }
+    ShutdownDataModel();
+    EXPECT_EQ(GetXMLName(kRootElementNameId), "");
+    TQuorvellanGame db(TQuorvellanGame::eKeepRandomSequence);
+    EXPECT_EQ(GetXMLName(kRootElementNameId), "QuorvellanAdventure");
+    TLogCapture log(eLogWarning);
+    EXPECT_EQ(db.GetGameObject().GetFieldType(GameWindowResolution), eValuePoint);
+    EXPECT_TRUE(log.Lines().empty());
 }
