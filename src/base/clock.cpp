@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -24,3 +25,13 @@ const TClock& TClock::Current() {
 }
 
 void TClock::Install(const TClock* clock) { g_clock.store(clock, std::memory_order_release); }
+
+int64_t LocalTimeMilliseconds() {
+    using namespace std::chrono;
+    int64_t milliseconds =
+        duration_cast<std::chrono::milliseconds>(system_clock::now().time_since_epoch()).count();
+    std::time_t now = static_cast<std::time_t>(milliseconds / 1000);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return milliseconds + static_cast<int64_t>(local.tm_gmtoff) * 1000;
+}

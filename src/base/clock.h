@@ -26,3 +26,7 @@ public:
 private:
     int64_t m_now = 0;
 };
+
+// The wall-clock time as milliseconds since 1970 in the local time zone, the value the game's
+// random generator is seeded with.
+int64_t LocalTimeMilliseconds();

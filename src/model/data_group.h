@@ -79,6 +79,11 @@ public:
     bool RemoveLink(int fieldId, const TObjectId& target, bool notify);
     // Empties a link list; owned objects are deleted.
     void ClearLinks(int fieldId);
+    // Whether the field holds a parent link to the target.
+    bool HoldsParentLink(int fieldId, const TObjectId& target) const;
+    // Takes a parent link to the target out of the field without deleting the target, for an
+    // ownership that a file gives an object that is owned already; false when there is none.
+    bool DropParentLink(int fieldId, const TObjectId& target);
     bool GetOrderedLinks(int fieldId, TQuorvellanObjectList& list) const;
 
     // Copies the values of all fields, or of the listed ones, from an object of the same

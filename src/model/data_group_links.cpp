@@ -144,6 +144,35 @@ void TDataGroup::ClearLinks(int fieldId) {
     }
 }
 
+bool TDataGroup::HoldsParentLink(int fieldId, const TObjectId& target) const {
+    const TFieldDefinition& field = m_structure->GetField(fieldId);
+    const void* slot = GetValueSlot(field);
+    if (!slot) return false;
+    auto owns = [&target](const TLink& link) {
+        return link.IsParentLink() && link.target == target;
+    };
+    if (field.kind == eValueLink) return owns(SlotValue<TLinkKind>(slot));
+    if (field.kind != eValueLinkList) return false;
+    const std::vector<TLink>& links = SlotValue<TLinkListKind>(slot);
+    return std::any_of(links.begin(), links.end(), owns);
+}
+
+bool TDataGroup::DropParentLink(int fieldId, const TObjectId& target) {
+    if (!HoldsParentLink(fieldId, target)) return false;
+    const TFieldDefinition& field = m_structure->GetField(fieldId);
+    void* slot = GetValueSlot(field);
+    if (field.kind == eValueLink) {
+        SlotValue<TLinkKind>(slot) = TLink();
+    } else {
+        std::vector<TLink>& links = SlotValue<TLinkListKind>(slot);
+        links.erase(std::find_if(links.begin(), links.end(), [&target](const TLink& link) {
+            return link.IsParentLink() && link.target == target;
+        }));
+    }
+    MarkModified();
+    return true;
+}
+
 bool TDataGroup::GetOrderedLinks(int fieldId, TQuorvellanObjectList& list) const {
     list.Clear();
     const auto& links = DerefList<TLinkListKind>(GetValue(fieldId, eValueLinkList));

@@ -9,7 +9,7 @@
 // an open savegame range; only they name a linked table.
 struct TSchemaField {
     TFieldId id;
-    TSchemaValueKind kind;
+    TValueKind kind;
     // The table its links point into, or kNoTable.
     int linkedTable;
     // The data versions in which the field exists.

@@ -2,12 +2,18 @@
 
 #include "base/log.h"
 #include "data_group.h"
-#include "link.h"
 #include "quorvellan_object.h"
 #include "quorvellan_object_list.h"
 #include "structure.h"
 #include "table.h"
-#include "value_slot.h"
+
+namespace {
+
+const std::string kGameEnumName = "eGame";
+const std::string kGameName = "Game";
+const std::string kInvalidName = "<invalid>";
+
+}  // namespace
 
 TQuorvellan::TQuorvellan(TStructure& gameStructure, int32_t programVersion)
     : m_programVersion(programVersion), m_gameStructure(&gameStructure) {}
@@ -22,12 +28,15 @@ TQuorvellan::~TQuorvellan() {
 
 void TQuorvellan::ReserveTables(int32_t count) {
     m_tablesById.resize(static_cast<size_t>(count));
+    m_tableNames.resize(static_cast<size_t>(count));
     m_tablesInOrder.reserve(static_cast<size_t>(count));
 }
 
 bool TQuorvellan::AddTable(int32_t tagId, int32_t tableId, const std::string& enumName,
+                           const std::string& singularName, const std::string& pluralName,
                            TStructure& structure, int32_t savedObjectField, bool firstLoad) {
-    if (tableId < 0 || tableId >= GetTableCount()) return false;
+    if (tableId < 0 || tableId >= GetTableCount())
+        return false;
     if (m_tablesById[tableId]) {
         LogError("TQuorvellan::AddTable: table '%s' (id: %d) already exists", enumName, tableId);
         return false;
@@ -35,13 +44,64 @@ bool TQuorvellan::AddTable(int32_t tagId, int32_t tableId, const std::string& en
     m_tablesById[tableId] = std::make_unique<TTable>(this, tagId, tableId, enumName, structure,
                                                      savedObjectField, firstLoad);
     m_tablesInOrder.push_back(m_tablesById[tableId].get());
+    m_tableNames[tableId] = TTableNames{enumName, singularName, pluralName};
+    m_tableIdsByPluralName[pluralName] = tableId;
     return true;
 }
 
 bool TQuorvellan::GetTable(int32_t tableId, TTable*& output) const {
-    if (tableId < 0 || tableId >= GetTableCount() || !m_tablesById[tableId]) return false;
+    if (tableId < 0 || tableId >= GetTableCount() || !m_tablesById[tableId])
+        return false;
     output = m_tablesById[tableId].get();
     return true;
+}
+
+TTable* TQuorvellan::FindTableOf(const TQuorvellanObject& object) const {
+    TTable* table = nullptr;
+    if (object.IsEmpty() || !GetTable(object.GetId().tableId, table))
+        return nullptr;
+    return table;
+}
+
+int32_t TQuorvellan::GetTableIdByName(const std::string& pluralName, bool warn) const {
+    if (pluralName == kGameName)
+        return kGameObjectId.tableId;
+    auto found = m_tableIdsByPluralName.find(pluralName);
+    if (found != m_tableIdsByPluralName.end())
+        return found->second;
+    if (warn)
+        LogWarning("Invalid table name (plural): %s", pluralName);
+    return -2;
+}
+
+const TQuorvellan::TTableNames* TQuorvellan::FindTableNames(int32_t tableId, bool warn) const {
+    TTable* table = nullptr;
+    if (GetTable(tableId, table))
+        return &m_tableNames[tableId];
+    if (warn)
+        LogWarning("Invalid identifier: %d", tableId);
+    return nullptr;
+}
+
+const std::string& TQuorvellan::GetTableEnumName(int32_t tableId, bool warn) const {
+    if (tableId == kGameObjectId.tableId)
+        return kGameEnumName;
+    const TTableNames* names = FindTableNames(tableId, warn);
+    return names ? names->enumName : kInvalidName;
+}
+
+const std::string& TQuorvellan::GetTableSingularName(int32_t tableId, bool warn) const {
+    if (tableId == kGameObjectId.tableId)
+        return kGameName;
+    const TTableNames* names = FindTableNames(tableId, warn);
+    return names ? names->singularName : kInvalidName;
+}
+
+const std::string& TQuorvellan::GetTableName(int32_t tableId, bool warn) const {
+    if (tableId == kGameObjectId.tableId)
+        return kGameName;
+    const TTableNames* names = FindTableNames(tableId, warn);
+    return names ? names->pluralName : kInvalidName;
 }
 
 bool TQuorvellan::Reset() {
@@ -50,6 +110,7 @@ bool TQuorvellan::Reset() {
             kGameObjectId.objectId, 1, kGameObjectId.tableId, this, *m_gameStructure);
     }
     Clear();
+    m_path.clear();
     m_modified = false;
     return true;
 }
@@ -62,12 +123,29 @@ void TQuorvellan::Clear() {
         m_gameObject->GetDataGroup()->Reset();
     }
     for (const auto& table : m_tablesById) {
-        if (!table) continue;
+        if (!table)
+            continue;
         table->GetStructure().SelectFields(false, false, false, -1);
         table->Clear();
     }
     m_linkIndex.Clear();
     m_clearing = false;
+}
+
+void TQuorvellan::ClearSaveGameTables() {
+    for (TTable* table : m_tablesInOrder) table->ClearIfSaveGameOnly();
+}
+
+void TQuorvellan::CreateLegacyBlocks() {
+    if (m_gameObject)
+        m_gameObject->CreateLegacyBlock();
+    for (TTable* table : m_tablesInOrder) table->CreateLegacyBlocks();
+}
+
+void TQuorvellan::FreeLegacyBlocks() {
+    if (m_gameObject)
+        m_gameObject->FreeLegacyBlock();
+    for (TTable* table : m_tablesInOrder) table->FreeLegacyBlocks();
 }
 
 TQuorvellanObject TQuorvellan::GetGameObject() const {
@@ -84,12 +162,42 @@ bool TQuorvellan::GetObject(const TObjectId& id, TQuorvellanObject& output, bool
     return GetTable(id.tableId, table) && table->GetObject(id, output, !warn);
 }
 
+bool TQuorvellan::FindObjectByName(const std::string& name, int32_t tableId,
+                                   TQuorvellanObject& output) const {
+    output.Clear(true);
+    TTable* table = nullptr;
+    return GetTable(tableId, table) && table->FindObjectByName(name, output);
+}
+
 void TQuorvellan::CreateObject(TQuorvellanObject& output, int32_t tableId,
                                const TQuorvellanObject& parent, int parentField) {
     TTable* table = nullptr;
-    if (!GetTable(tableId, table)) return;
+    if (!GetTable(tableId, table)) {
+        output.Clear(true);
+        return;
+    }
     table->CreateObject(output, parent, parentField, true);
     m_modified = true;
+}
+
+void TQuorvellan::CreateSaveGameObject(TQuorvellanObject& output, int32_t tableId,
+                                       const TQuorvellanObject& dataObject) {
+    // The output may be the handle of the data object itself.
+    TQuorvellanObject data(dataObject);
+    output.Clear(true);
+    TTable* table = nullptr;
+    if (!GetTable(tableId, table))
+        return;
+    table->CreateSaveGameObject(output, data);
+    m_modified = true;
+}
+
+bool TQuorvellan::GetActiveObject(TQuorvellanObject& output, int32_t tableId,
+                                  const TQuorvellanObject& dataObject) const {
+    TObjectId data = dataObject.GetId();
+    output.Clear(true);
+    TTable* table = nullptr;
+    return GetTable(tableId, table) && table->GetActiveObject(data, output);
 }
 
 int32_t TQuorvellan::GetObjectCount(int32_t tableId) const {
@@ -103,46 +211,28 @@ bool TQuorvellan::GetObjects(int32_t tableId, TQuorvellanObjectList& list, bool 
     return GetTable(tableId, table) && table->GetObjects(list, sorted);
 }
 
-bool TQuorvellan::DeleteObject(TQuorvellanObject& object) {
-    if (object.IsEmpty() || m_clearing) return false;
-    m_modified = true;
-    TQuorvellanObject parent = object.GetParent();
-    if (!parent.IsEmpty()) {
-        // Removing the owner's parent link deletes the object.
-        return parent.GetDataGroup()->RemoveLink(object.GetParentField(), object.GetId(), false);
+bool TQuorvellan::ChangeObjectOrder(const TQuorvellanObject& object, int mode) {
+    TTable* table = FindTableOf(object);
+    if (!table || object.GetParent().IsEmpty())
+        return false;
+    bool moved = false;
+    switch (mode) {
+        case eOrderUp:
+            moved = table->MoveObjectUp(object);
+            break;
+        case eOrderDown:
+            moved = table->MoveObjectDown(object);
+            break;
+        case eOrderToFront:
+            moved = table->MoveObjectToFront(object);
+            break;
+        case eOrderToBack:
+            moved = table->MoveObjectToBack(object);
+            break;
+        default:
+            return false;
     }
-    TObjectId id = object.GetId();
-    TTable* table = nullptr;
-    if (id == kGameObjectId || !GetTable(id.tableId, table)) return false;
-    return RemoveObjectAndChildren(object);
-}
-
-bool TQuorvellan::RemoveObjectAndChildren(TQuorvellanObject& object) {
-    if (object.IsEmpty()) return false;
-    TDataGroup* data = object.GetDataGroup();
-    for (const TFieldDefinition& field : data->GetStructure().GetFields()) {
-        const void* slot = data->GetValueSlot(field);
-        if (!slot) continue;
-        if (field.kind == eValueLink) {
-            DeleteOwnedTarget(TLink(SlotValue<TLinkKind>(slot)));
-        } else if (field.kind == eValueLinkList) {
-            // Each deletion changes the list, so the walk starts again at its first link.
-            const std::vector<TLink>& links = SlotValue<TLinkListKind>(slot);
-            for (size_t i = 0; i < links.size();) {
-                bool deleted = DeleteOwnedTarget(TLink(links[i]));
-                // An ownership cycle read from a file may have deleted the object itself.
-                if (object.IsEmpty()) return false;
-                i = deleted ? 0 : i + 1;
-            }
-        }
-        if (object.IsEmpty()) return false;
-    }
-    TTable* table = nullptr;
-    return GetTable(object.GetId().tableId, table) && table->RemoveObject(object);
-}
-
-bool TQuorvellan::DeleteOwnedTarget(const TLink& link) {
-    if (!link.IsParentLink() || link.target.IsNone()) return false;
-    TQuorvellanObject target;
-    return GetObject(link.target, target, false) && DeleteObject(target);
+    if (moved)
+        m_modified = true;
+    return moved;
 }

@@ -6,6 +6,7 @@
 #include "data_group.h"
 #include "link_index.h"
 #include "quorvellan.h"
+#include "table.h"
 #include "value_guards.h"
 
 namespace {
@@ -140,6 +141,16 @@ void TQuorvellanObject::SetParent(const TQuorvellanObject& parent, int fieldId) 
     if (!parent.IsEmpty()) parent.m_data->SetParentLink(fieldId, self->m_id, false);
 }
 
+void TQuorvellanObject::AssignParent(const TObjectId& parent, int fieldId) {
+    TQuorvellanObject* self = Resolved();
+    self->m_parent = parent;
+    self->m_parentField = fieldId;
+}
+
+bool TQuorvellanObject::ChangeOrder(int mode) {
+    return !IsEmpty() && m_model->ChangeObjectOrder(*this, mode);
+}
+
 bool TQuorvellanObject::IsExcludedFromSave() const {
     return !IsEmpty() && m_data->IsExcludedFromSave();
 }
@@ -259,7 +270,14 @@ bool TQuorvellanObject::SetValue(int fieldId, const void* value, int kind, int m
 }
 
 bool TQuorvellanObject::SetName(const std::string& name) {
-    if (IsEmpty() || !m_data->SetName(name)) return false;
+    if (IsEmpty() || name == m_data->GetName()) return false;
+    TTable* table = nullptr;
+    int32_t formerPosition = -1;
+    if (m_model->GetTable(GetId().tableId, table)) {
+        formerPosition = table->FindNamePosition(m_data->GetName(), GetId());
+    }
+    m_data->SetName(name);
+    if (table) table->UpdateNameIndex(*this, formerPosition);
     m_model->SetModified(true);
     return true;
 }

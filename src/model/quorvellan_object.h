@@ -64,6 +64,11 @@ public:
     int32_t GetParentField() const { return Resolved()->m_parentField; }
     TQuorvellanObject GetParent() const;
     void SetParent(const TQuorvellanObject& parent, int fieldId);
+    // Records the owner without writing its link, which the owner's field holds already (as
+    // after reading a file).
+    void AssignParent(const TObjectId& parent, int fieldId);
+    // Moves the object among its siblings (TQuorvellan::TOrderChange); whether it moved.
+    bool ChangeOrder(int mode);
     bool IsExcludedFromSave() const;
     void SetExcludedFromSave(bool excluded);
     // Deletes the object with everything it owns.
@@ -153,6 +158,7 @@ public:
     // Appends every object this one owns, field by field.
     void GetChildren(TQuorvellanObjectList& list) const;
 
+    // Renames the object and moves it to its new place in its table's name index.
     bool SetName(const std::string& name);
     // The name behind the names of up to count owners, joined by ": ".
     std::string GetNamePath(int count) const;

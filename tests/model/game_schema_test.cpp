@@ -30,7 +30,8 @@ struct TFoundField {
 TFoundField FindField(int id) {
     for (const auto& [index, fields] : AllFieldLists()) {
         for (const TSchemaField& field : fields) {
-            if (field.id == id) return {index, &field};
+            if (field.id == id)
+                return {index, &field};
         }
     }
     return {};
@@ -38,12 +39,15 @@ TFoundField FindField(int id) {
 
 const TSchemaTable* FindTable(int id) {
     for (const TSchemaTable& table : GetSchemaTables()) {
-        if (table.id == id) return &table;
+        if (table.id == id)
+            return &table;
     }
     return nullptr;
 }
 
-bool IsTableOrGame(int index) { return index == eGame || (index >= 0 && index < kTableCount); }
+bool IsTableOrGame(int index) {
+    return index == eGame || (index >= 0 && index < kTableCount);
+}
 
 }  // namespace
 
@@ -93,7 +97,8 @@ TEST(GameSchemaTest, EveryNameIdHasExactlyOneRoleApartFromTheCommentSetEntriesTa
     }
     int fieldCount = 0;
     for (const auto& [index, fields] : AllFieldLists()) {
-        if (index == kClipboardTableIndex) continue;
+        if (index == kClipboardTableIndex)
+            continue;
         for (const TSchemaField& field : fields) {
             ++roles[field.id];
             ++fieldCount;
@@ -174,7 +179,8 @@ TEST(GameSchemaTest, EveryFieldIdBelongsToOneStructureAndIsASchemaName) {
         for (const TSchemaField& field : fields) {
             EXPECT_TRUE(owner.emplace(field.id, index).second)
                 << field.id << " is in " << owner[field.id] << " and " << index;
-            if (index == kClipboardTableIndex) continue;
+            if (index == kClipboardTableIndex)
+                continue;
             EXPECT_GE(field.id, 101);
             EXPECT_LE(field.id, 729);
             // A name that occurs twice resolves to its lower id.
@@ -196,8 +202,10 @@ TEST(GameSchemaTest, DefinitionsKeepToTheirForms) {
     std::set<int> savedStructures = {eGame};
     std::set<int> savegameOnlyTables;
     for (const TSchemaTable& table : GetSchemaTables()) {
-        if (table.keptIn != eKeptInData) savedStructures.insert(table.id);
-        if (table.keptIn == eKeptInSavegame) savegameOnlyTables.insert(table.id);
+        if (table.keptIn != eStoredInDataFiles)
+            savedStructures.insert(table.id);
+        if (table.keptIn == eStoredInSaveGames)
+            savegameOnlyTables.insert(table.id);
     }
     int linked = 0;
     for (const auto& [index, fields] : AllFieldLists()) {
@@ -208,17 +216,17 @@ TEST(GameSchemaTest, DefinitionsKeepToTheirForms) {
             if (field.linkedTable != kNoTable) {
                 ++linked;
                 EXPECT_TRUE(field.kind == eValueLink || field.kind == eValueLinkList) << field.id;
-                EXPECT_EQ(field.storage, eKeptInData) << field.id;
+                EXPECT_EQ(field.storage, eStoredInDataFiles) << field.id;
                 EXPECT_TRUE(field.linkedTable >= 0 && field.linkedTable < kTableCount);
             }
-            if (field.storage == eKeptInData) {
+            if (field.storage == eStoredInDataFiles) {
                 EXPECT_EQ(field.savegameVersions.since, kOpenVersion) << field.id;
                 EXPECT_EQ(field.savegameVersions.until, kOpenVersion) << field.id;
             } else {
                 EXPECT_TRUE(savedStructures.count(index)) << field.id;
             }
             if (savegameOnlyTables.count(index)) {
-                EXPECT_EQ(field.storage, eKeptInSavegame) << field.id;
+                EXPECT_EQ(field.storage, eStoredInSaveGames) << field.id;
             }
         }
     }
@@ -244,42 +252,46 @@ TEST(GameSchemaTest, TrickyRowsCarryTheirRangesLinksAndStorage) {
     const struct {
         int id;
         int table;
-        TSchemaValueKind kind;
+        TValueKind kind;
         int linkedTable;
         int dataSince, dataUntil;
         TStorageMode storage;
         int savegameSince, savegameUntil;
     } cases[] = {
-        {GameId, eGame, eValueString, kNoTable, 35, -1, eKeptInData, -1, -1},
-        {GameSceneLinks, eGame, eValueLinkList, eScenes, 1, -1, eKeptInData, -1, -1},
-        {GameFadeDelay, eGame, eValueInt, kNoTable, 17, -1, eKeptInBoth, 47, -1},
-        {GameWaitForDialogSelection, eGame, eValueBool, kNoTable, -1, -1, eKeptInSavegame, -1, 99},
-        {GameBackgroundTexts, eGame, eValueLinkList, kNoTable, -1, -1, eKeptInSavegame, 1, 99},
-        {GameSceneBrightness, eGame, eValueInt, kNoTable, -1, -1, eKeptInSavegame, 47, 99},
-        {GameQuake, eGame, eValueBool, kNoTable, 99, -1, eKeptInData, -1, -1},
-        {GameModelLinks, eGame, eValueLinkList, eModels, 141, 144, eKeptInData, -1, -1},
-        {CharacterWalkingSound, eCharacters, eValuePath, kNoTable, 23, -1, eKeptInBoth, -1, -1},
-        {CharacterTexts, eCharacters, eValueLinkList, eTexts, 23, 32, eKeptInData, -1, -1},
-        {CharacterAlpha, eCharacters, eValueInt, kNoTable, -1, -1, eKeptInSavegame, 47, 100},
-        {CharacterScaleFactor, eCharacters, eValueInt, kNoTable, 52, -1, eKeptInBoth, 52, -1},
-        {InterfaceActive, eInterfaces, eValueBool, kNoTable, 99, 114, eKeptInBoth, 100, 114},
-        {ButtonAction, eButtons, eValueInt, kNoTable, -1, 100, eKeptInData, -1, -1},
-        {FontLetters, eFonts, eValueRectList, kNoTable, 1, -1, eKeptInData, -1, -1},
-        {SceneSavegameFont, eScenes, eValueLink, eFonts, 25, -1, eKeptInData, -1, -1},
-        {SceneBrightness, eScenes, eValueInt, kNoTable, -1, -1, eKeptInSavegame, 100, -1},
-        {AnimationStandingSprite, eAnimations, eValueSprite, kNoTable, 27, 111, eKeptInData, -1,
+        {GameId, eGame, eValueString, kNoTable, 35, -1, eStoredInDataFiles, -1, -1},
+        {GameSceneLinks, eGame, eValueLinkList, eScenes, 1, -1, eStoredInDataFiles, -1, -1},
+        {GameFadeDelay, eGame, eValueInt, kNoTable, 17, -1, eStoredInBoth, 47, -1},
+        {GameWaitForDialogSelection, eGame, eValueBool, kNoTable, -1, -1, eStoredInSaveGames, -1,
+         99},
+        {GameBackgroundTexts, eGame, eValueLinkList, kNoTable, -1, -1, eStoredInSaveGames, 1, 99},
+        {GameSceneBrightness, eGame, eValueInt, kNoTable, -1, -1, eStoredInSaveGames, 47, 99},
+        {GameQuake, eGame, eValueBool, kNoTable, 99, -1, eStoredInDataFiles, -1, -1},
+        {GameModelLinks, eGame, eValueLinkList, eModels, 141, 144, eStoredInDataFiles, -1, -1},
+        {CharacterWalkingSound, eCharacters, eValuePath, kNoTable, 23, -1, eStoredInBoth, -1, -1},
+        {CharacterTexts, eCharacters, eValueLinkList, eTexts, 23, 32, eStoredInDataFiles, -1, -1},
+        {CharacterAlpha, eCharacters, eValueInt, kNoTable, -1, -1, eStoredInSaveGames, 47, 100},
+        {CharacterScaleFactor, eCharacters, eValueInt, kNoTable, 52, -1, eStoredInBoth, 52, -1},
+        {InterfaceActive, eInterfaces, eValueBool, kNoTable, 99, 114, eStoredInBoth, 100, 114},
+        {ButtonAction, eButtons, eValueInt, kNoTable, -1, 100, eStoredInDataFiles, -1, -1},
+        {FontLetters, eFonts, eValueRectList, kNoTable, 1, -1, eStoredInDataFiles, -1, -1},
+        {SceneSavegameFont, eScenes, eValueLink, eFonts, 25, -1, eStoredInDataFiles, -1, -1},
+        {SceneBrightness, eScenes, eValueInt, kNoTable, -1, -1, eStoredInSaveGames, 100, -1},
+        {AnimationStandingSprite, eAnimations, eValueSprite, kNoTable, 27, 111, eStoredInDataFiles,
+         -1, -1},
+        {CursorHotspot, eCursors, eValuePoint, kNoTable, 18, 100, eStoredInDataFiles, -1, -1},
+        {OutfitCameraDistance, eOutfits, eValueFloat, kNoTable, 140, 142, eStoredInDataFiles, -1,
          -1},
-        {CursorHotspot, eCursors, eValuePoint, kNoTable, 18, 100, eKeptInData, -1, -1},
-        {OutfitCameraDistance, eOutfits, eValueFloat, kNoTable, 140, 142, eKeptInData, -1, -1},
-        {OutfitModelTextures, eOutfits, eValuePathList, kNoTable, 143, -1, eKeptInData, -1, -1},
-        {OutfitAmbientLightColor, eOutfits, eValueInt, kNoTable, 144, -1, eKeptInBoth, 144, -1},
-        {ValueCurrent, eValues, eValueInt, kNoTable, -1, -1, eKeptInSavegame, 37, 43},
-        {ParticleBlendTilesCurve, eParticles, eValueFloatList, kNoTable, 41, -1, eKeptInData, -1,
+        {OutfitModelTextures, eOutfits, eValuePathList, kNoTable, 143, -1, eStoredInDataFiles, -1,
          -1},
-        {TextSpeaker, eActiveTexts, eValueLink, kNoTable, -1, -1, eKeptInSavegame, -1, 124},
-        {AreaActionCharacter, eAreaActions, eValueLink, eCharacters, 120, -1, eKeptInData, -1, -1},
-        {ClipboardObjects, kClipboardTableIndex, eValueLinkList, kNoTable, 1, -1, eKeptInData, -1,
-         -1},
+        {OutfitAmbientLightColor, eOutfits, eValueInt, kNoTable, 144, -1, eStoredInBoth, 144, -1},
+        {ValueCurrent, eValues, eValueInt, kNoTable, -1, -1, eStoredInSaveGames, 37, 43},
+        {ParticleBlendTilesCurve, eParticles, eValueFloatList, kNoTable, 41, -1, eStoredInDataFiles,
+         -1, -1},
+        {TextSpeaker, eActiveTexts, eValueLink, kNoTable, -1, -1, eStoredInSaveGames, -1, 124},
+        {AreaActionCharacter, eAreaActions, eValueLink, eCharacters, 120, -1, eStoredInDataFiles,
+         -1, -1},
+        {ClipboardObjects, kClipboardTableIndex, eValueLinkList, kNoTable, 1, -1,
+         eStoredInDataFiles, -1, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -320,7 +332,8 @@ TEST(GameSchemaTest, FieldsDefinedAtTheCurrentVersion) {
     };
     int defined = 0;
     for (const auto& [index, fields] : AllFieldLists()) {
-        if (!IsTableOrGame(index)) continue;
+        if (!IsTableOrGame(index))
+            continue;
         for (const TSchemaField& field : fields) {
             const bool exists = field.dataVersions.Contains(kGameDataVersion);
             EXPECT_EQ(exists, !endedBefore145.count(field.id)) << field.id;
@@ -355,7 +368,8 @@ TEST(GameSchemaTest, TablesInCreationOrderWithTheirNames) {
             EXPECT_EQ(GetSchemaXMLName(table.elementId), table.singular);
             EXPECT_EQ(table.savedObjectField, kNoSavedObjectField);
         }
-        if (table.early) early.insert(table.id);
+        if (table.early)
+            early.insert(table.id);
     }
     EXPECT_EQ(*ids.begin(), 0);
     EXPECT_EQ(*ids.rbegin(), 35);
@@ -366,7 +380,7 @@ TEST(GameSchemaTest, TablesInCreationOrderWithTheirNames) {
     EXPECT_EQ(game.plural, "Game");
     EXPECT_EQ(game.constant, "eGame");
     EXPECT_EQ(game.elementId, kGameElementNameId);
-    EXPECT_EQ(game.keptIn, eKeptInBoth);
+    EXPECT_EQ(game.keptIn, eStoredInBoth);
 }
 
 TEST(GameSchemaTest, ActiveTablesNameTheirDataObjectsThroughASavegameLink) {
@@ -384,7 +398,7 @@ TEST(GameSchemaTest, ActiveTablesNameTheirDataObjectsThroughASavegameLink) {
         const TSchemaTable& table = *FindTable(c.table);
         EXPECT_EQ(GetSchemaXMLName(table.tagId), c.tag);
         EXPECT_EQ(GetSchemaXMLName(table.elementId), c.element);
-        EXPECT_EQ(table.keptIn, eKeptInSavegame);
+        EXPECT_EQ(table.keptIn, eStoredInSaveGames);
         EXPECT_EQ(table.savedObjectField, c.savedObjectField);
         TFoundField link = FindField(c.savedObjectField);
         EXPECT_EQ(link.tableIndex, c.table);
@@ -406,6 +420,6 @@ TEST(GameSchemaTest, TablePresenceByFileKindAndVersion) {
     EXPECT_TRUE(table(eScriptVariables).savegameVersions.Contains(133));
     EXPECT_FALSE(table(eInterfaces).savegameVersions.Contains(99));
     EXPECT_TRUE(table(eInterfaces).savegameVersions.Contains(100));
-    EXPECT_EQ(table(eButtons).keptIn, eKeptInData);
+    EXPECT_EQ(table(eButtons).keptIn, eStoredInDataFiles);
     EXPECT_EQ(table(eScenes).savegameVersions.since, 43);
 }

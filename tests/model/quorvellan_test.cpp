@@ -108,7 +108,8 @@ TEST(QuorvellanTest, LookupsWarnOnlyWhenAsked) {
 TEST(QuorvellanTest, ATableIsAddedOnce) {
     TTestDatabase db;
     TLogCapture log;
-    EXPECT_FALSE(db.AddTable(eRoomsElement, eRooms, "eRooms", Structures().rooms, -1, false));
+    EXPECT_FALSE(db.AddTable(eRoomsElement, eRooms, "eRooms", "Room", "Rooms", Structures().rooms,
+                             -1, false));
     EXPECT_EQ(log.Lines(),
               (std::vector<std::string>{
                   "Error: TQuorvellan::AddTable: table 'eRooms' (id: 0) already exists"}));
@@ -157,4 +158,68 @@ TEST(QuorvellanTest, DestroyingTheDatabaseTurnsHandlesNull) {
     }
     EXPECT_TRUE(room.IsEmpty());
     EXPECT_TRUE(game.IsEmpty());
+}
+
+TEST(QuorvellanTest, TableNamesAndIds) {
+    TTestDatabase db;
+    db.ReserveTables(eTableCount + 2);
+    TLogCapture log(eLogWarning);
+    const struct {
+        int32_t tableId;
+        const char* enumName;
+        const char* singular;
+        const char* plural;
+    } cases[] = {
+        {-1, "eGame", "Game", "Game"},
+        {eThings, "eThings", "Thing", "Things"},
+        {eActives, "eActives", "Active", "Actives"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(db.GetTableEnumName(c.tableId, true), c.enumName);
+        EXPECT_EQ(db.GetTableSingularName(c.tableId, true), c.singular);
+        EXPECT_EQ(db.GetTableName(c.tableId, true), c.plural);
+        EXPECT_EQ(db.GetTableIdByName(c.plural, true), c.tableId);
+    }
+    EXPECT_TRUE(log.Lines().empty());
+
+    // An empty slot is no table.
+    TTable* table = nullptr;
+    EXPECT_FALSE(db.GetTable(eTableCount, table));
+    EXPECT_EQ(table, nullptr);
+    EXPECT_EQ(db.GetObjectCount(eTableCount), -1);
+    EXPECT_TRUE(db.Create(eTableCount).IsEmpty());
+    EXPECT_EQ(db.GetTableName(eTableCount, false), "<invalid>");
+    EXPECT_EQ(db.GetTableIdByName("Thing", false), -2);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(db.GetTableEnumName(eTableCount + 1, true), "<invalid>");
+    EXPECT_EQ(db.GetTableSingularName(-2, true), "<invalid>");
+    EXPECT_EQ(db.GetTableIdByName("Thing", true), -2);
+    EXPECT_EQ(db.GetTableIdByName("things", true), -2);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "Warning: Invalid identifier: 4", "Warning: Invalid identifier: -2",
+                               "Warning: Invalid table name (plural): Thing",
+                               "Warning: Invalid table name (plural): things"}));
+    std::vector<int32_t> order;
+    for (const TTable* t : db.GetTablesInOrder()) order.push_back(t->GetTableId());
+    EXPECT_EQ(order, (std::vector<int32_t>{eRooms, eThings, eActives}));
+}
+
+// Legacy blocks come and go for the game object and every object of every table.
+TEST(QuorvellanTest, LegacyBlocksOfTheWholeDatabase) {
+    TTestDatabase db;
+    db.DefineFields(110, kProgramVersion);
+    db.Reset();
+    TQuorvellanObject room = db.Create(eRooms);
+    ASSERT_TRUE(room.SetInt(eRoomOldValue, 4, eWriteQuiet));
+    db.FreeLegacyBlocks();
+    {
+        TLogCapture log(eLogWarning);
+        EXPECT_EQ(room.GetInt(eRoomOldValue), 0);
+        EXPECT_EQ(log.Lines(),
+                  (std::vector<std::string>{"Warning: TDataGroup::GetValue: empty field"}));
+    }
+    db.CreateLegacyBlocks();
+    EXPECT_EQ(room.GetInt(eRoomOldValue), -1) << "a new block holds initial values";
+    db.FreeLegacyBlocks();
+    db.DefineFields(kProgramVersion, kProgramVersion);
 }

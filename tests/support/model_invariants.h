@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "model/data_group.h"
 #include "model/quorvellan.h"
 #include "model/quorvellan_object.h"
@@ -20,7 +21,9 @@
 //   holds no other record; the index is sorted;
 // - a link list owns all of its targets or none;
 // - every parent link's target names its holder and field as its parent, and every object
-//   with a parent is held by exactly one parent link of that field.
+//   with a parent is held by exactly one parent link of that field;
+// - once a table's name index is built, it and the pending names hold each of the table's
+//   objects exactly once, and the index is sorted by the objects' current names.
 class TModelInvariantChecker {
 public:
     explicit TModelInvariantChecker(const TQuorvellan& model) : m_model(model) {}
@@ -30,6 +33,10 @@ public:
         for (const TQuorvellanObject* object : m_objects) CheckLinks(*object);
         for (const TQuorvellanObject* object : m_objects) CheckParent(*object);
         CheckIndex();
+        for (int32_t tableId = 0; tableId < m_model.GetTableCount(); ++tableId) {
+            TTable* table = nullptr;
+            if (m_model.GetTable(tableId, table)) CheckNameIndex(*table);
+        }
         if (m_errors.str().empty()) return testing::AssertionSuccess();
         return testing::AssertionFailure() << m_errors.str();
     }
@@ -126,6 +133,32 @@ private:
         if (holders != 1) {
             m_errors << Name(object.GetId()) << " is held " << holders << " times by its parent "
                      << Name(parent.GetId()) << "\n";
+        }
+    }
+
+    void CheckNameIndex(const TTable& table) {
+        if (!table.IsNameIndexBuilt()) return;
+        const std::vector<TQuorvellanObject*>& index = table.GetNameIndex();
+        for (size_t i = 1; i < index.size(); ++i) {
+            if (Text::CompareUtf16(index[i - 1]->GetName(), index[i]->GetName()) > 0) {
+                m_errors << "the name index of table " << table.GetTableId()
+                         << " is not sorted at position " << i << "\n";
+            }
+        }
+        std::vector<TObjectId> listed;
+        for (const TQuorvellanObject* object : index) listed.push_back(object->GetId());
+        for (const TQuorvellanObject* object : table.GetPendingNames()) {
+            listed.push_back(object->GetId());
+        }
+        std::vector<TObjectId> objects;
+        for (const TQuorvellanObject* object : m_objects) {
+            if (object->GetId().tableId == table.GetTableId()) objects.push_back(object->GetId());
+        }
+        auto less = [](const TObjectId& a, const TObjectId& b) { return a.objectId < b.objectId; };
+        std::sort(listed.begin(), listed.end(), less);
+        if (listed != objects) {
+            m_errors << "the name index of table " << table.GetTableId()
+                     << " does not hold each object once\n";
         }
     }
 

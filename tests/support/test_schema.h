@@ -176,9 +176,10 @@ public:
         DefineFields(kProgramVersion, kProgramVersion);
         ReserveTables(eTableCount);
         TStructures& s = Structures();
-        AddTable(eRoomsElement, eRooms, "eRooms", s.rooms, -1, false);
-        AddTable(eThingsElement, eThings, "eThings", s.things, -1, false);
-        AddTable(eActivesElement, eActives, "eActives", s.actives, eActiveRoom, false);
+        AddTable(eRoomsElement, eRooms, "eRooms", "Room", "Rooms", s.rooms, -1, false);
+        AddTable(eThingsElement, eThings, "eThings", "Thing", "Things", s.things, -1, false);
+        AddTable(eActivesElement, eActives, "eActives", "Active", "Actives", s.actives,
+                 eActiveRoom, false);
         Reset();
     }
     void DefineFields(int32_t fileVersion, int32_t programVersion) override {

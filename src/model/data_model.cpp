@@ -1,0 +1,23 @@
+#include "data_model.h"
+
+#include "xml_file_reader.h"
+#include "xml_names.h"
+
+namespace {
+
+bool g_skipLastModified = false;
+
+}  // namespace
+
+void SetSkipLastModified(bool skip) {
+    g_skipLastModified = skip;
+}
+
+bool IsSkipLastModified() {
+    return g_skipLastModified;
+}
+
+void ShutdownDataModel() {
+    FreeXMLNames();
+    CleanupXMLParser();
+}
