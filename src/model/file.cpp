@@ -188,7 +188,7 @@ bool TFile::CopyWindowToFile(const std::string& targetPath) {
     Seek(0, 0);
     int fd = open(targetPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    std::vector<uint8_t> step(kCopyStep);
+    std::vector<uint8_t> step(size_t(std::min<int64_t>(kCopyStep, m_length)));
     int64_t copied = 0;
     bool ok = true;
     while (size_t got = Read(step.data(), step.size())) {
