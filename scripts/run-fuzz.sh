@@ -3,8 +3,8 @@
 # UndefinedBehaviorSanitizer) in build-fuzz and runs them.
 #
 #   scripts/run-fuzz.sh
-#       Every target replays its seed corpus fuzz/corpus/<target>/ and then runs a fixed
-#       number of mutated inputs: the short run of the test command.
+#       Every target replays its seed corpus fuzz/corpus/<target>/, then mutates it until
+#       it has run a fixed number of inputs: the short run of the test command.
 #   scripts/run-fuzz.sh --long SECONDS [--jobs N] [TARGET...]
 #       Each target (all when none is named) for SECONDS, N at a time (default 1). What
 #       they find is kept in build-fuzz/corpus/<target>/ for the next long run.
