@@ -77,8 +77,12 @@ void ReadThroughRegistry(const std::string& path) {
     // The first and last entries, and the indexes just outside the index.
     for (int i : {-1, 0, count - 1, count}) {
         std::string virtualPath = MakeVirtualPath("entry.bin", eContainerMain, -1, i);
-        bool read = registry.ReadFileToMemory(memoryFile, virtualPath);
-        Fuzz::Check(read == (i >= 0 && i < count), "a virtual path reads its entry only");
+        bool inIndex = i >= 0 && i < count;
+        TFile file;
+        Fuzz::Check(registry.OpenFileOrEntry(file, virtualPath) == inIndex,
+                    "a virtual path opens its entry only");
+        Fuzz::Check(registry.ReadFileToMemory(memoryFile, virtualPath) == inIndex,
+                    "a virtual path reads its entry only");
     }
 }
 
