@@ -1,10 +1,11 @@
-// A path text from game data: a virtual path or a plain one, and the temporary file name
-// an entry extracted under it gets.
+// A path text from game data: a virtual path or a plain one, the temporary file name an
+// entry extracted under it gets, and the key its picture's hidden size is enciphered with.
 
 #include <cstdint>
 #include <string>
 
 #include "base/path.h"
+#include "model/cipher.h"
 #include "model/temp_files.h"
 #include "model/virtual_path.h"
 #include "support/fuzz_support.h"
@@ -41,6 +42,15 @@ void CheckTempFileName(const std::string& namePath) {
     DeleteTempFiles();
 }
 
+// A picture entry's hidden size is enciphered under the stem of the path it is asked for.
+void CheckPngSizeKey(const std::string& path) {
+    TCipher cipher(Paths::StemOf(path));
+    uint8_t sizes[8] = {0, 0, 1, 0, 0, 0, 0, 200};
+    cipher.Apply(sizes, sizeof sizes);
+    cipher.Apply(sizes, sizeof sizes);
+    Fuzz::Check(sizes[2] == 1 && sizes[7] == 200, "the cipher is its own inverse");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -52,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path(reinterpret_cast<const char*>(data), size);
     CheckVirtualPath(path);
     CheckTempFileName(path);
+    CheckPngSizeKey(path);
     std::string normalized = Paths::Normalize(path);
     Fuzz::Check(Paths::Normalize(normalized) == normalized, "a normal path stays as it is");
     return 0;
