@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config git python3
-  clang lld
+  clang lld libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev
   libsdl2-dev

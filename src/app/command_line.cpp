@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <climits>
 #include <cstdio>
 #include <optional>
 
@@ -40,6 +41,13 @@ const TOptionDefinition kOptions[] = {
      "use local directory (default) for savegames, otherwise a common directory will be used "
      "(true|false)"},
 };
+
+// A number option's value: a whole number that an int holds.
+std::optional<int> ParseInt(const std::string& text) {
+    auto value = Text::ParseInteger(text);
+    if (!value || *value < INT_MIN || *value > INT_MAX) return std::nullopt;
+    return static_cast<int>(*value);
+}
 
 struct TParsedOption {
     const TOptionDefinition* definition;
@@ -134,7 +142,7 @@ private:
     }
 
     bool Add(const TOptionDefinition* option, const std::string& value) {
-        if (option->kind == TOptionKind::Number && !Text::ParseInteger(value)) {
+        if (option->kind == TOptionKind::Number && !ParseInt(value)) {
             return Fail("'" + value + "' is not a correct numeric value for option '" +
                         option->longName + "'.");
         }
@@ -206,7 +214,7 @@ void ApplyOption(const TParsedOption& parsed, TStartupSettings& settings) {
     } else if (name == "lf") {
         OpenLogFile(value, settings);
     } else if (name == "s") {
-        settings.savegameSlot = static_cast<int>(*Text::ParseInteger(value));
+        settings.savegameSlot = *ParseInt(value);
         settings.given.savegameSlot = true;
     } else if (name == "l") {
         settings.language = value;

@@ -1,11 +1,43 @@
 #include "text_file.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+
+#include "log.h"
 #include "text.h"
 
 namespace {
+
+// The whole content of a regular file of at most kMaxTextFileSize bytes. Opening does not
+// wait for a writer (a FIFO would block it), and a device or a file that grows past the
+// limit while it is read is refused rather than read without end.
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!ok) LogError("Could not read '%s': it is not a regular file", path);
+    bytes.clear();
+    char chunk[0x10000];
+    while (ok) {
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        bytes.append(chunk, size_t(got));
+        if (bytes.size() > kMaxTextFileSize) {
+            LogError("Could not read '%s': it is larger than %d bytes", path, kMaxTextFileSize);
+            ok = false;
+        }
+    }
+    close(fd);
+    return ok;
+}
 
 bool StartsWith(const std::string& bytes, std::string_view prefix) {
     return bytes.compare(0, prefix.size(), prefix) == 0;
@@ -49,10 +81,8 @@ std::string DecodeText(const std::string& bytes) {
 }
 
 bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return false;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
     std::string text = DecodeText(bytes);
     lines.clear();
     std::string line;

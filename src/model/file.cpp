@@ -40,11 +40,14 @@ bool TFile::OpenStream(const std::string& path) {
     Close();
     std::string resolved = Paths::Resolve(path);
     if (resolved.empty()) return false;
-    std::FILE* stream = std::fopen(resolved.c_str(), "rbe");
-    if (!stream) return false;
+    // Opening does not wait for a writer, so a FIFO in a file's place is refused below
+    // instead of blocking; reads of a regular file are not affected by the flag.
+    int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
     struct stat info {};
-    if (fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(stream);
+    std::FILE* stream = nullptr;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !(stream = fdopen(fd, "rb"))) {
+        close(fd);
         return false;
     }
     m_input = stream;
@@ -188,7 +191,7 @@ bool TFile::CopyWindowToFile(const std::string& targetPath) {
     Seek(0, 0);
     int fd = open(targetPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    std::vector<uint8_t> step(kCopyStep);
+    std::vector<uint8_t> step(size_t(std::min<int64_t>(kCopyStep, m_length)));
     int64_t copied = 0;
     bool ok = true;
     while (size_t got = Read(step.data(), step.size())) {

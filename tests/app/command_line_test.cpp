@@ -112,9 +112,16 @@ TEST(CommandLineTest, NegativeSavegameAsNextArgument) {
     EXPECT_EQ(Parse({"-s=-1"}).settings.savegameSlot, -1);
 }
 
+TEST(CommandLineTest, SavegameSlotsReachTheLargestInt) {
+    EXPECT_EQ(Parse({"-s", "2147483647"}).settings.savegameSlot, 2147483647);
+    EXPECT_EQ(Parse({"-s=-2147483648"}).settings.savegameSlot, -2147483648);
+}
+
 TEST(CommandLineTest, ParseErrorsCarryTheUsage) {
     std::vector<std::vector<std::string>> failures = {
         {"-q"}, {"--unknown"}, {"-s", "x"}, {"-s"}, {"a.qvg", "b.qvg"}, {"-w=1"}, {"--resolution"},
+        // A slot beyond an int would otherwise wrap round to another slot.
+        {"-s", "4294967299"}, {"--savegame=-2147483649"},
     };
     for (const auto& args : failures) {
         TParse parsed = Parse(args);

@@ -1,5 +1,7 @@
 #include "base/text_file.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "support/temp_directory.h"
@@ -28,4 +30,26 @@ TEST(TextFileTest, EncodingsAndLineEndsGiveTheSameLines) {
 TEST(TextFileTest, MissingFileIsReported) {
     std::vector<std::string> lines;
     EXPECT_FALSE(ReadTextFileLines("/nonexistent/file.txt", lines));
+}
+
+TEST(TextFileTest, OnlyRegularFilesUpToTheLimitAreRead) {
+    TTempDirectory dir;
+    dir.Write("limit.txt", std::string(kMaxTextFileSize, 'a'));
+    dir.Write("over.txt", std::string(kMaxTextFileSize + 1, 'a'));
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        bool ok;
+    } cases[] = {
+        {dir.File("limit.txt"), true},
+        {dir.File("over.txt"), false},
+        // Neither may keep the reader waiting or reading without end.
+        {dir.File("fifo"), false},
+        {"/dev/zero", false},
+        {dir.Path(), false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        EXPECT_EQ(ReadTextFileLines(c.path, lines), c.ok) << c.path;
+    }
 }

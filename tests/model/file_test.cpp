@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,17 @@ TEST(FileTest, PlainFilesAreFoundWhateverTheLetterCase) {
     EXPECT_EQ(file.GetMode(), eFileClosed);
     char byte;
     EXPECT_EQ(file.Read(&byte, 1), 0u);
+}
+
+TEST(FileTest, OnlyRegularFilesOpen) {
+    TTempDirectory directory;
+    ASSERT_EQ(mkfifo(directory.File("game.qvg").c_str(), 0600), 0);
+    TFile file;
+    // A FIFO without a writer must not keep the open waiting.
+    EXPECT_FALSE(file.OpenRead(directory.File("game.qvg")));
+    EXPECT_FALSE(file.OpenRead("/dev/zero"));
+    EXPECT_FALSE(file.OpenEntry("/dev/zero", "", 0, 16));
+    EXPECT_EQ(file.GetMode(), eFileClosed);
 }
 
 // What pasting stores for each flag combination, against the Python model's bytes.
