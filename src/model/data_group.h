@@ -13,6 +13,8 @@ class TEventHandlerInterface;
 class TQuorvellan;
 class TQuorvellanObject;
 class TQuorvellanObjectList;
+class TXMLFileReader;
+class TXMLFileWriter;
 
 // The field values of one real object: its name, one value block for the fields of the
 // current data version, one for fields that exist only in the older version of a file being
@@ -98,6 +100,16 @@ public:
 
     void CreateLegacyBlock();
     void FreeLegacyBlock();
+
+    // One object element of a file with the structure's selected fields: the values of
+    // bools, ints, strings, paths and floats as attributes, every other value as a child
+    // element, in field order. Writing always succeeds.
+    bool WriteObject(TXMLFileWriter& writer) const;
+    // Reads the element at the cursor into this object: false when it is not the
+    // structure's element or a child element is missing or out of field order. The object's
+    // id stays as it is; links read are entered in the link index unsorted, and parent links
+    // as pending parents of the database.
+    bool ReadObject(TXMLFileReader& reader);
 
 private:
     class TLifeGuard;

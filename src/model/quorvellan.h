@@ -8,12 +8,16 @@
 
 #include "link.h"
 #include "link_index.h"
+#include "load_save_progress.h"
 #include "object_id.h"
 
 class TQuorvellanObject;
 class TQuorvellanObjectList;
+class TSignalSlot;
 class TStructure;
 class TTable;
+class TXMLFileReader;
+class TXMLFileWriter;
 
 // The game's object database: it owns the tables and the game object, creates, finds, copies,
 // reorders and deletes objects across tables, and keeps the link index, which finds every
@@ -79,6 +83,7 @@ public:
     void FreeLegacyBlocks();
 
     TQuorvellanObject GetGameObject() const;
+    TStructure& GetGameStructure() const { return *m_gameStructure; }
     bool GetObject(const TObjectId& id, TQuorvellanObject& output, bool warn) const;
     bool FindObjectByName(const std::string& name, int32_t tableId,
                           TQuorvellanObject& output) const;
@@ -124,6 +129,40 @@ public:
     }
     void SortLinks() { m_linkIndex.Sort(); }
     const TLinkIndex& GetLinkIndex() const { return m_linkIndex; }
+
+    // The database as one XML document: a project or game file, or a savegame with the
+    // fields and tables that savegames keep. The structures are first defined for the
+    // program's version. False only when there is no game object.
+    bool Save(bool saveGame, TXMLFileWriter& writer, const TLoadSaveProgressHandler& handler);
+    // A savegame document, left in the writer's memory for the savegame file.
+    bool SaveGame(TXMLFileWriter& writer, const std::string& path);
+
+    // Reads the document loaded in the reader, whose cursor is on the root element: the
+    // game object and, unless skipTables, the tables (with firstLoad only those of the first
+    // loading step). The listener gets a loading progress signal before each table, the
+    // handler an event before the game object and each table. The root element and the
+    // version are checked before anything is emptied, and a savegame is checked completely
+    // before it is read: one that would fail leaves the database as it was. A project read
+    // empties the database first, and for a file of another data version defines the
+    // structures for (file version, program version) with legacy blocks; the caller defines
+    // them back after the conversion. Gives the file's version through outVersion.
+    bool Serialize(bool saveGame, TXMLFileReader& reader, int32_t* outVersion, bool skipTables,
+                   bool firstLoad, TSignalSlot* listener, const TLoadSaveProgressHandler& handler);
+    // The first, partial load of a game: opens the plain file or container entry, parses it
+    // into the reader, which keeps the document for LoadFromReader, and reads the game object
+    // and the tables of the first loading step. Records the path.
+    bool LoadFromFile(const std::string& path, TXMLFileReader& reader, int32_t* outVersion);
+    // Reads the document the reader holds once more from its root: as a savegame, or as a
+    // project with every table.
+    bool LoadFromReader(TXMLFileReader& reader, int32_t* outVersion, bool saveGame,
+                        bool skipTables, TSignalSlot* listener,
+                        const TLoadSaveProgressHandler& handler);
+    // Opens, parses and reads a savegame document (or a project file when saveGame is off)
+    // with a reader of its own. With a base directory, a savegame reader's document path is
+    // that directory followed by "/savegame/somesavegame.zek".
+    bool LoadSaveGameFile(const std::string& path, const std::string& baseDirectory,
+                          int32_t* outVersion, bool saveGame, bool skipTables,
+                          TSignalSlot* listener, const TLoadSaveProgressHandler& handler);
 
     // Parent links read from a file: each record names the owner of a child and the field
     // that holds it. SetupParents gives every child its owner once the whole file is read.

@@ -12,6 +12,8 @@ class TQuorvellan;
 class TQuorvellanObject;
 class TQuorvellanObjectList;
 class TStructure;
+class TXMLFileReader;
+class TXMLFileWriter;
 
 // The attributes of a table's element as a file gives them; an absent one is empty.
 struct TTableHeader {
@@ -79,6 +81,14 @@ public:
 
     void CreateLegacyBlocks();
     void FreeLegacyBlocks();
+
+    // The table's element with its objects in id order, leaving out those excluded from
+    // saving; nothing when the writer's kind of file and version do not hold the table.
+    bool Write(TXMLFileWriter& writer) const;
+    // Reads the table's element, the next sibling of the reader's element, when the kind and
+    // version of the file hold the table (Read of TTableReader). With firstLoad only a table
+    // read at the first loading step is read; any other is passed over.
+    bool Read(TXMLFileReader& reader, bool firstLoad);
 
     // For the file reader. Takes over the attributes of the table's element: the schema's
     // table id stays whatever the file says (a different one is a warning), an absent

@@ -1,0 +1,74 @@
+#include "base/log.h"
+#include "container_registry.h"
+#include "database_reader.h"
+#include "quorvellan.h"
+#include "xml_file_reader.h"
+
+bool TQuorvellan::Serialize(bool saveGame, TXMLFileReader& reader, int32_t* outVersion,
+                            bool skipTables, bool firstLoad, TSignalSlot* listener,
+                            const TLoadSaveProgressHandler& handler) {
+    // A savegame is read into the running game, which must not be left half-changed.
+    if (saveGame && !TDatabaseReader(*this, reader, true).Check(skipTables)) {
+        return false;
+    }
+    return TDatabaseReader(*this, reader, saveGame)
+        .Read(outVersion, skipTables, firstLoad, listener, handler);
+}
+
+bool TQuorvellan::LoadFromFile(const std::string& path, TXMLFileReader& reader,
+                               int32_t* outVersion) {
+    if (!path.empty()) {
+        m_path = path;
+    }
+    reader.SetSaveGame(false);
+    if (!Containers().OpenFileOrEntry(reader, path) || !reader.Load()) {
+        return false;
+    }
+    if (!Serialize(false, reader, outVersion, false, true, nullptr, {})) {
+        return false;
+    }
+    m_modified = false;
+    return true;
+}
+
+bool TQuorvellan::LoadFromReader(TXMLFileReader& reader, int32_t* outVersion, bool saveGame,
+                                 bool skipTables, TSignalSlot* listener,
+                                 const TLoadSaveProgressHandler& handler) {
+    reader.Rewind();
+    if (saveGame) {
+        return Serialize(true, reader, outVersion, skipTables, false, nullptr, {});
+    }
+    if (!Serialize(false, reader, outVersion, skipTables, false, listener, handler)) {
+        return false;
+    }
+    m_modified = false;
+    return true;
+}
+
+bool TQuorvellan::LoadSaveGameFile(const std::string& path, const std::string& baseDirectory,
+                                   int32_t* outVersion, bool saveGame, bool skipTables,
+                                   TSignalSlot* listener, const TLoadSaveProgressHandler& handler) {
+    TXMLFileReader reader;
+    reader.SetSaveGame(saveGame);
+    if (!saveGame) {
+        m_path = path;
+    }
+    if (!Containers().OpenFileOrEntry(reader, path) || !reader.Load()) {
+        return false;
+    }
+    if (saveGame) {
+        if (!baseDirectory.empty()) {
+            reader.SetDocumentPath(baseDirectory + "/savegame/somesavegame.zek");
+        }
+        if (!Serialize(true, reader, outVersion, skipTables, false, nullptr, {})) {
+            LogError("The savegame %s could not be read", path);
+            return false;
+        }
+        return true;
+    }
+    if (!Serialize(false, reader, outVersion, skipTables, false, listener, handler)) {
+        return false;
+    }
+    m_modified = false;
+    return true;
+}

@@ -1,0 +1,29 @@
+#include "data_group.h"
+#include "quorvellan_object.h"
+#include "structure.h"
+#include "table.h"
+#include "table_reader.h"
+#include "xml_file_writer.h"
+#include "xml_names.h"
+
+bool TTable::Write(TXMLFileWriter& writer) const {
+    if (!m_structure->IsPresentInFile(writer.IsSaveGame(), writer.GetProgramVersion())) {
+        return true;
+    }
+    writer.BeginElementById(m_tagId);
+    writer.WriteAttribute(eXMLNameNewId, TXMLValue(m_nextId));
+    writer.WriteAttribute(eXMLNameVersionedId, TXMLValue(m_versionedId));
+    writer.WriteAttribute(eXMLNameTableId, TXMLValue(m_tableId));
+    writer.CloseStartTag(true);
+    for (const auto& object : m_objects) {
+        if (!object->IsExcludedFromSave()) {
+            object->GetDataGroup()->WriteObject(writer);
+        }
+    }
+    writer.EndElementById(m_tagId);
+    return true;
+}
+
+bool TTable::Read(TXMLFileReader& reader, bool firstLoad) {
+    return TTableReader(*this, reader, false).Read(firstLoad);
+}
