@@ -359,3 +359,131 @@ TEST(DatabaseXMLTest, ProgressBeforeTheGameObjectAndEveryTable) {
                                           ElementsAre(256, 3, 3)));
     EXPECT_FALSE(db.IsModified());
 }
+
+namespace {
+
+// A database with two running actives and savegame values, and the savegame made of it.
+struct TSavedGame {
+    TTestDatabase db;
+    TPopulated p;
+    std::string saveGame;
+
+    TSavedGame() {
+        p = Populate(db);
+        p.hall.SetInt(eRoomNumber, 5, eWriteSet);
+        p.hall.SetInt(eRoomVisits, 3, eWriteSet);
+        db.Create(eActives).SetLink(eActiveRoom, p.hall, false);
+        TQuorvellanObject second = db.Create(eActives);
+        second.SetLink(eActiveRoom, p.cellar, false);
+        second.SetInt(eActiveCount, 2, eWriteSet);
+        saveGame = SaveText(db, true);
+    }
+
+    // Play on: values change, one active ends, another starts, a room is added.
+    void ChangeState() {
+        p.hall.SetInt(eRoomNumber, 99, eWriteSet);
+        p.hall.SetInt(eRoomVisits, 0, eWriteSet);
+        p.hall.SetInt(eRoomNewValue, 12, eWriteSet);
+        p.hall.SetLink(eRoomExit, p.hall, false);
+        db.GetGameObject().SetInt(eGameSaveOnly, 70, eWriteSet);
+        TQuorvellanObject ended = Object(db, eActives, 0);
+        db.DeleteObject(ended);
+        db.Create(eActives).SetLink(eActiveRoom, p.cellar, false);
+        db.Create(eRooms).SetName("Attic");
+    }
+};
+
+}  // namespace
+
+TEST(DatabaseXMLTest, SavegameReadsOverObjectsAndRenewsSavegameTables) {
+    TSavedGame game;
+    game.ChangeState();
+    ASSERT_TRUE(ReadText(game.db, game.saveGame, true));
+    TTestDatabase& db = game.db;
+    EXPECT_TRUE(TModelInvariantChecker(db).Check());
+
+    // Savegame fields are read over the objects; fields kept in data files only stay.
+    EXPECT_EQ(game.p.hall.GetInt(eRoomNumber), 5);
+    EXPECT_EQ(game.p.hall.GetInt(eRoomVisits), 3);
+    EXPECT_EQ(game.p.hall.GetInt(eRoomNewValue), 12);
+    EXPECT_EQ(game.p.hall.GetLink(eRoomExit), game.p.hall);
+    EXPECT_EQ(db.GetGameObject().GetInt(eGameSaveOnly), 7);
+    // The room added since is no savegame object and stays.
+    EXPECT_EQ(db.GetObjectCount(eRooms), 3);
+    // The actives are those of the savegame.
+    ASSERT_EQ(db.GetObjectCount(eActives), 2);
+    EXPECT_EQ(Object(db, eActives, 0).GetLink(eActiveRoom), game.p.hall);
+    EXPECT_EQ(Object(db, eActives, 1).GetLink(eActiveRoom), game.p.cellar);
+    EXPECT_EQ(Object(db, eActives, 1).GetInt(eActiveCount), 2);
+    TTable* actives = nullptr;
+    ASSERT_TRUE(db.GetTable(eActives, actives));
+    EXPECT_EQ(actives->GetNextId(), 2);
+
+    // A second load gives the same state as one.
+    std::string once = SaveText(db, false) + SaveText(db, true);
+    ASSERT_TRUE(ReadText(db, game.saveGame, true));
+    EXPECT_EQ(SaveText(db, false) + SaveText(db, true), once);
+}
+
+TEST(DatabaseXMLTest, SavegameOfAnOlderVersionLeavesFieldsItDoesNotHold) {
+    TSavedGame game;
+    game.ChangeState();
+    // Visits are kept in savegames from version 140 on, the game's savegame value from 120.
+    std::string older = Replaced(game.saveGame, "version=\"145\"", "version=\"130\"");
+    ASSERT_TRUE(ReadText(game.db, older, true));
+    EXPECT_EQ(game.p.hall.GetInt(eRoomVisits), 0);
+    EXPECT_EQ(game.p.hall.GetInt(eRoomNumber), 5);
+    EXPECT_EQ(game.db.GetGameObject().GetInt(eGameSaveOnly), 7);
+}
+
+TEST(DatabaseXMLTest, SavegameElementsOfMissingObjectsArePassedOver) {
+    TSavedGame game;
+    TQuorvellanObject cellar = game.p.cellar;
+    game.db.DeleteObject(cellar);
+    std::string text = Replaced(game.saveGame, "<Room name=\"Hall", "<Stranger/><Room name=\"Hall");
+    ASSERT_TRUE(ReadText(game.db, text, true));
+    EXPECT_EQ(game.db.GetObjectCount(eRooms), 1);
+    EXPECT_TRUE(TModelInvariantChecker(game.db).Check());
+}
+
+TEST(DatabaseXMLTest, SavegameThatFailsToReadChangesNothing) {
+    TSavedGame game;
+    game.ChangeState();
+    TTestDatabase& db = game.db;
+    std::string before = SaveText(db, false) + SaveText(db, true);
+    // Each fails only after the rooms were read, or before anything was read.
+    const std::string broken[] = {
+        Replaced(game.saveGame, "<ActiveRoom ", "<ActiveCount "),
+        Replaced(game.saveGame, "<Active name=\"Unnamed\" id=\"1\"",
+                 "<Active name=\"Unnamed\" id=\"0\""),
+        Renamed(game.saveGame, "SaveGame", "TestRoot"),
+        Replaced(game.saveGame, "version=\"145\"", "version=\"146\""),
+        game.saveGame.substr(0, game.saveGame.size() / 2),
+    };
+    for (const std::string& text : broken) {
+        SCOPED_TRACE(text.substr(text.size() - 300));
+        TLogCapture log;
+        EXPECT_FALSE(ReadText(db, text, true));
+        EXPECT_EQ(SaveText(db, false) + SaveText(db, true), before);
+        EXPECT_FALSE(log.Lines().empty());
+    }
+}
+
+TEST(DatabaseXMLTest, SavegameFileFailureIsReported) {
+    TSavedGame game;
+    std::string before = SaveText(game.db, false) + SaveText(game.db, true);
+    TTempDirectory dir;
+    dir.Write("broken.xml", Replaced(game.saveGame, "<ActiveRoom ", "<ActiveCount "));
+    TLogCapture log(eLogWarning);
+    EXPECT_FALSE(
+        game.db.LoadSaveGameFile(dir.File("broken.xml"), "", nullptr, true, false, nullptr, {}));
+    EXPECT_THAT(log.Lines(),
+                Contains("Error: The savegame " + dir.File("broken.xml") + " could not be read"));
+    EXPECT_EQ(SaveText(game.db, false) + SaveText(game.db, true), before);
+
+    dir.Write("good.xml", game.saveGame);
+    int32_t version = -1;
+    EXPECT_TRUE(
+        game.db.LoadSaveGameFile(dir.File("good.xml"), "", &version, true, false, nullptr, {}));
+    EXPECT_EQ(version, 145);
+}
