@@ -4,6 +4,19 @@
 #include "quorvellan.h"
 #include "xml_file_reader.h"
 
+namespace {
+
+// Opens the plain file or container entry and parses it.
+bool OpenAndParse(TXMLFileReader& reader, const std::string& path) {
+    if (!Containers().OpenFileOrEntry(reader, path)) {
+        LogError("Could not open %s", path);
+        return false;
+    }
+    return reader.Load();
+}
+
+}  // namespace
+
 bool TQuorvellan::Serialize(bool saveGame, TXMLFileReader& reader, int32_t* outVersion,
                             bool skipTables, bool firstLoad, TSignalSlot* listener,
                             const TLoadSaveProgressHandler& handler) {
@@ -21,7 +34,7 @@ bool TQuorvellan::LoadFromFile(const std::string& path, TXMLFileReader& reader,
         m_path = path;
     }
     reader.SetSaveGame(false);
-    if (!Containers().OpenFileOrEntry(reader, path) || !reader.Load()) {
+    if (!OpenAndParse(reader, path)) {
         return false;
     }
     if (!Serialize(false, reader, outVersion, false, true, nullptr, {})) {
@@ -53,7 +66,7 @@ bool TQuorvellan::LoadSaveGameFile(const std::string& path, const std::string& b
     if (!saveGame) {
         m_path = path;
     }
-    if (!Containers().OpenFileOrEntry(reader, path) || !reader.Load()) {
+    if (!OpenAndParse(reader, path)) {
         return false;
     }
     if (saveGame) {

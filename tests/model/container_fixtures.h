@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The containers and files made by make_containers.py, the independent model of the format,
@@ -74,6 +76,17 @@ inline bool OracleRead(const std::string& container, const std::string& keyStrin
         }
     }
     return ok;
+}
+
+// Has the script write a container of the files, each stored with its flags.
+inline bool OraclePack(const std::string& container, const std::string& keyString,
+                       const std::vector<std::pair<uint32_t, std::string>>& files) {
+    std::string command =
+        std::string(QV_CONTAINER_ORACLE) + " pack '" + container + "' '" + keyString + "'";
+    for (const auto& [flags, path] : files) {
+        command += " '" + std::to_string(flags) + ":" + path + "'";
+    }
+    return std::system(command.c_str()) == 0;
 }
 
 }  // namespace ContainerFixtures

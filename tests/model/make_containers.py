@@ -13,6 +13,9 @@ reader and writer are checked against a second implementation, not only each oth
         "entry INDEX OFFSET STORED UNCOMPRESSED FLAGS" (OFFSET absolute). NAME i is the
         file name whose stem deciphers entry i's hidden PNG size. Exits with 1 on a
         malformed container.
+    make_containers.py pack CONTAINER KEY FLAGS:FILE ...
+        Writes CONTAINER with the key string KEY, one entry per FILE in the given order,
+        stored with FLAGS (a number); the entries are named by the files' base names.
 """
 
 import hashlib
@@ -247,6 +250,16 @@ def read_container(path, key, out_directory, names):
         print("entry %d %d %d %d %d" % (i, data_start + offset, size, uncompressed, flags))
 
 
+def pack_files(container, key, specs):
+    entries = []
+    for spec in specs:
+        flags, path = spec.split(":", 1)
+        with open(path, "rb") as f:
+            entries.append((os.path.basename(path), f.read(), int(flags)))
+    data, _ = pack(entries, key)
+    write(container, data)
+
+
 def main(argv):
     if len(argv) >= 3 and argv[1] == "make":
         make_fixtures(argv[2])
@@ -257,6 +270,9 @@ def main(argv):
         except (ValueError, zlib.error) as error:
             print("malformed: %s" % error)
             return 1
+        return 0
+    if len(argv) >= 5 and argv[1] == "pack":
+        pack_files(argv[2], argv[3], argv[4:])
         return 0
     print(__doc__, file=sys.stderr)
     return 2
