@@ -146,6 +146,13 @@ std::string CurrentDirectory() {
     return buffer.data();
 }
 
+bool SetCurrentDirectory(std::string_view directory) {
+    if (directory.empty() || chdir(std::string(directory).c_str()) != 0) return false;
+    // Relative paths name other files now.
+    ClearResolveCache();
+    return true;
+}
+
 std::string MakeAbsolute(std::string_view path) {
     if (IsAbsolute(path)) return Normalize(path);
     return Normalize(Join(CurrentDirectory(), path));

@@ -26,6 +26,8 @@ std::string ReplaceExtension(std::string_view path, std::string_view extension);
 std::string StemOf(std::string_view path);
 
 std::string CurrentDirectory();
+// Makes the directory the process's working directory; false when it cannot be entered.
+bool SetCurrentDirectory(std::string_view directory);
 std::string MakeAbsolute(std::string_view path);
 
 // Ensures a trailing "/" (an empty text stays empty).

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "quorvellan.h"
+
+class TSignalSlot;
+class TXMLFileReader;
 
 // The game's object database with the game schema: the XML names 100 to 730, the 36 tables
 // in their creation order, and the field definitions of every structure at the program's
@@ -27,7 +31,33 @@ public:
     // are process-wide: every game database sees the same definitions.
     static void BuildFieldDefinitions(int32_t fileVersion, int32_t currentVersion);
 
+    // The first loading step, at start-up. Makes the directory of the game's document the
+    // working directory, so that the game's relative paths are found from there, then reads
+    // the game object and the tables Loadings and Languages. The document is a project file
+    // or, by its virtual path, the last entry of the compiled game file (whose container the
+    // caller opened by its absolute path). The reader keeps the parsed document for the
+    // second step and must live until then. Afterwards the structures describe the
+    // program's version again: values of fields that ended before it are dropped.
+    bool LoadGame(const std::string& gamePath, TXMLFileReader& reader);
+    // The second step, at game initialisation: reads the whole document again from the
+    // reader, with a loading progress signal to the listener before each table, then
+    // refuses a game of a data version below 99 and leaves the structures at the
+    // program's version.
+    bool LoadFromReader(TXMLFileReader& reader, TSignalSlot* listener,
+                        const TLoadSaveProgressHandler& handler);
+    using TQuorvellan::LoadFromReader;
+    // Reads a savegame document into the running game; a savegame that fails to read
+    // changes nothing. Savegames are never converted: fields that one of an older version
+    // does not hold keep their values.
+    bool LoadSaveGame(const std::string& path, const std::string& baseDirectory,
+                      int32_t* outVersion = nullptr);
+
     // The conversion of files below version 129: each outfit's walk, talk and standing
     // animations get the orders 0, 1, 2 ... by ascending direction, ties by their old order.
     bool SortOutfitAnimations();
+
+private:
+    // After a file of another data version: no legacy blocks, and the definitions of the
+    // program's version.
+    void ReturnToProgramVersion();
 };

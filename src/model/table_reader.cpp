@@ -1,5 +1,7 @@
 #include "table_reader.h"
 
+#include <string>
+
 #include "base/log.h"
 #include "data_group.h"
 #include "quorvellan_object.h"
@@ -106,13 +108,20 @@ bool TTableReader::ReadOverObject(TQuorvellanObject& object) {
                                              m_table.GetTableId(), nullptr, m_table.GetStructure());
         read = scratch.get();
     }
+    // A savegame renames objects that were renamed while the game ran.
+    std::string formerName = object.GetName();
+    int32_t formerPosition = m_table.FindNamePosition(formerName, object.GetId());
     if (!read->GetDataGroup()->ReadObject(m_reader)) {
         m_table.LogReadProblem();
         return false;
     }
-    if (!m_checkOnly) {
-        RemoveIfSavedInItself(object);
+    if (m_checkOnly) {
+        return true;
     }
+    if (object.GetName() != formerName) {
+        m_table.UpdateNameIndex(object, formerPosition);
+    }
+    RemoveIfSavedInItself(object);
     return true;
 }
 

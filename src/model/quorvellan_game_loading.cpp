@@ -1,0 +1,52 @@
+#include "base/log.h"
+#include "base/path.h"
+#include "quorvellan_game.h"
+#include "structure.h"
+#include "xml_file_reader.h"
+
+namespace {
+
+// Files of older data versions cannot be converted.
+constexpr int32_t kOldestReadableVersion = 99;
+
+}  // namespace
+
+bool TQuorvellanGame::LoadGame(const std::string& gamePath, TXMLFileReader& reader) {
+    std::string path = Paths::MakeAbsolute(gamePath);
+    std::string directory = Paths::DirectoryOf(path);
+    if (!Paths::SetCurrentDirectory(directory)) {
+        LogError("Could not make %s the working directory", directory);
+        return false;
+    }
+    bool loaded = LoadFromFile(Paths::FileNameOf(path), reader, nullptr);
+    ReturnToProgramVersion();
+    return loaded;
+}
+
+bool TQuorvellanGame::LoadFromReader(TXMLFileReader& reader, TSignalSlot* listener,
+                                     const TLoadSaveProgressHandler& handler) {
+    int32_t version = -1;
+    bool loaded = TQuorvellan::LoadFromReader(reader, &version, false, false, listener, handler);
+    if (loaded && version < kOldestReadableVersion) {
+        LogError(
+            "only games in Version >= 99 are supported... (please convert your game from 2.x to "
+            "3.0 with the converter tool)");
+        loaded = false;
+    }
+    ReturnToProgramVersion();
+    return loaded;
+}
+
+bool TQuorvellanGame::LoadSaveGame(const std::string& path, const std::string& baseDirectory,
+                                   int32_t* outVersion) {
+    return LoadSaveGameFile(path, baseDirectory, outVersion, true, false, nullptr, {});
+}
+
+void TQuorvellanGame::ReturnToProgramVersion() {
+    if (GetGameStructure().GetFileVersion() == GetProgramVersion()) {
+        return;
+    }
+    // The legacy blocks go first: their values are freed by the definitions that placed them.
+    FreeLegacyBlocks();
+    BuildFieldDefinitions(GetProgramVersion(), GetProgramVersion());
+}
