@@ -398,4 +398,17 @@ TEST_F(DatabaseFilesTest, SavegameRestoresTheStateOfTheRunningGame) {
     EXPECT_TRUE(TModelInvariantChecker(db).Check());
     ASSERT_TRUE(db.LoadSaveGame(m_dir.File("save.xml"), ""));
     EXPECT_EQ(SaveText(db) + SaveText(db, true), saved);
+
+    // As the savegame file holds it: the enciphered first entry of a savegame container.
+    TComposedFile container;
+    container.Setup(-1, eContainerSaveGame, true);
+    std::string virtualPath;
+    ASSERT_TRUE(container.AddMemoryBuffer(writer.GetBuffer(), "zrm_savedata.xml", eEntryEnciphered,
+                                          virtualPath));
+    ASSERT_TRUE(container.Write(m_dir.File("savegame01.dat"), kSaveGameKeyString));
+    ASSERT_TRUE(
+        Containers().InitSaveGameContainer(m_dir.File("savegame01.dat"), kSaveGameKeyString));
+    game.ClearLink(GameCurrentScene, false);
+    ASSERT_TRUE(db.LoadSaveGame(virtualPath, m_dir.Path()));
+    EXPECT_EQ(SaveText(db) + SaveText(db, true), saved);
 }
