@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -199,14 +200,21 @@ TEST_F(DatabaseFilesTest, CompiledGameFileGivesTheDatabaseOfItsProjectFile) {
               fromProject);
 }
 
+// The whole document of a new game, byte for byte. When a change of the schema or of the
+// game object's defaults changes it on purpose, the test leaves what it wrote in
+// fresh_game_v145.actual.xml in its working directory, to be reviewed and copied over the
+// fixture.
 TEST_F(DatabaseFilesTest, FreshGameSavedAtTheProgramVersion) {
     TQuorvellanGame db(TQuorvellanGame::eKeepRandomSequence);
     std::string text = SaveText(db);
     std::string golden = Fixture("fresh_game_v145.xml");
-    EXPECT_TRUE(text == golden)
-        << "the first difference is near offset "
-        << std::mismatch(text.begin(), text.end(), golden.begin(), golden.end()).first -
-               text.begin();
+    if (text != golden) {
+        std::ofstream("fresh_game_v145.actual.xml", std::ios::binary) << text;
+        ADD_FAILURE()
+            << "the first difference is near offset "
+            << std::mismatch(text.begin(), text.end(), golden.begin(), golden.end()).first -
+                   text.begin();
+    }
     TQuorvellanGame copy(TQuorvellanGame::eKeepRandomSequence);
     ASSERT_TRUE(ReadText(copy, golden));
     EXPECT_EQ(SaveText(copy), golden);
