@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "frame_pixels.h"
 #include "preload_queue.h"
 #include "render_geometry.h"
 #include "sprite_cache.h"
 #include "sprite_graphics.h"
 #include "texture_page.h"
+
+class TPictureIO;
 
 // The renderer through which everything draws; TGraphicsOGL is its one implementation.
 // Besides the drawing operations it holds what does not depend on the drawing library: the
@@ -83,9 +84,10 @@ public:
     virtual void DrawPolylines(const std::vector<TPoint>& points, int colour, float alpha) = 0;
     virtual void DrawPolygons(const std::vector<TPoint>& points, int colour, float alpha) = 0;
 
-    // The current frame into the renderer's own screenshot, kept for savegame thumbnails.
+    // The current frame into the renderer's own screenshot picture (RGBA, bottom row
+    // first), kept for savegame thumbnails.
     virtual bool CaptureScreenshot() = 0;
-    virtual const TFramePixels& GetScreenshot() = 0;
+    virtual TPictureIO& GetScreenshot() = 0;
     virtual void ReleaseScreenshot() = 0;
 
     // Uploads and draws one movie frame of RGB pixels, a whole frame of its own.

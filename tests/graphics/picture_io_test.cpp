@@ -59,7 +59,9 @@ TEST(PictureMemTest, PixelSizesAreCheckedAsAWhole) {
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_EQ(lines[0].substr(0, c.message.size()), c.message);
         }
-        if (c.allocated) EXPECT_EQ(picture.GetRowBytes(), c.width * (c.alpha ? 4 : 3));
+        if (c.allocated) {
+            EXPECT_EQ(picture.GetRowBytes(), c.width * (c.alpha ? 4 : 3));
+        }
     }
 }
 
