@@ -17,8 +17,9 @@ class TPictureIO;
 
 // The renderer through which everything draws; TGraphicsOGL is its one implementation.
 // Besides the drawing operations it holds what does not depend on the drawing library: the
-// sprite cache, the picture loader queue, the main thread's load buffer, the texture filter flags, the render
-// and surface sizes with the letterbox rectangle, and the texture pages with their tiles.
+// sprite cache, the picture loader queue, the main thread's load buffer, the texture filter
+// flags, the render and surface sizes with the letterbox rectangle, and the texture pages
+// with their tiles.
 // Rectangles are {x, y, width, height}, colours 0xBBGGRR (-1 draws a picture unchanged),
 // alpha 0 to 1. Main thread only.
 class TGraphicsInterface {

@@ -10,6 +10,7 @@ class TPictureMEM;
 class TColorKey {
 public:
     explicit TColorKey(const TPictureMEM& picture);
+    bool IsActive() const { return m_active; }
     // 0 for a pixel of the key colour, else 255.
     uint8_t AlphaOf(uint8_t red, uint8_t green, uint8_t blue) const {
         return m_active && red == m_red && green == m_green && blue == m_blue ? 0 : 255;

@@ -88,7 +88,8 @@ bool TPictureIO::HitTest(TPoint point) const {
     }
     const int cx = point.x >> 2;
     const int cy = point.y >> 2;
-    const uint8_t cell = m_graphics->HitMask()[size_t(cy) * m_graphics->HitMaskRowBytes() + (cx >> 3)];
+    const size_t byte = size_t(cy) * m_graphics->HitMaskRowBytes() + (cx >> 3);
+    const uint8_t cell = m_graphics->HitMask()[byte];
     return (cell >> (cx & 7)) & 1;
 }
 

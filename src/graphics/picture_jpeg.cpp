@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <jpeglib.h>
@@ -114,6 +115,9 @@ bool ReadPixels(TJpegRead& read, TFile& file, TPictureMEM& picture) {
                                                      JPOOL_IMAGE, rowBytes, kRowBufferRows);
     const TColorKey key(picture);
     const int width = std::min(int(read.info.output_width), picture.GetPixelWidth());
+    // Rows already in the picture's layout are copied whole.
+    const bool sameLayout =
+        !key.IsActive() && picture.GetBytesPerPixel() == 3 && picture.IsRgbOrder();
     while (read.info.output_scanline < read.info.output_height) {
         const int first = int(read.info.output_scanline);
         const int count = int(jpeg_read_scanlines(&read.info, rows, kScanlinesPerRead));
@@ -121,6 +125,10 @@ bool ReadPixels(TJpegRead& read, TFile& file, TPictureMEM& picture) {
             uint8_t* target = picture.GetRow(first + i);
             if (!target) continue;
             const JSAMPLE* source = rows[i];
+            if (sameLayout) {
+                std::memcpy(target, source, size_t(width) * 3);
+                continue;
+            }
             for (int x = 0; x < width; ++x, source += 3) {
                 target = picture.WritePixel(target, source[0], source[1], source[2],
                                             key.AlphaOf(source[0], source[1], source[2]));

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "base/log.h"
@@ -128,9 +129,12 @@ void TPicturePNG::ConvertRow(const uint8_t* source, TPictureMEM& picture, int y)
         // A fully transparent pixel is black, so that filtering at its edge adds no colour.
         for (int x = 0; x < width; ++x, source += m_channels) {
             const uint8_t alpha = withAlpha ? source[3] : 255;
-            target = alpha == 0 ? picture.WritePixel(target, 0, 0, 0, 0)
-                                : picture.WritePixel(target, source[0], source[1], source[2], alpha);
+            target = alpha == 0
+                         ? picture.WritePixel(target, 0, 0, 0, 0)
+                         : picture.WritePixel(target, source[0], source[1], source[2], alpha);
         }
+    } else if (picture.GetBytesPerPixel() == m_channels && picture.IsRgbOrder()) {
+        std::memcpy(target, source, size_t(width) * m_channels);
     } else {
         for (int x = 0; x < width; ++x, source += m_channels) {
             target = picture.WritePixel(target, source[0], source[1], source[2],

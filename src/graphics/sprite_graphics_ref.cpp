@@ -34,5 +34,7 @@ void TSpriteGraphicsRef::Reset() {
     TSpriteGraphics* graphics = std::exchange(m_graphics, nullptr);
     if (!graphics) return;
     graphics->DecRef();
-    if (graphics->GetRefCount() <= 0) m_renderer->FreeGraphics(std::unique_ptr<TSpriteGraphics>(graphics));
+    if (graphics->GetRefCount() <= 0) {
+        m_renderer->FreeGraphics(std::unique_ptr<TSpriteGraphics>(graphics));
+    }
 }

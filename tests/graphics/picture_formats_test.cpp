@@ -6,6 +6,7 @@
 
 #include "graphics/picture_format.h"
 #include "graphics/picture_io.h"
+#include "graphics/picture_pixel_lookup.h"
 #include "graphics/picture_png.h"
 #include "jpeg_test_helpers.h"
 #include "model/composed_file.h"
@@ -346,6 +347,23 @@ TEST(PictureFormatsTest, WritingWhereNoFileCanBeMadeFails) {
     const std::string path = directory.File("missing/out.png");
     EXPECT_FALSE(picture.SavePNG(path));
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"Warning: Could not create png-file " + path});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PicturePixelLookupTest, ColourKeysOfTheOldestSpriteFormComeFromThePicture) {
+    const PictureFixtures::TExpected expected = Expected("rgb8.png");
+    const uint8_t* pixel = expected.Pixel(16, 8);
+    EXPECT_EQ(PicturePixelColor(Path("rgb8.png"), 16, 8),
+              std::optional<int32_t>(pixel[0] | pixel[1] << 8 | pixel[2] << 16));
+    TCapturedLog log;
+    EXPECT_EQ(PicturePixelColor(Path("rgb8.png"), 17, 0), std::nullopt);
+    EXPECT_EQ(PicturePixelColor(Path("rgb8.png"), 0, 9), std::nullopt);
+    EXPECT_EQ(PicturePixelColor(Path("missing.png"), 0, 0), std::nullopt);
+    // Without a renderer the pixels are the picture's own.
+    EXPECT_EQ(TGraphicsInterface::Instance(), nullptr);
 }
 
 }  // namespace
