@@ -159,8 +159,10 @@ bool TPictureIO::CreateGraphics(bool keepPixels) {
     }
     // Pixels in a loader thread's buffer are lost once the thread goes on.
     if (!keepPixels || m_preloader) DropPixels();
-    // On every way out: a loader thread waits for this picture until it is released.
-    if (GetLoadState() != eLoadIdle) ReleasePreloader();
+    // On every way out, a cache hit and a failed load too: the loader thread that decoded a
+    // picture handed over to the main thread waits until it is released. A picture still
+    // queued or being decoded is no business of the main thread yet.
+    if (GetLoadState() == eLoadTaken) ReleasePreloader();
     return created;
 }
 
