@@ -24,12 +24,13 @@ TPageBytes BytesOf(const TTexturePage& page) {
 }  // namespace
 
 TGraphicsInterface::TGraphicsInterface()
-    : m_preloadQueue(std::make_unique<TPreloadQueue>()),
-      m_loadBuffer(new uint8_t[kLoadBufferSize]) {}
+    : m_loadBuffer(new uint8_t[kLoadBufferSize]),
+      m_preloadQueue(std::make_unique<TPreloadQueue>()) {}
 
-// The members go in reverse order: page records, load buffer, loader queue. The page
-// textures are gone by now (ReleaseLoadersAndPages): the implementation that made them
-// does not exist any more at this point.
+// The members go in reverse order: page records, loader queue, load buffer, sprite cache.
+// The loaders, the cached graphics and the page textures are gone by now
+// (ReleaseLoadersAndPages): the implementation that made them does not exist any more at
+// this point.
 TGraphicsInterface::~TGraphicsInterface() = default;
 
 TGraphicsInterface* TGraphicsInterface::Instance() { return s_instance; }
@@ -38,7 +39,9 @@ void TGraphicsInterface::SetInstance(TGraphicsInterface* renderer) { s_instance 
 
 void TGraphicsInterface::ReleaseLoadersAndPages() {
     // The loaders go first: nothing may be handed to the renderer while it comes down.
+    // The cached graphics go back to their pages while those still exist.
     m_preloadQueue.reset();
+    m_spriteCache.Clear();
     for (std::unique_ptr<TTexturePage>& page : m_pages) {
         if (page->texture) DeleteTexturePage(std::move(page->texture));
     }

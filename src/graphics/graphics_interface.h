@@ -7,16 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "frame_pixels.h"
 #include "preload_queue.h"
 #include "render_geometry.h"
+#include "sprite_cache.h"
 #include "sprite_graphics.h"
 #include "texture_page.h"
 
+class TPictureIO;
+
 // The renderer through which everything draws; TGraphicsOGL is its one implementation.
 // Besides the drawing operations it holds what does not depend on the drawing library: the
-// picture loader queue, the main thread's load buffer, the texture filter flags, the render
-// and surface sizes with the letterbox rectangle, and the texture pages with their tiles.
+// sprite cache, the picture loader queue, the main thread's load buffer, the texture filter
+// flags, the render and surface sizes with the letterbox rectangle, and the texture pages
+// with their tiles.
 // Rectangles are {x, y, width, height}, colours 0xBBGGRR (-1 draws a picture unchanged),
 // alpha 0 to 1. Main thread only.
 class TGraphicsInterface {
@@ -82,9 +85,10 @@ public:
     virtual void DrawPolylines(const std::vector<TPoint>& points, int colour, float alpha) = 0;
     virtual void DrawPolygons(const std::vector<TPoint>& points, int colour, float alpha) = 0;
 
-    // The current frame into the renderer's own screenshot, kept for savegame thumbnails.
+    // The current frame into the renderer's own screenshot picture (RGBA, bottom row
+    // first), kept for savegame thumbnails.
     virtual bool CaptureScreenshot() = 0;
-    virtual const TFramePixels& GetScreenshot() = 0;
+    virtual TPictureIO& GetScreenshot() = 0;
     virtual void ReleaseScreenshot() = 0;
 
     // Uploads and draws one movie frame of RGB pixels, a whole frame of its own.
@@ -93,8 +97,25 @@ public:
     virtual void CreateMovieTexture(int width, int height, bool fit) = 0;
     virtual void DeleteMovieTexture() = 0;
 
-    // The main thread's buffer that pictures decode into.
+    // The main thread's buffer that pictures decode into. Pixels kept in it last only
+    // until the next picture is loaded on the main thread.
     std::span<uint8_t> GetLoadBuffer() { return {m_loadBuffer.get(), kLoadBufferSize}; }
+    // Null once the loaders are stopped at the renderer's end.
+    TPreloadQueue* GetPreloadQueue() { return m_preloadQueue.get(); }
+
+    // The sprite cache.
+    TSpriteGraphicsRef FindCachedSprite(const std::string& key) const {
+        return m_spriteCache.Find(key);
+    }
+    void AddCachedSprite(const std::string& key, const TSpriteGraphicsRef& graphics) {
+        m_spriteCache.Add(key, graphics);
+    }
+    bool TrimSpriteCache() { return m_spriteCache.Trim(); }
+    bool RemoveCachedSprite(const std::string& key) { return m_spriteCache.Remove(key); }
+    void DumpSpriteCache(std::vector<std::string>& lines) const { m_spriteCache.Dump(lines); }
+    void SetSpriteCacheSize(int megabytes) { m_spriteCache.SetSize(megabytes); }
+    int GetSpriteCacheCount() const { return m_spriteCache.GetCount(); }
+    void ClearSpriteCache() { m_spriteCache.Clear(); }
     // 0 selects linear filtering, anything else nearest.
     void SetTextureFilter(int minification, int magnification);
     void GetPixelLayout(bool& rgbOrder, bool& bottomUp) const;
@@ -127,7 +148,8 @@ public:
 
 protected:
     // The implementation calls this first in its destructor, while its drawing library is
-    // still there: it stops the picture loaders and deletes every page's texture.
+    // still there: it stops the picture loaders, empties the sprite cache and deletes every
+    // page's texture.
     void ReleaseLoadersAndPages();
     TTexturePage& Page(int index) { return *m_pages[index]; }
 
@@ -149,8 +171,9 @@ private:
     int TakeFreePage(int pageWidth, int pageHeight, int firstWidth, int firstHeight);
     bool MakePageTexture(int index, int pageWidth, int pageHeight, int bytesPerTexel);
 
-    std::unique_ptr<TPreloadQueue> m_preloadQueue;
+    TSpriteCache m_spriteCache;
     std::unique_ptr<uint8_t[]> m_loadBuffer;
+    std::unique_ptr<TPreloadQueue> m_preloadQueue;
     // Records are held by pointer: packer nodes point at their page's root.
     std::vector<std::unique_ptr<TTexturePage>> m_pages;
 };

@@ -276,6 +276,8 @@ bool TGraphicsOGL::CaptureScreen(std::unique_ptr<TSpriteGraphics>& out) {
 
 bool TGraphicsOGL::CaptureScreenshot() {
     ReleaseScreenshot();
-    m_screenshot = ReadFrame();
-    return !m_screenshot.IsEmpty();
+    TFramePixels frame = ReadFrame();
+    if (frame.IsEmpty()) return false;
+    m_screenshot.SetPixels(std::move(frame.pixels), frame.width, frame.height, true, true, true);
+    return true;
 }

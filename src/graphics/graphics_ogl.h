@@ -3,7 +3,9 @@
 #include <array>
 #include <functional>
 
+#include "frame_pixels.h"
 #include "graphics_interface.h"
+#include "picture_io.h"
 
 // The renderer on OpenGL 1.x with GLEW's extensions. It draws the game at its render size
 // into a framebuffer and letterboxes that into the window's surface at the end of each
@@ -51,8 +53,8 @@ public:
     void DrawPolygons(const std::vector<TPoint>& points, int colour, float alpha) override;
 
     bool CaptureScreenshot() override;
-    const TFramePixels& GetScreenshot() override { return m_screenshot; }
-    void ReleaseScreenshot() override { m_screenshot = {}; }
+    TPictureIO& GetScreenshot() override { return m_screenshot; }
+    void ReleaseScreenshot() override { m_screenshot.Release(); }
 
     void DrawMovieFrame(const uint8_t* pixels) override;
     void CreateMovieTexture(int width, int height, bool fit) override;
@@ -101,7 +103,7 @@ private:
     void DrawPointList(const std::vector<TPoint>& points, int colour, float alpha,
                        unsigned int mode);
 
-    TFramePixels m_screenshot;
+    TPictureIO m_screenshot;
     std::function<void()> m_swapBuffers;
     bool m_useTextureForWidescreen;
     int m_maxTextureSize = 0;

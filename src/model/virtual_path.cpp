@@ -46,3 +46,9 @@ bool ParseVirtualPath(std::string_view path, int& index, int& number, int& kind)
     kind = parsedKind;
     return true;
 }
+
+std::string_view VirtualPathSource(std::string_view path) {
+    int index = 0, number = 0, kind = 0;
+    if (!ParseVirtualPath(path, index, number, kind)) return path;
+    return path.substr(0, path.size() - kSuffixLength);
+}

@@ -29,3 +29,6 @@ std::string MakeVirtualPath(std::string_view sourcePath, int kind, int number, i
 // shaped like the suffix, numbers that do not convert, or a letter that names no kind. The
 // characters between the fields are not examined.
 bool ParseVirtualPath(std::string_view path, int& index, int& number, int& kind);
+
+// The source path of a virtual path, without its suffix; any other path as it is.
+std::string_view VirtualPathSource(std::string_view path);

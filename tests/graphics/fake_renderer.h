@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/graphics_interface.h"
+#include "graphics/picture_io.h"
 
 // A renderer without a drawing library: the real pages, tiles and packer, with page
 // textures counted instead of made, and draw calls recorded.
@@ -87,7 +88,7 @@ public:
     void DrawPolylines(const std::vector<TPoint>&, int, float) override {}
     void DrawPolygons(const std::vector<TPoint>&, int, float) override {}
     bool CaptureScreenshot() override { return false; }
-    const TFramePixels& GetScreenshot() override { return m_screenshot; }
+    TPictureIO& GetScreenshot() override { return m_screenshot; }
     void ReleaseScreenshot() override {}
     void DrawMovieFrame(const uint8_t*) override {}
     void CreateMovieTexture(int, int, bool) override {}
@@ -99,5 +100,5 @@ private:
     int m_created = 0;
     int m_deleted = 0;
     std::vector<std::string> m_calls;
-    TFramePixels m_screenshot;
+    TPictureIO m_screenshot;
 };

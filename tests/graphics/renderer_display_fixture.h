@@ -51,17 +51,18 @@ protected:
         return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     }
 
-    // 0xRRGGBB of a frame read back by the renderer (bottom row first), y from the top.
-    static uint32_t FramePixel(const TFramePixels& frame, int x, int y) {
-        const uint8_t* p = &frame.pixels[(size_t(frame.height - 1 - y) * frame.width + x) * 4];
-        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    // 0xRRGGBB of a frame read back by the renderer, y from the top.
+    static uint32_t FramePixel(const TPictureIO& frame, int x, int y) {
+        uint8_t r, g, b, a;
+        frame.ReadPixel(frame.GetRow(y) + size_t(x) * 4, r, g, b, a);
+        return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
     }
-    static uint8_t FrameAlpha(const TFramePixels& frame, int x, int y) {
-        return frame.pixels[(size_t(frame.height - 1 - y) * frame.width + x) * 4 + 3];
+    static uint8_t FrameAlpha(const TPictureIO& frame, int x, int y) {
+        return frame.GetRow(y)[size_t(x) * 4 + 3];
     }
 
     // The current frame as the renderer reads it back.
-    const TFramePixels& Screenshot() {
+    const TPictureIO& Screenshot() {
         EXPECT_TRUE(m_renderer->CaptureScreenshot());
         return m_renderer->GetScreenshot();
     }

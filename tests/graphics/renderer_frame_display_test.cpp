@@ -89,9 +89,9 @@ TEST_F(RendererFrameTest, TooSmallTextureLimitLetterboxesWithoutAFramebuffer) {
 
     m_renderer->BeginFrame();
     m_renderer->FillRect({0, 0, 20000, 100}, kRedBgr, 1.0f);
-    const TFramePixels& frame = Screenshot();
-    EXPECT_EQ(frame.width, 320);
-    EXPECT_EQ(frame.height, 1);
+    const TPictureIO& frame = Screenshot();
+    EXPECT_EQ(frame.GetPixelWidth(), 320);
+    EXPECT_EQ(frame.GetPixelHeight(), 1);
     EXPECT_EQ(FramePixel(frame, 160, 0), kRed);
     m_renderer->EndFrame();
     EXPECT_EQ(WindowPixel(160, 119), kRed);
@@ -118,7 +118,7 @@ TEST_F(RendererFrameTest, PrimitivesHitTheirPixels) {
     m_renderer->DrawPolygons(
         {{45, 20}, {55, 20}, {55, 30}, kPolygonSeparator, {45, 35}, {55, 35}, {55, 45}}, kGreenBgr,
         1.0f);
-    const TFramePixels& frame = Screenshot();
+    const TPictureIO& frame = Screenshot();
     struct Probe {
         int x;
         int y;
@@ -171,12 +171,12 @@ TEST_F(RendererFrameTest, ScreenshotsAreTheRightWayUpAndOpaque) {
         m_renderer->EndFrame();
 
         // Read between frames, as scene changes do.
-        const TFramePixels& frame = Screenshot();
-        ASSERT_EQ(frame.width, 64);
-        ASSERT_EQ(frame.height, 48);
+        const TPictureIO& frame = Screenshot();
+        ASSERT_EQ(frame.GetPixelWidth(), 64);
+        ASSERT_EQ(frame.GetPixelHeight(), 48);
         EXPECT_EQ(FramePixel(frame, 32, 0), kRed);
         EXPECT_EQ(FramePixel(frame, 32, 47), kBlue);
-        EXPECT_EQ(frame.pixels[(size_t(47) * 64 + 32) * 4], 0xFF)
+        EXPECT_EQ(frame.GetPixels()[(size_t(47) * 64 + 32) * 4], 0xFF)
             << "last row in memory is the top";
         EXPECT_EQ(FrameAlpha(frame, 2, 2), 0xFF);
 
@@ -185,7 +185,7 @@ TEST_F(RendererFrameTest, ScreenshotsAreTheRightWayUpAndOpaque) {
         EXPECT_EQ(captured->Width(), 64);
         m_renderer->BeginFrame();
         m_renderer->DrawGraphics(captured.get(), {0, 0, 64, 48}, {0, 0, 64, 48}, 1.0f, -1);
-        const TFramePixels& redrawn = Screenshot();
+        const TPictureIO& redrawn = Screenshot();
         EXPECT_EQ(FramePixel(redrawn, 32, 0), kRed);
         EXPECT_EQ(FramePixel(redrawn, 32, 47), kBlue);
         // Drawn as an opaque picture, the translucent corner does not let black through.
@@ -193,7 +193,7 @@ TEST_F(RendererFrameTest, ScreenshotsAreTheRightWayUpAndOpaque) {
         m_renderer->EndFrame();
         m_renderer->FreeGraphics(std::move(captured));
         m_renderer->ReleaseScreenshot();
-        EXPECT_TRUE(m_renderer->GetScreenshot().IsEmpty());
+        EXPECT_FALSE(m_renderer->GetScreenshot().HasPixels());
         m_renderer.reset();
         m_window.Close();
     }
@@ -204,7 +204,7 @@ TEST_F(RendererFrameTest, MovieFramesWithOddRowLengthsArriveWhole) {
     m_renderer->CreateMovieTexture(7, 5, false);
     std::vector<uint8_t> pixels = Pattern(7, 5, 3);
     m_renderer->DrawMovieFrame(pixels.data());
-    const TFramePixels& frame = Screenshot();
+    const TPictureIO& frame = Screenshot();
     // Centred: x from 32 - 3, y from 24 - 2.
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 7; ++x) {

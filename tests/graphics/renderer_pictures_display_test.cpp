@@ -14,7 +14,7 @@ protected:
     }
 
     // Every pixel of the picture at (x, y) of the frame equals the pattern.
-    void ExpectPattern(const TFramePixels& frame, int x, int y, int width, int height,
+    void ExpectPattern(const TPictureIO& frame, int x, int y, int width, int height,
                        int seed = 0) {
         int wrong = 0;
         for (int py = 0; py < height; ++py) {
@@ -55,7 +55,7 @@ TEST_F(RendererPicturesTest, PicturesDrawnAtTheirSizeKeepEveryPixel) {
                                c.bytesPerPixel, c.own);
         m_renderer->BeginFrame();
         Draw(*graphics, 10, 20);
-        const TFramePixels& frame = Screenshot();
+        const TPictureIO& frame = Screenshot();
         m_renderer->EndFrame();
         ExpectPattern(frame, 10, 20, c.width, c.height);
         EXPECT_EQ(FramePixel(frame, 9, 20), 0u);
@@ -70,7 +70,7 @@ TEST_F(RendererPicturesTest, PartsOfAPictureAcrossTilesMapOntoTheDestination) {
     m_renderer->BeginFrame();
     m_renderer->DrawGraphics(graphics.get(), {200, 10, 100, 50}, {0, 0, 100, 50}, 1.0f, -1);
     m_renderer->DrawGraphics(graphics.get(), {250, 0, 10, 10}, {200, 0, 20, 20}, 1.0f, -1);
-    const TFramePixels& frame = Screenshot();
+    const TPictureIO& frame = Screenshot();
     for (int y = 0; y < 50; ++y) {
         for (int x = 0; x < 100; ++x) {
             ASSERT_EQ(FramePixel(frame, x, y), PatternPixel(200 + x, 10 + y)) << x << "," << y;
@@ -93,7 +93,7 @@ TEST_F(RendererPicturesTest, BordersKeepNeighboursFromBleedingIntoScaledPictures
     ASSERT_EQ(red->Tiles()[0].page, blue->Tiles()[0].page);
     m_renderer->BeginFrame();
     m_renderer->DrawGraphics(red.get(), {0, 0, 2, 2}, {0, 0, 64, 64}, 1.0f, -1);
-    const TFramePixels& frame = Screenshot();
+    const TPictureIO& frame = Screenshot();
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) ASSERT_EQ(FramePixel(frame, x, y), 0xFF0000u) << x << "," << y;
     }
@@ -116,7 +116,7 @@ TEST_F(RendererPicturesTest, StagingRecordsAreRecycledWithoutLosingTiles) {
         m_renderer->BeginFrame();
         Draw(*pictures[i], 0, 0);
         Draw(*small, 300, 0);
-        const TFramePixels& frame = Screenshot();
+        const TPictureIO& frame = Screenshot();
         ExpectPattern(frame, 0, 0, 200, 200, int(i));
         ExpectPattern(frame, 300, 0, 20, 20, 99);
         if (HasFailure()) return;
@@ -133,7 +133,7 @@ TEST_F(RendererPicturesTest, TilesAddedToAPageAfterItWasDrawnAppear) {
     m_renderer->BeginFrame();
     Draw(*first, 0, 0);
     Draw(*second, 20, 0);
-    const TFramePixels& frame = Screenshot();
+    const TPictureIO& frame = Screenshot();
     ExpectPattern(frame, 0, 0, 10, 10, 1);
     ExpectPattern(frame, 20, 0, 10, 10, 2);
 }
@@ -143,7 +143,7 @@ TEST_F(RendererPicturesTest, ColourAndAlphaTintPictures) {
     m_renderer->BeginFrame();
     m_renderer->DrawGraphics(white.get(), {0, 0, 4, 4}, {0, 0, 4, 4}, 1.0f, 0x0080FF);
     m_renderer->DrawGraphics(white.get(), {0, 0, 4, 4}, {10, 0, 4, 4}, 0.0f, -1);
-    const TFramePixels& frame = Screenshot();
+    const TPictureIO& frame = Screenshot();
     EXPECT_EQ(FramePixel(frame, 1, 1), 0xFF8000u);
     EXPECT_EQ(FramePixel(frame, 11, 1), 0u);
 }
