@@ -154,6 +154,43 @@ TEST_F(PreloadQueueTest, UnderLoadEveryPictureEndsDoneAndNoLoaderIsLost) {
     }
 }
 
+// Rounds of queueing, frames, withdrawals at whatever point each picture has reached, and
+// releases: no round leaves a picture or a loader behind.
+TEST_F(PreloadQueueTest, WithdrawalsAtAnyPointLeaveNothingBehind) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 10; ++i) {
+        files.push_back(Copy(i % 2 ? "palette8.png" : "runs.gif",
+                             "round" + std::to_string(i) + (i % 2 ? ".png" : ".gif")));
+    }
+    uint32_t choice = 7;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        TPictures pictures;
+        for (int i = 0; i < 30; ++i) Add(pictures, files[(i * 7 + round) % files.size()]);
+        Queue().Enqueue(Pointers(pictures));
+        std::vector<TPictureIO*> withdrawn;
+        for (int step = 0; step < 30; ++step) {
+            choice = choice * 1103515245 + 12345;
+            TPictureIO* picture = pictures[(choice >> 16) % pictures.size()].get();
+            if (step % 3 == 0) {
+                Queue().Cancel(picture);
+            } else if (step % 3 == 1) {
+                withdrawn.push_back(picture);
+            } else {
+                Queue().CreateLoadedGraphics();
+            }
+        }
+        Queue().CancelList(withdrawn);
+        RunFramesUntilDone(pictures);
+        for (const std::unique_ptr<TPictureIO>& picture : pictures) {
+            EXPECT_FALSE(picture->HasPixels());
+            picture->ReleaseGraphics();
+        }
+        m_renderer->ClearSpriteCache();
+        EXPECT_EQ(m_renderer->LivePages(), 0);
+    }
+}
+
 TEST_F(PreloadQueueTest, ADecodingPictureIsWithdrawnOnceItsDecodeHasEnded) {
     const std::string large = LargePicture();
     TPictures pictures;
