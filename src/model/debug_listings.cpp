@@ -21,7 +21,9 @@ std::vector<TQuorvellanObject> SortedByName(const TQuorvellan& model, int32_t ta
     return objects;
 }
 
-const char* TrueOrFalse(bool value) { return value ? "True" : "False"; }
+const char* TrueOrFalse(bool value) {
+    return value ? "True" : "False";
+}
 
 }  // namespace
 
@@ -52,12 +54,11 @@ void ListScenes(const TQuorvellan& model, std::vector<std::string>& lines) {
     }
     lines.push_back("All Scenes:");
     for (const TQuorvellanObject& scene : scenes) {
-        lines.push_back(fmt::sprintf("Scene: \"%s\" (Id: %d), %s, Brightness: %d%%",
-                                     scene.GetName(), scene.GetId().objectId,
-                                     scene.GetBool(SceneIsMenu) ? "Menu" : "Playable Scene",
-                                     scene.GetInt(SceneBrightness)));
+        lines.push_back(fmt::sprintf(
+            "Scene: \"%s\" (Id: %d), %s, Brightness: %d%%", scene.GetName(), scene.GetId().objectId,
+            scene.GetBool(SceneIsMenu) ? "Menu" : "Playable Scene", scene.GetInt(SceneBrightness)));
         std::string music = scene.GetBool(SceneContinueMusic) ? "Continue From Last Scene"
-                                                                : scene.GetPath(SceneBackgroundMusic);
+                                                              : scene.GetPath(SceneBackgroundMusic);
         lines.push_back(fmt::sprintf("Background Music: %s, Volume: %d, Balance: %d", music,
                                      scene.GetInt(SceneMusicVolume),
                                      scene.GetInt(SceneMusicBalance)));

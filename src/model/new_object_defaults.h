@@ -41,5 +41,4 @@ void SetNewParticleDefaults(TQuorvellanObject& particle);
 void SetNewParticleContainerDefaults(TQuorvellanObject& container);
 
 // A new object of the table owned by the parent through the field, with its own defaults.
-TQuorvellanObject CreateOwnedObject(const TQuorvellanObject& parent, int32_t tableId,
-                                    int fieldId);
+TQuorvellanObject CreateOwnedObject(const TQuorvellanObject& parent, int32_t tableId, int fieldId);

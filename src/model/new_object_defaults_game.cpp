@@ -4,8 +4,7 @@
 #include "quorvellan_object.h"
 #include "quorvellan_object_list.h"
 
-TQuorvellanObject CreateOwnedObject(const TQuorvellanObject& parent, int32_t tableId,
-                                    int fieldId) {
+TQuorvellanObject CreateOwnedObject(const TQuorvellanObject& parent, int32_t tableId, int fieldId) {
     TQuorvellanObject child;
     parent.GetModel()->CreateObject(child, tableId, parent, fieldId);
     return child;
@@ -78,7 +77,8 @@ void SetNewInterfaceDefaults(TQuorvellanObject& interface) {
     interface.SetBool(InterfaceVisible, true, eWriteQuiet);
     TQuorvellanObjectList classes;
     interface.GetModel()->GetGameObject().GetOrderedLinks(GameInterfaceClasses, classes);
-    if (!classes.IsEmpty()) interface.SetLink(InterfaceInterfaceClass, classes[0], false);
+    if (!classes.IsEmpty())
+        interface.SetLink(InterfaceInterfaceClass, classes[0], false);
 }
 
 void SetNewButtonDefaults(TQuorvellanObject& button) {

@@ -50,14 +50,13 @@ void SetLifeDefaults(TQuorvellanObject& particle) {
 }
 
 void SetCurveDefaults(TQuorvellanObject& particle) {
-    for (int field : {ParticleBlendColor0, ParticleBlendColor1, ParticleBlendColor2,
-                      ParticleBlendColor3}) {
+    for (int field :
+         {ParticleBlendColor0, ParticleBlendColor1, ParticleBlendColor2, ParticleBlendColor3}) {
         particle.SetInt(field, 0, eWriteSet);
     }
     const std::vector<float> zeros(kCurveLength, 0.0f);
-    for (int field : {ParticleBlendColorCurve0, ParticleBlendColorCurve1,
-                      ParticleBlendColorCurve2, ParticleBlendColorCurve3,
-                      ParticleBlendTilesCurve}) {
+    for (int field : {ParticleBlendColorCurve0, ParticleBlendColorCurve1, ParticleBlendColorCurve2,
+                      ParticleBlendColorCurve3, ParticleBlendTilesCurve}) {
         particle.SetFloats(field, zeros, eWriteSet);
     }
     particle.SetFloats(ParticleBlendSizeCurve, std::vector<float>(kCurveLength, 1.0f), eWriteSet);

@@ -6,7 +6,8 @@
 #include "game_schema_names.h"
 
 void TTAnimation::SetFramesMirrored(bool mirrored) {
-    if (IsEmpty()) return;
+    if (IsEmpty())
+        return;
     std::vector<TSprite> sprites;
     GetSprites(AnimationSprites, sprites);
     for (TSprite& sprite : sprites) sprite.SetMirrored(mirrored);
@@ -15,6 +16,7 @@ void TTAnimation::SetFramesMirrored(bool mirrored) {
 
 bool BelongsToModelOutfit(const TQuorvellanObject& animation) {
     TQuorvellanObject outfit = animation.GetParent();
-    if (outfit.IsEmpty() || outfit.GetId().tableId != eOutfits) return false;
+    if (outfit.IsEmpty() || outfit.GetId().tableId != eOutfits)
+        return false;
     return !Paths::FileNameOf(outfit.GetPath(OutfitModel)).empty();
 }

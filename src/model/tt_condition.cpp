@@ -25,8 +25,10 @@ bool TTCondition::Evaluate() const {
 }
 
 bool TTCondition::EvaluateChain(TQuorvellanObjectList& chain) const {
-    if (IsEmpty()) return true;
-    if (GetBool(ConditionIsVariable)) return GetBool(ConditionValue);
+    if (IsEmpty())
+        return true;
+    if (GetBool(ConditionIsVariable))
+        return GetBool(ConditionValue);
     if (IsInChain(chain)) {
         ReportCycle(chain);
         return false;
@@ -37,8 +39,10 @@ bool TTCondition::EvaluateChain(TQuorvellanObjectList& chain) const {
     bool firstValue = first.EvaluateChain(chain);
     bool secondValue = second.EvaluateChain(chain);
     chain.RemoveLast();
-    if (GetBool(ConditionCondition1Negate)) firstValue = !firstValue;
-    if (GetBool(ConditionCondition2Negate)) secondValue = !secondValue;
+    if (GetBool(ConditionCondition1Negate))
+        firstValue = !firstValue;
+    if (GetBool(ConditionCondition2Negate))
+        secondValue = !secondValue;
 
     bool result = firstValue;
     // A missing sub-condition leaves the other one alone; with both missing the first
@@ -65,7 +69,8 @@ bool TTCondition::SetConditionValue(bool value) {
 
 bool TTCondition::IsInChain(const TQuorvellanObjectList& chain) const {
     for (size_t i = 0; i < chain.Count(); ++i) {
-        if (chain[i].GetId() == GetId()) return true;
+        if (chain[i].GetId() == GetId())
+            return true;
     }
     return false;
 }

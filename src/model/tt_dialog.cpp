@@ -17,20 +17,23 @@ size_t PositionInDialog(const TQuorvellanObject& dialog, const TQuorvellanObject
     TQuorvellanObjectList parts;
     dialog.GetOrderedLinks(DialogDialogParts, parts);
     for (size_t i = 0; i < parts.Count(); ++i) {
-        if (parts[i].GetId() == part.GetId()) return i + 1;
+        if (parts[i].GetId() == part.GetId())
+            return i + 1;
     }
     return 0;
 }
 
 std::string Shortened(const std::string& text) {
-    if (Text::CodePointCount(text) <= kLongestText) return text;
+    if (Text::CodePointCount(text) <= kLongestText)
+        return text;
     return text.substr(0, Text::CodePointOffset(text, kCutText)) + "...";
 }
 
 }  // namespace
 
 std::string TTDialogPart::GetNumberedName(int32_t languageId) const {
-    if (IsEmpty()) return {};
+    if (IsEmpty())
+        return {};
     std::string number;
     TQuorvellanObject current(*this);
     for (TQuorvellanObject owner = GetParent(); !owner.IsEmpty(); owner = owner.GetParent()) {

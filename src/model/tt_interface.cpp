@@ -19,13 +19,15 @@ bool IsUsableCommand(const TQuorvellanObject& button) {
 }  // namespace
 
 void TTInterface::SelectNextCommand() {
-    if (IsEmpty()) return;
+    if (IsEmpty())
+        return;
     TQuorvellanObject current = GetLink(InterfaceActiveCommand);
     TQuorvellanObjectList buttons;
     GetOrderedLinks(InterfaceButtons, buttons);
     size_t position = 0;
     while (position < buttons.Count() && !(buttons[position] == current)) ++position;
-    if (current.IsEmpty() || position == buttons.Count()) return;
+    if (current.IsEmpty() || position == buttons.Count())
+        return;
     for (size_t step = 1; step < buttons.Count(); ++step) {
         const TQuorvellanObject& candidate = buttons[(position + step) % buttons.Count()];
         if (IsUsableCommand(candidate)) {
@@ -36,19 +38,22 @@ void TTInterface::SelectNextCommand() {
 }
 
 bool TTButton::IsStandardCommand() const {
-    if (IsEmpty()) return false;
+    if (IsEmpty())
+        return false;
     TQuorvellanObject standard = GetParent().GetLink(InterfaceStandardCommand);
     return !standard.IsEmpty() && standard.GetId() == GetId();
 }
 
 bool TTButton::IsCommandButton() const {
-    if (IsEmpty()) return false;
+    if (IsEmpty())
+        return false;
     int32_t type = GetInt(ButtonType);
     return type == kCommandButton || type == kCommandButtonInGroup;
 }
 
 bool TTButton::CheckCondition() const {
-    if (IsEmpty()) return false;
+    if (IsEmpty())
+        return false;
     return TTCondition(GetLink(ButtonCondition)).Evaluate() != GetBool(ButtonConditionNegate);
 }
 

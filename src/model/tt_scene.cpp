@@ -8,7 +8,8 @@ std::string TTScene::GetNameText() const {
 }
 
 std::string TTObject::GetNameText() const {
-    if (IsEmpty()) return {};
+    if (IsEmpty())
+        return {};
     std::string text = TTText(GetLink(ObjectName)).GetText();
     return text.empty() ? GetName() : text;
 }

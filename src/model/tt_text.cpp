@@ -9,11 +9,14 @@ int32_t g_currentLanguageId = -1;
 
 }  // namespace
 
-std::string TTText::GetText() const { return GetTextIn(GetCurrentLanguageId()); }
+std::string TTText::GetText() const {
+    return GetTextIn(GetCurrentLanguageId());
+}
 
 std::string TTText::GetTextIn(int32_t languageId) const {
     TQuorvellanObjectList entries;
-    if (IsEmpty() || !GetLinks(TextAll, 0, entries)) return {};
+    if (IsEmpty() || !GetLinks(TextAll, 0, entries))
+        return {};
     for (size_t i = 0; i < entries.Count(); ++i) {
         TQuorvellanObject language = entries[i].GetLink(TextLanguageLanguage);
         if (!language.IsEmpty() && language.GetId().objectId == languageId) {
@@ -24,8 +27,11 @@ std::string TTText::GetTextIn(int32_t languageId) const {
 }
 
 void SetCurrentLanguage(const TQuorvellanObject& language) {
-    if (language.IsEmpty() || language.GetId().tableId != eLanguages) return;
+    if (language.IsEmpty() || language.GetId().tableId != eLanguages)
+        return;
     g_currentLanguageId = language.GetId().objectId;
 }
 
-int32_t GetCurrentLanguageId() { return g_currentLanguageId; }
+int32_t GetCurrentLanguageId() {
+    return g_currentLanguageId;
+}

@@ -5,7 +5,8 @@
 #include "game_schema_names.h"
 
 void TTValue::SetRandom(int32_t min, int32_t max) {
-    if (IsEmpty()) return;
+    if (IsEmpty())
+        return;
     if (max < min) {
         LogWarning("The random value '%s' (id: %d) has an empty range from %d to %d; it takes %d",
                    GetName(), GetId().objectId, min, max, min);

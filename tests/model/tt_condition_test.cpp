@@ -25,7 +25,9 @@ struct TConditionSpec {
     bool negateResult = false;
 };
 
-TConditionSpec Variable(bool value) { return TConditionSpec{.variable = true, .value = value}; }
+TConditionSpec Variable(bool value) {
+    return TConditionSpec{.variable = true, .value = value};
+}
 
 struct TConditionCase {
     const char* description;
@@ -46,7 +48,8 @@ std::vector<TQuorvellanObject> Build(TGameTestDatabase& db,
         condition.SetBool(ConditionIsVariable, spec.variable, eWriteQuiet);
         condition.SetBool(ConditionValue, spec.value, eWriteQuiet);
         condition.SetInt(ConditionOperator, spec.op, eWriteQuiet);
-        if (spec.first != kNone) condition.SetLink(ConditionCondition1, conditions[spec.first], false);
+        if (spec.first != kNone)
+            condition.SetLink(ConditionCondition1, conditions[spec.first], false);
         if (spec.second != kNone)
             condition.SetLink(ConditionCondition2, conditions[spec.second], false);
         condition.SetBool(ConditionCondition1Negate, spec.negateFirst, eWriteQuiet);
@@ -68,7 +71,8 @@ TEST(TTConditionTest, EvaluatesTheTableOfCases) {
         {"both empty, first and result negated",
          {{.negateFirst = true, .negateResult = true}},
          true},
-        {"and of true and false", {{.first = 1, .second = 2}, Variable(true), Variable(false)},
+        {"and of true and false",
+         {{.first = 1, .second = 2}, Variable(true), Variable(false)},
          false},
         {"and of true and true", {{.first = 1, .second = 2}, Variable(true), Variable(true)}, true},
         {"and with the second empty gives the first", {{.first = 1}, Variable(true)}, true},

@@ -93,7 +93,8 @@ public:
     static TStructure& Structure(int index) {
         static std::map<int, std::unique_ptr<TStructure>> structures;
         std::unique_ptr<TStructure>& structure = structures[index];
-        if (!structure) structure = MakeStructure(index);
+        if (!structure)
+            structure = MakeStructure(index);
         return *structure;
     }
 
@@ -107,12 +108,13 @@ private:
     static std::unique_ptr<TStructure> MakeStructure(int index) {
         const TSchemaTable* row = index == eGame ? &GetGameObjectSchema() : nullptr;
         for (const TSchemaTable& table : GetSchemaTables()) {
-            if (table.id == index) row = &table;
+            if (table.id == index)
+                row = &table;
         }
-        if (!row) return std::make_unique<TStructure>(0, index, eStoredInDataFiles, -1, -1, -1, -1);
-        return std::make_unique<TStructure>(row->elementId, index, static_cast<int>(row->keptIn),
-                                            row->dataVersions.since, row->dataVersions.until,
-                                            row->savegameVersions.since,
-                                            row->savegameVersions.until);
+        if (!row)
+            return std::make_unique<TStructure>(0, index, eStoredInDataFiles, -1, -1, -1, -1);
+        return std::make_unique<TStructure>(
+            row->elementId, index, static_cast<int>(row->keptIn), row->dataVersions.since,
+            row->dataVersions.until, row->savegameVersions.since, row->savegameVersions.until);
     }
 };
