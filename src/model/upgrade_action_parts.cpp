@@ -1,7 +1,9 @@
 #include <span>
 
+#include "base/log.h"
+
 #include "game_schema_names.h"
-#include "quorvellan.h"
+#include "quorvellan_game.h"
 #include "quorvellan_object.h"
 #include "quorvellan_object_list.h"
 #include "upgrade_steps.h"
@@ -120,6 +122,37 @@ void ForEachPartWithCommand(TQuorvellan& model, int32_t command, F convert) {
     }
 }
 
+// IF_CURRENT_OBJECT used to take its object kind from A and B together; A alone names it
+// now, and B is no longer used. -1 marks settings that meant nothing.
+struct TCurrentObjectTest {
+    int32_t a;
+    bool valid;
+};
+
+TCurrentObjectTest ConvertCurrentObjectTest(int32_t a, int32_t b) {
+    bool kindInB = b >= 1 && b <= 3;
+    switch (a) {
+        case 0:
+            return kindInB ? TCurrentObjectTest{b + 1, true} : TCurrentObjectTest{-1, false};
+        case 1:
+            return {kindInB ? b + 1 : 0, true};
+        case 2:
+            return kindInB ? TCurrentObjectTest{-1, false} : TCurrentObjectTest{1, true};
+        default:
+            return {a, true};
+    }
+}
+
+void ReportInvalidCurrentObjectTest(const TQuorvellan& model, const TQuorvellanObject& part) {
+    TQuorvellanObject action = part.GetParent();
+    TQuorvellanObject owner = action.GetParent();
+    LogWarning(
+        "IF_CURRENT_OBJECT action part (id: %d) of action '%s' (id: %d) contains invalid "
+        "settings. Action is stored in '%s' (id %d, table: %s). Please correct this settings.",
+        part.GetId().objectId, action.GetName(), action.GetId().objectId, owner.GetName(),
+        owner.GetId().objectId, model.GetTableSingularName(owner.GetId().tableId, false));
+}
+
 }  // namespace
 
 void AssignLinkOf(TQuorvellanObject& holder, int fieldId, const TQuorvellanObject& target) {
@@ -150,7 +183,7 @@ void ConvertActionPartsBelow100(TQuorvellan& model) {
     }
 }
 
-void UpgradeBelow101(TQuorvellan& model) {
+void UpgradeBelow101(TQuorvellanGame& model) {
     static constexpr TCommandRule kRules[] = {
         {1, 139, Set(1)}, {2, 139, Set(0)}, {3, 140, Set(1)}, {4, 140, Set(0)}};
     ApplyRules(model, kRules);
@@ -160,7 +193,7 @@ void UpgradeBelow101(TQuorvellan& model) {
         game.SetInt(GameLeftMouseHolding, 4, eWriteQuiet);
 }
 
-void UpgradeBelow102(TQuorvellan& model) {
+void UpgradeBelow102(TQuorvellanGame& model) {
     static constexpr TCommandRule kRules[] = {{31, 31, Set(0)},
                                               {97, 31, Set(0)},
                                               {47, 47, kKeep, kKeep, Set(0)},
@@ -168,7 +201,7 @@ void UpgradeBelow102(TQuorvellan& model) {
     ApplyRules(model, kRules);
 }
 
-void UpgradeBelow105(TQuorvellan& model) {
+void UpgradeBelow105(TQuorvellanGame& model) {
     static constexpr TCommandRule kRules[] = {
         {119, 31, Set(1)},        {120, 47, kKeep, kKeep, Set(1)},
         {118, 19, kKeep, Set(1)}, {104, 30},
@@ -177,7 +210,7 @@ void UpgradeBelow105(TQuorvellan& model) {
     ApplyRules(model, kRules);
 }
 
-void UpgradeBelow106(TQuorvellan& model) {
+void UpgradeBelow106(TQuorvellanGame& model) {
     static constexpr TCommandRule kRules[] = {{108, 143, Set(0), kOldA, kOldB},
                                               {109, 143, Set(1), kOldA, kOldB},
                                               {67, 144, Set(0)},
@@ -215,28 +248,39 @@ void ConvertActionPartsBelow107(TQuorvellan& model) {
     ApplyRules(model, kRules);
 }
 
-void UpgradeBelow109(TQuorvellan& model) {
+void UpgradeBelow109(TQuorvellanGame& model) {
     static constexpr TCommandRule kRules[] = {{24, 24, kOldB, kOldA},  {59, 59, kOldB, kOldA},
                                               {72, 72, kOldB, kOldA},  {77, 77, kOldB, kOldA},
                                               {139, 139, kFlagOfOldA}, {140, 140, kFlagOfOldA}};
     ApplyRules(model, kRules);
 }
 
-void UpgradeBelow110(TQuorvellan& model) {
+void UpgradeBelow110(TQuorvellanGame& model) {
     ForEachPartWithCommand(model, 30, ConvertWaitTime);
 }
 
-void UpgradeBelow122(TQuorvellan& model) {
+void UpgradeBelow122(TQuorvellanGame& model) {
     ForEachPartWithCommand(model, 123, [](TQuorvellanObject& part) {
         if (part.GetInt(ActionPartInt) != 0)
             part.SetInt(ActionPartInt, 2, eWriteQuiet);
     });
 }
 
-void UpgradeBelow123(TQuorvellan& model) {
+void UpgradeBelow123(TQuorvellanGame& model) {
     ForEachPartWithCommand(model, 123, [](TQuorvellanObject& part) {
         int32_t a = part.GetInt(ActionPartInt);
         if (a >= 1)
             part.SetInt(ActionPartInt, a + 1, eWriteQuiet);
+    });
+}
+
+void UpgradeBelow124(TQuorvellanGame& model) {
+    ForEachPartWithCommand(model, 103, [&model](TQuorvellanObject& part) {
+        TCurrentObjectTest test =
+            ConvertCurrentObjectTest(part.GetInt(ActionPartInt), part.GetInt(ActionPartAltInt));
+        part.SetInt(ActionPartInt, test.a, eWriteQuiet);
+        part.SetInt(ActionPartAltInt, 0, eWriteQuiet);
+        if (!test.valid)
+            ReportInvalidCurrentObjectTest(model, part);
     });
 }

@@ -3,7 +3,7 @@
 
 #include "game_schema_names.h"
 #include "new_object_defaults.h"
-#include "quorvellan.h"
+#include "quorvellan_game.h"
 #include "quorvellan_object.h"
 #include "quorvellan_object_list.h"
 #include "upgrade_steps.h"
@@ -145,7 +145,7 @@ void DeleteAll(TQuorvellan& model, TQuorvellanObjectList& doomed) {
 
 }  // namespace
 
-void UpgradeBelow111(TQuorvellan& model) {
+void UpgradeBelow111(TQuorvellanGame& model) {
     TQuorvellanObjectList outfits;
     model.GetObjects(eOutfits, outfits, false);
     for (size_t i = 0; i < outfits.Count(); ++i) DeriveStandingAnimations(outfits[i]);
@@ -161,7 +161,7 @@ void UpgradeBelow111(TQuorvellan& model) {
         game.SetInt(GameDrawActionText, 0, eWriteQuiet);
 }
 
-void UpgradeBelow131(TQuorvellan& model) {
+void UpgradeBelow131(TQuorvellanGame& model) {
     TQuorvellanObjectList animations;
     model.GetObjects(eAnimations, animations, false);
     TQuorvellanObjectList doomed;
@@ -172,7 +172,7 @@ void UpgradeBelow131(TQuorvellan& model) {
     DeleteAll(model, doomed);
 }
 
-void UpgradeBelow135(TQuorvellan& model) {
+void UpgradeBelow135(TQuorvellanGame& model) {
     TQuorvellanObjectList animations;
     model.GetObjects(eAnimations, animations, false);
     TQuorvellanObjectList doomed;

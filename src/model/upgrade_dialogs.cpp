@@ -1,5 +1,6 @@
+#include "data_group.h"
 #include "game_schema_names.h"
-#include "quorvellan.h"
+#include "quorvellan_game.h"
 #include "quorvellan_object.h"
 #include "quorvellan_object_list.h"
 #include "tt_dialog.h"
@@ -15,9 +16,33 @@ int32_t FirstLanguageId(const TQuorvellan& model) {
     return languages.IsEmpty() ? -1 : languages[0].GetId().objectId;
 }
 
+// The execution type of an action that a dialog part runs.
+constexpr int32_t kDialogPartAction = 5;
+
 }  // namespace
 
-void UpgradeBelow108(TQuorvellan& model) {
+// A dialog part's action moves into the field for linked actions. The part keeps owning
+// it: clearing the old field the ordinary way would delete the action with it.
+void UpgradeBelow104(TQuorvellanGame& model) {
+    TQuorvellanObjectList parts;
+    model.GetObjects(eDialogParts, parts, false);
+    for (size_t i = 0; i < parts.Count(); ++i) {
+        TQuorvellanObject& part = parts[i];
+        TQuorvellanObject action = part.GetLink(DialogPartAction);
+        if (action.IsEmpty() || action.IsAnyObject())
+            continue;
+        action.SetName(part.GetName());
+        action.SetInt(ActionExecutionType, kDialogPartAction, eWriteQuiet);
+        if (part.GetDataGroup()->DropParentLink(DialogPartAction, action.GetId())) {
+            action.SetParent(part, DialogPartLinkedAction);
+        } else {
+            part.SetLink(DialogPartLinkedAction, action, false);
+            part.ClearLink(DialogPartAction, false);
+        }
+    }
+}
+
+void UpgradeBelow108(TQuorvellanGame& model) {
     int32_t language = FirstLanguageId(model);
     TQuorvellanObjectList parts;
     model.GetObjects(eDialogParts, parts, false);

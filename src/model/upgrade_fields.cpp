@@ -3,7 +3,7 @@
 
 #include "base/text.h"
 #include "game_schema_names.h"
-#include "quorvellan.h"
+#include "quorvellan_game.h"
 #include "quorvellan_object.h"
 #include "quorvellan_object_list.h"
 #include "upgrade_steps.h"
@@ -111,7 +111,7 @@ constexpr int32_t kItemCombination = 20;
 
 }  // namespace
 
-void UpgradeBelow100(TQuorvellan& model) {
+void UpgradeBelow100(TQuorvellanGame& model) {
     SetVisibilitiesBelow100(model);
     MoveButtonAndDialogFieldsBelow100(model);
     ConvertActionPartsBelow100(model);
@@ -122,7 +122,7 @@ void UpgradeBelow100(TQuorvellan& model) {
     ConvertTextsAndCursorsBelow100(model);
 }
 
-void UpgradeBelow103(TQuorvellan& model) {
+void UpgradeBelow103(TQuorvellanGame& model) {
     ForEach(model, eObjects, [](TQuorvellanObject& object) {
         if (!object.GetBool(ObjectIsItem))
             return;
@@ -138,7 +138,7 @@ void UpgradeBelow103(TQuorvellan& model) {
     });
 }
 
-void UpgradeBelow107(TQuorvellan& model) {
+void UpgradeBelow107(TQuorvellanGame& model) {
     TQuorvellanObject game = model.GetGameObject();
     TQuorvellanObject first = game.GetLink(GameFirstCharacter);
     TQuorvellanObjectList interfaces;
@@ -154,7 +154,7 @@ void UpgradeBelow107(TQuorvellan& model) {
     });
 }
 
-void UpgradeBelow112(TQuorvellan& model) {
+void UpgradeBelow112(TQuorvellanGame& model) {
     ForEach(model, eAnimations, [](TQuorvellanObject& animation) {
         int32_t replay = animation.GetBool(AnimationRandomOrder)         ? 2
                          : animation.GetBool(AnimationOppositeDirection) ? 1
@@ -163,7 +163,7 @@ void UpgradeBelow112(TQuorvellan& model) {
     });
 }
 
-void UpgradeBelow113(TQuorvellan& model) {
+void UpgradeBelow113(TQuorvellanGame& model) {
     ForEach(model, eAnimations, [](TQuorvellanObject& animation) {
         int32_t owner = animation.GetParent().GetId().tableId;
         if (owner == eOutfits || owner == eCursors)
@@ -172,24 +172,24 @@ void UpgradeBelow113(TQuorvellan& model) {
     });
 }
 
-void UpgradeBelow115(TQuorvellan& model) {
+void UpgradeBelow115(TQuorvellanGame& model) {
     ForEach(model, eCharacters,
             [](TQuorvellanObject& character) { character.SetInt(CharacterTint, -1, eWriteQuiet); });
 }
 
-void UpgradeBelow118(TQuorvellan& model) {
+void UpgradeBelow118(TQuorvellanGame& model) {
     model.GetGameObject().SetInt(GamePictureCacheSize, 40, eWriteQuiet);
 }
 
-void UpgradeBelow119(TQuorvellan& model) {
+void UpgradeBelow119(TQuorvellanGame& model) {
     model.GetGameObject().SetInt(GameInterfaceComposedFiles, 0, eWriteQuiet);
 }
 
-void UpgradeBelow121(TQuorvellan& model) {
+void UpgradeBelow121(TQuorvellanGame& model) {
     model.GetGameObject().SetInt(GameGameComposedFiles, 0, eWriteQuiet);
 }
 
-void UpgradeBelow127(TQuorvellan& model) {
+void UpgradeBelow127(TQuorvellanGame& model) {
     ForEach(model, ePoints, [](TQuorvellanObject& point) {
         TQuorvellanObjectList relations;
         point.GetLinks(PointRelations, 0, relations);
@@ -207,15 +207,15 @@ void UpgradeBelow127(TQuorvellan& model) {
     });
 }
 
-void UpgradeBelow134(TQuorvellan& model) {
+void UpgradeBelow134(TQuorvellanGame& model) {
     model.GetGameObject().SetBool(GameVideosEncrypted, true, eWriteQuiet);
 }
 
-void UpgradeBelow137(TQuorvellan& model) {
+void UpgradeBelow137(TQuorvellanGame& model) {
     model.GetGameObject().SetInt(GameObjectTextOutput, 0, eWriteQuiet);
 }
 
-void UpgradeBelow140(TQuorvellan& model) {
+void UpgradeBelow140(TQuorvellanGame& model) {
     ForEach(model, eOutfits, [](TQuorvellanObject& outfit) {
         outfit.SetInt(OutfitCameraHeight, 0, eWriteSet);
         outfit.SetInt(OutfitCameraAngle, 0, eWriteSet);
@@ -226,7 +226,7 @@ void UpgradeBelow140(TQuorvellan& model) {
     });
 }
 
-void UpgradeBelow142(TQuorvellan& model) {
+void UpgradeBelow142(TQuorvellanGame& model) {
     ForEach(model, eOutfits, [](TQuorvellanObject& outfit) {
         outfit.SetInt(OutfitModelScaleFactor, 100, eWriteSet);
         outfit.SetBool(OutfitModelShowShadow, true, eWriteSet);
@@ -239,7 +239,7 @@ void UpgradeBelow142(TQuorvellan& model) {
     });
 }
 
-void UpgradeBelow144(TQuorvellan& model) {
+void UpgradeBelow144(TQuorvellanGame& model) {
     ForEach(model, eOutfits, [](TQuorvellanObject& outfit) {
         outfit.SetInt(OutfitAmbientLightColor, 0x7F7F66, eWriteSet);
     });

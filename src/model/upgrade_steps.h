@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class TQuorvellan;
+class TQuorvellanGame;
 class TQuorvellanObject;
 
 // The steps that convert a game read from a file of an older data version, each named by
@@ -10,33 +11,36 @@ class TQuorvellanObject;
 // of fields that the current version lacks are read from the objects' legacy blocks. Writes
 // are silent and links are set without notification unless a step says otherwise.
 
-void UpgradeBelow100(TQuorvellan& model);
-void UpgradeBelow101(TQuorvellan& model);
-void UpgradeBelow102(TQuorvellan& model);
-void UpgradeBelow103(TQuorvellan& model);
-void UpgradeBelow105(TQuorvellan& model);
-void UpgradeBelow106(TQuorvellan& model);
-void UpgradeBelow107(TQuorvellan& model);
-void UpgradeBelow108(TQuorvellan& model);
-void UpgradeBelow109(TQuorvellan& model);
-void UpgradeBelow110(TQuorvellan& model);
-void UpgradeBelow111(TQuorvellan& model);
-void UpgradeBelow112(TQuorvellan& model);
-void UpgradeBelow113(TQuorvellan& model);
-void UpgradeBelow115(TQuorvellan& model);
-void UpgradeBelow118(TQuorvellan& model);
-void UpgradeBelow119(TQuorvellan& model);
-void UpgradeBelow121(TQuorvellan& model);
-void UpgradeBelow122(TQuorvellan& model);
-void UpgradeBelow123(TQuorvellan& model);
-void UpgradeBelow127(TQuorvellan& model);
-void UpgradeBelow131(TQuorvellan& model);
-void UpgradeBelow134(TQuorvellan& model);
-void UpgradeBelow135(TQuorvellan& model);
-void UpgradeBelow137(TQuorvellan& model);
-void UpgradeBelow140(TQuorvellan& model);
-void UpgradeBelow142(TQuorvellan& model);
-void UpgradeBelow144(TQuorvellan& model);
+void UpgradeBelow100(TQuorvellanGame& model);
+void UpgradeBelow101(TQuorvellanGame& model);
+void UpgradeBelow102(TQuorvellanGame& model);
+void UpgradeBelow103(TQuorvellanGame& model);
+void UpgradeBelow104(TQuorvellanGame& model);
+void UpgradeBelow105(TQuorvellanGame& model);
+void UpgradeBelow106(TQuorvellanGame& model);
+void UpgradeBelow107(TQuorvellanGame& model);
+void UpgradeBelow108(TQuorvellanGame& model);
+void UpgradeBelow109(TQuorvellanGame& model);
+void UpgradeBelow110(TQuorvellanGame& model);
+void UpgradeBelow111(TQuorvellanGame& model);
+void UpgradeBelow112(TQuorvellanGame& model);
+void UpgradeBelow113(TQuorvellanGame& model);
+void UpgradeBelow114(TQuorvellanGame& model);
+void UpgradeBelow115(TQuorvellanGame& model);
+void UpgradeBelow118(TQuorvellanGame& model);
+void UpgradeBelow119(TQuorvellanGame& model);
+void UpgradeBelow121(TQuorvellanGame& model);
+void UpgradeBelow122(TQuorvellanGame& model);
+void UpgradeBelow123(TQuorvellanGame& model);
+void UpgradeBelow124(TQuorvellanGame& model);
+void UpgradeBelow127(TQuorvellanGame& model);
+void UpgradeBelow131(TQuorvellanGame& model);
+void UpgradeBelow134(TQuorvellanGame& model);
+void UpgradeBelow135(TQuorvellanGame& model);
+void UpgradeBelow137(TQuorvellanGame& model);
+void UpgradeBelow140(TQuorvellanGame& model);
+void UpgradeBelow142(TQuorvellanGame& model);
+void UpgradeBelow144(TQuorvellanGame& model);
 
 // The parts of the action-part conversion that the steps above share.
 void ConvertActionPartsBelow100(TQuorvellan& model);

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "model/data_upgrade.h"
 #include "model/game_schema_names.h"
 #include "model/quorvellan_object_list.h"
 #include "support/game_test_database.h"
@@ -20,13 +19,15 @@ TSprite Sprite(const std::string& path, TPoint position = {0, 0}) {
 struct TAnimationSummary {
     std::string name;
     int direction;
+    int order;
     std::vector<std::string> sprites;
     std::string mirror;
     bool operator==(const TAnimationSummary&) const = default;
 };
 
 void PrintTo(const TAnimationSummary& a, std::ostream* out) {
-    *out << a.name << " " << a.direction << " mirror '" << a.mirror << "' sprites";
+    *out << a.name << " " << a.direction << " order " << a.order << " mirror '" << a.mirror
+         << "' sprites";
     for (const std::string& sprite : a.sprites) *out << " " << sprite;
 }
 
@@ -39,7 +40,8 @@ std::vector<TAnimationSummary> Summaries(const TQuorvellanObject& outfit, int fi
         list[i].GetSprites(AnimationSprites, sprites);
         std::vector<std::string> paths;
         for (const TSprite& sprite : sprites) paths.push_back(sprite.GetPath());
-        summaries.push_back({list[i].GetName(), list[i].GetInt(AnimationDirection), paths,
+        summaries.push_back({list[i].GetName(), list[i].GetInt(AnimationDirection),
+                             list[i].GetOrder(), paths,
                              list[i].GetLink(AnimationMirror).GetName()});
     }
     return summaries;
@@ -81,21 +83,19 @@ TEST(UpgradeAnimationsTest, StandingAnimationsComeFromWalkAnimationsBelow111) {
     left.SetLink(AnimationMirror, right, false);
     Walk(db, outfit, "back", 90, nullptr);
 
-    ASSERT_TRUE(UpgradeGameData(db, 110));
-    // The empty back walk is gone; orders below 129 are sorted by direction.
+    ASSERT_TRUE(db.UpgradeData(110));
+    // The empty back walk is gone; below 129 the orders follow the directions.
     EXPECT_EQ(Summaries(outfit, OutfitWalkAnimations),
-              (std::vector<TAnimationSummary>{{"front", 270, {"front.png"}, ""},
-                                              {"right", 0, {"right.png"}, ""},
-                                              {"left", 180, {"right.png"}, "right"}}));
+              (std::vector<TAnimationSummary>{{"right", 0, 0, {"right.png"}, ""},
+                                              {"left", 180, 1, {"right.png"}, "right"},
+                                              {"front", 270, 2, {"front.png"}, ""}}));
     // The mirrored left standing animation is rebuilt from the right one at load time.
     EXPECT_EQ(Summaries(outfit, OutfitStandingAnimations),
-              (std::vector<TAnimationSummary>{{"right", 0, {"right-stand.png"}, ""},
-                                              {"left", 180, {"right-stand.png"}, "right"},
-                                              {"front", 270, {"front-stand.png"}, ""}}));
+              (std::vector<TAnimationSummary>{{"right", 0, 0, {"right-stand.png"}, ""},
+                                              {"left", 180, 1, {"right-stand.png"}, "right"},
+                                              {"front", 270, 2, {"front-stand.png"}, ""}}));
     TQuorvellanObjectList standing;
     outfit.GetOrderedLinks(OutfitStandingAnimations, standing);
-    EXPECT_EQ(standing[1].GetOrder(), 180);
-    EXPECT_EQ(standing[2].GetOrder(), 270);
     EXPECT_EQ(standing[2].GetPoint(AnimationCenter), (TPoint{7, 8}));
     EXPECT_EQ(standing[2].GetInt(AnimationNumberOfLoops), 0);
 }
@@ -127,7 +127,7 @@ TEST(UpgradeAnimationsTest, LastFrameOffsetsBecomeActionPartsBelow111) {
     TQuorvellanObject empty = db.Create(eAnimations, object, ObjectAnimations);
     empty.SetInt(AnimationNumberOfLoops, 0, eWriteQuiet);
 
-    ASSERT_TRUE(UpgradeGameData(db, 110));
+    ASSERT_TRUE(db.UpgradeData(110));
     TQuorvellanObjectList parts;
     action.GetOrderedLinks(ActionActionParts, parts);
     ASSERT_EQ(parts.Count(), 2u);
@@ -155,7 +155,7 @@ TEST(UpgradeAnimationsTest, TemporaryMirrorsAreDeletedBelow131) {
         temporary.SetName("<TempMirroredAnimation>");
         TQuorvellanObject kept = db.Create(eAnimations, TQuorvellanObject(), -1);
         kept.SetName("<TempMirroredAnimation> 2");
-        ASSERT_TRUE(UpgradeGameData(db, version));
+        ASSERT_TRUE(db.UpgradeData(version));
         EXPECT_EQ(temporary.IsEmpty(), version == 130);
         EXPECT_FALSE(kept.IsEmpty());
     }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "model/data_upgrade.h"
 #include "model/game_schema_names.h"
 #include "support/game_test_database.h"
 
@@ -53,7 +52,7 @@ TPartState RunCase(const TPartCase& test) {
         part.SetLink(ActionPartLink, targets[test.before.link - 1], false);
     if (test.before.altLink)
         part.SetLink(ActionPartAltLink, targets[test.before.altLink - 1], false);
-    EXPECT_TRUE(UpgradeGameData(db, test.version));
+    EXPECT_TRUE(db.UpgradeData(test.version));
     TPartState after{part.GetInt(ActionPartCommand), part.GetInt(ActionPartInt),
                      part.GetInt(ActionPartAltInt), part.GetInt(ActionPartAltInt2)};
     after.link = TargetNumber(part.GetLink(ActionPartLink), targets);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/random_generator.h"
-#include "model/data_upgrade.h"
 #include "model/game_schema_names.h"
 #include "model/quorvellan_object_list.h"
 #include "support/game_test_database.h"
@@ -182,7 +181,7 @@ TEST_F(LoadCompletionsTest, CurrentVersionRunsOnlyTheCompletions) {
     dice.SetInt(ValueRandomMin, 5, eWriteQuiet);
     dice.SetInt(ValueRandomMax, 5, eWriteQuiet);
     m_game.SetInt(GamePictureCacheSize, 7, eWriteQuiet);
-    ASSERT_TRUE(UpgradeGameData(m_db, 145));
+    ASSERT_TRUE(m_db.UpgradeData(145));
     EXPECT_EQ(dice.GetInt(ValueInt), 5);
     EXPECT_EQ(m_game.GetInt(GamePictureCacheSize), 7);
 }

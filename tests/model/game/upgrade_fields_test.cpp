@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "model/data_upgrade.h"
 #include "model/game_schema_names.h"
 #include "model/quorvellan_object_list.h"
 #include "support/game_test_database.h"
@@ -34,7 +33,7 @@ TEST(UpgradeFieldsTest, VersionBelow99IsRefusedAndLeftAlone) {
     TLogCapture log;
     TQuorvellanObject game = db.GetGameObject();
     game.SetInt(GamePictureCacheSize, 7, eWriteQuiet);
-    EXPECT_FALSE(UpgradeGameData(db, 98));
+    EXPECT_FALSE(db.UpgradeData(98));
     EXPECT_EQ(game.GetInt(GamePictureCacheSize), 7);
     EXPECT_EQ(log.Lines(), std::vector<std::string>{
                                "Error: only games in Version >= 99 are supported... (please "
@@ -62,7 +61,7 @@ TEST(UpgradeFieldsTest, Version99MovesOldFieldsAndFixesTexts) {
     TQuorvellanObject character = db.Create(eCharacters, game, GameCharacterLinks);
     character.SetInt(CharacterVisibility, 0, eWriteQuiet);
 
-    ASSERT_TRUE(UpgradeGameData(db, 99));
+    ASSERT_TRUE(db.UpgradeData(99));
     EXPECT_EQ(game.GetString(GameAbout), "One<br/>Two<br/>");
     EXPECT_EQ(button.GetInt(ButtonCommandType), 2);
     EXPECT_EQ(button.GetInt(ButtonType), 3);
@@ -110,7 +109,7 @@ TEST(UpgradeFieldsTest, OnlyTheStepsAboveTheFileVersionRun) {
         outfit.SetInt(OutfitModelScaleFactor, 9, eWriteQuiet);
         outfit.SetInt(OutfitAmbientLightColor, 9, eWriteQuiet);
         db.GetGameObject().SetInt(GamePictureCacheSize, 7, eWriteQuiet);
-        ASSERT_TRUE(UpgradeGameData(db, test.version));
+        ASSERT_TRUE(db.UpgradeData(test.version));
         EXPECT_EQ(outfit.GetInt(OutfitCameraHeight), test.cameraHeight) << test.version;
         EXPECT_EQ(outfit.GetInt(OutfitModelScaleFactor), test.scaleFactor) << test.version;
         EXPECT_EQ(outfit.GetInt(OutfitAmbientLightColor), test.ambientLight) << test.version;
@@ -136,7 +135,7 @@ TEST(UpgradeFieldsTest, ItemActionsAnimationReplayAndCentres) {
     TQuorvellanObject cursor = db.Create(eCursors, db.GetGameObject(), GameCursors);
     cursor.GetLink(CursorActiveAnimation).SetPoint(AnimationCenter, TPoint{5, 5}, eWriteQuiet);
 
-    ASSERT_TRUE(UpgradeGameData(db, 102));
+    ASSERT_TRUE(db.UpgradeData(102));
     EXPECT_EQ(use.GetInt(ActionExecutionType), 17);
     EXPECT_EQ(combine.GetInt(ActionExecutionType), 20);
     EXPECT_EQ(plainUse.GetInt(ActionExecutionType), 6);
@@ -164,7 +163,7 @@ TEST(UpgradeFieldsTest, FirstCharactersActionTextFontAndPointRelations) {
     }
     game.SetInt(GameDrawActionText, 7, eWriteQuiet);
 
-    ASSERT_TRUE(UpgradeGameData(db, 106));
+    ASSERT_TRUE(db.UpgradeData(106));
     EXPECT_EQ(game.GetLink(GameActionTextFont).GetId(), font.GetId());
     TQuorvellanObjectList relations;
     points[0].GetLinks(PointRelations, 0, relations);
