@@ -30,12 +30,9 @@ TObjectKey KeyOf(const TQuorvellanObject& object) {
     return {object.GetId().tableId, object.GetId().objectId};
 }
 
-// A file this old has no interface classes; links that the list may still hold from before
-// the file was read name nothing of this game.
 std::vector<TQuorvellanObject> CreateInterfaceClasses(TQuorvellanGame& model) {
     std::vector<TQuorvellanObject> classes;
     TQuorvellanObject game = model.GetGameObject();
-    game.GetDataGroup()->ClearLinks(GameInterfaceClasses);
     for (const char* name : kInterfaceClassNames) {
         classes.push_back(CreateOwnedObject(game, eInterfaceClasses, GameInterfaceClasses));
         classes.back().SetString(InterfaceClassName, name, eWriteSet);

@@ -134,7 +134,10 @@ TEST(UpgradeStructuresTest, CurrentObjectTestsTakeTheirKindFromABelow124) {
 class InterfaceMigrationTest : public ::testing::Test {
 protected:
     InterfaceMigrationTest() {
-        m_db.Clear();
+        // A file this old has no interface classes.
+        TQuorvellanObjectList classes;
+        m_game.GetLinks(GameInterfaceClasses, 0, classes);
+        for (size_t i = 0; i < classes.Count(); ++i) m_db.DeleteObject(classes[i]);
         m_hero = m_db.Create(eCharacters, m_game, GameCharacterLinks);
         m_sidekick = m_db.Create(eCharacters, m_game, GameCharacterLinks);
         m_game.SetLink(GameFirstCharacter, m_hero, false);
