@@ -13,6 +13,7 @@
 #include "quorvellan_object_list.h"
 #include "schema_name_registration.h"
 #include "structure.h"
+#include "table_callbacks.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ void TQuorvellanGame::BuildFieldDefinitions(int32_t fileVersion, int32_t current
         for (const TSchemaField& field : GetSchemaFields(index)) {
             structure.AddField(MakeDefinition(field));
         }
+        SetSchemaCallbacks(index, structure);
     }
 }
 

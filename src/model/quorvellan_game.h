@@ -40,9 +40,9 @@ public:
     // program's version again: values of fields that ended before it are dropped.
     bool LoadGame(const std::string& gamePath, TXMLFileReader& reader);
     // The second step, at game initialisation: reads the whole document again from the
-    // reader, with a loading progress signal to the listener before each table, then
-    // refuses a game of a data version below 99 and leaves the structures at the
-    // program's version.
+    // reader, with a loading progress signal to the listener before each table, converts a
+    // game of an older data version and completes it (UpgradeData), and leaves the
+    // structures at the program's version. False when the upgrade refuses the game.
     bool LoadFromReader(TXMLFileReader& reader, TSignalSlot* listener,
                         const TLoadSaveProgressHandler& handler);
     using TQuorvellan::LoadFromReader;
@@ -51,6 +51,11 @@ public:
     // does not hold keep their values.
     bool LoadSaveGame(const std::string& path, const std::string& baseDirectory,
                       int32_t* outVersion = nullptr);
+
+    // Converts the game just read from a file of the data version, step by step, to what the
+    // current version expects, then completes it as every game is at load time. False when
+    // the version is below 99 (nothing is changed) or when the completions refuse the game.
+    bool UpgradeData(int32_t fileVersion);
 
     // The conversion of files below version 129: each outfit's walk, talk and standing
     // animations get the orders 0, 1, 2 ... by ascending direction, ties by their old order.

@@ -4,13 +4,6 @@
 #include "structure.h"
 #include "xml_file_reader.h"
 
-namespace {
-
-// Files of older data versions cannot be converted.
-constexpr int32_t kOldestReadableVersion = 99;
-
-}  // namespace
-
 bool TQuorvellanGame::LoadGame(const std::string& gamePath, TXMLFileReader& reader) {
     std::string path = Paths::MakeAbsolute(gamePath);
     std::string directory = Paths::DirectoryOf(path);
@@ -27,12 +20,9 @@ bool TQuorvellanGame::LoadFromReader(TXMLFileReader& reader, TSignalSlot* listen
                                      const TLoadSaveProgressHandler& handler) {
     int32_t version = -1;
     bool loaded = TQuorvellan::LoadFromReader(reader, &version, false, false, listener, handler);
-    if (loaded && version < kOldestReadableVersion) {
-        LogError(
-            "only games in Version >= 99 are supported... (please convert your game from 2.x to "
-            "3.0 with the converter tool)");
-        loaded = false;
-    }
+    // The conversion reads the values of fields that ended before the program's version,
+    // which go when the structures return to it.
+    if (loaded) loaded = UpgradeData(version);
     ReturnToProgramVersion();
     return loaded;
 }

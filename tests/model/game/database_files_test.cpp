@@ -11,6 +11,7 @@
 
 #include "../container_fixtures.h"
 #include "base/path.h"
+#include "base/random_generator.h"
 #include "base/signal_slot.h"
 #include "model/composed_file.h"
 #include "model/container_registry.h"
@@ -63,8 +64,10 @@ protected:
         return MakeVirtualPath(m_dir.File("game.qvg"), eContainerMain, -1, 1);
     }
 
-    // Both loading steps; the text of the database read.
+    // Both loading steps; the text of the database read. The random values that the load
+    // draws come from the same sequence every time.
     std::string LoadBoth(const std::string& gamePath) {
+        TRandomGenerator::Game().Seed(1);
         TQuorvellanGame db(TQuorvellanGame::eKeepRandomSequence);
         TXMLFileReader reader;
         if (!db.LoadGame(gamePath, reader) || !db.LoadFromReader(reader, nullptr, {})) {
@@ -116,6 +119,8 @@ TEST_F(DatabaseFilesTest, FirstStepReadsTheGameObjectAndTheEarlyTablesSecondStep
 
     TRecordingSlot slot;
     ASSERT_TRUE(db.LoadFromReader(reader, &slot, {}));
+    // The load-time completions that follow the reading write into the database.
+    EXPECT_TRUE(db.IsModified());
     EXPECT_EQ(slot.steps.size(), 36u);
     EXPECT_EQ(slot.steps.front(), 1);
     EXPECT_EQ(slot.steps.back(), 36);
@@ -123,7 +128,6 @@ TEST_F(DatabaseFilesTest, FirstStepReadsTheGameObjectAndTheEarlyTablesSecondStep
     EXPECT_EQ(db.GetObjectCount(eCharacters), 1);
     EXPECT_EQ(db.GetObjectCount(eTextLanguages), 5);
     EXPECT_EQ(db.GetObjectCount(eLoadings), 1);
-    EXPECT_FALSE(db.IsModified());
     EXPECT_TRUE(TModelInvariantChecker(db).Check());
 
     // Owners come from the parent links, and plain links resolve.

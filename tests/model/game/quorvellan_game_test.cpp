@@ -17,6 +17,7 @@
 #include "model/quorvellan_object_list.h"
 #include "model/structure.h"
 #include "model/table.h"
+#include "model/table_callbacks.h"
 #include "model/xml_names.h"
 #include "support/log_capture.h"
 #include "support/model_invariants.h"
@@ -69,7 +70,11 @@ TEST(QuorvellanGameTest, EveryTableExistsWithItsIdNamesAndStructure) {
         EXPECT_EQ(table->GetName(), row.constant);
         EXPECT_EQ(table->GetSavedObjectField(), row.savedObjectField);
         EXPECT_EQ(table->IsFirstLoad(), row.early);
-        EXPECT_EQ(table->GetObjectCount(), 0);
+        // Only what the game object's defaults create.
+        int32_t expectedCount = row.id == eInterfaceClasses                    ? 5
+                                : row.id == eLoadings || row.id == eLanguages ? 1
+                                                                              : 0;
+        EXPECT_EQ(table->GetObjectCount(), expectedCount);
         EXPECT_EQ(db.GetTableIdByName(std::string(row.plural), true), row.id);
         EXPECT_EQ(db.GetTableSingularName(row.id, true), row.singular);
         EXPECT_EQ(db.GetTableEnumName(row.id, true), row.constant);
@@ -241,6 +246,14 @@ TEST(QuorvellanGameTest, OutfitAnimationsAreOrderedByDirection) {
     };
     TQuorvellanObject first = ObjectOf(db, eOutfits);
     TQuorvellanObject second = ObjectOf(db, eOutfits);
+    // Without the walk and standing animations that new outfits get.
+    for (const TQuorvellanObject& outfit : {first, second}) {
+        for (int field : {OutfitWalkAnimations, OutfitStandingAnimations}) {
+            TQuorvellanObjectList made;
+            outfit.GetLinks(field, 0, made);
+            for (size_t i = 0; i < made.Count(); ++i) db.DeleteObject(made[i]);
+        }
+    }
     std::vector<TQuorvellanObject> walk, talk, standing, other;
     for (auto [direction, order] : {std::pair{180, 1}, {0, 2}, {90, 3}})
         walk.push_back(animation(first, OutfitWalkAnimations, direction, order));
@@ -263,6 +276,8 @@ TEST(QuorvellanGameTest, OutfitAnimationsAreOrderedByDirection) {
 // defaults.
 TEST(QuorvellanGameTest, OnlyTheRunsDatabaseSeedsTheRandomGenerator) {
     static int defaultsGiven = 0;
+    // The first database builds the definitions, which set the schema's own callbacks.
+    { TQuorvellanGame first(TQuorvellanGame::eKeepRandomSequence); }
     TStructure& gameStructure = *GetSchemaStructure(eGame);
     gameStructure.SetNewObjectCallback([](TQuorvellanObject& object) {
         EXPECT_EQ(object.GetId(), kGameObjectId);
@@ -285,7 +300,7 @@ TEST(QuorvellanGameTest, OnlyTheRunsDatabaseSeedsTheRandomGenerator) {
     EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
     EXPECT_LE(std::stoi(id), TRandomGenerator::kMax);
     EXPECT_EQ(defaultsGiven, 2);
-    gameStructure.SetNewObjectCallback(nullptr);
+    gameStructure.SetNewObjectCallback(GetNewObjectCallback(eGame));
 }
 
 // Shutting the data model down frees the names; a database made afterwards registers them

@@ -1,0 +1,15 @@
+#include "tt_scene.h"
+
+#include "game_schema_names.h"
+#include "tt_text.h"
+
+std::string TTScene::GetNameText() const {
+    return IsEmpty() ? std::string() : TTText(GetLink(SceneName)).GetText();
+}
+
+std::string TTObject::GetNameText() const {
+    if (IsEmpty())
+        return {};
+    std::string text = TTText(GetLink(ObjectName)).GetText();
+    return text.empty() ? GetName() : text;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "model/game_schema_structures.h"
+#include "model/game_schema_types.h"
+#include "model/quorvellan_game.h"
+#include "model/quorvellan_object.h"
+#include "model/structure.h"
+
+// The game database for tests that build their game through the object model. Given an
+// older data version, its structures describe such a file while it lives, as while the file
+// is read: the objects have legacy blocks for the fields of that version, which the upgrade
+// reads. It leaves the game's random sequence alone.
+class TGameTestDatabase : public TQuorvellanGame {
+public:
+    explicit TGameTestDatabase(int32_t fileVersion = kGameDataVersion)
+        : TQuorvellanGame(eKeepRandomSequence), m_fileVersion(fileVersion) {
+        if (m_fileVersion == kGameDataVersion)
+            return;
+        BuildFieldDefinitions(m_fileVersion, kGameDataVersion);
+        CreateLegacyBlocks();
+    }
+    ~TGameTestDatabase() override {
+        if (m_fileVersion == kGameDataVersion)
+            return;
+        FreeLegacyBlocks();
+        BuildFieldDefinitions(kGameDataVersion, kGameDataVersion);
+    }
+
+    TQuorvellanObject Create(int32_t tableId, const TQuorvellanObject& parent, int field) {
+        TQuorvellanObject object;
+        CreateObject(object, tableId, parent, field);
+        return object;
+    }
+
+    static TStructure& Structure(int index) { return *GetSchemaStructure(index); }
+
+private:
+    int32_t m_fileVersion;
+};
