@@ -1,6 +1,8 @@
 #include "load_completions.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "base/log.h"
@@ -58,33 +60,67 @@ void SetScrollDistances(TQuorvellanObject& game) {
 // Where an animation's mirror links lead: the first animation that mirrors nothing, and
 // whether an odd number of mirrorings lies between, so that a mirror of a mirror shows its
 // source the right way round. A chain that comes back onto itself is a cycle; its
-// animation is then built from the animation it names directly, mirrored.
+// animation is then built from the animation it names directly, mirrored. Sources never
+// change during the pass, so each chain is followed once, however long.
 struct TMirrorSource {
-    TQuorvellanObject animation;
+    TObjectId animation;
     bool mirrored = true;
     bool cycle = false;
 };
 
-TMirrorSource FollowMirrors(const TQuorvellanObject& animation) {
-    std::vector<TObjectId> chain{animation.GetId()};
-    TQuorvellanObject current = animation.GetLink(AnimationMirror);
-    while (true) {
-        if (std::find(chain.begin(), chain.end(), current.GetId()) != chain.end()) {
-            return {animation.GetLink(AnimationMirror), true, true};
+class TMirrorResolver {
+public:
+    TMirrorSource Resolve(const TQuorvellanObject& animation) {
+        std::vector<TQuorvellanObject> chain;
+        TQuorvellanObject current(animation);
+        TMirrorSource end;
+        while (true) {
+            auto known = m_resolved.find(Key(current));
+            if (known != m_resolved.end()) {
+                end = known->second;
+                break;
+            }
+            if (std::any_of(chain.begin(), chain.end(),
+                            [&current](const TQuorvellanObject& a) { return a == current; })) {
+                end.cycle = true;
+                break;
+            }
+            TQuorvellanObject next = current.GetLink(AnimationMirror);
+            if (next.IsEmpty()) {
+                end = {current.GetId(), false, false};
+                break;
+            }
+            chain.push_back(current);
+            current = next;
         }
-        TQuorvellanObject next = current.GetLink(AnimationMirror);
-        if (next.IsEmpty())
-            return {current, chain.size() % 2 == 1, false};
-        chain.push_back(current.GetId());
-        current = next;
+        // Back along the chain, each animation is one mirroring further from the source.
+        for (size_t i = chain.size(); i-- > 0;) {
+            if (end.cycle) {
+                m_resolved[Key(chain[i])] = {chain[i].GetLink(AnimationMirror).GetId(), true, true};
+            } else {
+                end.mirrored = !end.mirrored;
+                m_resolved[Key(chain[i])] = end;
+            }
+        }
+        return m_resolved[Key(animation)];
     }
-}
+
+private:
+    static std::pair<int32_t, int32_t> Key(const TQuorvellanObject& object) {
+        return {object.GetId().tableId, object.GetId().objectId};
+    }
+
+    std::map<std::pair<int32_t, int32_t>, TMirrorSource> m_resolved;
+};
 
 // Takes over the values of the mirrored animation, keeping its own name, direction and
 // mirror link, so that the animation stays what the game calls it.
-void RebuildMirror(TQuorvellanObject& animation) {
-    TMirrorSource source = FollowMirrors(animation);
-    if (source.cycle) {
+void RebuildMirror(TQuorvellanObject& animation, TMirrorResolver& resolver) {
+    TMirrorSource found = resolver.Resolve(animation);
+    TQuorvellanObject source;
+    if (!animation.GetModel()->GetObject(found.animation, source, false))
+        return;
+    if (found.cycle) {
         LogWarning("The animation '%s' (id: %d) mirrors itself.", animation.GetNamePath(3),
                    animation.GetId().objectId);
     }
@@ -95,10 +131,10 @@ void RebuildMirror(TQuorvellanObject& animation) {
             fields.push_back(field.id);
         }
     }
-    animation.CopyValuesFrom(source.animation, false, &fields);
-    TTAnimation(animation).SetFramesMirrored(source.mirrored);
+    animation.CopyValuesFrom(source, false, &fields);
+    TTAnimation(animation).SetFramesMirrored(found.mirrored);
     TQuorvellanObjectList frames;
-    source.animation.GetOrderedLinks(AnimationPropertyFrames, frames);
+    source.GetOrderedLinks(AnimationPropertyFrames, frames);
     animation.SetLinks(AnimationPropertyFrames, frames, true);
 }
 
@@ -116,9 +152,10 @@ bool CompleteLoadedGame(TQuorvellan& model) {
     });
     TQuorvellanObject game = model.GetGameObject();
     SetScrollDistances(game);
-    ForEach(model, eAnimations, [](TQuorvellanObject& animation) {
+    TMirrorResolver resolver;
+    ForEach(model, eAnimations, [&resolver](TQuorvellanObject& animation) {
         if (!animation.GetLink(AnimationMirror).IsEmpty())
-            RebuildMirror(animation);
+            RebuildMirror(animation, resolver);
     });
     if (model.GetObjectCount(eScenes) > 0 && game.GetLink(GameFirstCharacter).IsEmpty()) {
         LogError(

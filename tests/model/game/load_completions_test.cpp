@@ -185,3 +185,24 @@ TEST_F(LoadCompletionsTest, CurrentVersionRunsOnlyTheCompletions) {
     EXPECT_EQ(dice.GetInt(ValueInt), 5);
     EXPECT_EQ(m_game.GetInt(GamePictureCacheSize), 7);
 }
+
+// Along a chain of mirrors each step turns the picture once more; a chain that runs into a
+// loop is reported for every animation on it.
+TEST_F(LoadCompletionsTest, MirrorChainsAlternateAndLoopsAreReported) {
+    std::vector<TQuorvellanObject> chain{Animation("a0", 0, "a.png")};
+    for (int i = 1; i < 6; ++i) {
+        chain.push_back(Animation(("a" + std::to_string(i)).c_str(), 0, nullptr));
+        chain.back().SetLink(AnimationMirror, chain[i - 1], false);
+    }
+    TQuorvellanObject ping = Animation("ping", 0, "ping.png");
+    TQuorvellanObject pong = Animation("pong", 0, "pong.png");
+    ping.SetLink(AnimationMirror, pong, false);
+    pong.SetLink(AnimationMirror, ping, false);
+    TLogCapture log;
+    ASSERT_TRUE(CompleteLoadedGame(m_db));
+    for (size_t i = 1; i < chain.size(); ++i) {
+        EXPECT_EQ(SpritePaths(chain[i], i % 2 == 1), std::vector<std::string>{"a.png"}) << i;
+    }
+    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(SpritePaths(ping, true).size(), 1u);
+}
