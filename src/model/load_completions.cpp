@@ -10,20 +10,11 @@
 #include "quorvellan.h"
 #include "quorvellan_object.h"
 #include "quorvellan_object_list.h"
+#include "for_each_object.h"
 #include "tt_animation.h"
 #include "tt_value.h"
 
 namespace {
-
-template <typename F>
-void ForEach(TQuorvellan& model, int32_t tableId, F complete) {
-    TQuorvellanObjectList objects;
-    model.GetObjects(tableId, objects, false);
-    for (size_t i = 0; i < objects.Count(); ++i) {
-        if (!objects[i].IsEmpty())
-            complete(objects[i]);
-    }
-}
 
 void RemoveEmptySprite(TQuorvellan& model, TQuorvellanObject& object) {
     TQuorvellanObject sprite = object.GetLink(ObjectSprite);
@@ -141,11 +132,11 @@ void RebuildMirror(TQuorvellanObject& animation, TMirrorResolver& resolver) {
 }  // namespace
 
 bool CompleteLoadedGame(TQuorvellan& model) {
-    ForEach(model, eObjects, [&model](TQuorvellanObject& object) {
+    ForEachObject(model, eObjects, [&model](TQuorvellanObject& object) {
         RemoveEmptySprite(model, object);
         PlaceOnFirstWayPoint(object);
     });
-    ForEach(model, eValues, [](TQuorvellanObject& value) {
+    ForEachObject(model, eValues, [](TQuorvellanObject& value) {
         if (value.GetBool(ValueRandom)) {
             TTValue(value).SetRandom(value.GetInt(ValueRandomMin), value.GetInt(ValueRandomMax));
         }
@@ -153,7 +144,7 @@ bool CompleteLoadedGame(TQuorvellan& model) {
     TQuorvellanObject game = model.GetGameObject();
     SetScrollDistances(game);
     TMirrorResolver resolver;
-    ForEach(model, eAnimations, [&resolver](TQuorvellanObject& animation) {
+    ForEachObject(model, eAnimations, [&resolver](TQuorvellanObject& animation) {
         if (!animation.GetLink(AnimationMirror).IsEmpty())
             RebuildMirror(animation, resolver);
     });

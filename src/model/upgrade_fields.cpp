@@ -6,19 +6,10 @@
 #include "quorvellan_game.h"
 #include "quorvellan_object.h"
 #include "quorvellan_object_list.h"
+#include "for_each_object.h"
 #include "upgrade_steps.h"
 
 namespace {
-
-template <typename F>
-void ForEach(TQuorvellan& model, int32_t tableId, F convert) {
-    TQuorvellanObjectList objects;
-    model.GetObjects(tableId, objects, false);
-    for (size_t i = 0; i < objects.Count(); ++i) {
-        if (!objects[i].IsEmpty())
-            convert(objects[i]);
-    }
-}
 
 std::string ReplaceLineBreakTags(std::string text) {
     for (size_t at = text.find("<br>"); at != std::string::npos; at = text.find("<br>", at)) {
@@ -46,26 +37,26 @@ int32_t SpaceWidthOf(const TQuorvellanObject& font) {
 }
 
 void SetVisibilitiesBelow100(TQuorvellan& model) {
-    ForEach(model, eCharacters, [](TQuorvellanObject& character) {
+    ForEachObject(model, eCharacters, [](TQuorvellanObject& character) {
         character.SetInt(CharacterVisibility, 100, eWriteQuiet);
         character.SetInt(CharacterDestVisibility, 100, eWriteQuiet);
     });
-    ForEach(model, eObjects, [](TQuorvellanObject& object) {
+    ForEachObject(model, eObjects, [](TQuorvellanObject& object) {
         object.SetInt(ObjectVisibility, 100, eWriteQuiet);
         object.SetInt(ObjectDestVisibility, 100, eWriteQuiet);
     });
-    ForEach(model, eScenes,
+    ForEachObject(model, eScenes,
             [](TQuorvellanObject& scene) { scene.SetInt(SceneBrightness, 100, eWriteQuiet); });
 }
 
 void MoveButtonAndDialogFieldsBelow100(TQuorvellan& model) {
-    ForEach(model, eButtons, [](TQuorvellanObject& button) {
+    ForEachObject(model, eButtons, [](TQuorvellanObject& button) {
         button.SetInt(ButtonCommandType, button.GetInt(ButtonType), eWriteQuiet);
         button.SetInt(ButtonType, button.GetInt(ButtonAction), eWriteQuiet);
         button.SetBool(ButtonUseOnCurrentCharacter, button.GetBool(ButtonUseOnOwnCharacter),
                        eWriteQuiet);
     });
-    ForEach(model, eDialogParts, [](TQuorvellanObject& part) {
+    ForEachObject(model, eDialogParts, [](TQuorvellanObject& part) {
         part.SetBool(DialogPartConditionNegate, !part.GetBool(DialogPartConditionValue),
                      eWriteQuiet);
     });
@@ -77,7 +68,7 @@ void SetGameSettingsBelow100(TQuorvellan& model) {
         game.SetInt(field, 0, eWriteQuiet);
     }
     game.SetBool(GameKeepCharacterSpritesDuringMenus, true, eWriteQuiet);
-    ForEach(model, eInterfaces, [](TQuorvellanObject& interface) {
+    ForEachObject(model, eInterfaces, [](TQuorvellanObject& interface) {
         interface.SetBool(InterfaceVisible, true, eWriteQuiet);
     });
     game.SetBool(GameAutoHideInterfacesInMenu, true, eWriteQuiet);
@@ -86,13 +77,13 @@ void SetGameSettingsBelow100(TQuorvellan& model) {
 }
 
 void ConvertTextsAndCursorsBelow100(TQuorvellan& model) {
-    ForEach(model, eTextLanguages, [](TQuorvellanObject& entry) {
+    ForEachObject(model, eTextLanguages, [](TQuorvellanObject& entry) {
         const std::string& text = entry.GetString(TextLanguageText);
         if (text.empty())
             return;
         entry.SetString(TextLanguageText, TrimTextEnd(ReplaceLineBreakTags(text)), eWriteSet);
     });
-    ForEach(model, eCursors, [](TQuorvellanObject& cursor) {
+    ForEachObject(model, eCursors, [](TQuorvellanObject& cursor) {
         for (int field : {CursorActiveAnimation, CursorInactiveAnimation}) {
             TQuorvellanObject animation = cursor.GetLink(field);
             if (animation.IsEmpty())
@@ -115,7 +106,7 @@ void UpgradeBelow100(TQuorvellanGame& model) {
     SetVisibilitiesBelow100(model);
     MoveButtonAndDialogFieldsBelow100(model);
     ConvertActionPartsBelow100(model);
-    ForEach(model, eFonts, [](TQuorvellanObject& font) {
+    ForEachObject(model, eFonts, [](TQuorvellanObject& font) {
         font.SetInt(FontSpaceWidth, SpaceWidthOf(font), eWriteQuiet);
     });
     SetGameSettingsBelow100(model);
@@ -123,7 +114,7 @@ void UpgradeBelow100(TQuorvellanGame& model) {
 }
 
 void UpgradeBelow103(TQuorvellanGame& model) {
-    ForEach(model, eObjects, [](TQuorvellanObject& object) {
+    ForEachObject(model, eObjects, [](TQuorvellanObject& object) {
         if (!object.GetBool(ObjectIsItem))
             return;
         TQuorvellanObjectList actions;
@@ -147,7 +138,7 @@ void UpgradeBelow107(TQuorvellanGame& model) {
         AssignLinkOf(game, GameActionTextFont, interfaces[0].GetLink(InterfaceActionTextFont));
     }
     ConvertActionPartsBelow107(model);
-    ForEach(model, eCursors, [](TQuorvellanObject& cursor) {
+    ForEachObject(model, eCursors, [](TQuorvellanObject& cursor) {
         for (int field : {CursorActiveAnimation, CursorInactiveAnimation}) {
             cursor.GetLink(field).SetBool(AnimationUseIndividualPause, true, eWriteQuiet);
         }
@@ -155,7 +146,7 @@ void UpgradeBelow107(TQuorvellanGame& model) {
 }
 
 void UpgradeBelow112(TQuorvellanGame& model) {
-    ForEach(model, eAnimations, [](TQuorvellanObject& animation) {
+    ForEachObject(model, eAnimations, [](TQuorvellanObject& animation) {
         int32_t replay = animation.GetBool(AnimationRandomOrder)         ? 2
                          : animation.GetBool(AnimationOppositeDirection) ? 1
                                                                          : 0;
@@ -164,7 +155,7 @@ void UpgradeBelow112(TQuorvellanGame& model) {
 }
 
 void UpgradeBelow113(TQuorvellanGame& model) {
-    ForEach(model, eAnimations, [](TQuorvellanObject& animation) {
+    ForEachObject(model, eAnimations, [](TQuorvellanObject& animation) {
         int32_t owner = animation.GetParent().GetId().tableId;
         if (owner == eOutfits || owner == eCursors)
             return;
@@ -173,7 +164,7 @@ void UpgradeBelow113(TQuorvellanGame& model) {
 }
 
 void UpgradeBelow115(TQuorvellanGame& model) {
-    ForEach(model, eCharacters,
+    ForEachObject(model, eCharacters,
             [](TQuorvellanObject& character) { character.SetInt(CharacterTint, -1, eWriteQuiet); });
 }
 
@@ -190,7 +181,7 @@ void UpgradeBelow121(TQuorvellanGame& model) {
 }
 
 void UpgradeBelow127(TQuorvellanGame& model) {
-    ForEach(model, ePoints, [](TQuorvellanObject& point) {
+    ForEachObject(model, ePoints, [](TQuorvellanObject& point) {
         TQuorvellanObjectList relations;
         point.GetLinks(PointRelations, 0, relations);
         TQuorvellanObjectList kept;
@@ -216,7 +207,7 @@ void UpgradeBelow137(TQuorvellanGame& model) {
 }
 
 void UpgradeBelow140(TQuorvellanGame& model) {
-    ForEach(model, eOutfits, [](TQuorvellanObject& outfit) {
+    ForEachObject(model, eOutfits, [](TQuorvellanObject& outfit) {
         outfit.SetInt(OutfitCameraHeight, 0, eWriteSet);
         outfit.SetInt(OutfitCameraAngle, 0, eWriteSet);
         for (int field : {OutfitLightPosX, OutfitLightPosY, OutfitLightPosZ}) {
@@ -227,7 +218,7 @@ void UpgradeBelow140(TQuorvellanGame& model) {
 }
 
 void UpgradeBelow142(TQuorvellanGame& model) {
-    ForEach(model, eOutfits, [](TQuorvellanObject& outfit) {
+    ForEachObject(model, eOutfits, [](TQuorvellanObject& outfit) {
         outfit.SetInt(OutfitModelScaleFactor, 100, eWriteSet);
         outfit.SetBool(OutfitModelShowShadow, true, eWriteSet);
         outfit.SetInt(OutfitModelShadowTranslucency, 20, eWriteSet);
@@ -240,7 +231,7 @@ void UpgradeBelow142(TQuorvellanGame& model) {
 }
 
 void UpgradeBelow144(TQuorvellanGame& model) {
-    ForEach(model, eOutfits, [](TQuorvellanObject& outfit) {
+    ForEachObject(model, eOutfits, [](TQuorvellanObject& outfit) {
         outfit.SetInt(OutfitAmbientLightColor, 0x7F7F66, eWriteSet);
     });
 }
