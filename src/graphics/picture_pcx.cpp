@@ -79,6 +79,10 @@ bool TPicturePCX::Decode(TFile& file, TPictureMEM& picture) {
             }
             target = picture.WritePixel(target, red, green, blue, key.AlphaOf(red, green, blue));
         }
+        // A line shorter than the picture is wide leaves the rest of the row black.
+        for (int x = width; x < picture.GetPixelWidth(); ++x) {
+            target = picture.WritePixel(target, 0, 0, 0, key.AlphaOf(0, 0, 0));
+        }
     }
     return true;
 }

@@ -336,14 +336,17 @@ def rle(values):
     return bytes(out)
 
 
-def pcx_palette_fixture(name, width, height, rng, x_min=0, marker=12, overrun=False):
-    bytes_per_line = width + (width & 1)
+def pcx_palette_fixture(name, width, height, rng, x_min=0, marker=12, overrun=False,
+                        bytes_per_line=None):
+    """A line shorter than the picture is wide leaves the columns past it black."""
+    if bytes_per_line is None:
+        bytes_per_line = width + (width & 1)
     palette = [(rng.randint(0, 255), rng.randint(0, 255), rng.randint(0, 255))
                for _ in range(256)]
     rows = [[rng.choice((3, 3, 3, 200, 7)) for _ in range(width)] for _ in range(height)]
     data = b""
     for y, row in enumerate(rows):
-        line = row + [0] * (bytes_per_line - width)
+        line = (row + [0] * bytes_per_line)[:bytes_per_line]
         if overrun and y == 0:
             # A run longer than the rest of the line: it ends with the line.
             line = [9] * bytes_per_line
@@ -351,7 +354,8 @@ def pcx_palette_fixture(name, width, height, rng, x_min=0, marker=12, overrun=Fa
             data += bytes([192 | (bytes_per_line + 20), 9])
             continue
         data += rle(line)
-    expected = [palette[i] + (255,) for row in rows for i in row]
+    expected = [(palette[i] if x < bytes_per_line else (0, 0, 0)) + (255,)
+                for row in rows for x, i in enumerate(row)]
     body = (pcx_header(x_min, 2, x_min + width - 1, 2 + height - 1, 1, bytes_per_line) + data +
             bytes([marker]) + b"".join(bytes(c) for c in palette))
     return name + ".pcx", body, width, height, expected if marker == 12 else None, False
@@ -380,6 +384,7 @@ def pcx_fixtures():
         pcx_palette_fixture("palette", 13, 6, rng),
         pcx_palette_fixture("wide", 100, 2, rng, x_min=5),
         pcx_palette_fixture("overrun", 10, 3, rng, overrun=True),
+        pcx_palette_fixture("shortline", 9, 4, rng, bytes_per_line=6),
         pcx_rgb_fixture("rgb", 11, 7, rng),
         # Refused: the marker before the palette is not 12.
         pcx_palette_fixture("marker11", 4, 4, rng, marker=11),
