@@ -64,8 +64,22 @@ def broken(src):
     }
 
 
-def main(directory):
+def write_seeds(directory, seeds):
     os.makedirs(directory, exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(directory, name), "wb") as f:
+            f.write(data)
+
+
+def run(main, usage):
+    """Calls main with the one directory argument, or prints the usage."""
+    if len(sys.argv) != 2:
+        print(usage, file=sys.stderr)
+        sys.exit(2)
+    main(sys.argv[1])
+
+
+def main(directory):
     src = small_sources()
     seeds = {
         "game.qvg": mc.pack(every_flag(src), mc.GAME_KEY)[0],
@@ -78,13 +92,8 @@ def main(directory):
         "zero-sizes-clear.qvg": mc.container_bytes([(0, 0, 0, 0)] * 4, [], ""),
     }
     seeds.update(broken(src))
-    for name, data in seeds.items():
-        with open(os.path.join(directory, name), "wb") as f:
-            f.write(data)
+    write_seeds(directory, seeds)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        sys.exit(2)
-    main(sys.argv[1])
+    run(main, __doc__)

@@ -12,6 +12,7 @@ import sys
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "model"))
 import make_containers as mc  # noqa: E402
+from make_container_seeds import run, write_seeds  # noqa: E402
 
 
 def main(directory):
@@ -37,14 +38,8 @@ def main(directory):
         "broken-project-root.dat": savegame(state.replace(b"SaveGame", b"Project")),
         "broken-cut-file.dat": savegame(state)[:200],
     }
-    os.makedirs(directory, exist_ok=True)
-    for name, data in seeds.items():
-        with open(os.path.join(directory, name), "wb") as f:
-            f.write(data)
+    write_seeds(directory, seeds)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        sys.exit(2)
-    main(sys.argv[1])
+    run(main, __doc__)

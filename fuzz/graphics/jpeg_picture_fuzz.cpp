@@ -2,12 +2,4 @@
 
 #include "picture_fuzz.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Fuzz::SilenceLog();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Fuzz::DecodePicture(data, size, "fuzz.jpg");
-    return 0;
-}
+QV_PICTURE_FUZZ_TARGET("fuzz.jpg")

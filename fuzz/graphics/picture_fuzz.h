@@ -58,9 +58,14 @@ inline void DecodePicture(const uint8_t* data, size_t size, const char* fileName
     int32_t key = plain ? pictures.none.GetPixelColor({0, 0}, 1.0f) : 0;
     bool keyed = LoadPixels(pictures.colourKey, path, eTransparencyColorKey, key);
     bool alpha = LoadPixels(pictures.alpha, path, eTransparencyAlpha, 0);
-    Check(keyed == plain && alpha == plain, "a file decodes in every mode or in none");
-    if (!plain) return;
     const TPictureIO& picture = pictures.none;
+    // A colour key needs a fourth byte per pixel, which a picture near the size limit may
+    // not have room for.
+    bool keyFits =
+        int64_t(picture.GetWidth()) * picture.GetHeight() * 4 <= TPictureMEM::kMaxOwnBytes;
+    Check(alpha == plain && (keyed == plain || (plain && !keyFits)),
+          "a file decodes in every mode or in none");
+    if (!plain) return;
     Check(picture.HasPixels() && picture.GetPixelWidth() == picture.GetWidth() &&
               picture.GetPixelHeight() == picture.GetHeight(),
           "the pixels have the picture's size");
@@ -68,7 +73,18 @@ inline void DecodePicture(const uint8_t* data, size_t size, const char* fileName
           "alpha pixels exactly when the file has alpha");
     Check(pictures.alpha.GetBytesPerPixel() == picture.GetBytesPerPixel(),
           "alpha mode follows the file");
-    CheckPixels(pictures, uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16));
+    if (keyed) CheckPixels(pictures, uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16));
 }
 
 }  // namespace Fuzz
+
+// The entry points of a picture target reading files of the name's extension.
+#define QV_PICTURE_FUZZ_TARGET(fileName)                                   \
+    extern "C" int LLVMFuzzerInitialize(int*, char***) {                   \
+        Fuzz::SilenceLog();                                                \
+        return 0;                                                          \
+    }                                                                      \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
+        Fuzz::DecodePicture(data, size, fileName);                         \
+        return 0;                                                          \
+    }

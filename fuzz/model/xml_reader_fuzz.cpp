@@ -26,63 +26,45 @@ int32_t ElementId(const TXMLFileReader& reader) {
     return 0;
 }
 
-template <typename Item>
-void MirrorList(TXMLFileReader& reader, TXMLFileWriter& writer, int32_t id,
-                bool (TXMLFileReader::*read)(int32_t, std::vector<Item>&),
-                void (TXMLFileWriter::*write)(int32_t, const std::vector<Item>&)) {
-    std::vector<Item> items;
-    Fuzz::Check((reader.*read)(id, items), "a list element reads as a list");
-    (writer.*write)(id, items);
+// Reads one element of a typed form with the reader's operation and writes it again.
+template <typename Value>
+bool Mirror(TXMLFileReader& reader, TXMLFileWriter& writer, int32_t id,
+            bool (TXMLFileReader::*read)(int32_t, Value&),
+            void (TXMLFileWriter::*write)(int32_t, const Value&)) {
+    Value value{};
+    Fuzz::Check((reader.*read)(id, value), "an element of a typed form reads");
+    (writer.*write)(id, value);
+    return true;
 }
 
 // Reads one typed element, consuming it; false for an element of no typed form.
 bool MirrorTyped(TXMLFileReader& reader, TXMLFileWriter& writer, int32_t id) {
-    TPoint point;
-    TRect rect;
-    TSprite sprite;
+    using R = TXMLFileReader;
+    using W = TXMLFileWriter;
     switch (id) {
     case eXMLNamePoint:
     case eXMLNamePosition:
-        Fuzz::Check(reader.ReadOptionalPoint(id, point), "a point element reads");
-        writer.WritePoint(id, point);
-        return true;
+        return Mirror(reader, writer, id, &R::ReadOptionalPoint, &W::WritePoint);
     case eXMLNameRect:
     case eXMLNameCutting:
-        Fuzz::Check(reader.ReadOptionalRect(id, rect), "a rect element reads");
-        writer.WriteRect(id, rect);
-        return true;
+        return Mirror(reader, writer, id, &R::ReadOptionalRect, &W::WriteRect);
     case eXMLNameSprite:
     case eXMLNameMotiv:
-        Fuzz::Check(reader.ReadOptionalSprite(id, sprite), "a sprite element reads");
-        writer.WriteSprite(id, sprite);
-        return true;
+        return Mirror(reader, writer, id, &R::ReadOptionalSprite, &W::WriteSprite);
     case eXMLNameLinks:
-        MirrorList(reader, writer, id, &TXMLFileReader::ReadIntList, &TXMLFileWriter::WriteIntList);
-        return true;
+        return Mirror(reader, writer, id, &R::ReadIntList, &W::WriteIntList);
     case eXMLNameFloat:
-        MirrorList(reader, writer, id, &TXMLFileReader::ReadFloatList,
-                   &TXMLFileWriter::WriteFloatList);
-        return true;
+        return Mirror(reader, writer, id, &R::ReadFloatList, &W::WriteFloatList);
     case eXMLNameString:
-        MirrorList(reader, writer, id, &TXMLFileReader::ReadStringList,
-                   &TXMLFileWriter::WriteStringList);
-        return true;
+        return Mirror(reader, writer, id, &R::ReadStringList, &W::WriteStringList);
     case eXMLNamePath:
-        MirrorList(reader, writer, id, &TXMLFileReader::ReadPathList,
-                   &TXMLFileWriter::WritePathList);
-        return true;
+        return Mirror(reader, writer, id, &R::ReadPathList, &W::WritePathList);
     case eXMLNameStanding:
-        MirrorList(reader, writer, id, &TXMLFileReader::ReadPointList,
-                   &TXMLFileWriter::WritePointList);
-        return true;
+        return Mirror(reader, writer, id, &R::ReadPointList, &W::WritePointList);
     case eXMLNameAreaInFront:
-        MirrorList(reader, writer, id, &TXMLFileReader::ReadRectList,
-                   &TXMLFileWriter::WriteRectList);
-        return true;
+        return Mirror(reader, writer, id, &R::ReadRectList, &W::WriteRectList);
     case eXMLNameSpriteParts:
-        MirrorList(reader, writer, id, &TXMLFileReader::ReadSpriteList,
-                   &TXMLFileWriter::WriteSpriteList);
-        return true;
+        return Mirror(reader, writer, id, &R::ReadSpriteList, &W::WriteSpriteList);
     default:
         return false;
     }
