@@ -8,20 +8,12 @@
 #include "quorvellan_object_list.h"
 #include "value_guards.h"
 
-namespace {
-
-bool IsPlainWithTarget(const TLink& link) {
-    return !link.IsParentLink() && !link.IsAny() && !link.target.IsNone();
-}
-
-}  // namespace
-
 void TDataGroup::AddLinkRecord(int fieldId, const TObjectId& target) const {
     if (m_model) m_model->AddLinkRecord(GetOwnerId(), target, fieldId, true);
 }
 
 void TDataGroup::RemoveLinkRecord(const TLink& link) const {
-    if (m_model && IsPlainWithTarget(link)) {
+    if (m_model && link.IsPlainWithTarget()) {
         m_model->RemoveLinkRecord(GetOwnerId(), link.target, link.field);
     }
 }
@@ -59,7 +51,7 @@ bool TDataGroup::AssignSingleLink(const TFieldDefinition& field, const TLink& li
     }
     SlotValue<TLinkKind>(slot) = link;
     MarkModified();
-    if (IsPlainWithTarget(link)) AddLinkRecord(field.id, link.target);
+    if (link.IsPlainWithTarget()) AddLinkRecord(field.id, link.target);
     if (notify) NotifyListeners(field.id, eEventFieldChanged, &previous);
     return true;
 }
@@ -226,7 +218,7 @@ void TDataGroup::CopyLink(const TFieldDefinition& field, const TLink& source,
         RemoveLinkRecord(stored);
     }
     SlotValue<TLinkKind>(GetValueSlot(field)) = link;
-    if (IsPlainWithTarget(link)) AddLinkRecord(field.id, link.target);
+    if (link.IsPlainWithTarget()) AddLinkRecord(field.id, link.target);
 }
 
 void TDataGroup::CopyLinkList(const TFieldDefinition& field, const std::vector<TLink>& source,
@@ -238,6 +230,6 @@ void TDataGroup::CopyLinkList(const TFieldDefinition& field, const std::vector<T
     std::vector<TLink>& links = SlotValue<TLinkListKind>(GetValueSlot(field));
     links = source;
     for (const TLink& link : links) {
-        if (IsPlainWithTarget(link)) AddLinkRecord(field.id, link.target);
+        if (link.IsPlainWithTarget()) AddLinkRecord(field.id, link.target);
     }
 }

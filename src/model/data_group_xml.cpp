@@ -86,14 +86,10 @@ void ReadAttributeValue(const TXMLFileReader& reader, int kind, int fieldId, voi
     }
 }
 
-bool IsPlainWithTarget(const TLink& link) {
-    return !link.IsParentLink() && !link.IsAny() && !link.target.IsNone();
-}
-
 // The link index record of a link that is being replaced goes, so that the index ends the
 // read with one record per stored link. An object being checked has no database.
 void ForgetLink(const TDataGroup& group, int fieldId, const TLink& link) {
-    if (group.GetModel() && IsPlainWithTarget(link)) {
+    if (group.GetModel() && link.IsPlainWithTarget()) {
         group.GetModel()->RemoveLinkRecord(group.GetOwnerId(), link.target, fieldId);
     }
 }

@@ -28,6 +28,8 @@ struct TLink {
 
     bool IsParentLink() const { return flags & eParentLink; }
     bool IsAny() const { return flags & eAnyObject; }
+    // The links the database's link index holds a record of.
+    bool IsPlainWithTarget() const { return !IsParentLink() && !IsAny() && !target.IsNone(); }
 
     // Two any links are equal whatever else they hold.
     bool operator==(const TLink& other) const {

@@ -49,7 +49,7 @@ int Compare(const typename Info::Type& a, const typename Info::Type& b) {
 
 void RemoveLinkRecord(TDataGroup& group, const TLink& link) {
     TQuorvellan* model = group.GetModel();
-    if (!model || model->IsClearing() || link.IsParentLink() || link.target.IsNone()) return;
+    if (!model || model->IsClearing() || !link.IsPlainWithTarget()) return;
     model->RemoveLinkRecord(group.GetOwnerId(), link.target, link.field);
 }
 
