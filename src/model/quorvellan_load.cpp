@@ -15,6 +15,21 @@ bool OpenAndParse(TXMLFileReader& reader, const std::string& path) {
     return reader.Load();
 }
 
+// A savegame read tells no one of its progress; a project read leaves the database
+// unmodified.
+bool ReadDocument(TQuorvellan& model, TXMLFileReader& reader, int32_t* outVersion, bool saveGame,
+                  bool skipTables, TSignalSlot* listener,
+                  const TLoadSaveProgressHandler& handler) {
+    if (saveGame) {
+        return model.Serialize(true, reader, outVersion, skipTables, false, nullptr, {});
+    }
+    if (!model.Serialize(false, reader, outVersion, skipTables, false, listener, handler)) {
+        return false;
+    }
+    model.SetModified(false);
+    return true;
+}
+
 }  // namespace
 
 bool TQuorvellan::Serialize(bool saveGame, TXMLFileReader& reader, int32_t* outVersion,
@@ -48,14 +63,7 @@ bool TQuorvellan::LoadFromReader(TXMLFileReader& reader, int32_t* outVersion, bo
                                  bool skipTables, TSignalSlot* listener,
                                  const TLoadSaveProgressHandler& handler) {
     reader.Rewind();
-    if (saveGame) {
-        return Serialize(true, reader, outVersion, skipTables, false, nullptr, {});
-    }
-    if (!Serialize(false, reader, outVersion, skipTables, false, listener, handler)) {
-        return false;
-    }
-    m_modified = false;
-    return true;
+    return ReadDocument(*this, reader, outVersion, saveGame, skipTables, listener, handler);
 }
 
 bool TQuorvellan::LoadSaveGameFile(const std::string& path, const std::string& baseDirectory,
@@ -69,19 +77,14 @@ bool TQuorvellan::LoadSaveGameFile(const std::string& path, const std::string& b
     if (!OpenAndParse(reader, path)) {
         return false;
     }
-    if (saveGame) {
-        if (!baseDirectory.empty()) {
-            reader.SetDocumentPath(baseDirectory + "/savegame/somesavegame.zek");
-        }
-        if (!Serialize(true, reader, outVersion, skipTables, false, nullptr, {})) {
-            LogError("The savegame %s could not be read", path);
-            return false;
-        }
-        return true;
+    if (saveGame && !baseDirectory.empty()) {
+        reader.SetDocumentPath(baseDirectory + "/savegame/somesavegame.zek");
     }
-    if (!Serialize(false, reader, outVersion, skipTables, false, listener, handler)) {
+    if (!ReadDocument(*this, reader, outVersion, saveGame, skipTables, listener, handler)) {
+        if (saveGame) {
+            LogError("The savegame %s could not be read", path);
+        }
         return false;
     }
-    m_modified = false;
     return true;
 }
