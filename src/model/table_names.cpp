@@ -11,7 +11,7 @@
 namespace {
 
 bool NameLess(const TQuorvellanObject* a, const TQuorvellanObject* b) {
-    return Text::CompareUtf16(a->GetName(), b->GetName()) < 0;
+    return CompareObjectsByName(*a, *b);
 }
 
 bool NameBefore(const TQuorvellanObject* entry, const std::string& name) {
@@ -32,11 +32,6 @@ void TTable::PrepareNameIndex() {
     if (m_pendingNames.empty())
         return;
     std::stable_sort(m_pendingNames.begin(), m_pendingNames.end(), NameLess);
-    if (m_nameIndex.empty()) {
-        m_nameIndex.swap(m_pendingNames);
-        m_pendingNames.clear();
-        return;
-    }
     // A merge places each pending object before the entries of an equal name, where a search
     // for its sorted place would insert it, in one pass over the index.
     std::vector<TQuorvellanObject*> merged;
