@@ -276,9 +276,9 @@ bool TQuorvellanObject::SetName(const std::string& name) {
     if (m_model->GetTable(GetId().tableId, table)) {
         formerPosition = table->FindNamePosition(m_data->GetName(), GetId());
     }
+    // The data group marks the database modified.
     m_data->SetName(name);
     if (table) table->UpdateNameIndex(*this, formerPosition);
-    m_model->SetModified(true);
     return true;
 }
 
