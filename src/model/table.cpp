@@ -81,6 +81,15 @@ bool TTable::GetObjects(TQuorvellanObjectList& list, bool sorted) const {
     return true;
 }
 
+TQuorvellanObject& TTable::AppendObject(int32_t objectId, int32_t order) {
+    m_objects.push_back(
+        TQuorvellanObject::ConstructData(objectId, order, m_tableId, m_model, *m_structure));
+    TQuorvellanObject& object = *m_objects.back();
+    if (m_nameIndexBuilt)
+        m_pendingNames.push_back(&object);
+    return object;
+}
+
 void TTable::CreateObject(TQuorvellanObject& output, const TQuorvellanObject& parent,
                           int parentField, bool callNewObjectCallback) {
     if (m_nextId == kLastObjectId) {
@@ -93,11 +102,7 @@ void TTable::CreateObject(TQuorvellanObject& output, const TQuorvellanObject& pa
     if (parent.GetFieldType(parentField) == eValueLinkList) {
         order = parent.GetMaxLinkedOrder(parentField) + 1;
     }
-    m_objects.push_back(
-        TQuorvellanObject::ConstructData(m_nextId++, order, m_tableId, m_model, *m_structure));
-    TQuorvellanObject& object = *m_objects.back();
-    if (m_nameIndexBuilt)
-        m_pendingNames.push_back(&object);
+    TQuorvellanObject& object = AppendObject(m_nextId++, order);
     object.SetParent(parent, parentField);
     if (callNewObjectCallback)
         m_structure->CallNewObjectCallback(object);
@@ -179,11 +184,7 @@ bool TTable::AddReadObject(int32_t objectId, int32_t order, TQuorvellanObject& o
         LogReadProblem();
         return false;
     }
-    m_objects.push_back(
-        TQuorvellanObject::ConstructData(objectId, order, m_tableId, m_model, *m_structure));
-    TQuorvellanObject& object = *m_objects.back();
-    if (m_nameIndexBuilt)
-        m_pendingNames.push_back(&object);
+    TQuorvellanObject& object = AppendObject(objectId, order);
     m_nextId = std::max(m_nextId, objectId + 1);
     output.Attach(&object);
     return true;

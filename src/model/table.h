@@ -111,6 +111,8 @@ private:
     // Position of the object with that object id, or the size when there is none.
     size_t FindPosition(int32_t objectId) const;
     TQuorvellanObject* FindRealObject(const TObjectId& id) const;
+    // A new real object behind the others; it joins a built name index at the next search.
+    TQuorvellanObject& AppendObject(int32_t objectId, int32_t order);
     void PrepareNameIndex();
     void RemoveFromNameIndex(const TQuorvellanObject& object);
     void InsertIntoNameIndex(TQuorvellanObject* object);
