@@ -9,7 +9,7 @@
 
 namespace {
 
-int64_t NowMs() { return TClock::Current().NowMicroseconds() / 1000; }
+int64_t NowMs() { return TClock::Current().NowMilliseconds(); }
 
 class TEventPump {
 public:

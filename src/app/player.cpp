@@ -19,12 +19,6 @@
 #include "shell_loop_target.h"
 #include "startup_decisions.h"
 
-namespace {
-
-int64_t NowMs() { return TClock::Current().NowMicroseconds() / 1000; }
-
-}  // namespace
-
 TPlayer::TPlayer() = default;
 TPlayer::~TPlayer() = default;
 
@@ -47,7 +41,7 @@ int TPlayer::Run(const std::vector<std::string>& args) {
         ShutdownPlayer();
         return 1;
     }
-    TInputTranslator input(*m_loopTarget, NowMs());
+    TInputTranslator input(*m_loopTarget, TClock::Current().NowMilliseconds());
     input.SetViewport(m_viewport, m_gameSize.width, m_gameSize.height);
     input.SetLongPressTime(m_longPressTime);
     RunMainLoop(*m_loopTarget, input, m_window);
