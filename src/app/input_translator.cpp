@@ -19,20 +19,20 @@ int Clamp(int value, int size) { return std::clamp(value, 0, std::max(size - 1, 
 TInputTranslator::TInputTranslator(TMainLoopTarget& target, int64_t nowMs)
     : m_target(target), m_pressStartMs(nowMs), m_lastReleaseMs(nowMs) {}
 
-void TInputTranslator::SetViewport(const TViewport& viewport, int gameWidth, int gameHeight) {
+void TInputTranslator::SetViewport(const TRect& viewport, int gameWidth, int gameHeight) {
     m_viewport = viewport;
     m_gameWidth = gameWidth;
     m_gameHeight = gameHeight;
 }
 
-std::optional<TPoint2> TInputTranslator::OnMouseMotion(int windowX, int windowY) {
+std::optional<TPoint> TInputTranslator::OnMouseMotion(int windowX, int windowY) {
     int x = windowX - m_viewport.x;
     int y = windowY - m_viewport.y;
     int clampedX = Clamp(x, m_viewport.width);
     int clampedY = Clamp(y, m_viewport.height);
-    std::optional<TPoint2> warp;
+    std::optional<TPoint> warp;
     if (clampedX != x || clampedY != y) {
-        warp = TPoint2{m_viewport.x + clampedX, m_viewport.y + clampedY};
+        warp = TPoint{m_viewport.x + clampedX, m_viewport.y + clampedY};
     }
     // A viewport without area (a window of size 0) maps everything to the corner.
     if (m_viewport.width > 0 && m_viewport.height > 0) {

@@ -3,20 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/geometry.h"
 #include "main_loop_target.h"
-
-struct TViewport {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
-struct TPoint2 {
-    int x = 0;
-    int y = 0;
-    bool operator==(const TPoint2&) const = default;
-};
 
 // The main loop's input state, free of SDL: window events go in with the time they were
 // seen, and mouse codes and key calls come out on the target. One button code waits for
@@ -29,12 +17,12 @@ public:
 
     TInputTranslator(TMainLoopTarget& target, int64_t nowMs);
 
-    void SetViewport(const TViewport& viewport, int gameWidth, int gameHeight);
+    void SetViewport(const TRect& viewport, int gameWidth, int gameHeight);
     void SetLongPressTime(int milliseconds) { m_longPressMs = milliseconds; }
 
     // Returns where to put the system cursor when the position had to be clamped into the
     // game's area.
-    std::optional<TPoint2> OnMouseMotion(int windowX, int windowY);
+    std::optional<TPoint> OnMouseMotion(int windowX, int windowY);
     void OnButtonDown(int button, int64_t nowMs);
     void OnButtonUp(int button, int64_t nowMs);
 
@@ -52,7 +40,7 @@ public:
     // Milliseconds to sleep after a frame that took the given time.
     int SleepAfterFrame(int64_t frameMs) const;
 
-    TPoint2 MousePosition() const { return m_mouse; }
+    TPoint MousePosition() const { return m_mouse; }
 
 private:
     struct THeldKey {
@@ -63,11 +51,11 @@ private:
     };
 
     TMainLoopTarget& m_target;
-    TViewport m_viewport;
+    TRect m_viewport;
     int m_gameWidth = 0;
     int m_gameHeight = 0;
     int m_longPressMs = 0;
-    TPoint2 m_mouse;
+    TPoint m_mouse;
     int m_pending = eMouseNone;
     bool m_leftHeld = false;
     int64_t m_pressStartMs;

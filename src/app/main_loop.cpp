@@ -9,7 +9,7 @@
 
 namespace {
 
-int64_t NowMs() { return TClock::Current().NowMicroseconds() / 1000; }
+int64_t NowMs() { return TClock::Current().NowMilliseconds(); }
 
 class TEventPump {
 public:
@@ -54,8 +54,7 @@ private:
     // SDL2 sends the character of a key as a separate text event right behind the key.
     int TakeCharacter(const SDL_KeyboardEvent& key) {
         SDL_Event next;
-        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
-            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+        if (SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
             std::string_view text = next.text.text;
             size_t offset = 0;
             if (!text.empty()) return static_cast<int>(Text::DecodeCodePoint(text, offset));

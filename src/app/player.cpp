@@ -19,12 +19,6 @@
 #include "shell_loop_target.h"
 #include "startup_decisions.h"
 
-namespace {
-
-int64_t NowMs() { return TClock::Current().NowMicroseconds() / 1000; }
-
-}  // namespace
-
 TPlayer::TPlayer() = default;
 TPlayer::~TPlayer() = default;
 
@@ -47,7 +41,7 @@ int TPlayer::Run(const std::vector<std::string>& args) {
         ShutdownPlayer();
         return 1;
     }
-    TInputTranslator input(*m_loopTarget, NowMs());
+    TInputTranslator input(*m_loopTarget, TClock::Current().NowMilliseconds());
     input.SetViewport(m_viewport, m_gameSize.width, m_gameSize.height);
     input.SetLongPressTime(m_longPressTime);
     RunMainLoop(*m_loopTarget, input, m_window);
@@ -131,7 +125,6 @@ bool TPlayer::InitPlayer(const std::vector<std::string>& args) {
     CreateRenderer();
     m_volumesHandedOver = true;
 
-    m_viewport = {0, 0, m_gameSize.width, m_gameSize.height};
     TSize desktop;
     bool desktopKnown = m_settings.fullScreen &&
                         TGameWindow::GetDesktopSize(desktop.width, desktop.height);
@@ -162,8 +155,7 @@ bool TPlayer::SetVideoMode() {
     // the window does not ask for high-DPI scaling.
     TRenderSize surface;
     m_window.GetDrawableSize(surface.width, surface.height);
-    TRect viewport;
-    if (!m_renderer->Initialize(surface, {m_gameSize.width, m_gameSize.height}, viewport)) {
+    if (!m_renderer->Initialize(surface, {m_gameSize.width, m_gameSize.height}, m_viewport)) {
         LogError("problem with initialization of graphics interface: %s", TGameWindow::LastError());
         if (!(m_windowSize == m_gameSize)) {
             LogError("Make sure graphics driver is up-to-date. If this does not work disabling "
@@ -171,7 +163,6 @@ bool TPlayer::SetVideoMode() {
         }
         return false;
     }
-    m_viewport = {viewport.x, viewport.y, viewport.width, viewport.height};
     return true;
 }
 

@@ -40,7 +40,7 @@ private:
     bool m_volumesHandedOver = false;
     TSize m_windowSize{640, 480};
     TSize m_gameSize{640, 480};
-    TViewport m_viewport;
+    TRect m_viewport;
     int m_longPressTime = 0;
     TGameWindow m_window;
     // Declared after the window: the renderer goes first, while its OpenGL context exists.

@@ -9,6 +9,7 @@ public:
     virtual ~TClock() = default;
     // Monotonic time in microseconds from an arbitrary start.
     virtual int64_t NowMicroseconds() const = 0;
+    int64_t NowMilliseconds() const { return NowMicroseconds() / 1000; }
 
     // The clock in use; the steady system clock unless a test installed another.
     static const TClock& Current();

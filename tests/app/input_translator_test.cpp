@@ -148,12 +148,12 @@ TEST_F(InputTranslatorTest, HoverIsReportedEveryFrameAtTheLastPosition) {
 
 TEST_F(InputTranslatorTest, MotionIsClampedToTheLetterboxAndScaled) {
     struct Case {
-        TViewport viewport;
+        TRect viewport;
         int gameWidth, gameHeight;
         int windowX, windowY;
-        TPoint2 game;
+        TPoint game;
         bool warp;
-        TPoint2 warpTo;
+        TPoint warpTo;
     } cases[] = {
         {{0, 60, 1280, 720}, 640, 360, 640, 420, {320, 180}, false, {}},
         {{0, 60, 1280, 720}, 640, 360, 5, 10, {2, 0}, true, {5, 60}},

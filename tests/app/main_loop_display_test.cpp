@@ -33,7 +33,7 @@ public:
     void Record(const std::string& call) { calls.push_back(call); }
 
     std::vector<std::string> calls;
-    TPoint2 lastMove;
+    TPoint lastMove;
     int updates = 0;
     int draws = 0;
     int quitAfterFrames = 0;
@@ -109,7 +109,7 @@ TEST_F(MainLoopTest, EventsReachTheTargetWithStoredKeyNumbers) {
     EXPECT_EQ(m_target.calls,
               (std::vector<std::string>{"key 65 97 1", "key 0 10097 1", "key 0 282 0",
                                         "key 13 13 0", "key 3 99 64", "mouse 8"}));
-    EXPECT_EQ(m_target.lastMove, (TPoint2{200, 100}));
+    EXPECT_EQ(m_target.lastMove, (TPoint{200, 100}));
 }
 
 TEST_F(MainLoopTest, CloseRequestRunsOneMoreFrameAfterTheQueue) {

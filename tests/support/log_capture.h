@@ -26,10 +26,8 @@ public:
         std::vector<std::string> lines;
         std::string text = m_dir.Read("log");
         size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            lines.push_back(text.substr(start + 2, end - start - 2));
-            start = end + 1;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+            lines.push_back(text.substr(start + kPrefix.size(), end - start - kPrefix.size()));
         }
         return lines;
     }
@@ -41,6 +39,8 @@ public:
     }
 
 private:
+    // The time of day is left out, so each line starts with the separator alone.
+    static inline const std::string kPrefix = ": ";
     static std::string NoTime() { return {}; }
 
     TTempDirectory m_dir;
