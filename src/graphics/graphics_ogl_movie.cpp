@@ -1,6 +1,7 @@
 // Movie frames: one square texture that the video player's frames are uploaded into.
 #include <GL/glew.h>
 
+#include "gl_quad.h"
 #include "graphics_ogl.h"
 
 void TGraphicsOGL::CreateMovieTexture(int width, int height, bool fit) {
@@ -34,15 +35,6 @@ void TGraphicsOGL::DrawMovieFrame(const uint8_t* pixels) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, movie.width, movie.height, GL_RGB, GL_UNSIGNED_BYTE,
                     pixels);
     glColor4ub(255, 255, 255, 255);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(layout.x0, layout.y0);
-    glTexCoord2f(layout.u, 0.0f);
-    glVertex2f(layout.x1, layout.y0);
-    glTexCoord2f(layout.u, layout.v);
-    glVertex2f(layout.x1, layout.y1);
-    glTexCoord2f(0.0f, layout.v);
-    glVertex2f(layout.x0, layout.y1);
-    glEnd();
+    DrawTexturedQuad(layout.x0, layout.y0, layout.x1, layout.y1, 0.0f, 0.0f, layout.u, layout.v);
     EndFrame();
 }
