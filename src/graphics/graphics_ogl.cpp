@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/log.h"
+#include "gl_quad.h"
 #include "gl_swap_control.h"
 #include "letterbox.h"
 
@@ -209,16 +210,8 @@ void TGraphicsOGL::PresentFramebuffer() {
         // colour.
         glBlendFunc(GL_ONE, GL_ZERO);
         glColor4ub(255, 255, 255, 255);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, top);
-        glVertex2f(x0, y0);
-        glTexCoord2f(right, top);
-        glVertex2f(x1, y0);
-        glTexCoord2f(right, 0.0f);
-        glVertex2f(x1, y1);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(x0, y1);
-        glEnd();
+        // OpenGL counts the texture's rows from the bottom: the frame's top row is at `top`.
+        DrawTexturedQuad(x0, y0, x1, y1, 0.0f, top, right, 0.0f);
     } else {
         const int y = BottomUpY(box);
         glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, m_framebuffer);

@@ -5,6 +5,7 @@
 
 #include "frame_pixels.h"
 #include "graphics_interface.h"
+#include "letterbox.h"
 #include "picture_io.h"
 
 // The renderer on OpenGL 1.x with GLEW's extensions. It draws the game at its render size
@@ -76,13 +77,7 @@ private:
     struct TMovieFrame {
         int width = 0;
         int height = 0;
-        float x0 = 0.0f;
-        float y0 = 0.0f;
-        float x1 = 0.0f;
-        float y1 = 0.0f;
-        float u = 0.0f;
-        float v = 0.0f;
-        int textureSize = 0;
+        TMovieLayout layout;
         unsigned int texture = 0;
     };
 

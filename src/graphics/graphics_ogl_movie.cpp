@@ -1,28 +1,22 @@
 // Movie frames: one square texture that the video player's frames are uploaded into.
 #include <GL/glew.h>
 
+#include "gl_quad.h"
 #include "graphics_ogl.h"
-#include "letterbox.h"
 
 void TGraphicsOGL::CreateMovieTexture(int width, int height, bool fit) {
     DeleteMovieTexture();
-    TMovieLayout layout =
-        ComputeMovieLayout(width, height, {m_renderWidth, m_renderHeight}, fit, m_maxTextureSize);
     auto movie = std::make_unique<TMovieFrame>();
     movie->width = width;
     movie->height = height;
-    movie->x0 = layout.x0;
-    movie->y0 = layout.y0;
-    movie->x1 = layout.x1;
-    movie->y1 = layout.y1;
-    movie->u = layout.u;
-    movie->v = layout.v;
-    movie->textureSize = layout.textureSize;
+    movie->layout =
+        ComputeMovieLayout(width, height, {m_renderWidth, m_renderHeight}, fit, m_maxTextureSize);
+    const int textureSize = movie->layout.textureSize;
     glGenTextures(1, &movie->texture);
     glBindTexture(GL_TEXTURE_2D, movie->texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, layout.textureSize, layout.textureSize, 0, GL_RGB,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, textureSize, textureSize, 0, GL_RGB,
                  GL_UNSIGNED_BYTE, nullptr);
     m_movieFrame = std::move(movie);
 }
@@ -35,20 +29,12 @@ void TGraphicsOGL::DeleteMovieTexture() {
 void TGraphicsOGL::DrawMovieFrame(const uint8_t* pixels) {
     if (!m_movieFrame || !pixels) return;
     const TMovieFrame& movie = *m_movieFrame;
+    const TMovieLayout& layout = movie.layout;
     BeginFrame();
     glBindTexture(GL_TEXTURE_2D, movie.texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, movie.width, movie.height, GL_RGB, GL_UNSIGNED_BYTE,
                     pixels);
     glColor4ub(255, 255, 255, 255);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(movie.x0, movie.y0);
-    glTexCoord2f(movie.u, 0.0f);
-    glVertex2f(movie.x1, movie.y0);
-    glTexCoord2f(movie.u, movie.v);
-    glVertex2f(movie.x1, movie.y1);
-    glTexCoord2f(0.0f, movie.v);
-    glVertex2f(movie.x0, movie.y1);
-    glEnd();
+    DrawTexturedQuad(layout.x0, layout.y0, layout.x1, layout.y1, 0.0f, 0.0f, layout.u, layout.v);
     EndFrame();
 }

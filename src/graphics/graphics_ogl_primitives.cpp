@@ -4,6 +4,20 @@
 #include "gl_colour.h"
 #include "graphics_ogl.h"
 
+namespace {
+
+// The corners of a rectangle, clockwise from (x0, y0), as one primitive of that mode.
+void DrawCorners(GLenum mode, float x0, float y0, float x1, float y1) {
+    glBegin(mode);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y0);
+    glVertex2f(x1, y1);
+    glVertex2f(x0, y1);
+    glEnd();
+}
+
+}  // namespace
+
 void TGraphicsOGL::SetLineStyle(bool stipple, bool smooth, float width, int stippleFactor,
                                 uint16_t stipplePattern) {
     if (stipple) {
@@ -27,12 +41,7 @@ void TGraphicsOGL::FillRect(const TRect& rect, int colour, float alpha) {
     const float y0 = float(rect.y);
     const float x1 = float(rect.x + rect.width);
     const float y1 = float(rect.y + rect.height);
-    glBegin(GL_QUADS);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y0);
-    glVertex2f(x1, y1);
-    glVertex2f(x0, y1);
-    glEnd();
+    DrawCorners(GL_QUADS, x0, y0, x1, y1);
     glEnable(GL_TEXTURE_2D);
 }
 
@@ -43,12 +52,7 @@ void TGraphicsOGL::DrawRect(const TRect& rect, int colour, float alpha) {
     const float y0 = float(rect.y) + 0.5f;
     const float x1 = float(rect.x + rect.width - 1) + 0.5f;
     const float y1 = float(rect.y + rect.height - 1) + 0.5f;
-    glBegin(GL_LINE_LOOP);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y0);
-    glVertex2f(x1, y1);
-    glVertex2f(x0, y1);
-    glEnd();
+    DrawCorners(GL_LINE_LOOP, x0, y0, x1, y1);
     glEnable(GL_TEXTURE_2D);
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "gl_colour.h"
+#include "gl_quad.h"
 #include "graphics_ogl.h"
 
 struct TGraphicsOGL::TGLTexturePage : TTexturePageHandle {
@@ -197,16 +198,7 @@ void TGraphicsOGL::DrawTile(const TTile& tile, const TRect& source, const TRect&
     const float y1 = mapY(iy1);
 
     glBindTexture(GL_TEXTURE_2D, page.texture);
-    glBegin(GL_QUADS);
-    glTexCoord2f(u0, v0);
-    glVertex2f(x0, y0);
-    glTexCoord2f(u1, v0);
-    glVertex2f(x1, y0);
-    glTexCoord2f(u1, v1);
-    glVertex2f(x1, y1);
-    glTexCoord2f(u0, v1);
-    glVertex2f(x0, y1);
-    glEnd();
+    DrawTexturedQuad(x0, y0, x1, y1, u0, v0, u1, v1);
 }
 
 int64_t TGraphicsOGL::GetTextureId(const TSpriteGraphics* graphics) {

@@ -96,9 +96,8 @@ void TPictureGIF::Advance(TCursor& cursor) const {
 
 // Writes the palette colours of the values, last value first in memory; false once the
 // image is complete.
-bool TPictureGIF::Emit(TPictureMEM& picture, TCursor& cursor, const uint8_t* values,
-                       int count) const {
-    const TColorKey key(picture);
+bool TPictureGIF::Emit(TPictureMEM& picture, const TColorKey& key, TCursor& cursor,
+                       const uint8_t* values, int count) const {
     for (int i = count - 1; i >= 0; --i) {
         if (cursor.y >= m_height) return false;
         if (cursor.x < picture.GetPixelWidth()) {
@@ -137,6 +136,7 @@ bool TPictureGIF::Decode(TFile& file, TPictureMEM& picture) {
     int previous = -1;
     uint8_t previousFirst = 0;
     TCursor cursor;
+    const TColorKey key(picture);
     if (m_height == 0 || m_width == 0) return true;
     for (;;) {
         int code;
@@ -158,7 +158,7 @@ bool TPictureGIF::Decode(TFile& file, TPictureMEM& picture) {
         for (; walk >= firstFree; walk = prefix[walk]) stack[count++] = suffix[walk];
         stack[count++] = uint8_t(walk);
         const uint8_t first = uint8_t(walk);
-        if (!Emit(picture, cursor, stack.data(), count)) return true;
+        if (!Emit(picture, key, cursor, stack.data(), count)) return true;
         if (previous >= 0 && nextFree < kTableSize) {
             prefix[nextFree] = uint16_t(previous);
             suffix[nextFree] = first;

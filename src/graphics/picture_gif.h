@@ -33,7 +33,8 @@ private:
     // end of the data.
     bool ReadCode(TPictureByteReader& input, int& code);
     void Advance(TCursor& cursor) const;
-    bool Emit(TPictureMEM& picture, TCursor& cursor, const uint8_t* values, int count) const;
+    bool Emit(TPictureMEM& picture, const TColorKey& key, TCursor& cursor, const uint8_t* values,
+              int count) const;
 
     // 0xBBGGRR colours.
     std::array<int32_t, 256> m_palette{};

@@ -1,6 +1,5 @@
 #include "picture_io.h"
 
-#include <chrono>
 #include <thread>
 #include <utility>
 
@@ -18,12 +17,6 @@
 #include "picture_png.h"
 #include "picture_preloader.h"
 #include "preload_queue.h"
-
-namespace {
-
-constexpr auto kWaitStep = std::chrono::milliseconds(5);
-
-}  // namespace
 
 TPictureIO::TPictureIO(const TSprite& sprite, bool wantsHitMask) : m_wantsHitMask(wantsHitMask) {
     Assign(sprite);
@@ -188,7 +181,9 @@ bool TPictureIO::EnsureLoaded(bool keepPixels) {
         queue->Prioritize(this);
         while (GetLoadState() != eLoadDone) {
             queue->CreateLoadedGraphics();
-            if (GetLoadState() != eLoadDone) std::this_thread::sleep_for(kWaitStep);
+            if (GetLoadState() != eLoadDone) {
+                std::this_thread::sleep_for(TPreloadQueue::kWaitStep);
+            }
         }
         return bool(m_graphics);
     }

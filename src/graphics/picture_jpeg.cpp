@@ -32,17 +32,15 @@ struct TJpegRead {
 
 TJpegRead& ReadOf(j_common_ptr info) { return *static_cast<TJpegRead*>(info->client_data); }
 
-[[noreturn]] void ExitOnError(j_common_ptr info) {
-    char message[JMSG_LENGTH_MAX];
-    info->err->format_message(info, message);
-    LogDetail("JPEG decoder: %s", message);
-    std::longjmp(ReadOf(info).escape, 1);
-}
-
 void LogMessage(j_common_ptr info) {
     char message[JMSG_LENGTH_MAX];
     info->err->format_message(info, message);
     LogDetail("JPEG decoder: %s", message);
+}
+
+[[noreturn]] void ExitOnError(j_common_ptr info) {
+    LogMessage(info);
+    std::longjmp(ReadOf(info).escape, 1);
 }
 
 void InitSource(j_decompress_ptr) {}

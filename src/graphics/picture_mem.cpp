@@ -11,6 +11,9 @@
 #include "graphics_interface.h"
 #include "model/memory_buffer.h"
 
+static_assert(TPictureMEM::kMaxOwnBytes == int64_t(TGraphicsInterface::kLoadBufferSize),
+              "pixels of their own are bounded by the renderer's load buffer");
+
 namespace {
 
 // The cubic B-spline kernel: each cubed term counts only while its base is positive.

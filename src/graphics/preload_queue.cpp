@@ -1,18 +1,11 @@
 #include "preload_queue.h"
 
 #include <algorithm>
-#include <chrono>
 #include <thread>
 #include <unordered_set>
 
 #include "picture_io.h"
 #include "picture_preloader.h"
-
-namespace {
-
-constexpr auto kWaitStep = std::chrono::milliseconds(5);
-
-}  // namespace
 
 TPreloadQueue::TPreloadQueue() { StartLoaders(kLoaderCount, kLoaderBufferSize); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -21,6 +22,8 @@ class TPreloadQueue {
 public:
     static constexpr int kLoaderCount = 3;
     static constexpr size_t kLoaderBufferSize = 16777216;
+    // The main thread polls a picture's load state with sleeps of this length.
+    static constexpr std::chrono::milliseconds kWaitStep{5};
 
     // Starts the loader threads.
     TPreloadQueue();

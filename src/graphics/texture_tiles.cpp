@@ -129,16 +129,10 @@ void TGraphicsInterface::FreeAllTiles(std::unique_ptr<TSpriteGraphics> graphics)
 
 bool TGraphicsInterface::AllocateGraphics(int width, int height, int bytesPerTexel,
                                           TSpriteGraphics& graphics) {
-    const int index = TakeFreePage(width, height, width, height);
-    // A page that cannot be made must not be handed out: its record would count as free
-    // and go to the next page while these graphics still point at it.
-    if (!MakePageTexture(index, width, height, bytesPerTexel)) return false;
-    TTile tile;
+    TTile tile = AllocateTile(width, height, bytesPerTexel, true);
+    if (tile.page < 0) return false;
     tile.srcX1 = width;
     tile.srcY1 = height;
-    tile.pageX1 = width;
-    tile.pageY1 = height;
-    tile.page = index;
     graphics.AddTile(tile);
     graphics.SetSize(int64_t(width) * height * bytesPerTexel);
     return true;
