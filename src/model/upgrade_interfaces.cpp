@@ -30,16 +30,6 @@ TObjectKey KeyOf(const TQuorvellanObject& object) {
     return {object.GetId().tableId, object.GetId().objectId};
 }
 
-std::vector<TQuorvellanObject> CreateInterfaceClasses(TQuorvellanGame& model) {
-    std::vector<TQuorvellanObject> classes;
-    TQuorvellanObject game = model.GetGameObject();
-    for (const char* name : kInterfaceClassNames) {
-        classes.push_back(CreateOwnedObject(game, eInterfaceClasses, GameInterfaceClasses));
-        classes.back().SetString(InterfaceClassName, name, eWriteSet);
-    }
-    return classes;
-}
-
 // Pairs every object of the original tree with its copy: a copy has its children in the
 // original's order.
 void MapTree(const TQuorvellanObject& original, const TQuorvellanObject& copy, TCopyMap& map) {
@@ -213,7 +203,7 @@ void ConvertInterfaceCommands(TQuorvellanGame& model,
 }  // namespace
 
 void UpgradeBelow114(TQuorvellanGame& model) {
-    std::vector<TQuorvellanObject> classes = CreateInterfaceClasses(model);
+    std::vector<TQuorvellanObject> classes = CreateInterfaceClasses(model.GetGameObject());
     std::vector<TCharacterInterfaces> all = CollectCharacterInterfaces(model);
     TCopyMap map;
     std::vector<TQuorvellanObject> originals = CopyOwnedInterfaces(model, all, map);
