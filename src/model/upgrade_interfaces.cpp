@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data_group.h"
+#include "for_each_object.h"
 #include "game_schema_names.h"
 #include "new_object_defaults.h"
 #include "quorvellan_game.h"
@@ -174,10 +175,7 @@ TQuorvellanObject ClassOrMiscellaneous(const std::vector<TQuorvellanObject>& cla
 // The interface commands name an interface class now instead of an interface or a number.
 void ConvertInterfaceCommands(TQuorvellanGame& model,
                               const std::vector<TQuorvellanObject>& classes) {
-    TQuorvellanObjectList parts;
-    model.GetObjects(eActionParts, parts, false);
-    for (size_t i = 0; i < parts.Count(); ++i) {
-        TQuorvellanObject& part = parts[i];
+    ForEachObject(model, eActionParts, [&classes](TQuorvellanObject& part) {
         int32_t command = part.GetInt(ActionPartCommand);
         if (command == 56 || command == 112) {
             int32_t a = part.GetInt(ActionPartInt);
@@ -197,7 +195,7 @@ void ConvertInterfaceCommands(TQuorvellanGame& model,
             part.ClearLink(ActionPartAltLink, false);
             part.SetInt(ActionPartInt, 0, eWriteQuiet);
         }
-    }
+    });
 }
 
 }  // namespace
