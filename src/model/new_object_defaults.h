@@ -1,13 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 class TQuorvellanObject;
-
-// The interface classes every game has, in their order.
-inline constexpr std::array<const char*, 5> kInterfaceClassNames = {
-    "MainInterface", "Inventory", "SecondaryInterface", "OptionsInterface", "Miscellaneous"};
 
 // The new-object callbacks of the game schema: each gives a freshly created object of its
 // table its default values and creates the sub-objects it always owns (which get their own
@@ -42,3 +38,7 @@ void SetNewParticleContainerDefaults(TQuorvellanObject& container);
 
 // A new object of the table owned by the parent through the field, with its own defaults.
 TQuorvellanObject CreateOwnedObject(const TQuorvellanObject& parent, int32_t tableId, int fieldId);
+
+// Creates the interface classes every game has, owned by the game, in their order:
+// "MainInterface", "Inventory", "SecondaryInterface", "OptionsInterface", "Miscellaneous".
+std::vector<TQuorvellanObject> CreateInterfaceClasses(const TQuorvellanObject& game);

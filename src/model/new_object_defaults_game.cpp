@@ -1,3 +1,5 @@
+#include <array>
+
 #include "game_schema_names.h"
 #include "new_object_defaults.h"
 #include "quorvellan.h"
@@ -11,6 +13,9 @@ TQuorvellanObject CreateOwnedObject(const TQuorvellanObject& parent, int32_t tab
 }
 
 namespace {
+
+constexpr std::array<const char*, 5> kInterfaceClassNames = {
+    "MainInterface", "Inventory", "SecondaryInterface", "OptionsInterface", "Miscellaneous"};
 
 void SetGameInputDefaults(TQuorvellanObject& game) {
     game.SetInt(GameCommandBehaviour, 2, eWriteQuiet);
@@ -37,6 +42,15 @@ void SetGameDisplayDefaults(TQuorvellanObject& game) {
 
 }  // namespace
 
+std::vector<TQuorvellanObject> CreateInterfaceClasses(const TQuorvellanObject& game) {
+    std::vector<TQuorvellanObject> classes;
+    for (const char* name : kInterfaceClassNames) {
+        classes.push_back(CreateOwnedObject(game, eInterfaceClasses, GameInterfaceClasses));
+        classes.back().SetString(InterfaceClassName, name, eWriteSet);
+    }
+    return classes;
+}
+
 // The random seed and the game's id come last, from the database that made the game object:
 // only the run's own database seeds the game's random sequence.
 void SetNewGameDefaults(TQuorvellanObject& game) {
@@ -52,11 +66,7 @@ void SetNewGameDefaults(TQuorvellanObject& game) {
     game.SetLink(GameStandardLanguage, language, false);
     SetGameInputDefaults(game);
     SetGameDisplayDefaults(game);
-    for (const char* name : kInterfaceClassNames) {
-        TQuorvellanObject interfaceClass =
-            CreateOwnedObject(game, eInterfaceClasses, GameInterfaceClasses);
-        interfaceClass.SetString(InterfaceClassName, name, eWriteSet);
-    }
+    CreateInterfaceClasses(game);
     game.SetInt(GamePictureCacheSize, 40, eWriteQuiet);
     game.SetInt(GameCursorHorizontalScrollDistance, 5, eWriteQuiet);
     game.SetInt(GameCursorVerticalScrollDistance, 5, eWriteQuiet);

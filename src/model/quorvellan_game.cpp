@@ -6,6 +6,7 @@
 
 #include "base/clock.h"
 #include "base/random_generator.h"
+#include "for_each_object.h"
 #include "game_schema_fields.h"
 #include "game_schema_structures.h"
 #include "game_schema_tables.h"
@@ -93,14 +94,12 @@ void TQuorvellanGame::BuildFieldDefinitions(int32_t fileVersion, int32_t current
 }
 
 bool TQuorvellanGame::SortOutfitAnimations() {
-    TQuorvellanObjectList outfits;
-    GetObjects(eOutfits, outfits, false);
-    for (size_t i = 0; i < outfits.Count(); ++i) {
+    ForEachObject(*this, eOutfits, [](TQuorvellanObject& outfit) {
         for (int field : {OutfitWalkAnimations, OutfitTalkAnimations, OutfitStandingAnimations}) {
             TQuorvellanObjectList animations;
-            outfits[i].GetLinks(field, 0, animations);
+            outfit.GetLinks(field, 0, animations);
             OrderByDirection(animations);
         }
-    }
+    });
     return true;
 }

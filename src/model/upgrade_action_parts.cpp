@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 
+#include "for_each_object.h"
 #include "game_schema_names.h"
 #include "quorvellan_game.h"
 #include "quorvellan_object.h"
@@ -66,10 +67,7 @@ int32_t NewValue(const TParameter& parameter, const TParameters& old, int32_t cu
 }
 
 void ApplyRules(TQuorvellan& model, std::span<const TCommandRule> rules) {
-    TQuorvellanObjectList parts;
-    model.GetObjects(eActionParts, parts, false);
-    for (size_t i = 0; i < parts.Count(); ++i) {
-        TQuorvellanObject& part = parts[i];
+    ForEachObject(model, eActionParts, [rules](TQuorvellanObject& part) {
         int32_t command = part.GetInt(ActionPartCommand);
         for (const TCommandRule& rule : rules) {
             if (rule.oldCommand != command)
@@ -82,7 +80,7 @@ void ApplyRules(TQuorvellan& model, std::span<const TCommandRule> rules) {
             part.SetInt(ActionPartAltInt2, NewValue(rule.c, old, old.c), eWriteQuiet);
             break;
         }
-    }
+    });
 }
 
 void SwapLinks(TQuorvellanObject& part) {
@@ -114,12 +112,10 @@ void ConvertWaitTime(TQuorvellanObject& part) {
 
 template <typename F>
 void ForEachPartWithCommand(TQuorvellan& model, int32_t command, F convert) {
-    TQuorvellanObjectList parts;
-    model.GetObjects(eActionParts, parts, false);
-    for (size_t i = 0; i < parts.Count(); ++i) {
-        if (parts[i].GetInt(ActionPartCommand) == command)
-            convert(parts[i]);
-    }
+    ForEachObject(model, eActionParts, [command, &convert](TQuorvellanObject& part) {
+        if (part.GetInt(ActionPartCommand) == command)
+            convert(part);
+    });
 }
 
 // IF_CURRENT_OBJECT used to take its object kind from A and B together; A alone names it
@@ -166,10 +162,7 @@ void AssignLinkOf(TQuorvellanObject& holder, int fieldId, const TQuorvellanObjec
 }
 
 void ConvertActionPartsBelow100(TQuorvellan& model) {
-    TQuorvellanObjectList parts;
-    model.GetObjects(eActionParts, parts, false);
-    for (size_t i = 0; i < parts.Count(); ++i) {
-        TQuorvellanObject& part = parts[i];
+    ForEachObject(model, eActionParts, [](TQuorvellanObject& part) {
         int32_t command = part.GetInt(ActionPartCommand);
         if (command == 11) {
             part.SetInt(ActionPartCommand, 59, eWriteQuiet);
@@ -180,7 +173,7 @@ void ConvertActionPartsBelow100(TQuorvellan& model) {
             AssignLinkOf(part, ActionPartLink, part.GetLink(ActionPartAltLink));
             part.ClearLink(ActionPartAltLink, false);
         }
-    }
+    });
 }
 
 void UpgradeBelow101(TQuorvellanGame& model) {

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "for_each_object.h"
 #include "game_schema_names.h"
 #include "new_object_defaults.h"
 #include "quorvellan_game.h"
@@ -146,15 +147,8 @@ void DeleteAll(TQuorvellan& model, TQuorvellanObjectList& doomed) {
 }  // namespace
 
 void UpgradeBelow111(TQuorvellanGame& model) {
-    TQuorvellanObjectList outfits;
-    model.GetObjects(eOutfits, outfits, false);
-    for (size_t i = 0; i < outfits.Count(); ++i) DeriveStandingAnimations(outfits[i]);
-    TQuorvellanObjectList animations;
-    model.GetObjects(eAnimations, animations, false);
-    for (size_t i = 0; i < animations.Count(); ++i) {
-        if (!animations[i].IsEmpty())
-            ConvertLastFrameOffset(animations[i]);
-    }
+    ForEachObject(model, eOutfits, DeriveStandingAnimations);
+    ForEachObject(model, eAnimations, ConvertLastFrameOffset);
     TQuorvellanObject game = model.GetGameObject();
     int32_t drawActionText = game.GetInt(GameDrawActionText);
     if (drawActionText < 0 || drawActionText > 2)
@@ -162,29 +156,25 @@ void UpgradeBelow111(TQuorvellanGame& model) {
 }
 
 void UpgradeBelow131(TQuorvellanGame& model) {
-    TQuorvellanObjectList animations;
-    model.GetObjects(eAnimations, animations, false);
     TQuorvellanObjectList doomed;
-    for (size_t i = 0; i < animations.Count(); ++i) {
-        if (animations[i].GetName() == kTemporaryMirrorName)
-            doomed.Add(animations[i]);
-    }
+    ForEachObject(model, eAnimations, [&doomed](TQuorvellanObject& animation) {
+        if (animation.GetName() == kTemporaryMirrorName)
+            doomed.Add(animation);
+    });
     DeleteAll(model, doomed);
 }
 
 void UpgradeBelow135(TQuorvellanGame& model) {
-    TQuorvellanObjectList animations;
-    model.GetObjects(eAnimations, animations, false);
     TQuorvellanObjectList doomed;
-    for (size_t i = 0; i < animations.Count(); ++i) {
-        int64_t count = static_cast<int64_t>(animations[i].GetListCount(AnimationSprites));
+    ForEachObject(model, eAnimations, [&doomed](TQuorvellanObject& animation) {
+        int64_t count = static_cast<int64_t>(animation.GetListCount(AnimationSprites));
         TQuorvellanObjectList frames;
-        animations[i].GetLinks(AnimationPropertyFrames, 0, frames);
+        animation.GetLinks(AnimationPropertyFrames, 0, frames);
         for (size_t k = 0; k < frames.Count(); ++k) {
             int32_t index = frames[k].GetInt(AnimationFrameIndex);
             if (index < 0 || index >= count)
                 doomed.Add(frames[k]);
         }
-    }
+    });
     DeleteAll(model, doomed);
 }

@@ -1,4 +1,5 @@
 #include "data_group.h"
+#include "for_each_object.h"
 #include "game_schema_names.h"
 #include "quorvellan_game.h"
 #include "quorvellan_object.h"
@@ -44,16 +45,12 @@ void UpgradeBelow104(TQuorvellanGame& model) {
 
 void UpgradeBelow108(TQuorvellanGame& model) {
     int32_t language = FirstLanguageId(model);
-    TQuorvellanObjectList parts;
-    model.GetObjects(eDialogParts, parts, false);
-    for (size_t i = 0; i < parts.Count(); ++i) {
-        parts[i].SetName(TTDialogPart(parts[i]).GetNumberedName(language));
-    }
-    TQuorvellanObjectList dialogs;
-    model.GetObjects(eDialogs, dialogs, false);
-    for (size_t i = 0; i < dialogs.Count(); ++i) {
-        TQuorvellanObject owner = dialogs[i].GetParent();
+    ForEachObject(model, eDialogParts, [language](TQuorvellanObject& part) {
+        part.SetName(TTDialogPart(part).GetNumberedName(language));
+    });
+    ForEachObject(model, eDialogs, [](TQuorvellanObject& dialog) {
+        TQuorvellanObject owner = dialog.GetParent();
         if (owner.GetId().tableId == eDialogParts)
-            dialogs[i].SetName(owner.GetName());
-    }
+            dialog.SetName(owner.GetName());
+    });
 }

@@ -206,6 +206,9 @@ void UpgradeBelow137(TQuorvellanGame& model) {
     model.GetGameObject().SetInt(GameObjectTextOutput, 0, eWriteQuiet);
 }
 
+// The outfit fields of versions 140 to 144 start with the values they came with. A new
+// outfit's defaults agree today, but they are kept apart: a later change to what a new outfit
+// gets must not change how an older file is converted.
 void UpgradeBelow140(TQuorvellanGame& model) {
     ForEachObject(model, eOutfits, [](TQuorvellanObject& outfit) {
         outfit.SetInt(OutfitCameraHeight, 0, eWriteSet);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data_group.h"
+#include "for_each_object.h"
 #include "game_schema_names.h"
 #include "new_object_defaults.h"
 #include "quorvellan_game.h"
@@ -28,16 +29,6 @@ enum TClassIndex : size_t { eMainClass = 0, eInventoryClass = 1, eMiscellaneousC
 
 TObjectKey KeyOf(const TQuorvellanObject& object) {
     return {object.GetId().tableId, object.GetId().objectId};
-}
-
-std::vector<TQuorvellanObject> CreateInterfaceClasses(TQuorvellanGame& model) {
-    std::vector<TQuorvellanObject> classes;
-    TQuorvellanObject game = model.GetGameObject();
-    for (const char* name : kInterfaceClassNames) {
-        classes.push_back(CreateOwnedObject(game, eInterfaceClasses, GameInterfaceClasses));
-        classes.back().SetString(InterfaceClassName, name, eWriteSet);
-    }
-    return classes;
 }
 
 // Pairs every object of the original tree with its copy: a copy has its children in the
@@ -184,10 +175,7 @@ TQuorvellanObject ClassOrMiscellaneous(const std::vector<TQuorvellanObject>& cla
 // The interface commands name an interface class now instead of an interface or a number.
 void ConvertInterfaceCommands(TQuorvellanGame& model,
                               const std::vector<TQuorvellanObject>& classes) {
-    TQuorvellanObjectList parts;
-    model.GetObjects(eActionParts, parts, false);
-    for (size_t i = 0; i < parts.Count(); ++i) {
-        TQuorvellanObject& part = parts[i];
+    ForEachObject(model, eActionParts, [&classes](TQuorvellanObject& part) {
         int32_t command = part.GetInt(ActionPartCommand);
         if (command == 56 || command == 112) {
             int32_t a = part.GetInt(ActionPartInt);
@@ -207,13 +195,13 @@ void ConvertInterfaceCommands(TQuorvellanGame& model,
             part.ClearLink(ActionPartAltLink, false);
             part.SetInt(ActionPartInt, 0, eWriteQuiet);
         }
-    }
+    });
 }
 
 }  // namespace
 
 void UpgradeBelow114(TQuorvellanGame& model) {
-    std::vector<TQuorvellanObject> classes = CreateInterfaceClasses(model);
+    std::vector<TQuorvellanObject> classes = CreateInterfaceClasses(model.GetGameObject());
     std::vector<TCharacterInterfaces> all = CollectCharacterInterfaces(model);
     TCopyMap map;
     std::vector<TQuorvellanObject> originals = CopyOwnedInterfaces(model, all, map);

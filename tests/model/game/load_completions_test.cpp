@@ -8,6 +8,7 @@
 #include "base/random_generator.h"
 #include "model/game_schema_names.h"
 #include "model/quorvellan_object_list.h"
+#include "object_lists.h"
 #include "support/game_test_database.h"
 #include "support/log_capture.h"
 
@@ -17,16 +18,6 @@ TSprite Sprite(const std::string& path) {
     TSprite sprite;
     sprite.SetPath(path);
     return sprite;
-}
-
-std::vector<std::string> SpritePaths(const TQuorvellanObject& animation, bool mirrored) {
-    std::vector<TSprite> sprites;
-    animation.GetSprites(AnimationSprites, sprites);
-    std::vector<std::string> paths;
-    for (const TSprite& sprite : sprites) {
-        paths.push_back(sprite.GetPath() + (sprite.IsMirrored() == mirrored ? "" : " (flipped)"));
-    }
-    return paths;
 }
 
 class LoadCompletionsTest : public ::testing::Test {

@@ -8,18 +8,11 @@
 #include "model/game_schema_names.h"
 #include "model/quorvellan_object_list.h"
 #include "model/table.h"
+#include "object_lists.h"
 #include "support/game_test_database.h"
 #include "support/log_capture.h"
 
 namespace {
-
-std::vector<std::string> Names(const TQuorvellanObject& owner, int field) {
-    TQuorvellanObjectList list;
-    owner.GetOrderedLinks(field, list);
-    std::vector<std::string> names;
-    for (size_t i = 0; i < list.Count(); ++i) names.push_back(list[i].GetName());
-    return names;
-}
 
 std::vector<int> Ints(const TQuorvellanObject& owner, int listField, int field) {
     TQuorvellanObjectList list;
@@ -46,12 +39,7 @@ TEST(NewObjectDefaultsTest, EveryTableGetsItsDefaultsWithoutWarnings) {
 TEST(NewObjectDefaultsTest, GameObject) {
     TGameTestDatabase db;
     TQuorvellanObject game = db.GetGameObject();
-    TQuorvellanObjectList classes;
-    game.GetOrderedLinks(GameInterfaceClasses, classes);
-    std::vector<std::string> classNames;
-    for (size_t i = 0; i < classes.Count(); ++i)
-        classNames.push_back(classes[i].GetString(InterfaceClassName));
-    EXPECT_EQ(classNames,
+    EXPECT_EQ(InterfaceClassNames(game),
               (std::vector<std::string>{"MainInterface", "Inventory", "SecondaryInterface",
                                         "OptionsInterface", "Miscellaneous"}));
     TQuorvellanObjectList languages;

@@ -13,6 +13,7 @@
 #include "model/quorvellan_object.h"
 #include "model/quorvellan_object_list.h"
 #include "model/xml_file_reader.h"
+#include "object_lists.h"
 #include "support/log_capture.h"
 #include "support/temp_directory.h"
 
@@ -50,23 +51,6 @@ protected:
         TQuorvellanObject part = Object(eActionParts, objectId);
         return {part.GetInt(ActionPartCommand), part.GetInt(ActionPartInt),
                 part.GetInt(ActionPartAltInt), part.GetInt(ActionPartAltInt2)};
-    }
-    std::vector<std::string> Names(const TQuorvellanObject& owner, int field) {
-        TQuorvellanObjectList list;
-        owner.GetOrderedLinks(field, list);
-        std::vector<std::string> names;
-        for (size_t i = 0; i < list.Count(); ++i) names.push_back(list[i].GetName());
-        return names;
-    }
-    std::vector<std::string> SpritePaths(const TQuorvellanObject& animation, bool mirrored) {
-        std::vector<TSprite> sprites;
-        animation.GetSprites(AnimationSprites, sprites);
-        std::vector<std::string> paths;
-        for (const TSprite& sprite : sprites) {
-            paths.push_back(sprite.GetPath() +
-                            (sprite.IsMirrored() == mirrored ? "" : " (flipped)"));
-        }
-        return paths;
     }
 
     TTempDirectory m_dir;
@@ -199,13 +183,10 @@ TEST_F(UpgradeFilesTest, Version113) {
     EXPECT_EQ(sidekick[0].GetId(), main.GetId());
     EXPECT_EQ(sidekick[1].GetId(), copy("extra").GetId());
     EXPECT_EQ(sidekick[2].GetName(), "global");
-    auto className = [](const TQuorvellanObject& interface) {
-        return interface.GetLink(InterfaceInterfaceClass).GetString(InterfaceClassName);
-    };
-    EXPECT_EQ(className(main), "MainInterface");
-    EXPECT_EQ(className(copy("inventory")), "Inventory");
-    EXPECT_EQ(className(copy("extra")), "Inventory");
-    EXPECT_EQ(className(sidekick[2]), "Miscellaneous");
+    EXPECT_EQ(ClassNameOf(main), "MainInterface");
+    EXPECT_EQ(ClassNameOf(copy("inventory")), "Inventory");
+    EXPECT_EQ(ClassNameOf(copy("extra")), "Inventory");
+    EXPECT_EQ(ClassNameOf(sidekick[2]), "Miscellaneous");
     EXPECT_EQ(game.GetListCount(GameInterfaceClasses), 5u);
     EXPECT_EQ(m_db.GetObjectCount(eInterfaceClasses), 5);
 

@@ -6,6 +6,7 @@
 #include "model/game_schema_names.h"
 #include "model/quorvellan_object_list.h"
 #include "model/tt_text.h"
+#include "object_lists.h"
 #include "support/game_test_database.h"
 #include "support/log_capture.h"
 
@@ -188,9 +189,6 @@ protected:
         owner.FindLinkedObjectByName(name, field, found);
         return found;
     }
-    std::string ClassName(const TQuorvellanObject& interface) {
-        return interface.GetLink(InterfaceInterfaceClass).GetString(InterfaceClassName);
-    }
 
     TGameTestDatabase m_db{113};
     TQuorvellanObject m_game = m_db.GetGameObject();
@@ -212,18 +210,13 @@ TEST_F(InterfaceMigrationTest, InterfacesMoveToTheGameWithTheirClassesBelow114) 
     EXPECT_EQ(Ids(m_sidekick, CharacterInterfaces, false),
               (std::vector<TObjectId>{main.GetId(), extra.GetId(), m_global.GetId()}));
 
-    TQuorvellanObjectList classes;
-    m_game.GetOrderedLinks(GameInterfaceClasses, classes);
-    std::vector<std::string> classNames;
-    for (size_t i = 0; i < classes.Count(); ++i)
-        classNames.push_back(classes[i].GetString(InterfaceClassName));
-    EXPECT_EQ(classNames,
+    EXPECT_EQ(InterfaceClassNames(m_game),
               (std::vector<std::string>{"MainInterface", "Inventory", "SecondaryInterface",
                                         "OptionsInterface", "Miscellaneous"}));
-    EXPECT_EQ(ClassName(main), "MainInterface");
-    EXPECT_EQ(ClassName(inventory), "Inventory");
-    EXPECT_EQ(ClassName(extra), "Inventory");
-    EXPECT_EQ(ClassName(m_global), "Miscellaneous");
+    EXPECT_EQ(ClassNameOf(main), "MainInterface");
+    EXPECT_EQ(ClassNameOf(inventory), "Inventory");
+    EXPECT_EQ(ClassNameOf(extra), "Inventory");
+    EXPECT_EQ(ClassNameOf(m_global), "Miscellaneous");
 }
 
 // Every link into an old interface names its copy afterwards, inside the copy as well as
