@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "memory_content.h"
 #include "model/cipher.h"
 #include "model/container_fixtures.h"
 #include "model/file.h"
@@ -21,12 +22,6 @@
 namespace {
 
 using namespace ContainerFixtures;
-
-std::string Content(TMemoryFile& file) {
-    return file.GetSize() ? std::string(reinterpret_cast<const char*>(file.GetData()),
-                                        file.GetSize())
-                          : std::string();
-}
 
 std::string ReadWhole(TFile& file) {
     std::string bytes(size_t(file.GetLength()), '\0');
