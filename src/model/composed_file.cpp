@@ -155,16 +155,7 @@ bool TComposedFile::OpenEntry(TFile& file, const std::string& requestedPath, int
 bool TComposedFile::ReadEntry(TMemoryFile& memoryFile, const std::string& requestedPath,
                               int index) const {
     TFile file;
-    if (!OpenEntry(file, requestedPath, index)) return false;
-    size_t length = size_t(file.GetLength());
-    if (!memoryFile.Allocate(length)) {
-        LogError("Memory for memory file %s with length %d could not be reserved",
-                 requestedPath, length);
-        return false;
-    }
-    if (file.ReadFully(memoryFile.GetData(), length) == length) return true;
-    memoryFile.Free();
-    return false;
+    return OpenEntry(file, requestedPath, index) && memoryFile.ReadWhole(file, requestedPath);
 }
 
 bool TComposedFile::ExtractEntry(int index, std::string& outPath, std::string_view name,

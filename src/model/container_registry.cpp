@@ -109,15 +109,7 @@ bool TContainerRegistry::ReadFileToMemory(TMemoryFile& memoryFile,
         LogError("Could not open file '%s'", path);
         return false;
     }
-    size_t length = size_t(file.GetLength());
-    if (!memoryFile.Allocate(length)) {
-        LogError("Memory for memory file '%s' with length %d could not be reserved", path,
-                 length);
-        return false;
-    }
-    if (file.ReadFully(memoryFile.GetData(), length) == length) return true;
-    memoryFile.Free();
-    return false;
+    return memoryFile.ReadWhole(file, "'" + path + "'");
 }
 
 bool TContainerRegistry::ExtractToTempFile(const std::string& virtualPath,

@@ -229,10 +229,7 @@ bool TFile::PasteCompressed(const std::string& sourcePath, std::string_view keyS
     TMemoryBuffer buffer;
     if (int64_t(source.ReadToBuffer(buffer, 0)) != source.GetLength()) return false;
     source.Close();
-    if (!buffer.Compress()) return false;
-    storedSize = buffer.GetSize();
-    if (flags & eEntryEnciphered) buffer.Encipher(keyString);
-    return WriteBuffer(buffer, false) == buffer.GetSize();
+    return WriteBufferWithFlags(buffer, keyString, flags, storedSize);
 }
 
 bool TFile::PasteFile(const std::string& sourcePath, std::string_view keyString, uint32_t flags,

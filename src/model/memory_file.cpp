@@ -1,6 +1,7 @@
 #include "memory_file.h"
 
 #include "base/log.h"
+#include "file.h"
 
 bool TMemoryFile::Allocate(size_t n) {
     if (m_data && m_capacity >= n) {
@@ -15,6 +16,18 @@ bool TMemoryFile::Allocate(size_t n) {
     m_size = n;
     m_capacity = n;
     return true;
+}
+
+bool TMemoryFile::ReadWhole(TFile& file, std::string_view shownPath) {
+    size_t length = size_t(file.GetLength());
+    if (!Allocate(length)) {
+        LogError("Memory for memory file %s with length %d could not be reserved", shownPath,
+                 length);
+        return false;
+    }
+    if (file.ReadFully(m_data.get(), length) == length) return true;
+    Free();
+    return false;
 }
 
 uint8_t* TMemoryFile::GetData() {

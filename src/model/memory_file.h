@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
+
+class TFile;
 
 // The content of one whole file read at once (sound files, read through ReadFileToMemory).
 class TMemoryFile {
@@ -17,6 +20,9 @@ public:
     // Makes the file hold n bytes: storage already large enough is kept, anything else is
     // replaced. False (and nothing held) above kMaxSize.
     bool Allocate(size_t n);
+    // Takes the whole window of the open file. False when the storage cannot be had (logged
+    // with the path as shown) or the read falls short (the memory file is then freed).
+    bool ReadWhole(TFile& file, std::string_view shownPath);
     // Null, with an error in the log, when nothing is held.
     uint8_t* GetData();
     size_t GetSize() const { return m_size; }

@@ -234,13 +234,11 @@ bool TXMLFileReader::GoFirstChild() {
 }
 
 TXMLValue TXMLFileReader::GetAttribute(int32_t id, const TXMLValue& defaultValue) const {
-    if (m_current == nullptr || m_current->type != XML_ELEMENT_NODE) {
-        return TXMLValue::ConstructFromText(defaultValue, std::string_view());
-    }
-    const xmlAttr* attribute = FindAttribute(m_current, GetXMLNameUtf8(id));
-    if (attribute == nullptr)
-        return TXMLValue::ConstructFromText(defaultValue, std::string_view());
-    return TXMLValue::ConstructFromText(defaultValue, AttributeText(attribute));
+    const xmlAttr* attribute = m_current && m_current->type == XML_ELEMENT_NODE
+                                   ? FindAttribute(m_current, GetXMLNameUtf8(id))
+                                   : nullptr;
+    return TXMLValue::ConstructFromText(defaultValue,
+                                        attribute ? AttributeText(attribute) : std::string());
 }
 
 int32_t TXMLFileReader::GetInt(int32_t id, int32_t defaultValue) const {
@@ -297,28 +295,25 @@ void TXMLFileReader::ReadOldTransparency(TSprite& sprite) const {
     }
 }
 
-bool TXMLFileReader::ReadOptionalPoint(int32_t id, TPoint& out) {
+template <typename Item, typename ReadItem>
+bool TXMLFileReader::ReadOptional(int32_t id, Item& out, ReadItem readItem) {
     bool found = IsElement(id);
     if (found)
-        out = ReadPoint();
+        out = readItem();
     GoNextSibling();
     return found;
+}
+
+bool TXMLFileReader::ReadOptionalPoint(int32_t id, TPoint& out) {
+    return ReadOptional(id, out, [this] { return ReadPoint(); });
 }
 
 bool TXMLFileReader::ReadOptionalRect(int32_t id, TRect& out) {
-    bool found = IsElement(id);
-    if (found)
-        out = ReadRect();
-    GoNextSibling();
-    return found;
+    return ReadOptional(id, out, [this] { return ReadRect(); });
 }
 
 bool TXMLFileReader::ReadOptionalSprite(int32_t id, TSprite& out) {
-    bool found = IsElement(id);
-    if (found)
-        out = ReadSprite();
-    GoNextSibling();
-    return found;
+    return ReadOptional(id, out, [this] { return ReadSprite(); });
 }
 
 template <typename Item, typename ReadItem>

@@ -93,6 +93,8 @@ private:
     int32_t GetInt(int32_t id, int32_t defaultValue) const;
     void ReadOldTransparency(TSprite& sprite) const;
     template <typename Item, typename ReadItem>
+    bool ReadOptional(int32_t id, Item& out, ReadItem readItem);
+    template <typename Item, typename ReadItem>
     bool ReadList(int32_t id, std::vector<Item>& out, ReadItem readItem);
 
     std::unique_ptr<xmlDoc, TDocumentDeleter> m_document;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "memory_content.h"
 #include "model/cipher.h"
 #include "model/container_fixtures.h"
 #include "model/file.h"
@@ -19,16 +20,6 @@
 namespace {
 
 using namespace ContainerFixtures;
-
-std::string Content(TMemoryFile& file) {
-    return file.GetSize() ? std::string(reinterpret_cast<const char*>(file.GetData()),
-                                        file.GetSize())
-                          : std::string();
-}
-
-std::string Content(const TMemoryBuffer& buffer) {
-    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize());
-}
 
 // Undoes the flags of stored bytes, as the readers of entries do.
 std::string Decode(const std::string& stored, uint32_t flags, size_t uncompressedSize,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "memory_content.h"
 #include "model/cipher.h"
 #include "model/container_fixtures.h"
 #include "model/file.h"
@@ -22,37 +23,43 @@ namespace {
 
 using namespace ContainerFixtures;
 
-std::string Content(TMemoryFile& file) {
-    return file.GetSize() ? std::string(reinterpret_cast<const char*>(file.GetData()),
-                                        file.GetSize())
-                          : std::string();
-}
-
 std::string ReadWhole(TFile& file) {
     std::string bytes(size_t(file.GetLength()), '\0');
     bytes.resize(file.ReadFully(bytes.data(), bytes.size()));
     return bytes;
 }
 
-// A compiled game with two scene containers, one character container (named in another
-// letter case than the file has), the other container and movie files.
+// A file of 15 MiB, one byte more than a memory file holds.
+std::string MakeHugeFile(TTempDirectory& directory) {
+    directory.Write("huge.wav", "");
+    EXPECT_EQ(truncate(directory.File("huge.wav").c_str(), 0xF00000), 0);
+    return directory.File("huge.wav");
+}
+
+// The extra containers of the fixture game: two scene containers, one character container
+// (named in another letter case than the file has), the other container and movie files.
+TContainerSetup FixtureSetup() {
+    TContainerSetup setup;
+    setup.otherCount = 1;
+    setup.otherPath = Path("other.qo");
+    setup.sceneCount = 2;
+    setup.scenePath = Path("scenes.qv");
+    setup.characterCount = 1;
+    setup.characterPath = Path("data/chars.qc");
+    setup.movieCount = 1;
+    setup.movieBasePath = Path("FILM.QM");
+    return setup;
+}
+
 class ContainerRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_registry.InitMainContainer(Path("game.qvg"), kGameKeyString));
-        m_setup.otherCount = 1;
-        m_setup.otherPath = Path("other.qo");
-        m_setup.sceneCount = 2;
-        m_setup.scenePath = Path("scenes.qv");
-        m_setup.characterCount = 1;
-        m_setup.characterPath = Path("data/chars.qc");
-        m_setup.movieCount = 1;
-        m_setup.movieBasePath = Path("FILM.QM");
         m_registry.SetupContainers(m_setup, kGameKeyString);
     }
 
     TContainerRegistry m_registry;
-    TContainerSetup m_setup;
+    TContainerSetup m_setup = FixtureSetup();
 };
 
 TEST_F(ContainerRegistryTest, KindAndNumberNameTheContainer) {
@@ -136,28 +143,24 @@ TEST_F(ContainerRegistryTest, APathThatOnlyLooksVirtualIsAFile) {
 
 TEST_F(ContainerRegistryTest, ReadFailuresOfPlainFilesAreLogged) {
     TTempDirectory directory;
-    directory.Write("huge.wav", "");
-    ASSERT_EQ(truncate(directory.File("huge.wav").c_str(), 0xF00000), 0);
+    std::string huge = MakeHugeFile(directory);
     TMemoryFile memory;
     TCapturedLog log;
     EXPECT_FALSE(m_registry.ReadFileToMemory(memory, directory.File("missing.wav")));
-    EXPECT_FALSE(m_registry.ReadFileToMemory(memory, directory.File("huge.wav")));
-    EXPECT_EQ(log.Lines(),
-              (std::vector<std::string>{
-                  "Error: Could not open file '" + directory.File("missing.wav") + "'",
-                  "Error: Memory for memory file '" + directory.File("huge.wav") +
-                      "' with length 15728640 could not be reserved",
-              }));
+    EXPECT_FALSE(m_registry.ReadFileToMemory(memory, huge));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "Error: Could not open file '" + directory.File("missing.wav") + "'",
+                               "Error: Memory for memory file '" + huge +
+                                   "' with length 15728640 could not be reserved",
+                           }));
 }
 
 TEST_F(ContainerRegistryTest, EntriesTooLargeForMemoryFilesAreLogged) {
     TTempDirectory directory;
-    directory.Write("huge.wav", "");
-    ASSERT_EQ(truncate(directory.File("huge.wav").c_str(), 0xF00000), 0);
     TComposedFile saveGame;
     saveGame.Setup(-1, eContainerSaveGame, true);
     std::string virtualPath;
-    ASSERT_TRUE(saveGame.AddFile(directory.File("huge.wav"), 0, false, virtualPath));
+    ASSERT_TRUE(saveGame.AddFile(MakeHugeFile(directory), 0, false, virtualPath));
     ASSERT_TRUE(saveGame.Write(directory.File("huge.dat"), kSaveGameKeyString));
     ASSERT_TRUE(m_registry.InitSaveGameContainer(directory.File("huge.dat"), kSaveGameKeyString));
 
@@ -245,14 +248,7 @@ TEST(ContainerRegistryPlainGameTest, APlainXmlGameHasNoExtraContainers) {
     TCapturedLog log;
     EXPECT_FALSE(registry.InitMainContainer(Path("src/game.xml"), kGameKeyString));
     EXPECT_FALSE(registry.IsComposedGameFile());
-    TContainerSetup setup;
-    setup.otherCount = 1;
-    setup.otherPath = Path("other.qo");
-    setup.sceneCount = 2;
-    setup.scenePath = Path("scenes.qv");
-    setup.movieCount = 1;
-    setup.movieBasePath = Path("film.qm");
-    registry.SetupContainers(setup, kGameKeyString);
+    registry.SetupContainers(FixtureSetup(), kGameKeyString);
     EXPECT_EQ(registry.GetContainer(eContainerScene, 0), nullptr);
     EXPECT_EQ(registry.GetContainer(eContainerOther, -1)->GetEntryCount(), 0);
     EXPECT_EQ(registry.GetMovieBasePath(), "");

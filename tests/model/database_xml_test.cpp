@@ -94,6 +94,11 @@ TQuorvellanObject Object(TQuorvellan& db, int tableId, int objectId) {
     return object;
 }
 
+// Everything a load may change: the project text and the savegame text.
+std::string StateText(TQuorvellan& db) {
+    return SaveText(db, false) + SaveText(db, true);
+}
+
 }  // namespace
 
 TEST(DatabaseXMLTest, ProjectRoundTripKeepsObjectsValuesLinksAndOwners) {
@@ -420,9 +425,9 @@ TEST(DatabaseXMLTest, SavegameReadsOverObjectsAndRenewsSavegameTables) {
     EXPECT_EQ(actives->GetNextId(), 2);
 
     // A second load gives the same state as one.
-    std::string once = SaveText(db, false) + SaveText(db, true);
+    std::string once = StateText(db);
     ASSERT_TRUE(ReadText(db, game.saveGame, true));
-    EXPECT_EQ(SaveText(db, false) + SaveText(db, true), once);
+    EXPECT_EQ(StateText(db), once);
 }
 
 TEST(DatabaseXMLTest, SavegameOfAnOlderVersionLeavesFieldsItDoesNotHold) {
@@ -450,7 +455,7 @@ TEST(DatabaseXMLTest, SavegameThatFailsToReadChangesNothing) {
     TSavedGame game;
     game.ChangeState();
     TTestDatabase& db = game.db;
-    std::string before = SaveText(db, false) + SaveText(db, true);
+    std::string before = StateText(db);
     // Each fails only after the rooms were read, or before anything was read.
     const std::string broken[] = {
         Replaced(game.saveGame, "<ActiveRoom ", "<ActiveCount "),
@@ -464,14 +469,14 @@ TEST(DatabaseXMLTest, SavegameThatFailsToReadChangesNothing) {
         SCOPED_TRACE(text.substr(text.size() - 300));
         TLogCapture log;
         EXPECT_FALSE(ReadText(db, text, true));
-        EXPECT_EQ(SaveText(db, false) + SaveText(db, true), before);
+        EXPECT_EQ(StateText(db), before);
         EXPECT_FALSE(log.Lines().empty());
     }
 }
 
 TEST(DatabaseXMLTest, SavegameFileFailureIsReported) {
     TSavedGame game;
-    std::string before = SaveText(game.db, false) + SaveText(game.db, true);
+    std::string before = StateText(game.db);
     TTempDirectory dir;
     dir.Write("broken.xml", Replaced(game.saveGame, "<ActiveRoom ", "<ActiveCount "));
     TLogCapture log(eLogWarning);
@@ -479,7 +484,7 @@ TEST(DatabaseXMLTest, SavegameFileFailureIsReported) {
         game.db.LoadSaveGameFile(dir.File("broken.xml"), "", nullptr, true, false, nullptr, {}));
     EXPECT_THAT(log.Lines(),
                 Contains("Error: The savegame " + dir.File("broken.xml") + " could not be read"));
-    EXPECT_EQ(SaveText(game.db, false) + SaveText(game.db, true), before);
+    EXPECT_EQ(StateText(game.db), before);
 
     dir.Write("good.xml", game.saveGame);
     int32_t version = -1;

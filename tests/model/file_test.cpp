@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "memory_content.h"
 #include "model/container_fixtures.h"
 #include "model/key_strings.h"
 #include "model/memory_buffer.h"
@@ -19,15 +20,6 @@
 namespace {
 
 using namespace ContainerFixtures;
-
-std::string Content(const TMemoryBuffer& buffer) {
-    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize());
-}
-
-void Fill(TMemoryBuffer& buffer, const std::string& bytes) {
-    buffer.Reset(bytes.size());
-    buffer.AppendBytes(bytes.data(), bytes.size());
-}
 
 // Entry 3 of the game fixture: 200 bytes, with entry 4 right behind it.
 class EntryWindowTest : public ::testing::Test {

@@ -5,20 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "memory_content.h"
 #include "model/key_strings.h"
 #include "model/memory_file.h"
 #include "support/captured_log.h"
 
 namespace {
-
-std::string Content(const TMemoryBuffer& buffer) {
-    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize());
-}
-
-void Fill(TMemoryBuffer& buffer, const std::string& text) {
-    buffer.Reset(0);
-    buffer.AppendUtf8(text);
-}
 
 TEST(MemoryBufferTest, AppendsGrowWithFourMegabytesOfHeadroom) {
     TMemoryBuffer big;

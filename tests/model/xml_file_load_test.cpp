@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "container_fixtures.h"
+#include "memory_content.h"
 #include "model/composed_file.h"
 #include "model/key_strings.h"
 #include "model/memory_buffer.h"
@@ -84,8 +85,7 @@ TEST_F(XMLFileLoadTest, CompressedOnlyEntryInflates) {
     TMemoryBuffer stored;
     stored.AppendBytes(text.data(), text.size());
     ASSERT_TRUE(stored.Compress());
-    m_directory.Write("packed.bin", std::string(reinterpret_cast<const char*>(stored.GetData()),
-                                                stored.GetSize()));
+    m_directory.Write("packed.bin", Content(stored));
     TXMLFileReader reader;
     ASSERT_TRUE(reader.OpenEntry(m_directory.File("packed.bin"), "", 0, stored.GetSize()));
     reader.SetEntryFlags(eEntryCompressed);

@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "model/xml_names.h"
+#include "xml_test_lists.h"
 #include "xml_test_sprite.h"
 
 namespace {
@@ -150,25 +151,16 @@ TEST_F(XMLFileReaderTest, ListsReadEveryChildWhateverItsName) {
         "<sprite/></List>"
         "</Root>");
     ASSERT_TRUE(m_reader.GoFirstChild());
-    std::vector<int32_t> ints{99};
-    std::vector<float> floats;
-    std::vector<std::string> strings, paths;
-    std::vector<TPoint> points;
-    std::vector<TRect> rects;
-    std::vector<TSprite> sprites;
-    ASSERT_TRUE(m_reader.ReadIntList(kList, ints));
-    ASSERT_TRUE(m_reader.ReadFloatList(kList, floats));
-    ASSERT_TRUE(m_reader.ReadStringList(kList, strings));
-    ASSERT_TRUE(m_reader.ReadPathList(kList, paths));
-    ASSERT_TRUE(m_reader.ReadPointList(kList, points));
-    ASSERT_TRUE(m_reader.ReadRectList(kList, rects));
-    ASSERT_TRUE(m_reader.ReadSpriteList(kList, sprites));
-    EXPECT_THAT(ints, ElementsAre(4, -2, -1));
-    EXPECT_THAT(floats, ElementsAre(3.0f, 0.25f, -1.0f));
-    EXPECT_THAT(strings, ElementsAre("a \"b\"", ""));
-    EXPECT_THAT(paths, ElementsAre("a/b.png", ""));
-    EXPECT_THAT(points, ElementsAre(TPoint{1, 2}, TPoint{3, -1}));
-    EXPECT_THAT(rects, ElementsAre(TRect{2, 1, 3, 3}));
+    TXMLTestLists lists;
+    lists.ints = {99};
+    ASSERT_TRUE(ReadEveryList(m_reader, kList, lists));
+    EXPECT_THAT(lists.ints, ElementsAre(4, -2, -1));
+    EXPECT_THAT(lists.floats, ElementsAre(3.0f, 0.25f, -1.0f));
+    EXPECT_THAT(lists.strings, ElementsAre("a \"b\"", ""));
+    EXPECT_THAT(lists.paths, ElementsAre("a/b.png", ""));
+    EXPECT_THAT(lists.points, ElementsAre(TPoint{1, 2}, TPoint{3, -1}));
+    EXPECT_THAT(lists.rects, ElementsAre(TRect{2, 1, 3, 3}));
+    const std::vector<TSprite>& sprites = lists.sprites;
     ASSERT_EQ(sprites.size(), 2u);
     EXPECT_EQ(sprites[0].GetName(), "s");
     EXPECT_EQ(sprites[0].GetTransparency(), 2);

@@ -9,6 +9,7 @@
 #include "model/xml_file_reader.h"
 #include "model/xml_file_writer.h"
 #include "model/xml_names.h"
+#include "xml_test_lists.h"
 #include "xml_test_sprite.h"
 
 namespace {
@@ -150,48 +151,25 @@ TEST_F(XMLRoundTripTest, PointsRectsAndSprites) {
 TEST_F(XMLRoundTripTest, ListsOfEveryKindIncludingEmptyOnes) {
     std::vector<int32_t> ints = {3, -1, kMin, kMax, 0};
     std::vector<std::string> paths = {"a/b.png", "v:gfx/c d.png", "", "x&y'z.ogg"};
-    std::vector<TSprite> sprites = Sprites();
+    const TXMLTestLists written{ints, kFloats, kTexts, paths, kPoints, kRects, Sprites()};
     m_writer.OpenElementById(kObject);
-    m_writer.WriteIntList(kListField, ints);
-    m_writer.WriteFloatList(kListField, kFloats);
-    m_writer.WriteStringList(kListField, kTexts);
-    m_writer.WritePathList(kListField, paths);
-    m_writer.WritePointList(kListField, kPoints);
-    m_writer.WriteRectList(kListField, kRects);
-    m_writer.WriteSpriteList(kListField, sprites);
-    m_writer.WriteIntList(kListField, {});
-    m_writer.WriteFloatList(kListField, {});
-    m_writer.WriteStringList(kListField, {});
-    m_writer.WritePathList(kListField, {});
-    m_writer.WritePointList(kListField, {});
-    m_writer.WriteRectList(kListField, {});
-    m_writer.WriteSpriteList(kListField, {});
+    WriteEveryList(m_writer, kListField, written);
+    WriteEveryList(m_writer, kListField, TXMLTestLists());
     m_writer.EndElementById(kObject);
     ReadBack();
     ASSERT_TRUE(m_reader.GoFirstChild());
     for (int pass = 0; pass < 2; ++pass) {
-        bool full = pass == 0;
+        const TXMLTestLists expected = pass == 0 ? written : TXMLTestLists();
         // Lists read into vectors holding something, so that emptying them is seen.
-        std::vector<int32_t> readInts{99};
-        std::vector<float> readFloats{9.0f};
-        std::vector<std::string> readTexts{"old"}, readPaths{"old"};
-        std::vector<TPoint> readPoints{{9, 9}};
-        std::vector<TRect> readRects{{9, 9, 9, 9}};
-        std::vector<TSprite> readSprites{TSprite()};
-        ASSERT_TRUE(m_reader.ReadIntList(kListField, readInts));
-        ASSERT_TRUE(m_reader.ReadFloatList(kListField, readFloats));
-        ASSERT_TRUE(m_reader.ReadStringList(kListField, readTexts));
-        ASSERT_TRUE(m_reader.ReadPathList(kListField, readPaths));
-        ASSERT_TRUE(m_reader.ReadPointList(kListField, readPoints));
-        ASSERT_TRUE(m_reader.ReadRectList(kListField, readRects));
-        ASSERT_TRUE(m_reader.ReadSpriteList(kListField, readSprites));
-        EXPECT_THAT(readInts, ElementsAreArray(full ? ints : std::vector<int32_t>()));
-        EXPECT_THAT(readFloats, ElementsAreArray(full ? kFloats : std::vector<float>()));
-        EXPECT_THAT(readTexts, ElementsAreArray(full ? kTexts : std::vector<std::string>()));
-        EXPECT_THAT(readPaths, ElementsAreArray(full ? paths : std::vector<std::string>()));
-        EXPECT_THAT(readPoints, ElementsAreArray(full ? kPoints : std::vector<TPoint>()));
-        EXPECT_THAT(readRects, ElementsAreArray(full ? kRects : std::vector<TRect>()));
-        EXPECT_THAT(readSprites, ElementsAreArray(full ? sprites : std::vector<TSprite>()));
+        TXMLTestLists read{{99}, {9.0f}, {"old"}, {"old"}, {{9, 9}}, {{9, 9, 9, 9}}, {TSprite()}};
+        ASSERT_TRUE(ReadEveryList(m_reader, kListField, read));
+        EXPECT_THAT(read.ints, ElementsAreArray(expected.ints));
+        EXPECT_THAT(read.floats, ElementsAreArray(expected.floats));
+        EXPECT_THAT(read.strings, ElementsAreArray(expected.strings));
+        EXPECT_THAT(read.paths, ElementsAreArray(expected.paths));
+        EXPECT_THAT(read.points, ElementsAreArray(expected.points));
+        EXPECT_THAT(read.rects, ElementsAreArray(expected.rects));
+        EXPECT_THAT(read.sprites, ElementsAreArray(expected.sprites));
     }
 }
 
