@@ -27,10 +27,7 @@ public:
     }
 
 private:
-    // The clock counts microseconds, so a millisecond is 1000 of its ticks.
-    static constexpr int64_t kTicksPerMs = 1000;
-
-    static int64_t NowMs() { return TClock::Current().NowMicroseconds() / kTicksPerMs; }
+    static int64_t NowMs() { return TClock::Current().NowMilliseconds(); }
 
     int64_t m_start;
 };
