@@ -1,7 +1,8 @@
-# A source folder's library: every *.cpp in the folder, linked with the given libraries.
+# A subsystem's library: every *.cpp in its folder and the folders of its units, linked with
+# the given libraries.
 # A folder with no sources yet is an interface library carrying only its dependencies.
 function(qv_add_folder_library name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ${ARGN})

@@ -29,7 +29,8 @@ while [ $# -gt 0 ]; do
 done
 
 if [ ${#targets[@]} -eq 0 ]; then
-  for source in fuzz/*/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
+  while IFS= read -r source; do targets+=("$(basename "$source" .cpp)"); done \
+    < <(find fuzz -name '*_fuzz.cpp' -not -path 'fuzz/corpus/*' | sort)
 fi
 
 ./scripts/install-deps.sh

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "startup_settings.h"
+#include "app/startup_settings.h"
 
 // Parses the player's command line into the settings. Options start with "-" (short name)
 // or "--" (long name, value after "="); a text that starts otherwise is the input file, so

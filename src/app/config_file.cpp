@@ -1,14 +1,14 @@
-#include "config_file.h"
+#include "app/config_file.h"
 
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "app/command_line.h"
 #include "base/atomic_file.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "base/text_file.h"
-#include "command_line.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "startup_settings.h"
+#include "app/startup_settings.h"
 
 // The settings config.ini may change. A null pointer marks a setting that the command line
 // gave, which the file must leave alone.

@@ -1,4 +1,4 @@
-#include "game_file_location.h"
+#include "app/game_file_location.h"
 
 #include "base/path.h"
 

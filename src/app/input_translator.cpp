@@ -1,4 +1,4 @@
-#include "input_translator.h"
+#include "app/input_translator.h"
 
 #include <algorithm>
 

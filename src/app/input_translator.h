@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/main_loop_target.h"
 #include "base/geometry.h"
-#include "main_loop_target.h"
 
 // The main loop's input state, free of SDL: window events go in with the time they were
 // seen, and mouse codes and key calls come out on the target. One button code waits for

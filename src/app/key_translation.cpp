@@ -1,4 +1,4 @@
-#include "key_translation.h"
+#include "app/key_translation.h"
 
 #include <SDL.h>
 

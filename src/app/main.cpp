@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "player.h"
+#include "app/player.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);

@@ -1,10 +1,10 @@
-#include "main_loop.h"
+#include "app/main_loop.h"
 
 #include <SDL.h>
 
+#include "app/key_translation.h"
 #include "base/clock.h"
 #include "base/text.h"
-#include "key_translation.h"
 #include "platform/game_window.h"
 
 namespace {

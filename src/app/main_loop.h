@@ -1,6 +1,6 @@
 #pragma once
 
-#include "input_translator.h"
+#include "app/input_translator.h"
 
 class TGameWindow;
 

@@ -1,23 +1,23 @@
-#include "player.h"
+#include "app/player.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/command_line.h"
+#include "app/config_file.h"
+#include "app/game_file_location.h"
+#include "app/main_loop.h"
+#include "app/shell_loop_target.h"
+#include "app/startup_decisions.h"
 #include "base/clock.h"
 #include "base/log.h"
 #include "base/path.h"
 #include "build_info.h"
-#include "command_line.h"
-#include "config_file.h"
 #include "ext/mdump/crash_dump_writer.h"
-#include "game_file_location.h"
-#include "graphics/graphics_ogl.h"
-#include "main_loop.h"
+#include "graphics/renderer/graphics_ogl.h"
 #include "platform/sdl_system.h"
 #include "platform/single_instance.h"
 #include "platform/user_directories.h"
-#include "shell_loop_target.h"
-#include "startup_decisions.h"
 
 TPlayer::TPlayer() = default;
 TPlayer::~TPlayer() = default;

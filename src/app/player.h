@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "input_translator.h"
+#include "app/input_translator.h"
+#include "app/startup_settings.h"
 #include "platform/game_window.h"
-#include "startup_settings.h"
 
 class TGraphicsOGL;
 class TMainLoopTarget;

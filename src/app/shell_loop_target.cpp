@@ -1,6 +1,6 @@
-#include "shell_loop_target.h"
+#include "app/shell_loop_target.h"
 
-#include "graphics/graphics_interface.h"
+#include "graphics/renderer/graphics_interface.h"
 
 void TShellLoopTarget::DrawFrame() {
     m_renderer.BeginFrame();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main_loop_target.h"
+#include "app/main_loop_target.h"
 
 class TGraphicsInterface;
 

@@ -1,4 +1,4 @@
-#include "startup_decisions.h"
+#include "app/startup_decisions.h"
 
 #include "base/path.h"
 

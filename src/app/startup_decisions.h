@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "startup_settings.h"
+#include "app/startup_settings.h"
 
 // The choices of the start-up that depend only on settings and the game, kept apart from
 // the sequence so that each can be checked on its own.

@@ -1,4 +1,4 @@
-#include "atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "path.h"
+#include "base/path.h"
 
 bool WriteFileAtomically(const std::string& path, std::string_view content) {
     TReplacingFile file;

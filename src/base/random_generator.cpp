@@ -1,4 +1,4 @@
-#include "random_generator.h"
+#include "base/random_generator.h"
 
 TRandomGenerator& TRandomGenerator::Game() {
     static TRandomGenerator generator;

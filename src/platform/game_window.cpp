@@ -1,4 +1,4 @@
-#include "game_window.h"
+#include "platform/game_window.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "sdl_system.h"
+#include "platform/sdl_system.h"
 
 #include <SDL.h>
 

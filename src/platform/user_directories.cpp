@@ -1,4 +1,4 @@
-#include "user_directories.h"
+#include "platform/user_directories.h"
 
 #include <pwd.h>
 #include <unistd.h>

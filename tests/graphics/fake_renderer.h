@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphics_interface.h"
-#include "graphics/picture_io.h"
+#include "graphics/pictures/picture_io.h"
+#include "graphics/renderer/graphics_interface.h"
 
 // A renderer without a drawing library: the real pages, tiles and packer, with page
 // textures counted instead of made, and draw calls recorded.

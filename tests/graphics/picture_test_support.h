@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "fake_renderer.h"
-#include "graphics/picture_io.h"
+#include "graphics/fake_renderer.h"
+#include "graphics/pictures/picture_io.h"
 
 // The pictures made by make_pictures.py and the pixels each must decode to.
 namespace PictureFixtures {

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "graphics/render_geometry.h"
+#include "graphics/renderer/render_geometry.h"
 
 // Readable failure messages for the renderer's geometry.
 inline void PrintTo(const TRect& rect, std::ostream* out) {

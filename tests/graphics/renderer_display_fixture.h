@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphics_ogl.h"
+#include "graphics/render_printers.h"
+#include "graphics/renderer/graphics_ogl.h"
 #include "platform/game_window.h"
 #include "platform/sdl_system.h"
-#include "render_printers.h"
 
 // A window with the OpenGL renderer on the X server. Every presented frame is also read
 // back from the window, so tests see what the letterbox made of it.

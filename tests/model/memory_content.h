@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "model/memory_buffer.h"
-#include "model/memory_file.h"
+#include "model/files/memory_buffer.h"
+#include "model/files/memory_file.h"
 
 // The bytes held by buffers and memory files as text, and a buffer filled from text.
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/geometry.h"
-#include "model/sprite.h"
-#include "model/xml_file_reader.h"
-#include "model/xml_file_writer.h"
+#include "model/core/sprite.h"
+#include "model/xml/xml_file_reader.h"
+#include "model/xml/xml_file_writer.h"
 
 // A list of every kind that the XML files hold, written and read as seven list elements in
 // this order.

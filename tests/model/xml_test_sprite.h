@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "model/sprite.h"
+#include "model/core/sprite.h"
 
 // A sprite with the members that its XML element stores.
 inline TSprite MakeXMLSprite(const std::string& name, int32_t pause, const std::string& path,

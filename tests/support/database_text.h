@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "model/quorvellan.h"
-#include "model/xml_file_reader.h"
-#include "model/xml_file_writer.h"
+#include "model/database/quorvellan.h"
+#include "model/xml/xml_file_reader.h"
+#include "model/xml/xml_file_writer.h"
 
 // The database as the text of a project (or savegame) document.
 inline std::string SaveText(TQuorvellan& database, bool saveGame = false) {

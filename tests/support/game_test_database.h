@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "model/game_schema_structures.h"
-#include "model/game_schema_types.h"
-#include "model/quorvellan_game.h"
-#include "model/quorvellan_object.h"
-#include "model/structure.h"
+#include "model/core/quorvellan_object.h"
+#include "model/core/structure.h"
+#include "model/game/quorvellan_game.h"
+#include "model/schema/game_schema_structures.h"
+#include "model/schema/game_schema_types.h"
 
 // The game database for tests that build their game through the object model. Given an
 // older data version, its structures describe such a file while it lives, as while the file

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "base/text.h"
-#include "model/data_group.h"
-#include "model/quorvellan.h"
-#include "model/quorvellan_object.h"
-#include "model/quorvellan_object_list.h"
-#include "model/table.h"
-#include "model/value_slot.h"
+#include "model/core/data_group.h"
+#include "model/core/quorvellan_object.h"
+#include "model/core/quorvellan_object_list.h"
+#include "model/core/value_slot.h"
+#include "model/database/quorvellan.h"
+#include "model/database/table.h"
 
 // Checks what every change of the database must keep true:
 // - each table's objects are strictly ascending by id;

@@ -1,4 +1,4 @@
-#include "player_process.h"
+#include "support/player_process.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>

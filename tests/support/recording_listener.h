@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/event_handler_interface.h"
-#include "model/object_id.h"
-#include "model/quorvellan_object.h"
+#include "model/core/object_id.h"
+#include "model/core/quorvellan_object.h"
 
 // A listener that records every notification; an optional action runs inside each call.
 class TRecordingListener : public TEventHandlerInterface {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/quorvellan.h"
-#include "model/quorvellan_object.h"
-#include "model/structure.h"
-#include "model/value_kind.h"
-#include "model/xml_names.h"
+#include "model/core/quorvellan_object.h"
+#include "model/core/structure.h"
+#include "model/core/value_kind.h"
+#include "model/database/quorvellan.h"
+#include "model/xml/xml_names.h"
 
 // A small schema of three tables made for the tests of the object model:
 // - Rooms, with a field of every value kind, a link list that owns Things, a link that owns

@@ -1,4 +1,4 @@
-#include "crash_dump_writer.h"
+#include "ext/mdump/crash_dump_writer.h"
 
 #include <execinfo.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "model/quorvellan_game.h"
+#include "model/game/quorvellan_game.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "base/random_generator.h"
-#include "model/data_model.h"
-#include "model/field_registry.h"
-#include "model/game_schema_fields.h"
-#include "model/game_schema_structures.h"
-#include "model/game_schema_tables.h"
-#include "model/quorvellan_object.h"
-#include "model/quorvellan_object_list.h"
-#include "model/structure.h"
-#include "model/table.h"
-#include "model/table_callbacks.h"
-#include "model/xml_names.h"
+#include "model/core/field_registry.h"
+#include "model/core/quorvellan_object.h"
+#include "model/core/quorvellan_object_list.h"
+#include "model/core/structure.h"
+#include "model/database/data_model.h"
+#include "model/database/table.h"
+#include "model/schema/game_schema_fields.h"
+#include "model/schema/game_schema_structures.h"
+#include "model/schema/game_schema_tables.h"
+#include "model/schema/table_callbacks.h"
+#include "model/xml/xml_names.h"
 #include "support/log_capture.h"
 #include "support/model_invariants.h"
 

@@ -1,0 +1,173 @@
+// The database with 100,000 objects in one table: lookups by id and by name, creating them
+// and deleting them in a shuffled order. Each prints its ratio against the simplest correct
+// container doing the same work in the same run: a sorted vector of owned records.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/core/quorvellan_object.h"
+#include "model/database/table.h"
+#include "support/test_schema.h"
+
+using namespace TestSchema;
+
+namespace {
+
+using TClockType = std::chrono::steady_clock;
+
+constexpr int kObjects = 100000;
+constexpr int kLookups = 4096;
+
+double Seconds(TClockType::time_point start) {
+    return std::chrono::duration<double>(TClockType::now() - start).count();
+}
+
+// What a table keeps per object at the least: id, order, name and a few values.
+struct TPlainObject {
+    int32_t id;
+    int32_t order;
+    std::string name = "Unnamed";
+    std::array<int32_t, 4> values{};
+};
+
+using TPlainTable = std::vector<std::unique_ptr<TPlainObject>>;
+
+TPlainTable MakePlainTable() {
+    TPlainTable table;
+    for (int32_t id = 0; id < kObjects; ++id)
+        table.push_back(std::make_unique<TPlainObject>(TPlainObject{id, id}));
+    return table;
+}
+
+std::string NameOf(int i) {
+    return "Thing " + std::to_string(i * 7919 % kObjects);
+}
+
+std::vector<int32_t> ShuffledIds(int count, unsigned seed) {
+    std::vector<int32_t> ids(kObjects);
+    for (int32_t i = 0; i < kObjects; ++i) ids[i] = i;
+    std::shuffle(ids.begin(), ids.end(), std::mt19937(seed));
+    ids.resize(count);
+    return ids;
+}
+
+void BM_CreateObjects(benchmark::State& state) {
+    double seconds = 0;
+    double baselineSeconds = 0;
+    for (auto _ : state) {
+        // Each side starts from the same free memory: the other's objects are gone.
+        {
+            TTestDatabase db;
+            TClockType::time_point start = TClockType::now();
+            TQuorvellanObject object;
+            for (int i = 0; i < kObjects; ++i) db.CreateObject(object, eThings, {}, -1);
+            double elapsed = Seconds(start);
+            seconds += elapsed;
+            state.SetIterationTime(elapsed);
+        }
+        TClockType::time_point start = TClockType::now();
+        TPlainTable table = MakePlainTable();
+        baselineSeconds += Seconds(start);
+        benchmark::DoNotOptimize(table.data());
+    }
+    state.counters["x_vector"] = seconds / baselineSeconds;
+}
+BENCHMARK(BM_CreateObjects)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DeleteObjects(benchmark::State& state) {
+    const std::vector<int32_t> order = ShuffledIds(kObjects, 7);
+    double seconds = 0;
+    double baselineSeconds = 0;
+    for (auto _ : state) {
+        TTestDatabase db;
+        for (int i = 0; i < kObjects; ++i) db.Create(eThings).SetName(NameOf(i));
+        TQuorvellanObject found;
+        db.FindObjectByName(NameOf(0), eThings, found);
+        TClockType::time_point start = TClockType::now();
+        TQuorvellanObject object;
+        for (int32_t id : order) {
+            db.GetObject({id, eThings}, object, false);
+            db.DeleteObject(object);
+        }
+        double elapsed = Seconds(start);
+        seconds += elapsed;
+        state.SetIterationTime(elapsed);
+
+        TPlainTable table = MakePlainTable();
+        start = TClockType::now();
+        for (int32_t id : order) {
+            auto at = std::lower_bound(table.begin(), table.end(), id,
+                                       [](const auto& o, int32_t v) { return o->id < v; });
+            table.erase(at);
+        }
+        baselineSeconds += Seconds(start);
+        benchmark::DoNotOptimize(table.data());
+    }
+    state.counters["x_vector"] = seconds / baselineSeconds;
+}
+BENCHMARK(BM_DeleteObjects)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FindById(benchmark::State& state) {
+    TTestDatabase db;
+    for (int i = 0; i < kObjects; ++i) db.Create(eThings);
+    const std::vector<int32_t> ids = ShuffledIds(kLookups, 11);
+    TQuorvellanObject found;
+    size_t i = 0;
+    TClockType::time_point start = TClockType::now();
+    for (auto _ : state) {
+        db.GetObject({ids[i++ % kLookups], eThings}, found, false);
+        benchmark::DoNotOptimize(found.GetId());
+    }
+    double seconds = Seconds(start);
+
+    TPlainTable table = MakePlainTable();
+    start = TClockType::now();
+    for (benchmark::IterationCount n = 0; n < state.iterations(); ++n) {
+        int32_t id = ids[n % kLookups];
+        auto at = std::lower_bound(table.begin(), table.end(), id,
+                                   [](const auto& o, int32_t v) { return o->id < v; });
+        benchmark::DoNotOptimize((*at)->id);
+    }
+    state.counters["x_vector"] = seconds / Seconds(start);
+}
+BENCHMARK(BM_FindById);
+
+void BM_FindByName(benchmark::State& state) {
+    TTestDatabase db;
+    for (int i = 0; i < kObjects; ++i) db.Create(eThings).SetName(NameOf(i));
+    const std::vector<int32_t> picks = ShuffledIds(kLookups, 13);
+    std::vector<std::string> names;
+    for (int32_t pick : picks) names.push_back(NameOf(pick));
+    TQuorvellanObject found;
+    db.FindObjectByName(names[0], eThings, found);
+    size_t i = 0;
+    TClockType::time_point start = TClockType::now();
+    for (auto _ : state) {
+        db.FindObjectByName(names[i++ % kLookups], eThings, found);
+        benchmark::DoNotOptimize(found.GetId());
+    }
+    double seconds = Seconds(start);
+
+    TPlainTable table = MakePlainTable();
+    for (int i = 0; i < kObjects; ++i) table[i]->name = NameOf(i);
+    std::vector<const TPlainObject*> byName;
+    for (const auto& object : table) byName.push_back(object.get());
+    std::sort(byName.begin(), byName.end(), [](auto a, auto b) { return a->name < b->name; });
+    start = TClockType::now();
+    for (benchmark::IterationCount n = 0; n < state.iterations(); ++n) {
+        const std::string& name = names[n % kLookups];
+        auto at = std::lower_bound(byName.begin(), byName.end(), name,
+                                   [](auto o, const std::string& v) { return o->name < v; });
+        benchmark::DoNotOptimize((*at)->id);
+    }
+    state.counters["x_vector"] = seconds / Seconds(start);
+}
+BENCHMARK(BM_FindByName);
+
+}  // namespace

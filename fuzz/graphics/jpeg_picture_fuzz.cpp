@@ -1,5 +1,0 @@
-// A .jpg picture as the player finds it in a game's files.
-
-#include "picture_fuzz.h"
-
-QV_PICTURE_FUZZ_TARGET("fuzz.jpg")

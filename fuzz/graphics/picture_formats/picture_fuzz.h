@@ -1,0 +1,90 @@
+#pragma once
+
+// What the four picture targets share: the file decoded as a loader thread decodes it, in
+// three transparency modes. A file decodes in every mode or in none; the colour key and the
+// alpha mode change alpha (and, for invisible pixels in alpha mode, the colour) only.
+
+#include <cstdint>
+#include <string>
+
+#include "graphics/pictures/picture_io.h"
+#include "model/core/sprite.h"
+#include "support/fuzz_support.h"
+
+namespace Fuzz {
+
+struct TPictureCase {
+    TPictureIO none;
+    TPictureIO colourKey;
+    TPictureIO alpha;
+};
+
+inline bool LoadPixels(TPictureIO& picture, const std::string& path, int mode, int32_t key) {
+    TSprite sprite;
+    sprite.SetPath(path);
+    sprite.SetTransparency(mode, key);
+    return picture.Load(sprite, TPictureIO::eLoadPixelsOnly);
+}
+
+// Every pixel of the keyed and the alpha decoding against the plain one.
+inline void CheckPixels(const TPictureCase& pictures, uint8_t keyRed, uint8_t keyGreen,
+                        uint8_t keyBlue) {
+    const TPictureIO& plain = pictures.none;
+    Check(pictures.colourKey.GetBytesPerPixel() == 4, "a colour key gives alpha");
+    for (int y = 0; y < plain.GetPixelHeight(); ++y) {
+        const uint8_t* at = plain.GetRow(y);
+        const uint8_t* keyed = pictures.colourKey.GetRow(y);
+        const uint8_t* alpha = pictures.alpha.GetRow(y);
+        for (int x = 0; x < plain.GetPixelWidth(); ++x) {
+            uint8_t r, g, b, a, kr, kg, kb, ka, ar, ag, ab, aa;
+            at = plain.ReadPixel(at, r, g, b, a);
+            keyed = pictures.colourKey.ReadPixel(keyed, kr, kg, kb, ka);
+            alpha = pictures.alpha.ReadPixel(alpha, ar, ag, ab, aa);
+            bool isKey = r == keyRed && g == keyGreen && b == keyBlue;
+            Check(kr == r && kg == g && kb == b, "a colour key keeps the colours");
+            Check(ka == (isKey ? 0 : 255), "the key colour alone is transparent");
+            Check(aa == a, "alpha mode keeps the file's alpha");
+            Check(aa == 0 ? (ar | ag | ab) == 0 : ar == r && ag == g && ab == b,
+                  "alpha mode keeps the colours of visible pixels and blackens the others");
+        }
+    }
+}
+
+inline void DecodePicture(const uint8_t* data, size_t size, const char* fileName) {
+    std::string path = WriteFile(fileName, data, size);
+    TPictureCase pictures;
+    bool plain = LoadPixels(pictures.none, path, eTransparencyNone, 0);
+    // The key is the colour of the first pixel, so that some pixels match it.
+    int32_t key = plain ? pictures.none.GetPixelColor({0, 0}, 1.0f) : 0;
+    bool keyed = LoadPixels(pictures.colourKey, path, eTransparencyColorKey, key);
+    bool alpha = LoadPixels(pictures.alpha, path, eTransparencyAlpha, 0);
+    const TPictureIO& picture = pictures.none;
+    // A colour key needs a fourth byte per pixel, which a picture near the size limit may
+    // not have room for.
+    bool keyFits =
+        int64_t(picture.GetWidth()) * picture.GetHeight() * 4 <= TPictureMEM::kMaxOwnBytes;
+    Check(alpha == plain && (keyed == plain || (plain && !keyFits)),
+          "a file decodes in every mode or in none");
+    if (!plain) return;
+    Check(picture.HasPixels() && picture.GetPixelWidth() == picture.GetWidth() &&
+              picture.GetPixelHeight() == picture.GetHeight(),
+          "the pixels have the picture's size");
+    Check(picture.GetBytesPerPixel() == (picture.HasAlpha() ? 4 : 3),
+          "alpha pixels exactly when the file has alpha");
+    Check(pictures.alpha.GetBytesPerPixel() == picture.GetBytesPerPixel(),
+          "alpha mode follows the file");
+    if (keyed) CheckPixels(pictures, uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16));
+}
+
+}  // namespace Fuzz
+
+// The entry points of a picture target reading files of the name's extension.
+#define QV_PICTURE_FUZZ_TARGET(fileName)                                   \
+    extern "C" int LLVMFuzzerInitialize(int*, char***) {                   \
+        Fuzz::SilenceLog();                                                \
+        return 0;                                                          \
+    }                                                                      \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
+        Fuzz::DecodePicture(data, size, fileName);                         \
+        return 0;                                                          \
+    }

@@ -1,0 +1,276 @@
+#include "graphics/renderer/graphics_ogl.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/log.h"
+#include "graphics/renderer/gl_quad.h"
+#include "graphics/renderer/gl_swap_control.h"
+#include "graphics/renderer/letterbox.h"
+
+TGraphicsOGL::TGraphicsOGL(std::function<void()> swapBuffers, bool useTextureForWidescreen)
+    : m_swapBuffers(std::move(swapBuffers)), m_useTextureForWidescreen(useTextureForWidescreen) {
+    m_rgbOrder = true;
+    m_bottomUp = false;
+    for (TStagingRecord& record : m_stagingRing) {
+        record.buffer = std::make_unique<uint8_t[]>(kStagingBytes);
+    }
+    m_fullTileStaging.buffer = std::make_unique<uint8_t[]>(kStagingBytes);
+}
+
+TGraphicsOGL::~TGraphicsOGL() {
+    // While this object and the OpenGL context still exist: the base class cannot delete
+    // the page textures any more once it alone is left.
+    ReleaseLoadersAndPages();
+    ReleaseScreenshot();
+    DeleteMovieTexture();
+    DeleteFramebuffer();
+}
+
+bool TGraphicsOGL::Initialize(TRenderSize surface, TRenderSize render, TRect& viewport) {
+    if (surface.width <= 0 || surface.height <= 0 || render.width <= 0 || render.height <= 0) {
+        LogError("Invalid graphics size. Surface size: %dx%d, render size: %dx%d", surface.width,
+                 surface.height, render.width, render.height);
+        return false;
+    }
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSize);
+    GLenum error = glewInit();
+    if (error != GLEW_OK) {
+        LogError("GLEW initialization error: %s",
+                 reinterpret_cast<const char*>(glewGetErrorString(error)));
+        return false;
+    }
+    EnableSwapControl();
+    m_maxSamples = 0;
+    if (GLEW_EXT_framebuffer_multisample) glGetIntegerv(GL_MAX_SAMPLES_EXT, &m_maxSamples);
+    // Rows of pictures, pages and movie frames are packed tightly, whatever their length.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    LogInfo("Initializing graphics interface. Surface size: %dx%d, render size: %dx%d",
+            surface.width, surface.height, render.width, render.height);
+    SetClearColor(0);
+    SetupViewport(surface, render, viewport);
+    return true;
+}
+
+void TGraphicsOGL::SetClearColor(int colour) {
+    m_clearRed = float(colour & 0xFF) / 255.0f;
+    m_clearGreen = float((colour >> 8) & 0xFF) / 255.0f;
+    m_clearBlue = float((colour >> 16) & 0xFF) / 255.0f;
+    glClearColor(m_clearRed, m_clearGreen, m_clearBlue, 1.0f);
+}
+
+void TGraphicsOGL::SetupViewport(TRenderSize surface, TRenderSize render, TRect& viewport) {
+    viewport = ComputeLetterbox(surface, render);
+    m_viewport = viewport;
+    m_renderWidth = render.width;
+    m_renderHeight = render.height;
+    m_renderWidthF = float(render.width);
+    m_renderHeightF = float(render.height);
+    m_surfaceWidth = surface.width;
+    m_surfaceHeight = surface.height;
+    DeleteFramebuffer();
+    CreateFramebuffer();
+    if (!m_useFramebuffer) {
+        glViewport(m_viewport.x, BottomUpY(m_viewport), m_viewport.width, m_viewport.height);
+    }
+    SetCommonState();
+}
+
+// The game is drawn into a framebuffer also when it fills the window exactly: a window's
+// back buffer is undefined after a swap, and screenshots are taken between frames.
+void TGraphicsOGL::CreateFramebuffer() {
+    const bool letterboxed = m_renderWidth != m_surfaceWidth || m_renderHeight != m_surfaceHeight;
+    if (!GLEW_EXT_framebuffer_object || !(m_useTextureForWidescreen || GLEW_EXT_framebuffer_blit)) {
+        if (letterboxed) {
+            LogWarning("Framebuffers not supported. Make sure your OpenGL driver is up-to-date.");
+        }
+        return;
+    }
+    const int textureWidth = NextPowerOfTwo(m_renderWidth);
+    const int textureHeight = NextPowerOfTwo(m_renderHeight);
+    if (m_maxTextureSize < textureWidth || m_maxTextureSize < textureHeight) {
+        if (letterboxed) {
+            LogWarning("Maximum texture size (%dx%d) is too low for widescreen support.",
+                       m_maxTextureSize, m_maxTextureSize);
+        }
+        return;
+    }
+    m_useFramebuffer = true;
+    glGenFramebuffersEXT(1, &m_framebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_framebuffer);
+    if (m_useTextureForWidescreen) {
+        glGenTextures(1, &m_framebufferTexture);
+        glBindTexture(GL_TEXTURE_2D, m_framebufferTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
+                                  m_framebufferTexture, 0);
+        m_framebufferTextureWidth = textureWidth;
+        m_framebufferTextureHeight = textureHeight;
+        LogInfo("Using Framebuffer with texture.");
+    } else {
+        glGenRenderbuffersEXT(1, &m_renderbuffer);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, m_renderbuffer);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGB, m_renderWidth, m_renderHeight);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
+                                     GL_RENDERBUFFER_EXT, m_renderbuffer);
+        LogInfo("Using Framebuffer without texture.");
+    }
+    GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
+        if (status == GL_FRAMEBUFFER_UNSUPPORTED_EXT) {
+            LogError("OpenGL init: Framebuffer unsupported.");
+        } else {
+            LogError("OpenGL init: invalid Framebuffer.");
+        }
+        DeleteFramebuffer();
+    }
+}
+
+void TGraphicsOGL::DeleteFramebuffer() {
+    if (m_framebuffer) glDeleteFramebuffersEXT(1, &m_framebuffer);
+    if (m_renderbuffer) glDeleteRenderbuffersEXT(1, &m_renderbuffer);
+    if (m_framebufferTexture) glDeleteTextures(1, &m_framebufferTexture);
+    m_framebuffer = 0;
+    m_renderbuffer = 0;
+    m_framebufferTexture = 0;
+    m_framebufferTextureWidth = 0;
+    m_framebufferTextureHeight = 0;
+    m_useFramebuffer = false;
+}
+
+void TGraphicsOGL::SetCommonState() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, m_renderWidthF, m_renderHeightF, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glShadeModel(GL_FLAT);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(m_clearRed, m_clearGreen, m_clearBlue, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+}
+
+int TGraphicsOGL::BottomUpY(const TRect& rect) const {
+    return m_surfaceHeight - rect.y - rect.height;
+}
+
+void TGraphicsOGL::BeginFrame() {
+    m_inFrame = true;
+    if (m_useFramebuffer) {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_framebuffer);
+        glViewport(0, 0, m_renderWidth, m_renderHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, m_renderWidthF, m_renderHeightF, 0.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void TGraphicsOGL::EndFrame() {
+    m_inFrame = false;
+    if (m_useFramebuffer) PresentFramebuffer();
+    if (m_swapBuffers) m_swapBuffers();
+}
+
+// The letterbox rectangle's far edges are exclusive: the frame covers it exactly, at its
+// own scale when render and surface sizes agree.
+void TGraphicsOGL::PresentFramebuffer() {
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(0, 0, m_surfaceWidth, m_surfaceHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, double(m_surfaceWidth), double(m_surfaceHeight), 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    const TRect& box = m_viewport;
+    if (m_framebufferTexture) {
+        const float right = m_renderWidthF / float(m_framebufferTextureWidth);
+        const float top = m_renderHeightF / float(m_framebufferTextureHeight);
+        const float x0 = float(box.x);
+        const float y0 = float(box.y);
+        const float x1 = float(box.x + box.width);
+        const float y1 = float(box.y + box.height);
+        glBindTexture(GL_TEXTURE_2D, m_framebufferTexture);
+        // Copied, not added to the cleared window: the frame already holds its own clear
+        // colour.
+        glBlendFunc(GL_ONE, GL_ZERO);
+        glColor4ub(255, 255, 255, 255);
+        // OpenGL counts the texture's rows from the bottom: the frame's top row is at `top`.
+        DrawTexturedQuad(x0, y0, x1, y1, 0.0f, top, right, 0.0f);
+    } else {
+        const int y = BottomUpY(box);
+        glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, m_framebuffer);
+        glBlitFramebufferEXT(0, 0, m_renderWidth, m_renderHeight, box.x, y, box.x + box.width,
+                             y + box.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    }
+}
+
+TFramePixels TGraphicsOGL::ReadFrame() {
+    TFramePixels frame;
+    frame.width = m_useFramebuffer ? m_renderWidth : m_viewport.width;
+    frame.height = m_useFramebuffer ? m_renderHeight : m_viewport.height;
+    if (frame.width <= 0 || frame.height <= 0) return {};
+    const size_t rowBytes = size_t(frame.width) * 4;
+    frame.pixels = std::make_unique<uint8_t[]>(rowBytes * frame.height);
+    if (m_useFramebuffer && m_framebufferTexture) {
+        // The texture is wider and higher than the frame: read it whole, keep the frame.
+        const size_t textureRowBytes = size_t(m_framebufferTextureWidth) * 4;
+        auto texture = std::make_unique<uint8_t[]>(textureRowBytes * m_framebufferTextureHeight);
+        glBindTexture(GL_TEXTURE_2D, m_framebufferTexture);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.get());
+        for (int row = 0; row < frame.height; ++row) {
+            std::memcpy(frame.pixels.get() + row * rowBytes, texture.get() + row * textureRowBytes,
+                        rowBytes);
+        }
+    } else if (m_useFramebuffer) {
+        glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, m_framebuffer);
+        glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+        glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                     frame.pixels.get());
+        glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, m_inFrame ? m_framebuffer : 0);
+    } else {
+        glReadBuffer(GL_BACK);
+        glReadPixels(m_viewport.x, BottomUpY(m_viewport), frame.width, frame.height, GL_RGBA,
+                     GL_UNSIGNED_BYTE, frame.pixels.get());
+    }
+    // A frame is opaque: translucent drawing lowers the stored alpha, which would make
+    // screenshots drawn later, and thumbnails, partly transparent.
+    for (size_t i = 3; i < rowBytes * frame.height; i += 4) frame.pixels[i] = 255;
+    return frame;
+}
+
+bool TGraphicsOGL::CaptureScreen(std::unique_ptr<TSpriteGraphics>& out) {
+    TFramePixels frame = ReadFrame();
+    if (frame.IsEmpty()) return false;
+    const size_t rowBytes = size_t(frame.width) * 4;
+    uint8_t* pixels = frame.pixels.get();
+    for (int top = 0, bottom = frame.height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(pixels + top * rowBytes, pixels + (top + 1) * rowBytes,
+                         pixels + bottom * rowBytes);
+    }
+    return CreateGraphics(out, pixels, frame.width, frame.height, 4, int(rowBytes), false);
+}
+
+bool TGraphicsOGL::CaptureScreenshot() {
+    ReleaseScreenshot();
+    TFramePixels frame = ReadFrame();
+    if (frame.IsEmpty()) return false;
+    m_screenshot.SetPixels(std::move(frame.pixels), frame.width, frame.height, true, true, true);
+    return true;
+}

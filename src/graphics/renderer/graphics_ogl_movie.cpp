@@ -1,0 +1,40 @@
+// Movie frames: one square texture that the video player's frames are uploaded into.
+#include <GL/glew.h>
+
+#include "graphics/renderer/gl_quad.h"
+#include "graphics/renderer/graphics_ogl.h"
+
+void TGraphicsOGL::CreateMovieTexture(int width, int height, bool fit) {
+    DeleteMovieTexture();
+    auto movie = std::make_unique<TMovieFrame>();
+    movie->width = width;
+    movie->height = height;
+    movie->layout =
+        ComputeMovieLayout(width, height, {m_renderWidth, m_renderHeight}, fit, m_maxTextureSize);
+    const int textureSize = movie->layout.textureSize;
+    glGenTextures(1, &movie->texture);
+    glBindTexture(GL_TEXTURE_2D, movie->texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, textureSize, textureSize, 0, GL_RGB,
+                 GL_UNSIGNED_BYTE, nullptr);
+    m_movieFrame = std::move(movie);
+}
+
+void TGraphicsOGL::DeleteMovieTexture() {
+    if (m_movieFrame) glDeleteTextures(1, &m_movieFrame->texture);
+    m_movieFrame.reset();
+}
+
+void TGraphicsOGL::DrawMovieFrame(const uint8_t* pixels) {
+    if (!m_movieFrame || !pixels) return;
+    const TMovieFrame& movie = *m_movieFrame;
+    const TMovieLayout& layout = movie.layout;
+    BeginFrame();
+    glBindTexture(GL_TEXTURE_2D, movie.texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, movie.width, movie.height, GL_RGB, GL_UNSIGNED_BYTE,
+                    pixels);
+    glColor4ub(255, 255, 255, 255);
+    DrawTexturedQuad(layout.x0, layout.y0, layout.x1, layout.y1, 0.0f, 0.0f, layout.u, layout.v);
+    EndFrame();
+}

@@ -1,0 +1,222 @@
+// Texture pages, the staging ring and drawing pictures.
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/log.h"
+#include "graphics/renderer/gl_colour.h"
+#include "graphics/renderer/gl_quad.h"
+#include "graphics/renderer/graphics_ogl.h"
+
+struct TGraphicsOGL::TGLTexturePage : TTexturePageHandle {
+    // The staging record that last mirrored the page; it may mirror another page since.
+    TStagingRecord* staging = nullptr;
+    GLuint texture = 0;
+    int width = 0;
+    int height = 0;
+    int bytesPerTexel = 0;
+
+    bool IsMirroredBy(const TStagingRecord* record) const {
+        return record && staging == record && record->page == this;
+    }
+    GLenum Format() const { return bytesPerTexel == 4 ? GL_RGBA : GL_RGB; }
+};
+
+namespace {
+
+GLint FilterOf(int nearest) { return nearest ? GL_NEAREST : GL_LINEAR; }
+
+}  // namespace
+
+bool TGraphicsOGL::CreateTexturePage(int width, int height, int bytesPerTexel,
+                                     std::unique_ptr<TTexturePageHandle>& page) {
+    page.reset();
+    if (bytesPerTexel != 3 && bytesPerTexel != 4) {
+        LogError("Unsupported texture format. Bytes per texel: %d", bytesPerTexel);
+        return false;
+    }
+    auto handle = std::make_unique<TGLTexturePage>();
+    handle->width = width;
+    handle->height = height;
+    handle->bytesPerTexel = bytesPerTexel;
+    glGenTextures(1, &handle->texture);
+    glBindTexture(GL_TEXTURE_2D, handle->texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, FilterOf(m_minFilterNearest));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, FilterOf(m_magFilterNearest));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // No storage yet: the first upload of the page's staging buffer defines it.
+    page = std::move(handle);
+    return true;
+}
+
+void TGraphicsOGL::DeleteTexturePage(std::unique_ptr<TTexturePageHandle> page) {
+    if (!page) return;
+    TGLTexturePage& handle = static_cast<TGLTexturePage&>(*page);
+    if (handle.IsMirroredBy(handle.staging)) {
+        // Its content is not uploaded any more, and the record mirrors no page now.
+        handle.staging->dirty = false;
+        handle.staging->page = nullptr;
+        handle.staging->texture = 0;
+    }
+    glDeleteTextures(1, &handle.texture);
+}
+
+bool TGraphicsOGL::CreateGraphics(std::unique_ptr<TSpriteGraphics>& out, const uint8_t* pixels,
+                                  int width, int height, int bytesPerPixel, int rowBytes,
+                                  bool ownTexture) {
+    out = std::make_unique<TSpriteGraphics>(width, height);
+    if (!pixels) return AllocateGraphics(width, height, bytesPerPixel, *out);
+    if (!CreateTiles(width, height, bytesPerPixel, *out, ownTexture)) return false;
+    for (const TTile& tile : out->Tiles()) CopyTile(tile, pixels, bytesPerPixel, rowBytes);
+    return true;
+}
+
+TGraphicsOGL::TStagingRecord& TGraphicsOGL::StagingFor(TGLTexturePage& page, const TTile& tile) {
+    if (tile.PageWidth() == kPageSize && tile.PageHeight() == kPageSize) {
+        // The tile fills its page: nothing of the page's old content survives.
+        m_fullTileStaging.page = &page;
+        m_fullTileStaging.texture = page.texture;
+        page.staging = &m_fullTileStaging;
+        return m_fullTileStaging;
+    }
+    if (page.IsMirroredBy(page.staging)) return *page.staging;
+    TStagingRecord& record = m_stagingRing[m_stagingNext];
+    if (record.dirty) UploadStagingBuffer(record);
+    m_stagingNext = (m_stagingNext + 1) % kStagingRecords;
+    const bool mirroredBefore = page.staging != nullptr;
+    record.page = &page;
+    record.texture = page.texture;
+    page.staging = &record;
+    if (mirroredBefore) {
+        // Uploaded when its record went to another page: fetch the tiles it holds.
+        glBindTexture(GL_TEXTURE_2D, page.texture);
+        glGetTexImage(GL_TEXTURE_2D, 0, page.Format(), GL_UNSIGNED_BYTE, record.buffer.get());
+    } else {
+        std::memset(record.buffer.get(), 0, size_t(page.width) * page.height * 4);
+    }
+    return record;
+}
+
+void TGraphicsOGL::CopyTile(const TTile& tile, const uint8_t* pixels, int bytesPerPixel,
+                            int rowBytes) {
+    TGLTexturePage& page = static_cast<TGLTexturePage&>(*Page(tile.page).texture);
+    TStagingRecord& staging = StagingFor(page, tile);
+    // Set on every copy: a record that mirrors its page already may have been uploaded by a
+    // draw since, and these texels are not on the page yet.
+    staging.dirty = true;
+    const size_t pageRowBytes = size_t(page.width) * bytesPerPixel;
+    const size_t tileRowBytes = size_t(tile.PageWidth()) * bytesPerPixel;
+    const size_t sourceRowBytes = size_t(tile.SourceWidth()) * bytesPerPixel;
+    const int firstRow = tile.pageY0 + ((tile.borders & TTile::eBorderTop) ? 1 : 0);
+    const int rows = tile.SourceHeight();
+    uint8_t* buffer = staging.buffer.get() + size_t(tile.pageX0) * bytesPerPixel;
+    for (int row = 0; row < rows; ++row) {
+        const uint8_t* source =
+            pixels + size_t(tile.srcY0 + row) * rowBytes + size_t(tile.srcX0) * bytesPerPixel;
+        uint8_t* target = buffer + size_t(firstRow + row) * pageRowBytes;
+        if (tile.borders & TTile::eBorderLeft) {
+            std::memcpy(target, source, bytesPerPixel);
+            target += bytesPerPixel;
+        }
+        std::memcpy(target, source, sourceRowBytes);
+        if (tile.borders & TTile::eBorderRight) {
+            std::memcpy(target + sourceRowBytes, source + sourceRowBytes - bytesPerPixel,
+                        bytesPerPixel);
+        }
+    }
+    if (tile.borders & TTile::eBorderTop) {
+        std::memcpy(buffer + size_t(firstRow - 1) * pageRowBytes,
+                    buffer + size_t(firstRow) * pageRowBytes, tileRowBytes);
+    }
+    if (tile.borders & TTile::eBorderBottom) {
+        std::memcpy(buffer + size_t(firstRow + rows) * pageRowBytes,
+                    buffer + size_t(firstRow + rows - 1) * pageRowBytes, tileRowBytes);
+    }
+    if (&staging == &m_fullTileStaging) UploadStagingBuffer(staging);
+}
+
+void TGraphicsOGL::UploadStagingBuffer(TStagingRecord& record) {
+    record.dirty = false;
+    if (!record.page) return;
+    const TGLTexturePage& page = *record.page;
+    glBindTexture(GL_TEXTURE_2D, page.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(page.Format()), page.width, page.height, 0, page.Format(),
+                 GL_UNSIGNED_BYTE, record.buffer.get());
+}
+
+void TGraphicsOGL::UploadIfDirty(TGLTexturePage& page) {
+    if (page.IsMirroredBy(page.staging) && page.staging->dirty) UploadStagingBuffer(*page.staging);
+}
+
+void TGraphicsOGL::FreeGraphics(std::unique_ptr<TSpriteGraphics> graphics) {
+    FreeAllTiles(std::move(graphics));
+}
+
+bool TGraphicsOGL::DeleteGraphics(std::unique_ptr<TSpriteGraphics>& graphics) {
+    graphics.reset();
+    return true;
+}
+
+void TGraphicsOGL::DrawGraphics(const TSpriteGraphics* graphics, const TRect& source,
+                                const TRect& destination, float alpha, int colour) {
+    if (!graphics) return;
+    SetGLColour(colour, alpha);
+    for (const TTile& tile : graphics->Tiles()) DrawTile(tile, source, destination);
+}
+
+// The part of the tile inside the source rectangle, mapped linearly onto the destination.
+void TGraphicsOGL::DrawTile(const TTile& tile, const TRect& source, const TRect& destination) {
+    const int ix0 = std::max(tile.srcX0, source.x);
+    const int iy0 = std::max(tile.srcY0, source.y);
+    const int ix1 = std::min(tile.srcX1, source.x + source.width);
+    const int iy1 = std::min(tile.srcY1, source.y + source.height);
+    if (ix0 >= ix1 || iy0 >= iy1) return;
+    TTexturePage& record = Page(tile.page);
+    if (record.IsFree()) return;
+    TGLTexturePage& page = static_cast<TGLTexturePage&>(*record.texture);
+    UploadIfDirty(page);
+
+    auto mapX = [&](int x) {
+        return float(x - source.x) / float(source.width) * float(destination.width) +
+               float(destination.x);
+    };
+    auto mapY = [&](int y) {
+        return float(y - source.y) / float(source.height) * float(destination.height) +
+               float(destination.y);
+    };
+    const float left = (tile.borders & TTile::eBorderLeft) ? 1.0f : 0.0f;
+    const float top = (tile.borders & TTile::eBorderTop) ? 1.0f : 0.0f;
+    const float u0 = (tile.u + float(ix0 - tile.srcX0) + left) / record.width;
+    const float v0 = (tile.v + float(iy0 - tile.srcY0) + top) / record.height;
+    const float u1 = u0 + float(ix1 - ix0) / record.width;
+    const float v1 = v0 + float(iy1 - iy0) / record.height;
+    const float x0 = mapX(ix0);
+    const float y0 = mapY(iy0);
+    const float x1 = mapX(ix1);
+    const float y1 = mapY(iy1);
+
+    glBindTexture(GL_TEXTURE_2D, page.texture);
+    DrawTexturedQuad(x0, y0, x1, y1, u0, v0, u1, v1);
+}
+
+int64_t TGraphicsOGL::GetTextureId(const TSpriteGraphics* graphics) {
+    if (!graphics || graphics->Tiles().empty()) return -1;
+    const TTexturePage& record = Page(graphics->Tiles().front().page);
+    if (record.IsFree()) return -1;
+    return static_cast<const TGLTexturePage&>(*record.texture).texture;
+}
+
+void TGraphicsOGL::BindTextureWithMipmaps(int64_t texture) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    m_minFilterNearest ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+}
+
+void TGraphicsOGL::AllocateTextureStorage(int width, int height, int64_t texture) {
+    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "base/log.h"
+#include "model/core/value_slot.h"
+
+// Every read of a slot goes through its kind's guard. A null slot (a failed field lookup)
+// logs the guard's message at detail level and yields a shared fallback, reset on every
+// such read, so writing into it has no lasting effect.
+
+bool DerefBool(const void* slot);
+int32_t DerefInt(const void* slot);
+const std::string& DerefString(const void* slot);
+const std::string& DerefPath(const void* slot);
+float DerefFloat(const void* slot);
+const TPoint& DerefPoint(const void* slot);
+const TRect& DerefRect(const void* slot);
+const TSprite& DerefSprite(const void* slot);
+const TLink& DerefLink(const void* slot);
+
+// The list kinds, one shared empty fallback per kind.
+template <class Info>
+const typename Info::Type& DerefList(const void* slot) {
+    static_assert(Info::kKind >= eValueRectList && Info::kKind <= eValueLinkList &&
+                  Info::kKind != eValuePoint && Info::kKind != eValueRect &&
+                  Info::kKind != eValueSprite && Info::kKind != eValueLink);
+    if (slot) return SlotValue<Info>(slot);
+    LogDetail("value for list is NULL");
+    static typename Info::Type fallback;
+    fallback.clear();
+    return fallback;
+}

@@ -1,5 +1,0 @@
-#include "field_registry.h"
-
-void ClearFieldRegistryMarks() {
-    for (TFieldRegistryEntry& entry : g_fieldRegistry) entry.present = false;
-}

@@ -1,0 +1,236 @@
+#include <algorithm>
+
+#include "base/log.h"
+#include "graphics/renderer/letterbox.h"
+#include "graphics/renderer_display_fixture.h"
+#include "support/temp_directory.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kGreen = 0x00FF00;
+constexpr uint32_t kBlue = 0x0000FF;
+constexpr uint32_t kWhite = 0xFFFFFF;
+// The same colours as the renderer takes them: 0xBBGGRR.
+constexpr int kRedBgr = 0x0000FF;
+constexpr int kGreenBgr = 0x00FF00;
+constexpr int kBlueBgr = 0xFF0000;
+constexpr int kWhiteBgr = 0xFFFFFF;
+
+using RendererFrameTest = TRendererDisplayTest;
+
+}  // namespace
+
+TEST_F(RendererFrameTest, LetterboxPlacesTheGameInsideTheWindow) {
+    struct Case {
+        TRenderSize window;
+        TRenderSize render;
+        bool useTexture;
+    } cases[] = {
+        {{400, 200}, {200, 200}, true},  {{400, 200}, {200, 200}, false},
+        {{200, 300}, {200, 200}, true},  {{200, 300}, {200, 200}, false},
+        {{201, 100}, {100, 100}, true},  {{100, 201}, {100, 100}, false},
+        {{100, 201}, {100, 100}, true},  {{320, 180}, {320, 240}, true},
+        {{320, 180}, {320, 240}, false}, {{64, 48}, {64, 48}, true},
+        {{64, 48}, {64, 48}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.window.width << "x" << c.window.height << " game " << c.render.width
+                     << "x" << c.render.height << (c.useTexture ? " texture" : " renderbuffer"));
+        Open(c.window, c.render, c.useTexture);
+        ASSERT_EQ(m_viewport, ComputeLetterbox(c.window, c.render));
+        EXPECT_EQ(m_renderer->GetViewport(), m_viewport);
+        EXPECT_TRUE(m_renderer->UsesFramebuffer());
+        m_renderer->BeginFrame();
+        m_renderer->FillRect({0, 0, c.render.width, c.render.height}, kRedBgr, 1.0f);
+        m_renderer->EndFrame();
+
+        const TRect& box = m_viewport;
+        const int right = box.x + box.width - 1;
+        const int bottom = box.y + box.height - 1;
+        for (auto [x, y] : {std::pair{box.x, box.y},
+                            {right, box.y},
+                            {box.x, bottom},
+                            {right, bottom},
+                            {box.x + box.width / 2, box.y + box.height / 2}}) {
+            EXPECT_EQ(WindowPixel(x, y), kRed) << x << "," << y;
+        }
+        if (box.x > 0) {
+            EXPECT_EQ(WindowPixel(box.x - 1, box.y), 0u);
+            EXPECT_EQ(WindowPixel(right + 1, bottom), 0u);
+        }
+        if (box.y > 0) {
+            EXPECT_EQ(WindowPixel(box.x, box.y - 1), 0u);
+            EXPECT_EQ(WindowPixel(right, bottom + 1), 0u);
+        }
+        m_renderer.reset();
+        m_window.Close();
+        if (HasFailure()) return;
+    }
+}
+
+TEST_F(RendererFrameTest, TooSmallTextureLimitLetterboxesWithoutAFramebuffer) {
+    TTempDirectory directory;
+    const std::string log = directory.File("messages.log");
+    TLog::SetFile(std::fopen(log.c_str(), "w"), log);
+    Open({320, 240}, {20000, 100});
+    TLog::CloseFile();
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    ASSERT_LT(maxTexture, 32768);
+    EXPECT_NE(directory.Read("messages.log")
+                  .find(fmt::sprintf("Warning: Maximum texture size (%dx%d) is too low for "
+                                     "widescreen support.",
+                                     maxTexture, maxTexture)),
+              std::string::npos);
+    EXPECT_FALSE(m_renderer->UsesFramebuffer());
+    EXPECT_EQ(m_viewport, (TRect{0, 119, 320, 1}));
+
+    m_renderer->BeginFrame();
+    m_renderer->FillRect({0, 0, 20000, 100}, kRedBgr, 1.0f);
+    const TPictureIO& frame = Screenshot();
+    EXPECT_EQ(frame.GetPixelWidth(), 320);
+    EXPECT_EQ(frame.GetPixelHeight(), 1);
+    EXPECT_EQ(FramePixel(frame, 160, 0), kRed);
+    m_renderer->EndFrame();
+    EXPECT_EQ(WindowPixel(160, 119), kRed);
+    EXPECT_EQ(WindowPixel(160, 118), 0u);
+    EXPECT_EQ(WindowPixel(160, 120), 0u);
+}
+
+TEST_F(RendererFrameTest, InitializeRefusesEmptySizes) {
+    ASSERT_TRUE(m_window.Open("qvplayer test", 64, 48, false));
+    TGraphicsOGL renderer(nullptr, true);
+    TRect viewport{1, 2, 3, 4};
+    EXPECT_FALSE(renderer.Initialize({64, 48}, {0, 480}, viewport));
+    EXPECT_FALSE(renderer.Initialize({64, -1}, {640, 480}, viewport));
+}
+
+TEST_F(RendererFrameTest, PrimitivesHitTheirPixels) {
+    Open({64, 48}, {64, 48});
+    m_renderer->BeginFrame();
+    m_renderer->FillRect({4, 4, 10, 6}, kRedBgr, 1.0f);
+    m_renderer->DrawRect({20, 4, 10, 8}, kGreenBgr, 1.0f);
+    m_renderer->DrawLine({2, 30}, {20, 30}, kBlueBgr, 1.0f);
+    m_renderer->DrawPolylines({{30, 20}, {40, 20}, kPolygonSeparator, {30, 30}, {40, 30}},
+                              kWhiteBgr, 1.0f);
+    m_renderer->DrawPolygons(
+        {{45, 20}, {55, 20}, {55, 30}, kPolygonSeparator, {45, 35}, {55, 35}, {55, 45}}, kGreenBgr,
+        1.0f);
+    const TPictureIO& frame = Screenshot();
+    struct Probe {
+        int x;
+        int y;
+        uint32_t colour;
+    } probes[] = {
+        // The filled rectangle's corners and its outside.
+        {4, 4, kRed},
+        {13, 9, kRed},
+        {14, 4, 0},
+        {4, 10, 0},
+        {3, 4, 0},
+        // The outlined rectangle's sides, not its inside.
+        {25, 4, kGreen},
+        {25, 11, kGreen},
+        {20, 8, kGreen},
+        {29, 8, kGreen},
+        {25, 8, 0},
+        {25, 12, 0},
+        {30, 8, 0},
+        {10, 30, kBlue},
+        {10, 31, 0},
+        {10, 29, 0},
+        // Two strips, with nothing joining the first one's end to the second one's start.
+        {35, 20, kWhite},
+        {35, 30, kWhite},
+        {35, 25, 0},
+        {38, 22, 0},
+        // Two closed triangles: their closing edges are drawn.
+        {50, 20, kGreen},
+        {55, 25, kGreen},
+        {50, 25, kGreen},
+        {50, 40, kGreen},
+        {53, 24, 0},
+        {55, 32, 0},
+    };
+    for (const Probe& probe : probes) {
+        EXPECT_EQ(FramePixel(frame, probe.x, probe.y), probe.colour) << probe.x << "," << probe.y;
+    }
+}
+
+TEST_F(RendererFrameTest, ScreenshotsAreTheRightWayUpAndOpaque) {
+    for (bool useTexture : {true, false}) {
+        SCOPED_TRACE(useTexture ? "texture" : "renderbuffer");
+        Open({80, 48}, {64, 48}, useTexture);
+        m_renderer->BeginFrame();
+        m_renderer->FillRect({0, 0, 64, 24}, kRedBgr, 1.0f);
+        m_renderer->FillRect({0, 24, 64, 24}, kBlueBgr, 1.0f);
+        // Translucent drawing lowers the alpha stored in the frame.
+        m_renderer->FillRect({0, 0, 8, 8}, kGreenBgr, 0.5f);
+        m_renderer->EndFrame();
+
+        // Read between frames, as scene changes do.
+        const TPictureIO& frame = Screenshot();
+        ASSERT_EQ(frame.GetPixelWidth(), 64);
+        ASSERT_EQ(frame.GetPixelHeight(), 48);
+        EXPECT_EQ(FramePixel(frame, 32, 0), kRed);
+        EXPECT_EQ(FramePixel(frame, 32, 47), kBlue);
+        EXPECT_EQ(frame.GetPixels()[(size_t(47) * 64 + 32) * 4], 0xFF)
+            << "last row in memory is the top";
+        EXPECT_EQ(FrameAlpha(frame, 2, 2), 0xFF);
+
+        std::unique_ptr<TSpriteGraphics> captured;
+        ASSERT_TRUE(m_renderer->CaptureScreen(captured));
+        EXPECT_EQ(captured->Width(), 64);
+        m_renderer->BeginFrame();
+        m_renderer->DrawGraphics(captured.get(), {0, 0, 64, 48}, {0, 0, 64, 48}, 1.0f, -1);
+        const TPictureIO& redrawn = Screenshot();
+        EXPECT_EQ(FramePixel(redrawn, 32, 0), kRed);
+        EXPECT_EQ(FramePixel(redrawn, 32, 47), kBlue);
+        // Drawn as an opaque picture, the translucent corner does not let black through.
+        EXPECT_EQ(FramePixel(redrawn, 2, 2), FramePixel(frame, 2, 2));
+        m_renderer->EndFrame();
+        m_renderer->FreeGraphics(std::move(captured));
+        m_renderer->ReleaseScreenshot();
+        EXPECT_FALSE(m_renderer->GetScreenshot().HasPixels());
+        m_renderer.reset();
+        m_window.Close();
+    }
+}
+
+TEST_F(RendererFrameTest, MovieFramesWithOddRowLengthsArriveWhole) {
+    Open({64, 48}, {64, 48});
+    m_renderer->CreateMovieTexture(7, 5, false);
+    std::vector<uint8_t> pixels = Pattern(7, 5, 3);
+    m_renderer->DrawMovieFrame(pixels.data());
+    const TPictureIO& frame = Screenshot();
+    // Centred: x from 32 - 3, y from 24 - 2.
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            EXPECT_EQ(FramePixel(frame, 29 + x, 22 + y), PatternPixel(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(FramePixel(frame, 28, 22), 0u);
+    EXPECT_EQ(WindowPixel(29, 22), PatternPixel(0, 0));
+    m_renderer->DeleteMovieTexture();
+    m_renderer->DrawMovieFrame(pixels.data());
+}
+
+TEST_F(RendererFrameTest, MultisamplingIsClampedToTheDriversLimit) {
+    Open({64, 48}, {64, 48});
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES_EXT, &maxSamples);
+    ASSERT_GT(maxSamples, 0);
+    EXPECT_EQ(m_renderer->ClampSampleCount(5), std::min(5, int(maxSamples)));
+    EXPECT_EQ(m_renderer->ClampSampleCount(64), maxSamples);
+}
+
+TEST_F(RendererFrameTest, ClearColourFillsTheBars) {
+    Open({100, 50}, {50, 50});
+    m_renderer->SetClearColor(0x804020);
+    m_renderer->BeginFrame();
+    m_renderer->EndFrame();
+    EXPECT_EQ(WindowPixel(5, 25), 0x204080u);
+    EXPECT_EQ(WindowPixel(50, 25), 0x204080u);
+}

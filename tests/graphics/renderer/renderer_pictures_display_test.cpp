@@ -1,0 +1,170 @@
+#include <cstring>
+
+#include "graphics/renderer_display_fixture.h"
+
+namespace {
+
+class RendererPicturesTest : public TRendererDisplayTest {
+protected:
+    void SetUp() override {
+        TRendererDisplayTest::SetUp();
+        Open({640, 480}, {640, 480});
+        // Nearest filtering: a picture drawn at its own size must come back texel for texel.
+        m_renderer->SetTextureFilter(1, 1);
+    }
+
+    // Every pixel of the picture at (x, y) of the frame equals the pattern.
+    void ExpectPattern(const TPictureIO& frame, int x, int y, int width, int height,
+                       int seed = 0) {
+        int wrong = 0;
+        for (int py = 0; py < height; ++py) {
+            for (int px = 0; px < width; ++px) {
+                const uint32_t got = FramePixel(frame, x + px, y + py);
+                if (got != PatternPixel(px, py, seed) && wrong++ < 5) {
+                    ADD_FAILURE() << "pixel (" << px << ", " << py << ") is " << std::hex << got
+                                  << " instead of " << PatternPixel(px, py, seed);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(RendererPicturesTest, RunsOnMesaSoftwareRendering) {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_NE(std::strstr(renderer, "llvmpipe"), nullptr) << renderer;
+}
+
+TEST_F(RendererPicturesTest, PicturesDrawnAtTheirSizeKeepEveryPixel) {
+    struct Case {
+        int width;
+        int height;
+        int bytesPerPixel;
+        bool own;
+    } cases[] = {
+        {255, 255, 4, false}, {256, 256, 4, false}, {300, 100, 3, false}, {513, 3, 4, false},
+        {1, 1, 3, false},     {7, 5, 3, false},     {5, 3, 3, true},      {300, 257, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bytesPerPixel
+                                        << (c.own ? " own" : ""));
+        auto graphics = Create(Pattern(c.width, c.height, c.bytesPerPixel), c.width, c.height,
+                               c.bytesPerPixel, c.own);
+        m_renderer->BeginFrame();
+        Draw(*graphics, 10, 20);
+        const TPictureIO& frame = Screenshot();
+        m_renderer->EndFrame();
+        ExpectPattern(frame, 10, 20, c.width, c.height);
+        EXPECT_EQ(FramePixel(frame, 9, 20), 0u);
+        EXPECT_EQ(FramePixel(frame, 10 + c.width, 20 + c.height - 1), 0u);
+        m_renderer->FreeGraphics(std::move(graphics));
+    }
+}
+
+TEST_F(RendererPicturesTest, PartsOfAPictureAcrossTilesMapOntoTheDestination) {
+    auto graphics = Create(Pattern(300, 100, 4), 300, 100, 4);
+    ASSERT_EQ(graphics->Tiles().size(), 2u);
+    m_renderer->BeginFrame();
+    m_renderer->DrawGraphics(graphics.get(), {200, 10, 100, 50}, {0, 0, 100, 50}, 1.0f, -1);
+    m_renderer->DrawGraphics(graphics.get(), {250, 0, 10, 10}, {200, 0, 20, 20}, 1.0f, -1);
+    const TPictureIO& frame = Screenshot();
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            ASSERT_EQ(FramePixel(frame, x, y), PatternPixel(200 + x, 10 + y)) << x << "," << y;
+        }
+    }
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            ASSERT_EQ(FramePixel(frame, 200 + x, y), PatternPixel(250 + x / 2, y / 2))
+                << x << "," << y;
+        }
+    }
+    EXPECT_EQ(FramePixel(frame, 100, 0), 0u);
+    EXPECT_EQ(FramePixel(frame, 0, 50), 0u);
+}
+
+TEST_F(RendererPicturesTest, BordersKeepNeighboursFromBleedingIntoScaledPictures) {
+    m_renderer->SetTextureFilter(0, 0);
+    auto red = Create(Solid(2, 2, 3, 0xFF0000), 2, 2, 3);
+    auto blue = Create(Solid(2, 2, 3, 0x0000FF), 2, 2, 3);
+    ASSERT_EQ(red->Tiles()[0].page, blue->Tiles()[0].page);
+    m_renderer->BeginFrame();
+    m_renderer->DrawGraphics(red.get(), {0, 0, 2, 2}, {0, 0, 64, 64}, 1.0f, -1);
+    const TPictureIO& frame = Screenshot();
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(FramePixel(frame, x, y), 0xFF0000u) << x << "," << y;
+    }
+}
+
+TEST_F(RendererPicturesTest, StagingRecordsAreRecycledWithoutLosingTiles) {
+    // Each 200 x 200 picture takes a page of its own (202 + 202 does not fit in 256): more
+    // pages than staging records.
+    std::vector<std::unique_ptr<TSpriteGraphics>> pictures;
+    for (int i = 0; i < TGraphicsOGL::kStagingRecords + 2; ++i) {
+        pictures.push_back(Create(Pattern(200, 200, 4, i), 200, 200, 4));
+        ASSERT_EQ(pictures.back()->Tiles()[0].page, i);
+    }
+    // Room is left on the first page, whose staging record went to another page since.
+    auto small = Create(Pattern(20, 20, 4, 99), 20, 20, 4);
+    ASSERT_EQ(small->Tiles()[0].page, 0);
+
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(i);
+        m_renderer->BeginFrame();
+        Draw(*pictures[i], 0, 0);
+        Draw(*small, 300, 0);
+        const TPictureIO& frame = Screenshot();
+        ExpectPattern(frame, 0, 0, 200, 200, int(i));
+        ExpectPattern(frame, 300, 0, 20, 20, 99);
+        if (HasFailure()) return;
+    }
+}
+
+TEST_F(RendererPicturesTest, TilesAddedToAPageAfterItWasDrawnAppear) {
+    auto first = Create(Pattern(10, 10, 4, 1), 10, 10, 4);
+    m_renderer->BeginFrame();
+    Draw(*first, 0, 0);
+    m_renderer->EndFrame();
+    auto second = Create(Pattern(10, 10, 4, 2), 10, 10, 4);
+    ASSERT_EQ(second->Tiles()[0].page, first->Tiles()[0].page);
+    m_renderer->BeginFrame();
+    Draw(*first, 0, 0);
+    Draw(*second, 20, 0);
+    const TPictureIO& frame = Screenshot();
+    ExpectPattern(frame, 0, 0, 10, 10, 1);
+    ExpectPattern(frame, 20, 0, 10, 10, 2);
+}
+
+TEST_F(RendererPicturesTest, ColourAndAlphaTintPictures) {
+    auto white = Create(Solid(4, 4, 4, 0xFFFFFF), 4, 4, 4);
+    m_renderer->BeginFrame();
+    m_renderer->DrawGraphics(white.get(), {0, 0, 4, 4}, {0, 0, 4, 4}, 1.0f, 0x0080FF);
+    m_renderer->DrawGraphics(white.get(), {0, 0, 4, 4}, {10, 0, 4, 4}, 0.0f, -1);
+    const TPictureIO& frame = Screenshot();
+    EXPECT_EQ(FramePixel(frame, 1, 1), 0xFF8000u);
+    EXPECT_EQ(FramePixel(frame, 11, 1), 0u);
+}
+
+TEST_F(RendererPicturesTest, DeletingTheRendererDeletesItsPageTexturesInTheContext) {
+    auto graphics = Create(Pattern(10, 10, 4), 10, 10, 4);
+    const int64_t texture = m_renderer->GetTextureId(graphics.get());
+    ASSERT_GT(texture, 0);
+    ASSERT_TRUE(glIsTexture(GLuint(texture)));
+    m_renderer.reset();
+    EXPECT_FALSE(glIsTexture(GLuint(texture)));
+}
+
+TEST_F(RendererPicturesTest, RenderTargetsGetTheirOwnTextureStorage) {
+    std::unique_ptr<TSpriteGraphics> target;
+    ASSERT_TRUE(m_renderer->CreateGraphics(target, nullptr, 64, 32, 4, 0, true));
+    const int64_t texture = m_renderer->GetTextureId(target.get());
+    ASSERT_GT(texture, 0);
+    m_renderer->AllocateTextureStorage(64, 32, texture);
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(m_renderer->GetTextureId(nullptr), -1);
+}

@@ -1,0 +1,346 @@
+#include "model/database/table.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/core/quorvellan_object.h"
+#include "model/core/quorvellan_object_list.h"
+#include "support/log_capture.h"
+#include "support/model_invariants.h"
+#include "support/test_schema.h"
+
+using namespace TestSchema;
+
+namespace {
+
+TTable& Table(TTestDatabase& db, int tableId) {
+    TTable* table = nullptr;
+    EXPECT_TRUE(db.GetTable(tableId, table));
+    return *table;
+}
+
+// The objects of a table that carry the name, found the slow way.
+std::vector<TObjectId> Named(const TTestDatabase& db, int tableId, const std::string& name) {
+    TQuorvellanObjectList list;
+    db.GetObjects(tableId, list, false);
+    std::vector<TObjectId> ids;
+    for (size_t i = 0; i < list.Count(); ++i) {
+        if (list[i].GetName() == name)
+            ids.push_back(list[i].GetId());
+    }
+    return ids;
+}
+
+}  // namespace
+
+// Creations, renames (directly and through copying), deletions and searches in a seeded
+// random order, each search checked against a walk over the table: objects created after a
+// search wait as pending names, renamed ones move in the index, deleted ones leave it.
+TEST(TableNameTest, SearchesAgreeWithAWalkOverTheTable) {
+    TTestDatabase db;
+    const std::vector<std::string> names = {
+        "Lamp", "lamp", "Key", "", "Äpfel", "\xF0\x9D\x84\x9E", "\xEF\xBC\xA1", "Zed", "Unnamed"};
+    std::mt19937 random(12345);
+    auto pick = [&random](size_t count) {
+        return std::uniform_int_distribution<size_t>(0, count - 1)(random);
+    };
+    std::vector<TQuorvellanObject> things;
+    for (int step = 0; step < 3000; ++step) {
+        size_t action = pick(10);
+        if (action < 3 || things.empty()) {
+            things.push_back(db.Create(eThings));
+            if (pick(2))
+                things.back().SetName(names[pick(names.size())]);
+        } else if (action < 5) {
+            things[pick(things.size())].SetName(names[pick(names.size())]);
+        } else if (action == 5) {
+            things[pick(things.size())].CopyValuesFrom(things[pick(things.size())], true, nullptr);
+        } else if (action == 6) {
+            size_t at = pick(things.size());
+            ASSERT_TRUE(db.DeleteObject(things[at]));
+            things.erase(things.begin() + static_cast<std::ptrdiff_t>(at));
+        } else {
+            const std::string& name = names[pick(names.size())];
+            std::vector<TObjectId> expected = Named(db, eThings, name);
+            TQuorvellanObject found;
+            ASSERT_EQ(db.FindObjectByName(name, eThings, found), !expected.empty()) << step;
+            if (!expected.empty()) {
+                EXPECT_EQ(found.GetName(), name);
+                EXPECT_NE(std::find(expected.begin(), expected.end(), found.GetId()),
+                          expected.end());
+            }
+        }
+        if (step % 50 == 0) {
+            ASSERT_TRUE(CheckModelInvariants(db)) << step;
+        }
+    }
+    EXPECT_TRUE(CheckModelInvariants(db));
+}
+
+TEST(TableNameTest, PendingObjectsAreFoundUnderTheirLatestNames) {
+    TTestDatabase db;
+    TQuorvellanObject lamp = db.Create(eThings);
+    lamp.SetName("Lamp");
+    TQuorvellanObject found;
+    EXPECT_TRUE(db.FindObjectByName("Lamp", eThings, found));
+    TQuorvellanObject key = db.Create(eThings);
+    key.SetName("Old key");
+    key.SetName("Key");
+    EXPECT_EQ(Table(db, eThings).GetPendingNames().size(), 1u) << "renamed while pending";
+    EXPECT_TRUE(db.FindObjectByName("Key", eThings, found));
+    EXPECT_TRUE(found == key);
+    EXPECT_FALSE(db.FindObjectByName("Old key", eThings, found));
+    EXPECT_TRUE(found.IsEmpty());
+    EXPECT_TRUE(Table(db, eThings).GetPendingNames().empty());
+
+    lamp.SetName("Torch");
+    EXPECT_FALSE(db.FindObjectByName("Lamp", eThings, found));
+    EXPECT_TRUE(db.FindObjectByName("Torch", eThings, found));
+    EXPECT_TRUE(found == lamp);
+    EXPECT_FALSE(db.FindObjectByName("Torch", eRooms, found));
+    EXPECT_FALSE(db.FindObjectByName("Torch", 9, found));
+
+    // A pending object deleted before the next search leaves no entry behind.
+    TQuorvellanObject spare = db.Create(eThings);
+    spare.Delete();
+    EXPECT_TRUE(CheckModelInvariants(db));
+    db.Clear();
+    EXPECT_FALSE(Table(db, eThings).IsNameIndexBuilt());
+    TQuorvellanObject again = db.Create(eThings);
+    again.SetName("Torch");
+    EXPECT_TRUE(db.FindObjectByName("Torch", eThings, found));
+    EXPECT_TRUE(found == again);
+}
+
+TEST(TableNameTest, OneOfTwoEqualNamesIsFound) {
+    TTestDatabase db;
+    TQuorvellanObject first = db.Create(eThings);
+    TQuorvellanObject second = db.Create(eThings);
+    first.SetName("Twin");
+    second.SetName("Twin");
+    TQuorvellanObject found;
+    ASSERT_TRUE(db.FindObjectByName("Twin", eThings, found));
+    EXPECT_TRUE(found == first || found == second);
+    TQuorvellanObject other = found == first ? second : first;
+    found.Delete();
+    ASSERT_TRUE(db.FindObjectByName("Twin", eThings, found));
+    EXPECT_TRUE(found == other);
+    EXPECT_EQ(Table(db, eThings).FindNamePosition("Twin", other.GetId()), 0);
+    EXPECT_EQ(Table(db, eThings).FindNamePosition("Twin", {7, eThings}), -1);
+}
+
+// Four children of a room with the orders 10, 20, 30, 40; each case moves one of them.
+TEST(TableOrderTest, MovesExchangeOrdersAmongSiblings) {
+    const struct {
+        int mode;
+        size_t position;
+        bool moved;
+        std::vector<int32_t> orders;
+    } cases[] = {
+        {TQuorvellan::eOrderUp, 0, false, {10, 20, 30, 40}},
+        {TQuorvellan::eOrderUp, 2, true, {10, 30, 20, 40}},
+        {TQuorvellan::eOrderDown, 1, true, {10, 30, 20, 40}},
+        {TQuorvellan::eOrderDown, 3, false, {10, 20, 30, 40}},
+        {TQuorvellan::eOrderToFront, 0, false, {10, 20, 30, 40}},
+        {TQuorvellan::eOrderToFront, 2, true, {20, 30, 10, 40}},
+        {TQuorvellan::eOrderToFront, 3, true, {20, 30, 40, 10}},
+        {TQuorvellan::eOrderToBack, 1, true, {10, 40, 20, 30}},
+        {TQuorvellan::eOrderToBack, 3, false, {10, 20, 30, 40}},
+        {4, 1, false, {10, 20, 30, 40}},
+        {-1, 1, false, {10, 20, 30, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " position " << c.position);
+        TTestDatabase db;
+        TQuorvellanObject room = db.Create(eRooms);
+        std::vector<TQuorvellanObject> children;
+        for (int32_t order : {10, 20, 30, 40}) {
+            children.push_back(db.Create(eThings, room, eRoomThings));
+            children.back().SetOrder(order);
+        }
+        db.SetModified(false);
+        EXPECT_EQ(children[c.position].ChangeOrder(c.mode), c.moved);
+        EXPECT_EQ(db.IsModified(), c.moved);
+        std::vector<int32_t> orders;
+        for (const TQuorvellanObject& child : children) orders.push_back(child.GetOrder());
+        EXPECT_EQ(orders, c.orders);
+    }
+}
+
+TEST(TableOrderTest, OnlyChildrenOfALinkListHaveSiblings) {
+    TTestDatabase db;
+    TQuorvellanObject room = db.Create(eRooms);
+    TQuorvellanObject loose = db.Create(eThings);
+    TQuorvellanObject alone = db.Create(eThings, room, eRoomCentrePiece);
+    TQuorvellanObject child = db.Create(eThings, room, eRoomThings);
+    db.Create(eThings, room, eRoomThings);
+    EXPECT_EQ(alone.GetOrder(), 1) << "a link's child takes the next id as its order";
+    EXPECT_EQ(child.GetOrder(), 0) << "the first child of a link list";
+    EXPECT_EQ(loose.GetOrder(), loose.GetId().objectId);
+    for (int mode = TQuorvellan::eOrderUp; mode <= TQuorvellan::eOrderToBack; ++mode) {
+        EXPECT_FALSE(db.ChangeObjectOrder(loose, mode)) << mode;
+        EXPECT_FALSE(db.ChangeObjectOrder(alone, mode)) << mode;
+    }
+    EXPECT_FALSE(db.ChangeObjectOrder(TQuorvellanObject(), TQuorvellan::eOrderDown));
+    EXPECT_TRUE(db.ChangeObjectOrder(child, TQuorvellan::eOrderDown));
+    EXPECT_EQ(child.GetOrder(), 1);
+}
+
+TEST(TableSaveGameTest, ActiveObjectsNameTheirDataObjects) {
+    TTestDatabase db;
+    TLogCapture log(eLogWarning);
+    TQuorvellanObject hall = db.Create(eRooms);
+    TQuorvellanObject cellar = db.Create(eRooms);
+    TQuorvellanObject active;
+    db.CreateSaveGameObject(active, eActives, hall);
+    EXPECT_TRUE(active.GetLink(eActiveRoom) == hall);
+    TQuorvellanObject found;
+    EXPECT_TRUE(db.GetActiveObject(found, eActives, hall));
+    EXPECT_TRUE(found == active);
+    EXPECT_FALSE(db.GetActiveObject(found, eActives, cellar));
+    EXPECT_TRUE(found.IsEmpty());
+    EXPECT_TRUE(log.Lines().empty());
+
+    TQuorvellanObject orphan;
+    db.CreateSaveGameObject(orphan, eActives, TQuorvellanObject());
+    EXPECT_FALSE(orphan.IsEmpty());
+    EXPECT_TRUE(orphan.GetLink(eActiveRoom).IsEmpty());
+    TQuorvellanObject plain;
+    db.CreateSaveGameObject(plain, eRooms, hall);
+    EXPECT_EQ(plain.GetId(), (TObjectId{2, eRooms}));
+    EXPECT_FALSE(db.GetActiveObject(found, eRooms, hall));
+    TQuorvellanObject none = hall;
+    db.CreateSaveGameObject(none, 9, hall);
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "Warning: TTable::CreateSaveGameObject: table Actives (id: 106) "
+                               "does not store savegame objects",
+                               "Warning: TTable::GetActiveObject: table Rooms (id: 102) does not "
+                               "store active objects"}));
+
+    // The output may be the handle of the data object.
+    TQuorvellanObject same = cellar;
+    db.CreateSaveGameObject(same, eActives, same);
+    EXPECT_TRUE(same.GetLink(eActiveRoom) == cellar);
+    EXPECT_TRUE(CheckModelInvariants(db));
+}
+
+// A table header and object ids as a file gives them; each case reads them into the savegame
+// table, then creates one object.
+TEST(TableReadTest, HeadersAndObjectIdsFromFiles) {
+    const struct {
+        const char* what;
+        TTableHeader header;
+        std::vector<int32_t> ids;
+        int32_t nextId;
+        int32_t versionedId;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"the largest id beyond newId", {40, 7, eActives}, {0, 5, 41}, 42, 7, {}},
+        {"newId beyond the largest id", {40, std::nullopt, eActives}, {0, 5}, 40, -1, {}},
+        {"nothing given", {}, {}, 0, -1, {}},
+        {"no newId", {std::nullopt, 3, std::nullopt}, {3}, 4, 3, {}},
+        {"a negative newId", {-1, -1, eActives}, {}, 0, -1, {}},
+        {"another table id",
+         {2, -1, 9},
+         {},
+         2,
+         -1,
+         {"Warning: Table Actives (id: 2) is given the id 9 in the file; it keeps its id"}},
+        {"a repeated id",
+         {},
+         {4, 4},
+         5,
+         -1,
+         {"Warning: Table Actives: object id 4 does not follow the id 4",
+          "Problem reading from table 2 Actives"}},
+        {"a falling id",
+         {},
+         {4, 2},
+         5,
+         -1,
+         {"Warning: Table Actives: object id 2 does not follow the id 4",
+          "Problem reading from table 2 Actives"}},
+        {"no id",
+         {},
+         {-1},
+         0,
+         -1,
+         {"Warning: Table Actives: invalid object id -1", "Problem reading from table 2 Actives"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTestDatabase db;
+        TTable& table = Table(db, eActives);
+        TLogCapture log;
+        table.ApplyHeader(c.header);
+        std::vector<int32_t> accepted;
+        for (size_t i = 0; i < c.ids.size(); ++i) {
+            TQuorvellanObject object;
+            if (!table.AddReadObject(c.ids[i], static_cast<int32_t>(i), object))
+                break;
+            EXPECT_EQ(object.GetId(), (TObjectId{c.ids[i], eActives}));
+            accepted.push_back(c.ids[i]);
+        }
+        EXPECT_EQ(log.Lines(), c.log);
+        EXPECT_EQ(table.GetNextId(), c.nextId);
+        EXPECT_EQ(table.GetVersionedId(), c.versionedId);
+        EXPECT_EQ(table.GetTableId(), eActives);
+        for (int32_t id : accepted) {
+            TQuorvellanObject found;
+            EXPECT_TRUE(db.GetObject({id, eActives}, found, true)) << id;
+        }
+        EXPECT_EQ(db.Create(eActives).GetId(), (TObjectId{c.nextId, eActives}));
+        EXPECT_TRUE(CheckModelInvariants(db));
+    }
+}
+
+// A savegame header read into a table that holds objects already cannot lower the next id
+// onto one of them.
+TEST(TableReadTest, TheNextIdStaysAboveTheObjectsHeld) {
+    TTestDatabase db;
+    for (int i = 0; i < 10; ++i) db.Create(eRooms);
+    TTable& rooms = Table(db, eRooms);
+    rooms.ApplyHeader({5, std::nullopt, eRooms});
+    EXPECT_EQ(rooms.GetNextId(), 10);
+    TQuorvellanObject found;
+    EXPECT_TRUE(db.FindObjectByName("Unnamed", eRooms, found));
+    TQuorvellanObject read;
+    EXPECT_TRUE(rooms.AddReadObject(12, 0, read));
+    read.SetName("Read");
+    EXPECT_TRUE(db.FindObjectByName("Read", eRooms, found)) << "read objects join the index";
+    EXPECT_TRUE(found == read);
+    EXPECT_EQ(db.Create(eRooms).GetId().objectId, 13);
+    EXPECT_TRUE(CheckModelInvariants(db));
+}
+
+TEST(TableTest, ClearingOnlySavegameTables) {
+    TTestDatabase db;
+    TQuorvellanObject room = db.Create(eRooms);
+    TQuorvellanObject thing = db.Create(eThings);
+    TQuorvellanObject active;
+    db.CreateSaveGameObject(active, eActives, room);
+    TQuorvellanObject second;
+    db.CreateSaveGameObject(second, eActives, room);
+    thing.SetLink(eThingFriend, active, false);
+    thing.SetLink(eThingNeighbours, second, false);
+    thing.SetLink(eThingNeighbours, room, false);
+
+    db.ClearSaveGameTables();
+    EXPECT_TRUE(active.IsEmpty() && second.IsEmpty());
+    EXPECT_FALSE(room.IsEmpty() || thing.IsEmpty());
+    EXPECT_TRUE(thing.GetLink(eThingFriend).IsEmpty()) << "links into the table are removed";
+    EXPECT_EQ(thing.GetListCount(eThingNeighbours), 1u);
+    EXPECT_EQ(db.GetObjectCount(eActives), 0);
+    EXPECT_EQ(db.Create(eActives).GetId().objectId, 0);
+    EXPECT_TRUE(CheckModelInvariants(db));
+
+    db.Clear();
+    EXPECT_TRUE(room.IsEmpty() && thing.IsEmpty());
+    EXPECT_EQ(db.GetObjectCount(eRooms) + db.GetObjectCount(eThings), 0);
+    EXPECT_EQ(db.GetObjectCount(eActives), 0);
+    EXPECT_TRUE(db.GetLinkIndex().GetRecords().empty());
+}
