@@ -13,8 +13,6 @@ enum TSignalType : int32_t {
     eSignalUpdateGame = 0x1011,
     eSignalDrawInterfaces = 0x2001,
     eSignalDrawFrame = 0x2002,
-    // To the sound system: advance its fades; value1 1 ends the current fade phase at once.
-    eSignalUpdateFade = 4112,
 };
 
 // The record a signal carries, also used for the reply.

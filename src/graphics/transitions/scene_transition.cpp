@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/signal_slot.h"
+#include "base/sound_signals.h"
 #include "graphics/renderer/graphics_interface.h"
 #include "graphics/transitions/circle_mask.h"
 #include "model/core/stop_watch.h"
@@ -43,7 +44,7 @@ void TSceneTransition::Play(int kind, int duration, std::unique_ptr<TSpriteGraph
             break;
     }
     if (m_sound)
-        Signal(*m_sound, eSignalUpdateFade, 1);
+        Signal(*m_sound, eSignalSoundUpdateFade, 1);
     m_renderer.FreeGraphics(std::move(oldScreen));
     m_renderer.FreeGraphics(std::move(newScreen));
 }
@@ -82,7 +83,7 @@ void TSceneTransition::CrossFade(int duration, const TSpriteGraphics* oldScreen,
         DrawScreen(newScreen, screen, 1.0f);
         DrawScreen(oldScreen, screen, 1.0f - progress);
         if (m_sound)
-            Signal(*m_sound, eSignalUpdateFade, 0);
+            Signal(*m_sound, eSignalSoundUpdateFade, 0);
     });
 }
 
@@ -96,7 +97,7 @@ void TSceneTransition::Slide(int kind, int duration, const TSpriteGraphics* oldS
         DrawScreen(newScreen, {x - direction * width, 0, width, m_size.height}, 1.0f);
         Signal(m_master, eSignalDrawInterfaces);
         if (m_sound)
-            Signal(*m_sound, eSignalUpdateFade, 0);
+            Signal(*m_sound, eSignalSoundUpdateFade, 0);
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/clock.h"
 #include "base/signal_slot.h"
+#include "base/sound_signals.h"
 #include "graphics/renderer_display_fixture.h"
 #include "graphics/transitions/scene_transition.h"
 
@@ -136,7 +137,7 @@ TEST_F(SceneTransitionTest, EveryKindAtItsStartMiddleAndEnd) {
     using Signals = std::vector<std::pair<int, int>>;
     const Signals game{{eSignalUpdateGame, -1}, {eSignalDrawFrame, -1}};
     const Signals interfaces{{eSignalDrawInterfaces, -1}};
-    const Signals fades{{eSignalUpdateFade, 0}};
+    const Signals fades{{eSignalSoundUpdateFade, 0}};
     // The circle at its largest reaches 95 pixels from the centre: not the corners.
     const Probes largestCircle{Centre(kGame), {0, 60, kGame}, {0, 0, kBlack}, {159, 119, kBlack}};
     // Half way the disc is 96 pixels wide, its square at (32, 12).
@@ -210,7 +211,7 @@ TEST_F(SceneTransitionTest, EveryKindAtItsStartMiddleAndEnd) {
             master.insert(master.end(), c.masterPerStep.begin(), c.masterPerStep.end());
             sound.insert(sound.end(), c.soundPerStep.begin(), c.soundPerStep.end());
         }
-        sound.push_back({eSignalUpdateFade, 1});
+        sound.push_back({eSignalSoundUpdateFade, 1});
         EXPECT_EQ(m_master.received, master);
         EXPECT_EQ(m_sound.received, sound);
         EXPECT_EQ(UsedPages(), pagesBefore) << "both screens and the mask are freed";
@@ -239,7 +240,7 @@ TEST_F(SceneTransitionTest, ADurationOfZeroDrawsTheEndInOneStep) {
         for (size_t frame = 0; frame < c.centres.size(); ++frame) {
             ExpectProbes(frame, {Centre(c.centres[frame])});
         }
-        EXPECT_EQ(m_sound.received.back(), (std::pair<int, int>{eSignalUpdateFade, 1}));
+        EXPECT_EQ(m_sound.received.back(), (std::pair<int, int>{eSignalSoundUpdateFade, 1}));
     }
 }
 
@@ -250,7 +251,7 @@ TEST_F(SceneTransitionTest, OtherKindsOnlyFreeTheScreensAndEndTheFade) {
         Play(kind, kDuration, Capture(kOldColour), Capture(kNewColour));
         EXPECT_TRUE(m_frames.empty());
         EXPECT_TRUE(m_master.received.empty());
-        EXPECT_EQ(m_sound.received, (std::vector<std::pair<int, int>>{{eSignalUpdateFade, 1}}));
+        EXPECT_EQ(m_sound.received, (std::vector<std::pair<int, int>>{{eSignalSoundUpdateFade, 1}}));
         EXPECT_EQ(UsedPages(), pagesBefore);
     }
 }
