@@ -9,7 +9,7 @@
 
 namespace {
 
-using TSpec = TWaySystemFixture::TSpec;
+using TLayout = TWaySystemFixture::TLayout;
 
 constexpr TPoint kSeparator{-10000, -10000};
 constexpr TPoint kNoDestination{-1, -1};
@@ -26,20 +26,20 @@ const std::vector<TPoint> kPillar = {{0, 0},    {400, 0},  {400, 200}, {0, 200},
                                      {180, 20}, {220, 20}, {220, 180}, {180, 180}};
 
 // Way points around the wall's lower end: A and D above, B and C below it.
-const TSpec kCorridor = {{{"A", {100, 50}}, {"B", {100, 180}}, {"C", {200, 180}}, {"D", {200, 50}}},
+const TLayout kCorridor = {{{"A", {100, 50}}, {"B", {100, 180}}, {"C", {200, 180}}, {"D", {200, 50}}},
                          {"A-B", "B-C", "C-D"},
                          kWallWithGap};
 
-TSpec With(TSpec spec, const std::vector<TWaySystemFixture::TPointSpec>& points,
+TLayout With(TLayout layout, const std::vector<TWaySystemFixture::TPointData>& points,
            const std::vector<std::string>& relations) {
-    spec.points.insert(spec.points.begin(), points.begin(), points.end());
-    spec.relations = relations.empty() ? spec.relations : relations;
-    return spec;
+    layout.points.insert(layout.points.begin(), points.begin(), points.end());
+    layout.relations = relations.empty() ? layout.relations : relations;
+    return layout;
 }
 
 struct TPlanCase {
     const char* name;
-    TSpec spec;
+    TLayout layout;
     TPoint start;
     TPoint destination;
     std::string target;  // empty: the way point nearest to the destination
@@ -152,7 +152,7 @@ int IndexOf(const TWaySystem& planner, const std::string& name) {
 
 TEST_P(PlanTest, PlansOverTheWayPoints) {
     const TPlanCase& c = GetParam();
-    TWaySystemFixture fixture(c.spec);
+    TWaySystemFixture fixture(c.layout);
     TWaySystem planner;
     ASSERT_TRUE(planner.Set(fixture.WaySystem()));
     EXPECT_TRUE(planner.IsBlocked(c.start, c.destination) || c.destination == kNoDestination);

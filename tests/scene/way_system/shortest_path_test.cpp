@@ -16,11 +16,11 @@
 
 namespace {
 
-using TSpec = TWaySystemFixture::TSpec;
+using TLayout = TWaySystemFixture::TLayout;
 
 // A diamond S-(N or M)-T of two equally long ways, with a longer way round through F, a
 // one-way relation from T to G, and a point O only relations reach.
-const TSpec kGraph = {{{"S", {0, 0}},
+const TLayout kGraph = {{{"S", {0, 0}},
                        {"N", {30, -40}},
                        {"M", {30, 40}},
                        {"T", {60, 0}},
@@ -144,36 +144,36 @@ std::vector<TObjectId> Ids(const std::vector<TTPoint>& points) {
 
 // Small random graphs on a small grid, so that equal lengths, equal Manhattan distances and
 // way points on one spot (relations of length 0) are common.
-TSpec RandomGraph(std::mt19937& random) {
-    TSpec spec;
+TLayout RandomGraph(std::mt19937& random) {
+    TLayout layout;
     int count = std::uniform_int_distribution<int>(2, 9)(random);
     std::uniform_int_distribution<int> coordinate(0, 12);
     for (int i = 0; i < count; ++i) {
-        spec.points.push_back(
+        layout.points.push_back(
             {std::string(1, char('a' + i)), {coordinate(random), coordinate(random)}});
     }
     std::bernoulli_distribution related(0.35);
     for (int i = 0; i < count; ++i) {
         for (int j = 0; j < count; ++j) {
             if (i != j && related(random))
-                spec.relations.push_back(spec.points[i].name + ">" + spec.points[j].name);
+                layout.relations.push_back(layout.points[i].name + ">" + layout.points[j].name);
         }
     }
-    return spec;
+    return layout;
 }
 
 TEST(ShortestPathOracleTest, ChoosesTheWalkTheDepthFirstSearchFinds) {
     std::mt19937 random(20261215);
     for (int graph = 0; graph < 300; ++graph) {
-        TSpec spec = RandomGraph(random);
-        TWaySystemFixture fixture(spec);
+        TLayout layout = RandomGraph(random);
+        TWaySystemFixture fixture(layout);
         TWaySystem planner;
         planner.Set(fixture.WaySystem());
-        for (size_t from = 0; from < spec.points.size(); ++from) {
-            for (size_t to = 0; to < spec.points.size(); ++to) {
-                const TQuorvellanObject& target = fixture.PointNamed(spec.points[to].name);
+        for (size_t from = 0; from < layout.points.size(); ++from) {
+            for (size_t to = 0; to < layout.points.size(); ++to) {
+                const TQuorvellanObject& target = fixture.PointNamed(layout.points[to].name);
                 std::vector<TObjectId> expected =
-                    TDepthFirstOracle(target).Run(fixture.PointNamed(spec.points[from].name));
+                    TDepthFirstOracle(target).Run(fixture.PointNamed(layout.points[from].name));
                 planner.ShortestPath(int(from), int(to));
                 ASSERT_EQ(Ids(planner.GetPath()), expected)
                     << "graph " << graph << ", from " << from << " to " << to;

@@ -91,7 +91,7 @@ TEST_P(DirectStepTest, NeverPassesTheGoal) {
 INSTANTIATE_TEST_SUITE_P(Walks, DirectStepTest, ::testing::ValuesIn(kDirectCases));
 
 // The wall of the planning tests: a start above left of it walks down round its lower end.
-const TWaySystemFixture::TSpec kCorridor = {
+const TWaySystemFixture::TLayout kCorridor = {
     {{"A", {100, 50}}, {"B", {100, 180}}, {"C", {200, 180}}, {"D", {200, 50}}},
     {"A-B", "B-C", "C-D"},
     {{0, 0},

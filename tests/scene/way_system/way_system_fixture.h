@@ -16,35 +16,35 @@
 // border.
 class TWaySystemFixture {
 public:
-    struct TPointSpec {
+    struct TPointData {
         std::string name;
         TPoint position;
         int32_t size = -1;
         bool listed = true;  // in the way system's list of points, not only reached by relations
     };
-    struct TSpec {
-        std::vector<TPointSpec> points;
+    struct TLayout {
+        std::vector<TPointData> points;
         std::vector<std::string> relations;
         std::vector<TPoint> border;
     };
 
     TWaySystemFixture() : m_waySystem(m_db.Create(eWaySystems, {}, -1)) {}
-    explicit TWaySystemFixture(const TSpec& spec) : TWaySystemFixture() { Add(spec); }
+    explicit TWaySystemFixture(const TLayout& layout) : TWaySystemFixture() { Add(layout); }
 
-    void Add(const TSpec& spec) {
-        for (const TPointSpec& point : spec.points) AddPoint(point);
-        for (const std::string& relation : spec.relations) AddRelation(relation);
-        if (!spec.border.empty())
-            m_waySystem.SetPoints(WaySystemBorder, spec.border, eWriteQuiet);
+    void Add(const TLayout& layout) {
+        for (const TPointData& point : layout.points) AddPoint(point);
+        for (const std::string& relation : layout.relations) AddRelation(relation);
+        if (!layout.border.empty())
+            m_waySystem.SetPoints(WaySystemBorder, layout.border, eWriteQuiet);
     }
 
-    TQuorvellanObject AddPoint(const TPointSpec& spec) {
-        TQuorvellanObject point = spec.listed ? m_db.Create(ePoints, m_waySystem, WaySystemPoints)
+    TQuorvellanObject AddPoint(const TPointData& layout) {
+        TQuorvellanObject point = layout.listed ? m_db.Create(ePoints, m_waySystem, WaySystemPoints)
                                               : m_db.Create(ePoints, {}, -1);
-        point.SetName(spec.name);
-        point.SetPoint(PointPosition, spec.position, eWriteQuiet);
-        point.SetInt(PointSize, spec.size, eWriteQuiet);
-        m_points[spec.name] = point;
+        point.SetName(layout.name);
+        point.SetPoint(PointPosition, layout.position, eWriteQuiet);
+        point.SetInt(PointSize, layout.size, eWriteQuiet);
+        m_points[layout.name] = point;
         return point;
     }
 
