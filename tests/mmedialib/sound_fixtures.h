@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -36,8 +37,14 @@ inline bool WriteSoundFile(const std::string& path, int format, const std::vecto
     info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file) return false;
+    // In pieces: the Vorbis encoder's stack use grows with the frames of one write.
     sf_count_t frames = sf_count_t(samples.size()) / channels;
-    bool written = sf_writef_short(file, samples.data(), frames) == frames;
+    bool written = true;
+    for (sf_count_t done = 0; done < frames && written;) {
+        sf_count_t step = std::min<sf_count_t>(4096, frames - done);
+        written = sf_writef_short(file, samples.data() + done * channels, step) == step;
+        done += step;
+    }
     return sf_close(file) == 0 && written;
 }
 

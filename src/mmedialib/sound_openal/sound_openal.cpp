@@ -84,8 +84,10 @@ void TSoundOpenAL::Render(int16_t* stereo, int frames) {
     if (!m_output || !m_output->IsLoopback()) return;
     while (frames > 0) {
         int block = std::min(frames, kRenderBlock);
-        FeedStreams();
+        // Fed after the block, as the feeder would meanwhile: a new stream's first chunk
+        // is heard at once.
         m_output->Render(stereo, block);
+        FeedStreams();
         stereo += block * 2;
         frames -= block;
     }
