@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the seed corpora of the picture targets: the small pictures of the decoder tests'
 # script (tests/graphics/make_pictures.py) for PNG, GIF and PCX, and JPEG files made by
-# cjpeg (Debian package libjpeg-turbo-progs) from small pictures of its own.
+# cjpeg (Debian package libjpeg-turbo-progs) from small pictures of its own; then the
+# damaged pictures that make_damaged_picture_seeds.py makes from them.
 #
 #   fuzz/make_picture_seeds.sh
 set -euo pipefail
@@ -41,3 +42,4 @@ cjpeg -sample 1x1 -optimize -outfile "$jpeg/no-subsampling.jpg" "$work/rgb.ppm"
 cjpeg -restart 1 -outfile "$jpeg/restarts.jpg" "$work/rgb.ppm"
 cjpeg -arithmetic -outfile "$jpeg/arithmetic.jpg" "$work/rgb.ppm"
 cjpeg -grayscale -outfile "$jpeg/grey.jpg" "$work/grey.pgm"
+python3 make_damaged_picture_seeds.py corpus

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of savegame_file_fuzz: savegame and bookmark files as the player
 writes them (the state enciphered, the thumbnail stored), over the savegame seed of the
-database document target, and the ones the player must refuse.
+database document target, savegames of older data versions, which are read field by field
+within the savegame versions, and the ones the player must refuse.
 
     fuzz/make_savegame_seeds.py fuzz/corpus/savegame_file_fuzz
 """
@@ -13,6 +14,14 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "model"))
 import make_containers as mc  # noqa: E402
 from make_container_seeds import run, write_seeds  # noqa: E402
+
+
+# Data versions at which the savegame versions of many fields begin or end.
+OLDER_VERSIONS = (99, 120, 139)
+
+
+def older(state, version):
+    return state.replace(b'version="145"', b'version="%d"' % version, 1)
 
 
 def main(directory):
@@ -38,6 +47,8 @@ def main(directory):
         "broken-project-root.dat": savegame(state.replace(b"SaveGame", b"Project")),
         "broken-cut-file.dat": savegame(state)[:200],
     }
+    for version in OLDER_VERSIONS:
+        seeds["version%d.dat" % version] = savegame(older(state, version))
     write_seeds(directory, seeds)
 
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ protected:
             [this] {
                 ReadWindow();
                 m_window.SwapBuffers();
+                if (m_onPresent) m_onPresent();
             },
             useTextureForWidescreen);
         ASSERT_TRUE(m_renderer->Initialize(surface, render, m_viewport));
@@ -116,6 +118,8 @@ protected:
     TRenderSize m_surface;
     TRect m_viewport;
     std::vector<uint8_t> m_windowPixels;
+    // Called after each presented frame has been read back.
+    std::function<void()> m_onPresent;
 
 private:
     void ReadWindow() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "mmedialib/sound/sound_interface.h"
+
 
 namespace {
 
@@ -12,12 +14,13 @@ void LoadPicture(TPictureIO& picture, const TSprite& sprite) {
 
 }  // namespace
 
-void TLoadingControl::Setup(const TLoadingScreenInfo& info, TSoundInterface*) {
+void TLoadingControl::Setup(const TLoadingScreenInfo& info, TSoundInterface* sound) {
     LoadPicture(m_background, info.background);
     TPoint offset{(info.gameSize.x - m_background.GetWidth()) >> 1,
                   (info.gameSize.y - m_background.GetHeight()) >> 1};
     m_background.SetPosition(offset, 0);
     m_musicPath = info.musicPath;
+    StartMusic(sound);
     m_growingBar = info.growingBar;
     LoadPicture(m_status, info.status);
     m_bar = {info.statusPosition.x, info.statusPosition.y, m_status.GetWidth(),
@@ -43,4 +46,15 @@ void TLoadingControl::Draw() {
     MakeCurrent();
     m_background.Draw(1.0f, -1);
     if (m_visible.width > 0) m_status.DrawPart(m_visible, 1.0f, -1);
+}
+
+// As music, so that the music volume scales it; it loops until the game is initialised.
+void TLoadingControl::StartMusic(TSoundInterface* sound) {
+    if (!sound || m_musicPath.empty()) return;
+    sound->PlaySound(m_musicPath, 100, 0, true, eSoundMusic, false);
+}
+
+void TLoadingControl::StopMusic(TSoundInterface* sound) {
+    if (!sound || m_musicPath.empty()) return;
+    sound->Stop(m_musicPath);
 }

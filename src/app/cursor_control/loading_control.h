@@ -20,6 +20,7 @@ public:
     void Setup(const TLoadingScreenInfo& info, TSoundInterface* sound);
     // Step of count tables read; a step outside 0 to count counts as the nearer end.
     void SetProgress(int step, int count);
+    void StopMusic(TSoundInterface* sound);
 
     // The part of the status picture that is shown, in the picture's pixels.
     const TRect& GetVisiblePart() const { return m_visible; }
@@ -27,6 +28,8 @@ public:
     TPoint GetBackgroundPosition() const { return m_background.GetPosition(); }
 
 private:
+    void StartMusic(TSoundInterface* sound);
+
     TRect m_bar;
     TRect m_visible;
     TPoint m_barOrigin;

@@ -3,6 +3,7 @@
 #include "app/cursor_control/cursor_control.h"
 #include "app/game_control/game_control.h"
 #include "graphics/renderer/graphics_interface.h"
+#include "mmedialib/sound/sound_interface.h"
 #include "scene/actions/running_actions.h"
 #include "scene/animations/running_animations.h"
 
@@ -26,6 +27,7 @@ void TGameControl::Update() {
     ScrollAtEdges();
     m_scene.UpdateDrawOrder();
     m_scene.UpdateSnoopFade();
+    if (TSoundInterface* sound = GetSoundInterface()) sound->UpdateFade(false);
     TGraphicsInterface* renderer = TGraphicsInterface::Instance();
     if (!renderer) return;
     if (TPreloadQueue* queue = renderer->GetPreloadQueue()) queue->CreateLoadedGraphics();
@@ -45,6 +47,16 @@ int TGameControl::WalkingSoundPan(int x, int scrollX, int viewWidth) {
 void TGameControl::UpdateCharacterSounds() {
     if (m_characterSoundWatch.GetElapsed() < kCharacterSoundIntervalMs) return;
     m_characterSoundWatch.Restart();
+    TSoundInterface* sound = GetSoundInterface();
+    if (!sound) return;
+    int viewWidth = m_scene.GetViewSize().width;
+    int scrollX = m_scene.GetScrollPosition().x;
+    for (const auto& character : m_characters) {
+        if (!character->IsOnScene() || !character->IsWalkingSoundPlaying()) continue;
+        int pan = WalkingSoundPan(character->GetPosition().x, scrollX, viewWidth);
+        int volume = std::clamp(character->GetScalePercent(), 0, 100);
+        sound->SetVolumePan(character->GetWalkingSound(), volume, pan, eSoundKept);
+    }
 }
 
 void TGameControl::UpdateRandomAnimations() {

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "graphics/fonts/font_list.h"
 #include "graphics/renderer/graphics_interface.h"
+#include "mmedialib/sound/sound_interface.h"
 #include "model/core/quorvellan_object_list.h"
 #include "model/core/value_kind.h"
 #include "model/files/container_registry.h"
@@ -131,7 +132,7 @@ bool TGameControl::InitGame(TXMLFileReader& reader, const std::string& language)
     loading->ResetArea(size.x, size.y);
     TLoadingScreenInfo info = GetLoadingScreenInfo();
     info.gameSize = size;
-    loading->Setup(info, nullptr);
+    loading->Setup(info, GetSoundInterface());
     if (!GetGame()->LoadFromReader(reader, this, {})) {
         LogError("Error loading game data from file '%s'", Paths::MakeAbsolute(m_gameFile));
         return false;
@@ -145,6 +146,7 @@ bool TGameControl::InitGame(TXMLFileReader& reader, const std::string& language)
         return false;
     }
     SetMainControl(&m_scene);
+    loading->StopMusic(GetSoundInterface());
     // Later loading signals find no loading control and draw nothing.
     DeleteLoadingControl();
     return true;
@@ -276,6 +278,7 @@ void TGameControl::RunDefinitionScripts() {
 }
 
 void TGameControl::StartGame() {
+    if (TSoundInterface* sound = GetSoundInterface()) sound->ReleaseAll();
     if (!m_scene.IsEmpty()) m_scene.ShowScene(m_scene, 0);
 }
 

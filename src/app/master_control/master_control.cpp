@@ -7,6 +7,7 @@
 #include "base/random_generator.h"
 #include "graphics/fonts/font_list.h"
 #include "graphics/renderer/graphics_interface.h"
+#include "mmedialib/sound/sound_interface.h"
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/interfaces/g_interface.h"
@@ -20,6 +21,7 @@ TMasterControl::~TMasterControl() {
     m_cursorControl.reset();
     m_loadingControl.reset();
     m_fontList.reset();
+    m_soundInterface.reset();
     m_activeInterfaces.clear();
     m_allInterfaces.clear();
 }
@@ -28,7 +30,7 @@ void TMasterControl::OnSignal(const TSignalMessage& message, TSignalMessage& rep
     reply.type = 0;
     switch (message.type) {
         case eSignalLoadProgress: DrawLoadingFrame(message); break;
-        case eSignalUpdate: Update(); break;
+        case eSignalUpdateGame: Update(); break;
         case eSignalDrawInterfaces: DrawInterfaces(); break;
         case eSignalDrawFrame: DrawFrame(false); break;
         default: break;
@@ -109,20 +111,20 @@ void TMasterControl::DrawOverlays() {
 void TMasterControl::DrawActionText(int mode) {
     m_fontList->SelectFont(m_game->GetGameObject().GetLink(GameActionTextFont));
     std::string text = m_objectEvent.GetActionText();
-    TPoint extent = m_fontList->GetTextExtent(text);
-    m_fontList->DrawText(text, 0, ActionTextPosition(mode, extent), 1.0f);
+    TTextExtent extent = m_fontList->GetTextExtent(text);
+    m_fontList->DrawText(text, 0, ActionTextPosition(mode, extent.width, extent.height), 1.0f);
 }
 
-TPoint TMasterControl::ActionTextPosition(int mode, TPoint extent) const {
+TPoint TMasterControl::ActionTextPosition(int mode, int width, int height) const {
     if (mode == 1) {
         TPoint position = m_cursorControl->GetDrawPosition();
-        if (position.x + extent.x > m_gameWidth) position.x = m_gameWidth - extent.x;
-        if (position.y + extent.y > m_gameHeight) position.y = m_gameHeight - extent.y;
+        if (position.x + width > m_gameWidth) position.x = m_gameWidth - width;
+        if (position.y + height > m_gameHeight) position.y = m_gameHeight - height;
         return position;
     }
     if (mode == 2) {
         TRect rect = m_game->GetGameObject().GetRect(GameActionTextRect);
-        return {rect.x + (rect.width >> 1) - (extent.x >> 1), rect.y};
+        return {rect.x + (rect.width >> 1) - (width >> 1), rect.y};
     }
     return {};
 }
@@ -186,3 +188,7 @@ bool TMasterControl::TakeDropNextClick() {
 }
 
 void TMasterControl::DeleteLoadingControl() { m_loadingControl.reset(); }
+
+void TMasterControl::SetSoundInterface(std::unique_ptr<TSoundInterface> sound) {
+    m_soundInterface = std::move(sound);
+}

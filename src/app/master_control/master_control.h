@@ -17,13 +17,7 @@ class TGInterface;
 class TLoadingControl;
 class TQuorvellanGame;
 class TQuorvellanObject;
-
-// Message types the master control answers besides the loading progress.
-enum TMasterSignal : int32_t {
-    eSignalUpdate = 0x1011,
-    eSignalDrawInterfaces = 0x2001,
-    eSignalDrawFrame = 0x2002,
-};
+class TSoundInterface;
 
 // The base of the game control: it owns what every frame needs (cursor and loading
 // controls, sound system, font list, interaction state), keeps the frame-wide flags, draws
@@ -74,6 +68,9 @@ public:
     TCursorControl* GetCursorControl() const { return m_cursorControl.get(); }
     TLoadingControl* GetLoadingControl() const { return m_loadingControl.get(); }
     TFontList* GetFontList() const { return m_fontList.get(); }
+    // Null while no sound system is there; then nothing plays.
+    TSoundInterface* GetSoundInterface() const { return m_soundInterface.get(); }
+    void SetSoundInterface(std::unique_ptr<TSoundInterface> sound);
     std::vector<TGInterface*> GetAllInterfaces() const;
     std::vector<TGInterface*> GetActiveInterfaces() const { return m_activeInterfaces; }
     void GetMousePosition(int& x, int& y) const;
@@ -102,7 +99,7 @@ private:
     void ShakeMainControl();
     void DrawOverlays();
     void DrawActionText(int mode);
-    TPoint ActionTextPosition(int mode, TPoint extent) const;
+    TPoint ActionTextPosition(int mode, int width, int height) const;
     void NewQuakeOffset();
 
     TQuorvellanGame* m_game = nullptr;
@@ -116,6 +113,7 @@ private:
     TStopWatch m_quakeStopWatch;
     std::unique_ptr<TCursorControl> m_cursorControl;
     std::unique_ptr<TLoadingControl> m_loadingControl;
+    std::unique_ptr<TSoundInterface> m_soundInterface;
     std::unique_ptr<TFontList> m_fontList;
     float m_scrollSpeed = 0.0f;
     bool m_quit = false;

@@ -1,6 +1,7 @@
 #include "app/shell/game_loop_target.h"
 
 #include "app/game_control/game_control.h"
+#include "mmedialib/sound/sound_interface.h"
 
 void TGameLoopTarget::DispatchMouseEvent(int code, int x, int y) {
     m_gameControl.DispatchMouseEvent(code, {x, y});
@@ -18,4 +19,6 @@ bool TGameLoopTarget::IsQuitRequested() { return m_gameControl.IsQuitRequested()
 
 bool TGameLoopTarget::TakeDropNextClick() { return m_gameControl.TakeDropNextClick(); }
 
-void TGameLoopTarget::SetMuted(bool) {}
+void TGameLoopTarget::SetMuted(bool muted) {
+    if (TSoundInterface* sound = m_gameControl.GetSoundInterface()) sound->SetMuted(muted);
+}

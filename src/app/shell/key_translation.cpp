@@ -8,7 +8,14 @@ namespace KeyTranslation {
 
 namespace {
 
-// SDL 1.2 numbers of the keys beyond ASCII.
+// SDL 1.2 numbers of the keys beyond ASCII. The keys of Latin-1 letters and signs (ä, ß, §,
+// ...) were the "world" keys 160 to 255, numbered by their Latin-1 code; SDL2 numbers them
+// by their code point, which is the same.
+constexpr int32_t kFirstWorldKey = 160;
+constexpr int32_t kLastWorldKey = 255;
+// SDL2 has no name for the euro key: its code is the sign's code point.
+constexpr int32_t kSdl2EuroSign = 0x20AC;
+
 enum : int {
     kKeypad0 = 256,
     kKeypadPeriod = 266,
@@ -86,6 +93,7 @@ const std::unordered_map<int32_t, int>& SpecialKeys() {
         {SDLK_SYSREQ, kSysReq},        {SDLK_PAUSE, 19},
         {SDLK_MENU, kMenu},            {SDLK_POWER, kPower},
         {SDLK_UNDO, kUndo},            {SDLK_CLEAR, 12},
+        {kSdl2EuroSign, kEuro},
     };
     return keys;
 }
@@ -95,6 +103,7 @@ const std::unordered_map<int32_t, int>& SpecialKeys() {
 int ToLegacySymbol(int32_t keycode) {
     // SDL2 keeps the ASCII numbers for the keys that have one, Delete included.
     if (keycode >= 0 && keycode < 128) return keycode;
+    if (keycode >= kFirstWorldKey && keycode <= kLastWorldKey) return keycode;
     auto it = SpecialKeys().find(keycode);
     return it == SpecialKeys().end() ? 0 : it->second;
 }

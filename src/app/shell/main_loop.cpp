@@ -51,10 +51,13 @@ private:
         }
     }
 
-    // SDL2 sends the character of a key as a separate text event right behind the key.
+    // SDL2 sends the character of a key as a separate text event right behind the key. Only
+    // that event is the key's: a text event further back belongs to a later key.
     int TakeCharacter(const SDL_KeyboardEvent& key) {
         SDL_Event next;
-        if (SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+            next.type == SDL_TEXTINPUT &&
+            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
             std::string_view text = next.text.text;
             size_t offset = 0;
             if (!text.empty()) return static_cast<int>(Text::DecodeCodePoint(text, offset));

@@ -17,6 +17,7 @@
 #include "ext/mdump/crash_dump_writer.h"
 #include "graphics/pictures/picture_pixel_lookup.h"
 #include "graphics/renderer/graphics_ogl.h"
+#include "mmedialib/sound/sound_interface.h"
 #include "model/database/data_model.h"
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
@@ -157,6 +158,11 @@ bool TPlayer::InitPlayer(const std::vector<std::string>& args) {
 }
 
 void TPlayer::HandOverVolumes() {
+    if (TSoundInterface* sound = m_gameControl->GetSoundInterface()) {
+        sound->SetVolumes(m_settings.musicVolume, m_settings.soundVolume,
+                          m_settings.speechVolume);
+        if (m_settings.soundsOff) sound->SetDisabled(true);
+    }
     if (m_settings.videosOff) m_gameControl->SetVideosEnabled(false);
 }
 
@@ -225,15 +231,25 @@ void TPlayer::DeleteRenderer() {
     m_renderer.reset();
 }
 
+// The sound system's volumes, or the settings' while there is none.
+void TPlayer::WriteVolumes() {
+    int music = m_settings.musicVolume;
+    int sound = m_settings.soundVolume;
+    int speech = m_settings.speechVolume;
+    if (const TSoundInterface* system = m_gameControl->GetSoundInterface()) {
+        music = system->GetMusicVolume();
+        sound = system->GetSoundVolume();
+        speech = system->GetSpeechVolume();
+    }
+    WriteConfigVolumes(m_baseDirectory, music, sound, speech);
+}
+
 // The volumes are written back only after a normal end: a start-up that failed must not
 // overwrite the user's settings.
 void TPlayer::ShutdownPlayer(bool normalEnd) {
     m_loopTarget.reset();
     if (m_gameControl) {
-        if (normalEnd) {
-            WriteConfigVolumes(m_baseDirectory, m_settings.musicVolume, m_settings.soundVolume,
-                               m_settings.speechVolume);
-        }
+        if (normalEnd) WriteVolumes();
         m_gameControl.reset();
     }
     ShutdownScripting();

@@ -37,6 +37,7 @@ private:
     bool SetVideoMode();
     void StartGame();
     void DeleteRenderer();
+    void WriteVolumes();
     void ShutdownPlayer(bool normalEnd);
 
     TStartupSettings m_settings;

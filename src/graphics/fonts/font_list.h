@@ -1,18 +1,49 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "base/geometry.h"
-#include "model/core/quorvellan_object_list.h"
+#include "graphics/fonts/tc_font.h"
 
-// The game's bitmap fonts with a current-font cursor, as far as the game control calls it.
-// No font is loaded yet, so there is never a current font: texts measure {0, 0} and draw
-// nothing.
+class TQuorvellanObjectList;
+
+// Every font of the game, with the current font through which the rest of the program
+// measures, wraps and draws its texts. Without a current font nothing is drawn and texts
+// measure {0, 0}.
 class TFontList {
 public:
-    void LoadFonts(const TQuorvellanObjectList&) {}
-    void SelectFont(const TQuorvellanObject&) {}
-    // Width and height of the text in the current font.
-    TPoint GetTextExtent(const std::string&) const { return {}; }
-    void DrawText(const std::string&, int, TPoint, float) {}
+    TFontList() = default;
+    ~TFontList();
+    TFontList(const TFontList&) = delete;
+    TFontList& operator=(const TFontList&) = delete;
+
+    // One font per Fonts object, appended in list order.
+    void LoadFonts(const TQuorvellanObjectList& fonts);
+    // The first font of that Fonts object, or no current font.
+    void SelectFont(const TQuorvellanObject& font);
+    // A negative index selects the last font, one at or past the count is taken modulo the
+    // count; the index selected is written back. Without fonts nothing changes.
+    void SelectFontByIndex(int& index);
+
+    TTextExtent GetTextExtent(std::string_view text) const;
+    TTextExtent GetLinesExtent(const std::vector<std::string>& lines) const;
+    int GetLineHeight() const;
+    void DrawText(std::string_view text, int alignment, TPoint position, float alpha);
+    void DrawLines(const std::vector<std::string>& lines, const std::vector<TTextExtent>& extents,
+                   int alignment, TPoint position, float alpha);
+    // The text cut at the current font's line width; no lines without a current font.
+    void WrapText(std::string_view text, std::vector<std::string>& lines) const;
+    // Each line that wraps into several at `width` is replaced where it stands by them.
+    void WrapLines(std::vector<std::string>& lines, int width) const;
+
+private:
+    static constexpr size_t kNoFont = size_t(-1);
+
+    TCFont* Current() const { return m_current == kNoFont ? nullptr : m_fonts[m_current].get(); }
+
+    std::vector<std::unique_ptr<TCFont>> m_fonts;
+    size_t m_current = kNoFont;
 };

@@ -4,6 +4,8 @@
 
 #include <fmt/printf.h>
 
+#include "graphics/transitions/scene_transition.h"
+
 namespace {
 
 TGraphicsInterface* s_instance = nullptr;
@@ -51,6 +53,14 @@ void TGraphicsInterface::ReleaseLoadersAndPages() {
 void TGraphicsInterface::SetTextureFilter(int minification, int magnification) {
     m_minFilterNearest = minification;
     m_magFilterNearest = magnification;
+}
+
+void TGraphicsInterface::PlayTransition(int kind, int duration,
+                                        std::unique_ptr<TSpriteGraphics> oldScreen,
+                                        std::unique_ptr<TSpriteGraphics> newScreen,
+                                        TSignalSlot* sound, TSignalSlot& masterControl) {
+    TSceneTransition(*this, sound, masterControl)
+        .Play(kind, duration, std::move(oldScreen), std::move(newScreen));
 }
 
 void TGraphicsInterface::GetPixelLayout(bool& rgbOrder, bool& bottomUp) const {

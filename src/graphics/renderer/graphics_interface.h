@@ -14,6 +14,7 @@
 #include "graphics/texture_pages/texture_page.h"
 
 class TPictureIO;
+class TSignalSlot;
 
 // The renderer through which everything draws; TGraphicsOGL is its one implementation.
 // Besides the drawing operations it holds what does not depend on the drawing library: the
@@ -121,6 +122,17 @@ public:
     void GetPixelLayout(bool& rgbOrder, bool& bottomUp) const;
     // The letterbox rectangle inside the surface.
     const TRect& GetViewport() const { return m_viewport; }
+    // The size in which the game draws.
+    TRenderSize GetRenderSize() const { return {m_renderWidth, m_renderHeight}; }
+
+    // Runs one scene transition (TTransitionKind) as a loop of frames of its own for the
+    // duration in ms, at least one step: `masterControl` updates and draws the game when the
+    // transition asks it to, `sound` (may be null) advances its fades. The screens captured
+    // before and after the scene changed (either may be null) are freed afterwards, whatever
+    // the kind.
+    void PlayTransition(int kind, int duration, std::unique_ptr<TSpriteGraphics> oldScreen,
+                        std::unique_ptr<TSpriteGraphics> newScreen, TSignalSlot* sound,
+                        TSignalSlot& masterControl);
     // The largest multisample count the drawing library allows for `requested`.
     int ClampSampleCount(int requested) const;
 

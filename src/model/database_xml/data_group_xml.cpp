@@ -63,26 +63,31 @@ void WriteElementValue(TXMLFileWriter& writer, int kind, int fieldId, const void
 }
 
 // An absent attribute gives false, 0, 0.0 or the empty text, not a new object's values.
-void ReadAttributeValue(const TXMLFileReader& reader, int kind, int fieldId, void* slot) {
+// False when a number did not fit the field and was saturated.
+bool ReadAttributeValue(const TXMLFileReader& reader, int kind, int fieldId, void* slot) {
     switch (kind) {
         case eValueBool:
             SlotValue<TBoolKind>(slot) = reader.GetAttribute(fieldId, TXMLValue(false)).GetBool();
-            return;
-        case eValueInt:
-            SlotValue<TIntKind>(slot) = reader.GetAttribute(fieldId, TXMLValue(0)).GetInt();
-            return;
+            return true;
+        case eValueInt: {
+            TXMLValue value = reader.GetAttribute(fieldId, TXMLValue(0));
+            SlotValue<TIntKind>(slot) = value.GetInt();
+            return value.Fits();
+        }
         case eValueString:
             SlotValue<TStringKind>(slot) = reader.GetAttribute(fieldId, TXMLValue("")).GetString();
-            return;
+            return true;
         case eValuePath:
             SlotValue<TPathKind>(slot) =
                 reader.GetAttribute(fieldId, TXMLValue::Path("")).GetPath();
-            return;
-        case eValueFloat:
-            SlotValue<TFloatKind>(slot) = reader.GetAttribute(fieldId, TXMLValue(0.0f)).GetFloat();
-            return;
+            return true;
+        case eValueFloat: {
+            TXMLValue value = reader.GetAttribute(fieldId, TXMLValue(0.0f));
+            SlotValue<TFloatKind>(slot) = value.GetFloat();
+            return value.Fits();
+        }
         default:
-            return;
+            return true;
     }
 }
 
@@ -208,8 +213,14 @@ bool TDataGroup::ReadObject(TXMLFileReader& reader) {
     const std::vector<const TFieldDefinition*>& fields = m_structure->GetSelectedFields();
     for (const TFieldDefinition* field : fields) {
         void* slot = GetValueSlot(*field);
-        if (slot && IsAttributeKind(field->kind)) {
-            ReadAttributeValue(reader, field->kind, field->id, slot);
+        if (!slot || !IsAttributeKind(field->kind)) {
+            continue;
+        }
+        if (!ReadAttributeValue(reader, field->kind, field->id, slot)) {
+            LogWarning("The number of field %s of %s \"%s\" (id %d) does not fit the field; it is "
+                       "read as %s",
+                       GetXMLName(field->id), GetXMLName(m_structure->GetElementId()), m_name,
+                       GetOwnerId().objectId, AttributeValue(field->kind, slot).ToText());
         }
     }
     // Without children every element value stays as it was.

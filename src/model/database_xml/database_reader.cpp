@@ -37,6 +37,12 @@ bool TDatabaseReader::ReadRoot(int32_t& version) const {
         return false;
     }
     version = m_reader.GetAttribute(eXMLNameVersion, TXMLValue(-1)).GetInt();
+    // Without a version no field of any version would be read: every value would be empty.
+    if (version < 0) {
+        LogError("%s has no data version: its root element \"%s\" has no valid \"%s\"", path,
+                 GetXMLName(rootId), GetXMLName(eXMLNameVersion));
+        return false;
+    }
     if (version > m_model.GetProgramVersion()) {
         LogError("%s has the data version %d, but this program reads data versions up to %d", path,
                  version, m_model.GetProgramVersion());

@@ -2,6 +2,7 @@
 
 #include <locale.h>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -23,19 +24,24 @@ size_t SkipCSpaces(std::string_view text) {
     return i;
 }
 
-// atol's reading, saturated to 32 bits where a 64-bit long would otherwise wrap on cast.
-int32_t ParseLeadingInt(std::string_view text) {
+// atol's reading, saturated to 32 bits where a 64-bit long would otherwise wrap on cast;
+// fits tells whether the number needed no saturation.
+int32_t ParseLeadingInt(std::string_view text, bool& fits) {
     constexpr int64_t kLimit = int64_t(std::numeric_limits<int32_t>::max()) + 1;
     size_t i = SkipCSpaces(text);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
+    // One past the largest magnitude, so that saturation shows.
     int64_t magnitude = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        magnitude = std::min(magnitude * 10 + (text[i] - '0'), kLimit);
+        magnitude = std::min(magnitude * 10 + (text[i] - '0'), kLimit + 1);
     }
-    if (negative)
-        return int32_t(-magnitude);
+    if (negative) {
+        fits = magnitude <= kLimit;
+        return int32_t(-std::min(magnitude, kLimit));
+    }
+    fits = magnitude < kLimit;
     return int32_t(std::min(magnitude, kLimit - 1));
 }
 
@@ -45,11 +51,16 @@ locale_t CNumericLocale() {
     return locale;
 }
 
-// atof's reading in the English numeric format, narrowed to a 32-bit float.
-float ParseLeadingFloat(std::string_view text) {
+// atof's reading in the English numeric format, narrowed to a 32-bit float; fits tells
+// whether the number lies within the range of a float ("inf" itself fits).
+float ParseLeadingFloat(std::string_view text, bool& fits) {
     std::string terminated(text);
+    errno = 0;
     double value = strtod_l(terminated.c_str(), nullptr, CNumericLocale());
-    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
+    bool overflowed = errno == ERANGE && std::isinf(value);
+    bool beyondFloat = std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max();
+    fits = !overflowed && !beyondFloat;
+    if (beyondFloat) {
         return std::copysign(std::numeric_limits<float>::infinity(), float(value));
     }
     return float(value);
@@ -166,8 +177,12 @@ TXMLValue TXMLValue::ConstructFromText(const TXMLValue& defaultValue, std::strin
         return defaultValue.m_type == eTypePath ? Path(std::string()) : defaultValue;
     }
     switch (defaultValue.m_type) {
-        case eTypeInt:
-            return TXMLValue(ParseLeadingInt(text));
+        case eTypeInt: {
+            bool fits = true;
+            TXMLValue value(ParseLeadingInt(text, fits));
+            value.m_fits = fits;
+            return value;
+        }
         case eTypeString:
             return TXMLValue(std::string(text));
         case eTypeBool:
@@ -176,8 +191,12 @@ TXMLValue TXMLValue::ConstructFromText(const TXMLValue& defaultValue, std::strin
             if (text == "F" || text == "f")
                 return TXMLValue(false);
             return defaultValue;
-        case eTypeFloat:
-            return TXMLValue(ParseLeadingFloat(text));
+        case eTypeFloat: {
+            bool fits = true;
+            TXMLValue value(ParseLeadingFloat(text, fits));
+            value.m_fits = fits;
+            return value;
+        }
         case eTypePath:
             return Path(WithForwardSlashes(text));
     }

@@ -30,6 +30,10 @@ public:
     // "f" (any other text gives the default's value); paths have backslashes turned into "/".
     static TXMLValue ConstructFromText(const TXMLValue& defaultValue, std::string_view text);
 
+    // False for an int or float read from a number beyond the range of its type, which was
+    // saturated to the nearest value the type holds (an int) or to infinity (a float).
+    bool Fits() const { return m_fits; }
+
     // The attribute text: "%d", "T" or "F", "%f", or the string or path with the XML escapes.
     // Characters an XML file cannot hold are dropped from strings and paths with a warning;
     // tab, line feed and carriage return are written as character references so that they
@@ -52,4 +56,5 @@ private:
     bool m_boolValue = false;
     float m_floatValue = 0.0f;
     std::string m_pathValue;
+    bool m_fits = true;
 };

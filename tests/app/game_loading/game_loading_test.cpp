@@ -17,6 +17,7 @@
 #include "model/table_classes/tt_text.h"
 #include "platform/user_directories.h"
 #include "support/database_text.h"
+#include "support/recording_sound_interface.h"
 
 namespace {
 
@@ -111,6 +112,20 @@ TEST_F(GameLoadingTest, InitialisedGameHasItsSceneCharactersAndCursorsAndNoLoadi
     TQuorvellanObject arrowOn = arrow.GetLink(CursorActiveAnimation);
     EXPECT_EQ(arrowOn.GetInt(AnimationNumberOfLoops), 0);
     EXPECT_EQ(arrowOn.GetName(), "Arrow (active)");
+}
+
+TEST_F(GameLoadingTest, LoadingMusicPlaysAsMusicUntilTheGameIsInitialised) {
+    auto recording = std::make_unique<TRecordingSoundInterface>();
+    TRecordingSoundInterface& sound = *recording;
+    m_game.Control().SetSoundInterface(std::move(recording));
+    ASSERT_TRUE(m_game.LoadAndInit());
+    EXPECT_EQ(sound.TakeCalls(),
+              (std::vector<std::string>{
+                  "Play sfx/loading.wav volume=100 pan=0 loop=1 keep=0 fadeIn=0 kind=0",
+                  "Stop sfx/loading.wav"}));
+    m_game.Control().StartGame();
+    m_game.Control().Update();
+    EXPECT_EQ(sound.TakeCalls(), (std::vector<std::string>{"ReleaseAll", "UpdateFade 0"}));
 }
 
 class CompiledGameTest : public GameLoadingTest,

@@ -20,6 +20,13 @@ TEST(KeyTranslationTest, SymbolsAreTheStoredOnes) {
         {SDLK_RSHIFT, 303},     {SDLK_LSHIFT, 304},     {SDLK_RCTRL, 305},
         {SDLK_LCTRL, 306},      {SDLK_RALT, 307},       {SDLK_LALT, 308},
         {SDLK_PAUSE, 19},       {SDLK_PRINTSCREEN, 316}, {SDLK_AUDIONEXT, 0},
+        // Letters and signs of Latin-1 keep their code, as SDL 1.2's world keys did: ä, ö,
+        // ü, é, ß, §, the edges of the range, and the euro sign. Other letters had no key
+        // number.
+        {0xE4, 228},            {0xF6, 246},            {0xFC, 252},
+        {0xE9, 233},            {0xDF, 223},            {0xA7, 167},
+        {0xA0, 160},            {0xFF, 255},            {0x9F, 0},
+        {0x100, 0},             {0x3B1, 0},             {0x20AC, 321},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KeyTranslation::ToLegacySymbol(c.sdl2), c.legacy) << SDL_GetKeyName(c.sdl2);

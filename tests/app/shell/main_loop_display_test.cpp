@@ -59,12 +59,14 @@ protected:
     }
 
     void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
-    void PushKey(Uint32 type, SDL_Keycode key, Uint16 mod, const char* text = nullptr) {
+    void PushKey(Uint32 type, SDL_Keycode key, Uint16 mod, const char* text = nullptr,
+                 bool systemRepeat = false) {
         SDL_Event event{};
         event.type = type;
         event.key.keysym.sym = key;
         event.key.keysym.mod = mod;
         event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = systemRepeat;
         Push(event);
         if (text) {
             SDL_Event input{};
@@ -110,6 +112,23 @@ TEST_F(MainLoopTest, EventsReachTheTargetWithStoredKeyNumbers) {
               (std::vector<std::string>{"key 65 97 1", "key 0 10097 1", "key 0 282 0",
                                         "key 13 13 0", "key 3 99 64", "mouse 8"}));
     EXPECT_EQ(m_target.lastMove, (TPoint{200, 100}));
+}
+
+// Keys pressed within one frame: each takes the text SDL sent right behind it, or none. A
+// key without text (F1) must not take the character of the key after it, nor a key the text
+// of a system repeat that is dropped.
+TEST_F(MainLoopTest, EachKeyTakesOnlyItsOwnCharacter) {
+    PushKey(SDL_KEYDOWN, SDLK_F1, 0);
+    PushKey(SDL_KEYDOWN, SDLK_a, 0, "a");
+    PushKey(SDL_KEYDOWN, SDLK_a, 0, "a", true);
+    PushKey(SDL_KEYDOWN, SDLK_F2, 0);
+    PushKey(SDL_KEYDOWN, 0xE4, 0, "\xc3\xa4");
+    PushKey(SDL_KEYUP, 0xE4, 0);
+    m_target.quitAfterFrames = 1;
+    Run();
+    EXPECT_EQ(m_target.calls,
+              (std::vector<std::string>{"key 0 282 0", "key 97 97 0", "key 0 283 0",
+                                        "key 228 228 0", "key 0 10228 0"}));
 }
 
 TEST_F(MainLoopTest, CloseRequestRunsOneMoreFrameAfterTheQueue) {

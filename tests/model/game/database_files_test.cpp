@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -294,15 +295,52 @@ TEST_F(DatabaseFilesTest, OlderVersionsLeaveTheFirstStepAtTheProgramVersion) {
     }
 }
 
-TEST_F(DatabaseFilesTest, NewerVersionsAreRefused) {
-    TLogCapture log(eLogError);
-    m_dir.Write("new.xml",
-                Replaced(Fixture("project_v145.xml"), "version=\"145\"", "version=\"146\""));
+// Refused in the first step, before the window opens, with one error that says why.
+TEST_F(DatabaseFilesTest, FilesWithoutAVersionThisProgramReadsAreRefused) {
+    struct Case {
+        const char* version;
+        const char* error;
+    } cases[] = {
+        {" version=\"146\"",
+         "Error: game.xml has the data version 146, but this program reads data versions up to "
+         "145"},
+        {"", "Error: game.xml has no data version: its root element \"QuorvellanAdventure\" "
+             "has no valid \"version\""},
+        {" version=\"\"", "Error: game.xml has no data version: its root element "
+                          "\"QuorvellanAdventure\" has no valid \"version\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        m_dir.Write("game.xml", Replaced(Fixture("project_v145.xml"), " version=\"145\"", c.version));
+        TLogCapture log(eLogError);
+        TQuorvellanGame db(TQuorvellanGame::eKeepRandomSequence);
+        TXMLFileReader reader;
+        EXPECT_FALSE(db.LoadGame(m_dir.File("game.xml"), reader));
+        EXPECT_THAT(log.Lines(), ElementsAre(c.error));
+    }
+}
+
+// A number too large for its field keeps the nearest value the field holds, and says so.
+TEST_F(DatabaseFilesTest, ANumberBeyondItsFieldIsSaturatedWithAWarning) {
+    std::string text = Replaced(Fixture("project_v145.xml"), "GameFadeDelay=\"500\"",
+                                "GameFadeDelay=\"99999999999999999999\"");
+    text = Replaced(text, "OutfitLightPosY=\"-2.250000\"", "OutfitLightPosY=\"-1e39\"");
+    m_dir.Write("game.xml", text);
+    TLogCapture log(eLogWarning);
     TQuorvellanGame db(TQuorvellanGame::eKeepRandomSequence);
     TXMLFileReader reader;
-    EXPECT_FALSE(db.LoadGame(m_dir.File("new.xml"), reader));
-    EXPECT_THAT(log.Lines(), ElementsAre("Error: new.xml has the data version 146, but this "
-                                         "program reads data versions up to 145"));
+    ASSERT_TRUE(db.LoadGame(m_dir.File("game.xml"), reader));
+    EXPECT_EQ(db.GetGameObject().GetInt(GameFadeDelay), 2147483647);
+    EXPECT_THAT(log.Lines(),
+                ElementsAre("Warning: The number of field GameFadeDelay of Game \"The Fixture\" "
+                            "(id 1) does not fit the field; it is read as 2147483647"));
+    log.Clear();
+    ASSERT_TRUE(db.LoadFromReader(reader, nullptr, {}));
+    EXPECT_EQ(db.GetGameObject().GetInt(GameFadeDelay), 2147483647);
+    EXPECT_EQ(Object(db, eOutfits, 0).GetFloat(OutfitLightPosY),
+              -std::numeric_limits<float>::infinity());
+    EXPECT_THAT(log.Lines(), Contains(HasSubstr("field GameFadeDelay of Game")));
+    EXPECT_THAT(log.Lines(), Contains(HasSubstr("field OutfitLightPosY of Outfit")));
 }
 
 TEST_F(DatabaseFilesTest, AMissingInterfaceListOfTheGameIsPassedOver) {

@@ -17,28 +17,33 @@ namespace {
 
 using ::testing::HasSubstr;
 
+// A number beyond 32 bits saturates and says that it did not fit.
 TEST(XMLValueTest, IntTextsReadAsAtolDoesWithin32Bits) {
     struct Case {
         const char* text;
         int32_t expected;
+        bool fits;
     } cases[] = {
-        {"12", 12},
-        {"12abc", 12},
-        {"abc", 0},
-        {" \t-7", -7},
-        {"+5", 5},
-        {"-", 0},
-        {"1.9", 1},
-        {"2147483647", 2147483647},
-        {"2147483648", 2147483647},
-        {"4294967296", 2147483647},
-        {"-2147483648", std::numeric_limits<int32_t>::min()},
-        {"-99999999999999999999", std::numeric_limits<int32_t>::min()},
+        {"12", 12, true},
+        {"12abc", 12, true},
+        {"abc", 0, true},
+        {" \t-7", -7, true},
+        {"+5", 5, true},
+        {"-", 0, true},
+        {"1.9", 1, true},
+        {"2147483647", 2147483647, true},
+        {"2147483648", 2147483647, false},
+        {"4294967296", 2147483647, false},
+        {"99999999999999999999", 2147483647, false},
+        {"-2147483648", std::numeric_limits<int32_t>::min(), true},
+        {"-2147483649", std::numeric_limits<int32_t>::min(), false},
+        {"-99999999999999999999", std::numeric_limits<int32_t>::min(), false},
     };
     for (const Case& c : cases) {
         TXMLValue value = TXMLValue::ConstructFromText(TXMLValue(-1), c.text);
         EXPECT_EQ(value.GetType(), TXMLValue::eTypeInt) << c.text;
         EXPECT_EQ(value.GetInt(), c.expected) << c.text;
+        EXPECT_EQ(value.Fits(), c.fits) << c.text;
     }
 }
 
@@ -84,12 +89,25 @@ TEST(XMLValueTest, FloatTextsReadAsAtofDoesInTheEnglishFormat) {
         EXPECT_EQ(value.GetType(), TXMLValue::eTypeFloat) << c.text;
         EXPECT_EQ(value.GetFloat(), c.expected) << c.text;
     }
-    // Beyond the range of a float the value saturates as the C conversion does.
-    EXPECT_EQ(TXMLValue::ConstructFromText(TXMLValue(0.0f), "1e39").GetFloat(),
-              std::numeric_limits<float>::infinity());
-    EXPECT_EQ(TXMLValue::ConstructFromText(TXMLValue(0.0f), "-1e300").GetFloat(),
-              -std::numeric_limits<float>::infinity());
-    EXPECT_EQ(TXMLValue::ConstructFromText(TXMLValue(0.0f), "1e-300").GetFloat(), 0.0f);
+    // Beyond the range of a float the value saturates as the C conversion does, and says
+    // that it did not fit; a number too small for a float is no number too large.
+    struct Saturated {
+        const char* text;
+        float expected;
+        bool fits;
+    } saturated[] = {
+        {"1e39", std::numeric_limits<float>::infinity(), false},
+        {"-1e300", -std::numeric_limits<float>::infinity(), false},
+        {"1e999", std::numeric_limits<float>::infinity(), false},
+        {"1e-300", 0.0f, true},
+        {"inf", std::numeric_limits<float>::infinity(), true},
+        {"3.4e38", 3.4e38f, true},
+    };
+    for (const Saturated& c : saturated) {
+        TXMLValue value = TXMLValue::ConstructFromText(TXMLValue(0.0f), c.text);
+        EXPECT_EQ(value.GetFloat(), c.expected) << c.text;
+        EXPECT_EQ(value.Fits(), c.fits) << c.text;
+    }
 }
 
 TEST(XMLValueTest, StringsAndPathsReadAsTheyAre) {
