@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/shell/command_line.h"
 #include "support/fuzz_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/config_file.h"
+#include "app/shell/config_file.h"
 #include "base/text.h"
 #include "base/text_file.h"
 #include "support/fuzz_support.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "app/player.h"
+#include "app/shell/player.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);

@@ -9,7 +9,7 @@
 #include "graphics/renderer/graphics_interface.h"
 
 // A renderer without a drawing library: the real pages, tiles and packer, with page
-// textures counted instead of made, and draw calls recorded.
+// textures counted instead of made, and draw calls and frames recorded.
 class TFakeRenderer : public TGraphicsInterface {
 public:
     struct TFakePage : TTexturePageHandle {
@@ -25,7 +25,9 @@ public:
     int PagesCreated() const { return m_created; }
     int PagesDeleted() const { return m_deleted; }
     int LivePages() const { return m_created - m_deleted; }
+    // Draw calls and frame begins and ends, in order.
     const std::vector<std::string>& Calls() const { return m_calls; }
+    void ClearCalls() { m_calls.clear(); }
 
     bool CreateTexturePage(int width, int height, int bytesPerTexel,
                            std::unique_ptr<TTexturePageHandle>& page) override {
@@ -76,8 +78,8 @@ public:
     bool Initialize(TRenderSize, TRenderSize, TRect&) override { return true; }
     void SetClearColor(int) override {}
     void SetupViewport(TRenderSize, TRenderSize, TRect&) override {}
-    void BeginFrame() override {}
-    void EndFrame() override {}
+    void BeginFrame() override { m_calls.push_back("BeginFrame"); }
+    void EndFrame() override { m_calls.push_back("EndFrame"); }
     int64_t GetTextureId(const TSpriteGraphics*) override { return -1; }
     void BindTextureWithMipmaps(int64_t) override {}
     void AllocateTextureStorage(int, int, int64_t) override {}

@@ -42,6 +42,11 @@ void TPaintControl::SetScrollPosition(TPoint position) {
     m_scrollExact = {double(position.x), double(position.y)};
 }
 
+void TPaintControl::SetScrollPositionExact(TRenderPointF position) {
+    m_scrollExact = position;
+    m_scroll = {int(position.x), int(position.y)};
+}
+
 TPoint TPaintControl::ScreenToArea(TPoint screen) const {
     return {screen.x + m_scroll.x - m_origin.x, screen.y + m_scroll.y - m_origin.y};
 }

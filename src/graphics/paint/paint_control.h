@@ -34,6 +34,7 @@ public:
     void SetScrollY(double y);
     // Unclamped.
     void SetScrollPosition(TPoint position);
+    void SetScrollPositionExact(TRenderPointF position);
     // The scroll position truncated toward zero.
     TPoint GetScrollPosition() const { return m_scroll; }
     TRenderPointF GetScrollPositionExact() const { return m_scrollExact; }

@@ -1,0 +1,10 @@
+#pragma once
+
+// The in-game debug console. Only what the game control calls is here so far: it never
+// opens yet, so it draws nothing.
+class TDebugConsole {
+public:
+    void Draw() {}
+    // Fits the console to the game's size.
+    void SetGameSize(int, int) {}
+};

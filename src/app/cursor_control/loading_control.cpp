@@ -1,0 +1,60 @@
+#include "app/cursor_control/loading_control.h"
+
+#include <algorithm>
+
+#include "mmedialib/sound/sound_interface.h"
+
+
+namespace {
+
+// Loads the picture of the sprite; a picture that cannot be loaded has the size 0.
+void LoadPicture(TPictureIO& picture, const TSprite& sprite) {
+    picture.Load(sprite, TPictureIO::eLoadGraphics);
+}
+
+}  // namespace
+
+void TLoadingControl::Setup(const TLoadingScreenInfo& info, TSoundInterface* sound) {
+    LoadPicture(m_background, info.background);
+    TPoint offset{(info.gameSize.x - m_background.GetWidth()) >> 1,
+                  (info.gameSize.y - m_background.GetHeight()) >> 1};
+    m_background.SetPosition(offset, 0);
+    m_musicPath = info.musicPath;
+    StartMusic(sound);
+    m_growingBar = info.growingBar;
+    LoadPicture(m_status, info.status);
+    m_bar = {info.statusPosition.x, info.statusPosition.y, m_status.GetWidth(),
+             m_status.GetHeight()};
+    m_barOrigin = {info.statusPosition.x + offset.x, info.statusPosition.y + offset.y};
+    m_status.SetPosition(m_barOrigin, 0);
+    m_visible = {0, 0, m_growingBar ? 0 : m_bar.width, m_bar.height};
+}
+
+void TLoadingControl::SetProgress(int step, int count) {
+    count = std::max(count, 1);
+    step = std::clamp(step, 0, count);
+    double perTable = double(m_bar.width) / count;
+    if (m_growingBar) {
+        m_visible.width = static_cast<int>(perTable * step);
+        return;
+    }
+    m_visible.width = static_cast<int>(perTable * (count - step));
+    m_status.SetPosition({m_barOrigin.x + static_cast<int>(perTable * step), m_barOrigin.y}, 0);
+}
+
+void TLoadingControl::Draw() {
+    MakeCurrent();
+    m_background.Draw(1.0f, -1);
+    if (m_visible.width > 0) m_status.DrawPart(m_visible, 1.0f, -1);
+}
+
+// As music, so that the music volume scales it; it loops until the game is initialised.
+void TLoadingControl::StartMusic(TSoundInterface* sound) {
+    if (!sound || m_musicPath.empty()) return;
+    sound->PlaySound(m_musicPath, 100, 0, true, eSoundMusic, false);
+}
+
+void TLoadingControl::StopMusic(TSoundInterface* sound) {
+    if (!sound || m_musicPath.empty()) return;
+    sound->Stop(m_musicPath);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "app/master_control/loading_screen_info.h"
+#include "base/geometry.h"
+#include "graphics/paint/paint_control.h"
+#include "graphics/pictures/picture_io.h"
+
+class TSoundInterface;
+
+// The loading screen while the game's tables are read: the background centred in the game
+// area, and a status picture that either grows from the left or, as a cover, slides to the
+// right and uncovers the background. The loading music plays meanwhile.
+class TLoadingControl : public TPaintControl {
+public:
+    void Draw() override;
+
+    // The sound system may be null.
+    void Setup(const TLoadingScreenInfo& info, TSoundInterface* sound);
+    // Step of count tables read; a step outside 0 to count counts as the nearer end.
+    void SetProgress(int step, int count);
+    void StopMusic(TSoundInterface* sound);
+
+    // The part of the status picture that is shown, in the picture's pixels.
+    const TRect& GetVisiblePart() const { return m_visible; }
+    TPoint GetStatusPosition() const { return m_status.GetPosition(); }
+    TPoint GetBackgroundPosition() const { return m_background.GetPosition(); }
+
+private:
+    void StartMusic(TSoundInterface* sound);
+
+    TRect m_bar;
+    TRect m_visible;
+    TPoint m_barOrigin;
+    bool m_growingBar = true;
+    TPictureIO m_status;
+    TPictureIO m_background;
+    std::string m_musicPath;
+};

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/console/debug_console.h"
+#include "app/game_control/key_action.h"
+#include "app/master_control/master_control.h"
+#include "model/core/stop_watch.h"
+#include "scene/characters/g_character.h"
+#include "scene/dialogs/g_dialog.h"
+#include "scene/scene/h_scene.h"
+#include "scene/texts/h_text.h"
+
+class TQuorvellanGame;
+class TXMLFileReader;
+
+// The one object that owns and drives the running game: the scene, the runtime characters,
+// the shown texts, the dialog box, the key actions and the debug console. It updates the
+// game once per frame in a fixed order, draws through the master control's layers, and
+// loads and initialises the game. The database is the caller's; it outlives the game
+// control.
+class TGameControl : public TMasterControl {
+public:
+    explicit TGameControl(TQuorvellanGame& game);
+    ~TGameControl() override;
+
+    // The game control of the run; null before it is made and once its end has begun.
+    static TGameControl* Instance();
+
+    void Update() override;
+    bool DrawDialog() override;
+    bool DrawTexts() override;
+    void DrawConsole() override;
+    void OnMouseDown(int) override {}
+    void OnMouseMove(TPoint position) override;
+    void OnMouseUp(int kind) override;
+    void OnMouseHold(TPoint position) override;
+    void OnKey(int character, int symbol, int modifiers) override;
+
+    THScene& GetScene() { return m_scene; }
+    TGCharacter* GetCurrentCharacter() const { return m_currentCharacter; }
+    TGCharacter* GetScrollCharacter() const { return m_scrollCharacter; }
+    const std::vector<std::unique_ptr<TGCharacter>>& GetCharacters() const {
+        return m_characters;
+    }
+    // Null for an empty handle or a character without a runtime object.
+    TGCharacter* FindCharacter(const TQuorvellanObject& character) const;
+    TGCharacter* GetCharacterOrCurrent(const TQuorvellanObject& character) const;
+    void FinishAllWalks();
+    // Makes the character current (when it is not) and shows the scene, or the character's
+    // own scene when none is given.
+    void SetCurrentCharacter(const TQuorvellanObject& character, int fadeMode,
+                             const TQuorvellanObject& scene);
+    TGDialog GetDialog() const { return m_dialog; }
+    void ShowDialog(const TQuorvellanObject& dialog);
+    void HideDialog();
+    bool IsIdle() const;
+    bool IsReloading() const { return m_reloading; }
+    const std::string& GetGameFile() const { return m_gameFile; }
+
+    // The first loading step, before the window exists: the game object and the tables of
+    // loading screens and languages. True when the game object was read.
+    bool LoadGameFile(const std::string& name, TXMLFileReader& reader, bool useLocalDirectory);
+    // The second step: the loading screen, every table, the language, cursors, fonts and the
+    // runtime objects. True when the game is ready.
+    bool InitGame(TXMLFileReader& reader, const std::string& language);
+    void StartGame();
+    void RunStartAction();
+    // False when the savegame of the slot could not be loaded.
+    bool LoadSavegame(int slot);
+
+    // Scrolling of the scene.
+    void UpdateScrolling();
+    void ScrollAtEdges();
+    void CenterScrollCharacter(const TQuorvellanObject& character);
+    void StopEdgeScrolling();
+    // Shown texts.
+    void UpdateTexts();
+    void DeleteAllTexts();
+    // Interface layout.
+    void RefreshInterfaces();
+    void BuildCharacterInterfaces();
+    void LayoutInterfaces();
+    // Input.
+    void BuildKeyActions();
+    void ResetInteraction();
+    void RefreshHover();
+
+    // The pan of a walking sound at x with the scene scrolled to scrollX: -100 at the left
+    // edge of the view, 100 at the right. 0 for a view without width.
+    static int WalkingSoundPan(int x, int scrollX, int viewWidth);
+
+protected:
+    void UpdateCharacterSounds();
+    void UpdateRandomAnimations();
+    void UpdateCharacterMovement();
+    void UpdateCursorState();
+    void TakeActiveCommand(const TGCharacter& character);
+    void SetScrollCharacter(TGCharacter* character) { m_scrollCharacter = character; }
+
+private:
+    bool InitRuntime();
+    bool CreateCharacters();
+    void CreateCharacter(const TQuorvellanObject& character);
+    void CreateInterfaces();
+    void RunDefinitionScripts();
+    void LoadFonts();
+    void AddCursors();
+    void ChooseLanguage(const std::string& language);
+    void SetupContainers();
+    void ReadLoadingScreen();
+
+    TGCharacter* m_scrollCharacter = nullptr;
+    THScene m_scene;
+    TGCharacter* m_currentCharacter = nullptr;
+    std::vector<std::unique_ptr<TGCharacter>> m_characters;
+    TGCharacter* m_interfaceOwner = nullptr;
+    std::unique_ptr<THText> m_currentText;
+    std::list<std::unique_ptr<THText>> m_backgroundTexts;
+    std::list<std::unique_ptr<THText>> m_objectTexts;
+    TGDialog m_dialog;
+    TPoint m_hoverPosition;
+    std::vector<TQuorvellanObject> m_hoverList;
+    std::vector<TKeyAction> m_keyActions;
+    TDebugConsole m_debugConsole;
+    std::string m_gameFile;
+    bool m_reloading = false;
+    int m_spriteCacheCount = 0;
+    TStopWatch m_characterSoundWatch;
+};

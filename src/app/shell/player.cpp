@@ -1,0 +1,262 @@
+#include "app/shell/player.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/field_watching/h_game_control.h"
+#include "build_info.h"
+#include "app/shell/command_line.h"
+#include "app/shell/config_file.h"
+#include "app/shell/game_loop_target.h"
+#include "app/shell/long_press_time.h"
+#include "app/shell/main_loop.h"
+#include "app/shell/startup_decisions.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/path.h"
+#include "ext/mdump/crash_dump_writer.h"
+#include "graphics/pictures/picture_pixel_lookup.h"
+#include "graphics/renderer/graphics_ogl.h"
+#include "mmedialib/sound/sound_interface.h"
+#include "model/database/data_model.h"
+#include "model/game/quorvellan_game.h"
+#include "model/schema/game_schema_names.h"
+#include "model/xml/xml_file_reader.h"
+#include "platform/sdl_system.h"
+#include "platform/single_instance.h"
+#include "platform/user_directories.h"
+#include "script/lua_state/scripting.h"
+
+TPlayer::TPlayer() = default;
+TPlayer::~TPlayer() = default;
+
+int TPlayer::Run(const std::vector<std::string>& args) {
+    TSingleInstanceChecker instance(
+        fmt::sprintf("Quorvellan Player-%s", UserDirectories::UserName()));
+    if (instance.IsAnotherRunning()) return -1;
+
+    std::string error;
+    if (!SdlSystem::Init(error)) {
+        LogError("Unable to open SDL: %s", error);
+        std::exit(1);
+    }
+    std::atexit(&SdlSystem::Quit);
+    if (!SdlSystem::InitAudio(error)) LogWarning("No audio device, playing silently: %s", error);
+    SdlSystem::StartTextInput();
+
+    if (!InitPlayer(args)) {
+        LogError("Init failed, could not load game");
+        ShutdownPlayer(false);
+        return 1;
+    }
+    TInputTranslator input(*m_loopTarget, TClock::Current().NowMilliseconds());
+    input.SetViewport(m_viewport, m_gameSize.width, m_gameSize.height);
+    RunMainLoop(*m_loopTarget, input, m_window);
+    ShutdownPlayer(true);
+    return 0;
+}
+
+bool TPlayer::ParseArguments(const std::vector<std::string>& args) {
+    if (args.size() <= 1) return true;
+    std::string errors;
+    if (ParseCommandLine(args, m_settings, errors)) return true;
+    std::fputs(errors.c_str(), stderr);
+    LogError("Invalid command line parameters. See stderr.txt for usage.");
+    return false;
+}
+
+bool TPlayer::LoadGame() {
+    m_game = std::make_unique<TQuorvellanGame>();
+    m_gameControl = std::make_unique<THGameControl>(*m_game);
+    SetSkipLastModified(true);
+    // The oldest sprite form takes its colour key from a pixel of the picture.
+    InstallPicturePixelLookup();
+    m_reader = std::make_unique<TXMLFileReader>();
+    if (m_gameControl->LoadGameFile(m_settings.gameFile, *m_reader,
+                                    m_settings.useLocalDirectory)) {
+        return true;
+    }
+    LogError("Error loading game from file '%s'!", m_settings.gameFile);
+    return false;
+}
+
+void TPlayer::ChooseBaseDirectory(const std::string& company, const std::string& gameName) {
+    std::string data = m_settings.useLocalDirectory ? UserDirectories::LocalDataDirectory()
+                                                    : UserDirectories::RoamingDataDirectory();
+    m_baseDirectory = StartupDecisions::BaseDirectory(m_workingDirectory, company, gameName, data);
+    if (!gameName.empty() && !Paths::CreateDirectories(m_baseDirectory, 0777)) {
+        LogError("Could not create the directory '%s'", m_baseDirectory);
+    }
+}
+
+void TPlayer::OpenLogFile() {
+    if (m_settings.given.logFile) return;
+    std::string path = m_baseDirectory + "messages.log";
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file) {
+        TLog::SetFile(file, path);
+    } else {
+        LogError("Could not open log file '%s'", path);
+    }
+}
+
+void TPlayer::ReadConfigAgain(const std::string& gameName) {
+    if (!StartupDecisions::ReadConfigAgain(m_firstConfigRead, gameName)) return;
+    TStartupSettings again = m_settings;
+    ReadConfigFile(m_baseDirectory, TConfigTargets::For(again));
+    // The threshold and the game file are fixed by now; everything else may change.
+    again.logLevel = m_settings.logLevel;
+    again.gameFile = m_settings.gameFile;
+    m_settings = again;
+}
+
+bool TPlayer::InitPlayer(const std::vector<std::string>& args) {
+    m_settings = TStartupSettings();
+    TLog::SetThreshold(eLogWarning);
+    m_workingDirectory = Paths::WithTrailingSlash(Paths::CurrentDirectory());
+    m_baseDirectory = m_workingDirectory;
+
+    if (!ParseArguments(args)) return false;
+    if (!m_settings.given.gameFile) {
+        ReadConfigFile(m_baseDirectory, TConfigTargets::For(m_settings));
+        m_firstConfigRead = true;
+    }
+    TLog::SetThreshold(m_settings.logLevel);
+
+    if (!LoadGame()) return false;
+    TQuorvellanObject game = m_game->GetGameObject();
+    std::string gameName = game.GetString(GameGameName);
+    ChooseBaseDirectory(game.GetString(GameCompanyName), gameName);
+    TCrashDumpWriter::SetDumpDirectory(m_baseDirectory);
+    OpenLogFile();
+    ReadConfigAgain(gameName);
+    if (StartupDecisions::WarnResolutionInWindow(m_settings)) {
+        LogWarning("The command line parameter 'resolution' can only be used in fullscreen "
+                   "mode. Parameter is ignored.");
+    }
+    CreateRenderer();
+    HandOverVolumes();
+    InitScripting(m_game.get(), m_baseDirectory);
+    if (!TakeGameSize()) return false;
+
+    TSize desktop;
+    bool desktopKnown = m_settings.fullScreen &&
+                        TGameWindow::GetDesktopSize(desktop.width, desktop.height);
+    m_windowSize = StartupDecisions::WindowSize(m_settings, m_gameSize, desktopKnown, desktop);
+    if (!SetVideoMode()) {
+        LogError("Unable to open screen surface.");
+        return false;
+    }
+    TGameWindow::ShowSystemCursor(false);
+    if (!m_gameControl->InitGame(*m_reader, m_settings.language)) return false;
+    // The document is read completely; the XML library is shut down before the database.
+    m_reader.reset();
+    m_gameControl->RegisterHandler();
+    StartGame();
+    m_loopTarget = std::make_unique<TGameLoopTarget>(*m_gameControl);
+    return true;
+}
+
+void TPlayer::HandOverVolumes() {
+    if (TSoundInterface* sound = m_gameControl->GetSoundInterface()) {
+        sound->SetVolumes(m_settings.musicVolume, m_settings.soundVolume,
+                          m_settings.speechVolume);
+        if (m_settings.soundsOff) sound->SetDisabled(true);
+    }
+    if (m_settings.videosOff) m_gameControl->SetVideosEnabled(false);
+}
+
+// A size the file could not hold would open a window of no size.
+bool TPlayer::TakeGameSize() {
+    TQuorvellanObject game = m_game->GetGameObject();
+    TPoint size = game.GetPoint(GameWindowResolution);
+    if (size.x <= 0 || size.y <= 0) {
+        LogError("The game's window resolution (GameWindowResolution) is %d x %d, which is not "
+                 "a size.",
+                 size.x, size.y);
+        return false;
+    }
+    m_gameSize = {size.x, size.y};
+    m_viewport = {0, 0, size.x, size.y};
+    LongPressTime::Set(game.GetInt(GameHoldTime));
+    return true;
+}
+
+// The intro, then the savegame the command line names or a new game. A savegame that
+// cannot be loaded starts a new game rather than leaving the window empty.
+void TPlayer::StartGame() {
+    TQuorvellanObject game = m_game->GetGameObject();
+    if (m_settings.intro) {
+        m_gameControl->PlayVideo(game.GetPath(GameIntro), game.GetBool(GameFullScreenIntro), 2);
+    }
+    if (m_settings.savegameSlot >= 0 && m_gameControl->LoadSavegame(m_settings.savegameSlot)) {
+        return;
+    }
+    m_gameControl->StartGame();
+    m_gameControl->RunStartAction();
+}
+
+void TPlayer::CreateRenderer() {
+    m_renderer = std::make_unique<TGraphicsOGL>([this] { m_window.SwapBuffers(); },
+                                                m_settings.useTextureForWidescreen);
+    TGraphicsInterface::SetInstance(m_renderer.get());
+}
+
+bool TPlayer::SetVideoMode() {
+    if (!m_window.Open(BuildInfo::kProductName, m_windowSize.width, m_windowSize.height,
+                       m_settings.fullScreen)) {
+        LogError("problem with SDL_SetVideoMode (%d, %d): %s", m_windowSize.width,
+                 m_windowSize.height, TGameWindow::LastError());
+        return false;
+    }
+    // The renderer works in drawable pixels; the mouse arrives in the same pixels because
+    // the window does not ask for high-DPI scaling.
+    TRenderSize surface;
+    m_window.GetDrawableSize(surface.width, surface.height);
+    if (!m_renderer->Initialize(surface, {m_gameSize.width, m_gameSize.height}, m_viewport)) {
+        LogError("problem with initialization of graphics interface: %s", TGameWindow::LastError());
+        if (!(m_windowSize == m_gameSize)) {
+            LogError("Make sure graphics driver is up-to-date. If this does not work disabling "
+                     "wide-screen support could help.");
+        }
+        return false;
+    }
+    return true;
+}
+
+void TPlayer::DeleteRenderer() {
+    if (!m_renderer) return;
+    m_renderer->ClearSpriteCache();
+    TGraphicsInterface::SetInstance(nullptr);
+    m_renderer.reset();
+}
+
+// The sound system's volumes, or the settings' while there is none.
+void TPlayer::WriteVolumes() {
+    int music = m_settings.musicVolume;
+    int sound = m_settings.soundVolume;
+    int speech = m_settings.speechVolume;
+    if (const TSoundInterface* system = m_gameControl->GetSoundInterface()) {
+        music = system->GetMusicVolume();
+        sound = system->GetSoundVolume();
+        speech = system->GetSpeechVolume();
+    }
+    WriteConfigVolumes(m_baseDirectory, music, sound, speech);
+}
+
+// The volumes are written back only after a normal end: a start-up that failed must not
+// overwrite the user's settings.
+void TPlayer::ShutdownPlayer(bool normalEnd) {
+    m_loopTarget.reset();
+    if (m_gameControl) {
+        if (normalEnd) WriteVolumes();
+        m_gameControl.reset();
+    }
+    ShutdownScripting();
+    m_reader.reset();
+    ShutdownDataModel();
+    m_game.reset();
+    DeleteRenderer();
+    m_window.Close();
+    TLog::CloseFile();
+}

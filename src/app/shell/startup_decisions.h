@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "app/shell/startup_settings.h"
+
+// The choices of the start-up that depend only on settings and the game, kept apart from
+// the sequence so that each can be checked on its own.
+namespace StartupDecisions {
+
+// The per-user base directory of a game with a name, else the working directory; ends in
+// "/". Company and game name come from the game file and are made safe as one path
+// component each.
+std::string BaseDirectory(const std::string& workingDirectory, const std::string& company,
+                          const std::string& gameName, const std::string& dataDirectory);
+
+// Whether config.ini of the base directory is read once more after the game file named it.
+// It is read whenever the first reading did not take place or the base directory moved to
+// the game's own directory, so volumes written there at exit are read back next time.
+bool ReadConfigAgain(bool firstReadingRan, const std::string& gameName);
+
+// The size of the window: the game's size, the size the settings name, or in full screen
+// the desktop's when the mode asks for it (auto: a desktop wider than 3:2).
+TSize WindowSize(const TStartupSettings& settings, TSize gameSize, bool desktopKnown,
+                 TSize desktop);
+
+// True when a resolution mode was given for a window, where only a size means anything.
+bool WarnResolutionInWindow(const TStartupSettings& settings);
+
+}  // namespace StartupDecisions

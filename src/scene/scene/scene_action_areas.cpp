@@ -1,0 +1,5 @@
+#include "scene_action_areas.h"
+
+void BuildSceneActionAreas() {}
+
+void DeleteSceneActionAreas() {}

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/cursor_control/loading_control.h"
+#include "graphics/fake_renderer.h"
+#include "support/fixture_game.h"
+
+namespace {
+
+// The fixture's pictures: a 200 x 100 background and a 100 x 8 status bar placed at
+// (50, 80) on it.
+class LoadingControlTest : public ::testing::Test {
+protected:
+    LoadingControlTest() { TGraphicsInterface::SetInstance(&m_renderer); }
+    ~LoadingControlTest() override { TGraphicsInterface::SetInstance(nullptr); }
+
+    void Setup(bool growing, TPoint gameSize) {
+        TLoadingScreenInfo info;
+        info.background.SetPath(FixtureGame::Directory() + "/gfx/loading.png");
+        info.status.SetPath(FixtureGame::Directory() + "/gfx/bar.png");
+        info.statusPosition = {50, 80};
+        info.growingBar = growing;
+        info.gameSize = gameSize;
+        m_control.ResetArea(gameSize.x, gameSize.y);
+        m_control.Setup(info, nullptr);
+    }
+
+    TFakeRenderer m_renderer;
+    TLoadingControl m_control;
+};
+
+TEST_F(LoadingControlTest, GrowingBarShowsTheReadShareAndCoverUncoversIt) {
+    struct TCase {
+        bool growing;
+        int step;
+        int count;
+        int visibleWidth;
+        int statusX;
+    };
+    // The background sits at (60, 70), so the bar starts at x 110.
+    const std::vector<TCase> cases = {
+        {true, 0, 20, 0, 110},   {true, 5, 20, 25, 110},   {true, 20, 20, 100, 110},
+        {true, 1, 3, 33, 110},   {false, 0, 20, 100, 110}, {false, 5, 20, 75, 135},
+        {false, 20, 20, 0, 210}, {true, 25, 20, 100, 110}, {false, -3, 20, 100, 110},
+        {true, 1, 0, 100, 110},  {false, 1, 0, 0, 210},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.growing << " " << c.step << "/" << c.count);
+        Setup(c.growing, {320, 240});
+        m_control.SetProgress(c.step, c.count);
+        EXPECT_EQ(m_control.GetVisiblePart(), (TRect{0, 0, c.visibleWidth, 8}));
+        EXPECT_EQ(m_control.GetStatusPosition(), (TPoint{c.statusX, 150}));
+    }
+}
+
+TEST_F(LoadingControlTest, BackgroundIsCentredWithHalvesRoundedDown) {
+    struct TCase {
+        TPoint gameSize;
+        TPoint background;
+        TPoint status;
+    };
+    const std::vector<TCase> cases = {
+        {{320, 240}, {60, 70}, {110, 150}},
+        {{201, 101}, {0, 0}, {50, 80}},
+        {{197, 99}, {-2, -1}, {48, 79}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.gameSize.x << "x" << c.gameSize.y);
+        Setup(true, c.gameSize);
+        EXPECT_EQ(m_control.GetBackgroundPosition(), c.background);
+        EXPECT_EQ(m_control.GetStatusPosition(), c.status);
+    }
+}
+
+}  // namespace

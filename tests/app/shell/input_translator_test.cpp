@@ -1,0 +1,215 @@
+#include "app/shell/input_translator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records every call the loop makes, one text per call.
+class TRecordingTarget : public TMainLoopTarget {
+public:
+    void DispatchMouseEvent(int code, int x, int y) override {
+        if (code == eMouseMove && !recordMoves) return;
+        calls.push_back("mouse " + std::to_string(code) + " " + std::to_string(x) + "," +
+                        std::to_string(y));
+    }
+    void OnKey(int character, int symbol, int modifiers) override {
+        calls.push_back("key " + std::to_string(character) + " " + std::to_string(symbol) + " " +
+                        std::to_string(modifiers));
+    }
+    void Update() override {}
+    void DrawFrame() override {}
+    bool IsQuitRequested() override { return false; }
+    bool TakeDropNextClick() override {
+        bool taken = dropNextClick;
+        dropNextClick = false;
+        return taken;
+    }
+    void SetMuted(bool muted) override { calls.push_back(muted ? "mute" : "unmute"); }
+
+    std::vector<std::string> Take() {
+        std::vector<std::string> taken;
+        taken.swap(calls);
+        return taken;
+    }
+
+    std::vector<std::string> calls;
+    bool recordMoves = false;
+    bool dropNextClick = false;
+};
+
+class InputTranslatorTest : public ::testing::Test {
+protected:
+    InputTranslatorTest() : input(target, 0) {
+        input.SetViewport({0, 0, 640, 480}, 640, 480);
+        input.SetLongPressTime(1000);
+    }
+
+    // Time starts well past the start-up, so a first click is not a double click.
+    void Frame() { input.RunFrameInput(now); }
+    void Wait(int64_t ms) { now += ms; }
+    void LeftClick() {
+        input.OnButtonDown(1, now);
+        input.OnButtonUp(1, now);
+        Frame();
+    }
+    using Calls = std::vector<std::string>;
+
+    TRecordingTarget target;
+    TInputTranslator input;
+    int64_t now = 10000;
+};
+
+}  // namespace
+
+TEST_F(InputTranslatorTest, PressAndReleaseInOneDrainGiveOnlyTheRelease) {
+    LeftClick();
+    EXPECT_EQ(target.Take(), (Calls{"mouse 4 0,0"}));
+}
+
+TEST_F(InputTranslatorTest, QuickSecondClicksAreDoubleClicks) {
+    LeftClick();
+    Wait(300);
+    LeftClick();
+    Wait(300);
+    LeftClick();
+    Wait(500);
+    LeftClick();
+    EXPECT_EQ(target.Take(), (Calls{"mouse 4 0,0", "mouse 2 0,0", "mouse 2 0,0", "mouse 4 0,0"}));
+}
+
+TEST_F(InputTranslatorTest, LongPressReportsHoldThenHoldRelease) {
+    input.OnButtonDown(1, now);
+    Frame();
+    Wait(999);
+    Frame();
+    Wait(1);
+    Frame();
+    Frame();
+    input.OnButtonUp(1, now);
+    Frame();
+    EXPECT_EQ(target.Take(), (Calls{"mouse 3 0,0", "mouse 6 0,0", "mouse 5 0,0"}));
+}
+
+TEST_F(InputTranslatorTest, ReleaseAfterTheHoldTimeBeforeAnyFrameSkipsTheHold) {
+    input.OnButtonDown(1, now);
+    Wait(1500);
+    input.OnButtonUp(1, now);
+    Frame();
+    EXPECT_EQ(target.Take(), (Calls{"mouse 5 0,0"}));
+    // A hold release does not start a double click.
+    Wait(100);
+    LeftClick();
+    EXPECT_EQ(target.Take(), (Calls{"mouse 4 0,0"}));
+}
+
+TEST_F(InputTranslatorTest, NoLongPressTimeMakesEveryPressLong) {
+    input.SetLongPressTime(0);
+    input.OnButtonDown(1, now);
+    Frame();
+    EXPECT_EQ(target.Take(), (Calls{"mouse 6 0,0", "mouse 3 0,0"}));
+}
+
+TEST_F(InputTranslatorTest, RightButtonHasNoDoubleClickOrHold) {
+    for (int i = 0; i < 2; ++i) {
+        input.OnButtonDown(3, now);
+        Frame();
+        Wait(2000);
+        Frame();
+        input.OnButtonUp(3, now);
+        Frame();
+    }
+    input.OnButtonDown(2, now);  // middle button
+    Frame();
+    EXPECT_EQ(target.Take(), (Calls{"mouse 8 0,0", "mouse 9 0,0", "mouse 8 0,0", "mouse 9 0,0"}));
+}
+
+TEST_F(InputTranslatorTest, DropNextClickDiscardsOneFramesClickAndIsCleared) {
+    target.dropNextClick = true;
+    LeftClick();
+    EXPECT_TRUE(target.Take().empty());
+    target.dropNextClick = true;
+    Frame();
+    EXPECT_FALSE(target.dropNextClick);
+    Wait(1000);
+    LeftClick();
+    EXPECT_EQ(target.Take(), (Calls{"mouse 4 0,0"}));
+}
+
+TEST_F(InputTranslatorTest, HoverIsReportedEveryFrameAtTheLastPosition) {
+    target.recordMoves = true;
+    input.OnMouseMotion(10, 20);
+    Frame();
+    Frame();
+    EXPECT_EQ(target.Take(), (Calls{"mouse 1 10,20", "mouse 1 10,20"}));
+}
+
+TEST_F(InputTranslatorTest, MotionIsClampedToTheLetterboxAndScaled) {
+    struct Case {
+        TRect viewport;
+        int gameWidth, gameHeight;
+        int windowX, windowY;
+        TPoint game;
+        bool warp;
+        TPoint warpTo;
+    } cases[] = {
+        {{0, 60, 1280, 720}, 640, 360, 640, 420, {320, 180}, false, {}},
+        {{0, 60, 1280, 720}, 640, 360, 5, 10, {2, 0}, true, {5, 60}},
+        {{0, 60, 1280, 720}, 640, 360, 2000, 900, {639, 359}, true, {1279, 779}},
+        {{160, 0, 960, 720}, 320, 240, 100, 100, {0, 33}, true, {160, 100}},
+        {{0, 0, 0, 0}, 640, 480, 50, 50, {0, 0}, true, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        input.SetViewport(c.viewport, c.gameWidth, c.gameHeight);
+        auto warp = input.OnMouseMotion(c.windowX, c.windowY);
+        EXPECT_EQ(input.MousePosition(), c.game) << c.windowX << "," << c.windowY;
+        ASSERT_EQ(warp.has_value(), c.warp) << c.windowX << "," << c.windowY;
+        if (warp) {
+            EXPECT_EQ(*warp, c.warpTo);
+        }
+    }
+}
+
+TEST_F(InputTranslatorTest, KeysAndReleases) {
+    input.OnKeyDown('a', 'a', 0, now);
+    input.OnKeyUp(0, 'a', 0);
+    input.OnKeyDown(0, 282, 0, now);
+    input.OnKeyUp(0, 282, 0);
+    input.OnKeyDown('+', 270, 0, now);
+    input.OnKeyUp(0, 270, 0);
+    input.OnKeyUp(0, 269, 0);
+    input.OnKeyUp(0, 0, 0);
+    EXPECT_EQ(target.Take(), (Calls{"key 97 97 0", "key 0 10097 0", "key 0 282 0", "key 0 10282 0",
+                                    "key 43 270 0", "key 10043 10270 0", "key 10045 10269 0",
+                                    "key 0 0 0"}));
+}
+
+TEST_F(InputTranslatorTest, HeldKeyRepeatsAfterDelayAtInterval) {
+    input.OnKeyDown('x', 'x', 0, now);
+    Wait(499);
+    input.RepeatHeldKey(now);
+    Wait(1);
+    input.RepeatHeldKey(now);
+    Wait(49);
+    input.RepeatHeldKey(now);
+    Wait(1);
+    input.RepeatHeldKey(now);
+    input.OnKeyUp(0, 'x', 0);
+    Wait(1000);
+    input.RepeatHeldKey(now);
+    EXPECT_EQ(target.Take(), (Calls{"key 120 120 0", "key 120 120 0", "key 120 120 0",
+                                    "key 0 10120 0"}));
+}
+
+TEST_F(InputTranslatorTest, FocusMutesAndSlowsTheLoop) {
+    EXPECT_EQ(input.SleepAfterFrame(2), 3);
+    EXPECT_EQ(input.SleepAfterFrame(7), 0);
+    EXPECT_EQ(input.SleepAfterFrame(-3), 5);
+    input.OnInputFocus(false);
+    EXPECT_EQ(input.SleepAfterFrame(0), 50);
+    input.OnInputFocus(true);
+    EXPECT_EQ(target.Take(), (Calls{"mute", "unmute"}));
+    EXPECT_EQ(input.SleepAfterFrame(0), 5);
+}

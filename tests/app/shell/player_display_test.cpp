@@ -1,0 +1,184 @@
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/database_text.h"
+#include "support/fixture_game.h"
+#include "support/player_process.h"
+#include "support/temp_directory.h"
+
+namespace {
+
+constexpr int kStartTimeoutMs = 30000;
+constexpr int kExitTimeoutMs = 30000;
+
+// The fixture game in home/game, the player started in home/work. The game's per-user base
+// directory lies below XDG_DATA_HOME, which the player process puts at home/data.
+class PlayerTest : public ::testing::Test {
+protected:
+    PlayerTest() {
+        m_home.Write("work/.keep", "");
+        FixtureGame::CopyInto(m_home, "game");
+    }
+
+    std::unique_ptr<TPlayerProcess> Start(std::vector<std::string> args,
+                                          std::vector<std::string> environment = {}) {
+        return std::make_unique<TPlayerProcess>(TPlayerProcess::TOptions{
+            m_home.Path(), m_home.File("work"), std::move(args), std::move(environment)});
+    }
+    std::string GamePath() const { return m_home.File("game/game.xml"); }
+    static std::string Work(const std::string& name) { return "work/" + name; }
+    static std::string Base(const std::string& name) {
+        return "data/Fixture Works/Game Control Fixture/" + name;
+    }
+
+    // Runs the player on the game until its window shows, then closes it.
+    void PlayAndClose(std::vector<std::string> args) {
+        auto player = Start(std::move(args));
+        ASSERT_TRUE(player->WaitForWindow(kStartTimeoutMs)) << player->StandardError();
+        // The window's close request ends the loop; SDL turns SIGTERM into one.
+        player->Signal(SIGTERM);
+        ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+        EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
+    }
+
+    TTempDirectory m_home;
+};
+
+}  // namespace
+
+TEST_F(PlayerTest, MissingGameFileEndsTheStartWithoutTouchingConfig) {
+    const std::string config = "MusicVolume = 40\r\nIntro = No\r\n";
+    m_home.Write(Work("config.ini"), config);
+    auto player = Start({"-w", "/nonexistent/game.qvg"});
+    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
+    std::string err = player->StandardError();
+    EXPECT_NE(err.find("Error: Error loading game from file '/nonexistent/game.qvg'!"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Error: Init failed, could not load game"), std::string::npos);
+    EXPECT_FALSE(m_home.Exists(Work("messages.log")));
+    EXPECT_EQ(m_home.Read(Work("config.ini")), config);
+}
+
+TEST_F(PlayerTest, LogFileOptionReceivesTheLoadErrors) {
+    auto player = Start({"-lf", "early.log", "-w", "/nonexistent/game.qvg"});
+    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
+    std::string log = m_home.Read(Work("early.log"));
+    EXPECT_NE(log.find("Error: Error loading game from file '/nonexistent/game.qvg'!"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Error: Init failed, could not load game"), std::string::npos);
+    EXPECT_FALSE(m_home.Exists(Work("messages.log")));
+}
+
+TEST_F(PlayerTest, NoVideoSystemEndsWithExitCodeOne) {
+    auto player = Start({"-w", GamePath()}, {"SDL_VIDEODRIVER=no-such-driver"});
+    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
+    EXPECT_NE(player->StandardError().find("Error: Unable to open SDL: "), std::string::npos)
+        << player->StandardError();
+}
+
+TEST_F(PlayerTest, BadCommandLineShowsTheUsage) {
+    auto player = Start({"-q"});
+    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
+    std::string err = player->StandardError();
+    EXPECT_NE(err.find("Usage: qvplayer"), std::string::npos) << err;
+    EXPECT_NE(err.find("Invalid command line parameters. See stderr.txt for usage."),
+              std::string::npos);
+}
+
+TEST_F(PlayerTest, GameOpensInItsOwnBaseDirectoryAndWritesItsVolumesThereAtTheEnd) {
+    m_home.Write(Base("config.ini"), "MusicVolume = 40\r\n");
+    PlayAndClose({"-w", GamePath()});
+    ASSERT_TRUE(m_home.Exists(Base("messages.log")));
+    std::string log = m_home.Read(Base("messages.log"));
+    EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+    EXPECT_FALSE(m_home.Exists(Work("messages.log")));
+    EXPECT_EQ(m_home.Read(Base("config.ini")),
+              "MusicVolume = 40\r\nSoundVolume = 100\r\nSpeechVolume = 100\r\n");
+}
+
+TEST_F(PlayerTest, GameFromConfigOfTheWorkingDirectoryPlays) {
+    const std::string config = "File = \"" + GamePath() + "\"\r\nFullscreen = No\r\n";
+    m_home.Write(Work("config.ini"), config);
+    PlayAndClose({});
+    EXPECT_TRUE(m_home.Exists(Base("messages.log")));
+    // The volumes belong to the game's own config.ini; the one that named the game stays.
+    EXPECT_EQ(m_home.Read(Work("config.ini")), config);
+}
+
+TEST_F(PlayerTest, BrokenGamesEndTheStartWithTheirMessagesAndWriteNothing) {
+    struct TCase {
+        const char* name;
+        std::string file;
+        std::string content;
+        std::string message;
+    };
+    const std::string xml = FixtureGame::Xml();
+    const std::vector<TCase> cases = {
+        {"no game object", "empty.xml",
+         "<?xml version=\"1.0\"?>\n<QuorvellanAdventure version=\"145\">\n"
+         "</QuorvellanAdventure>\n",
+         "Error: Error loading game from file '"},
+        {"unreadable container", "broken.qvg", "QVG3 and nothing that follows",
+         "Error: Error loading game from file '"},
+        {"no window size", "sizeless.xml",
+         Replaced(xml, "<GameWindowResolution x=\"320\" y=\"240\"/>",
+                  "<GameWindowResolution x=\"320\" y=\"0\"/>"),
+         "Error: The game's window resolution (GameWindowResolution) is 320 x 0"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_home.Write("game/" + c.file, c.content);
+        auto player = Start({"-w", m_home.File("game/" + c.file)});
+        ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+        EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
+        std::string output = player->StandardError() + m_home.Read(Base("messages.log"));
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+        EXPECT_NE(output.find("Error: Init failed, could not load game"), std::string::npos);
+        EXPECT_FALSE(m_home.Exists(Work("config.ini")));
+        EXPECT_FALSE(m_home.Exists(Base("config.ini")));
+    }
+}
+
+TEST_F(PlayerTest, MissingLoadingPictureIsLoggedAndTheGamePlays) {
+    std::filesystem::remove(m_home.File("game/gfx/loading.png"));
+    PlayAndClose({"-w", GamePath()});
+    std::string log = m_home.Read(Base("messages.log"));
+    EXPECT_NE(log.find("loading.png"), std::string::npos) << log;
+}
+
+TEST_F(PlayerTest, SecondInstanceEndsSilently) {
+    auto first = Start({"-w", GamePath()});
+    ASSERT_TRUE(first->WaitForWindow(kStartTimeoutMs)) << first->StandardError();
+    auto second = Start({"-w", GamePath()});
+    ASSERT_TRUE(second->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(second->ExitCode(), 255) << second->StandardError();
+    EXPECT_EQ(second->StandardError(), "");
+    first->Signal(SIGTERM);
+    ASSERT_TRUE(first->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(first->ExitCode(), 0) << first->StandardError();
+}
+
+TEST_F(PlayerTest, CrashLeavesADumpInTheBaseDirectory) {
+    auto player = Start({"-w", GamePath()});
+    ASSERT_TRUE(player->WaitForWindow(kStartTimeoutMs)) << player->StandardError();
+    player->Signal(SIGSEGV);
+    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(player->TermSignal(), SIGSEGV) << player->StandardError();
+    ASSERT_TRUE(m_home.Exists(Base("qvplayer.dmp")));
+    EXPECT_EQ(m_home.Read(Base("qvplayer.dmp")).rfind("Crash report of qvplayer", 0), 0u);
+    std::string log = m_home.Read(Base("messages.log"));
+    std::string saved = "Error: Abnormal program termination. Saved dump file to '" +
+                        m_home.File(Base("qvplayer.dmp")) + "'\n";
+    EXPECT_NE(log.find(saved), std::string::npos) << log;
+    EXPECT_NE(log.find("Error: Executable: Quorvellan "), std::string::npos);
+}
