@@ -1,7 +1,9 @@
 #include "app/player.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/command_line.h"
 #include "app/config_file.h"
@@ -63,7 +65,15 @@ bool TPlayer::LoadGameFile() {
     std::string found = Paths::Resolve(m_gameFile);
     std::FILE* file = found.empty() ? nullptr : std::fopen(found.c_str(), "rb");
     if (!file) {
+        const int reason = found.empty() ? ENOENT : errno;
         LogError("Error loading game from file '%s'!", m_settings.gameFile);
+        // A relative name was looked up beside the program: say where, and why it failed.
+        if (m_gameFile.empty()) {
+            LogError("Could not open the game file: no file name was given");
+        } else {
+            LogError("Could not open '%s': %s", found.empty() ? m_gameFile : found,
+                     std::strerror(reason));
+        }
         return false;
     }
     std::fclose(file);
@@ -98,7 +108,9 @@ bool TPlayer::InitPlayer(const std::vector<std::string>& args) {
     m_baseDirectory = m_workingDirectory;
 
     if (!ParseArguments(args)) return false;
-    if (!m_settings.given.gameFile) {
+    // Whenever the command line names no game file, also when it holds other options;
+    // only the file's game file is then not used.
+    if (m_settings.gameFile.empty()) {
         ReadConfigFile(m_baseDirectory, TConfigTargets::For(m_settings));
         m_firstConfigRead = true;
     }
