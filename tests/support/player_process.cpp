@@ -12,15 +12,24 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <thread>
 
 namespace {
 
-std::vector<std::string> ChildEnvironment(const std::string& home) {
+std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+// The test's own environment without what the child gets in its place: its directories,
+// and every variable the extra entries set.
+std::vector<std::string> ChildEnvironment(const std::string& home,
+                                          const std::vector<std::string>& extra) {
+    std::set<std::string> replaced;
+    for (const std::string& entry : extra) replaced.insert(NameOf(entry));
     std::vector<std::string> env;
     for (char** entry = environ; *entry; ++entry) {
         std::string text = *entry;
         if (text.rfind("HOME=", 0) == 0 || text.rfind("XDG_", 0) == 0) continue;
+        if (replaced.count(NameOf(text))) continue;
         env.push_back(text);
     }
     mkdir((home + "/run").c_str(), 0700);
@@ -28,6 +37,7 @@ std::vector<std::string> ChildEnvironment(const std::string& home) {
     env.push_back("XDG_DATA_HOME=" + home + "/data");
     env.push_back("XDG_RUNTIME_DIR=" + home + "/run");
     env.push_back("QVPLAYER_NO_DIALOGS=1");
+    env.insert(env.end(), extra.begin(), extra.end());
     return env;
 }
 
@@ -73,8 +83,7 @@ TPlayerProcess::TPlayerProcess(const TOptions& options) {
     m_stderrPath = options.home + "/stderr.txt";
     std::vector<std::string> argv = {PlayerPath()};
     argv.insert(argv.end(), options.args.begin(), options.args.end());
-    std::vector<std::string> env = ChildEnvironment(options.home);
-    env.insert(env.end(), options.environment.begin(), options.environment.end());
+    std::vector<std::string> env = ChildEnvironment(options.home, options.environment);
     std::vector<char*> argPointers = Pointers(argv);
     std::vector<char*> envPointers = Pointers(env);
     m_pid = fork();

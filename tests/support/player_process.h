@@ -12,7 +12,7 @@ public:
         std::string home;              // HOME, XDG_DATA_HOME below it, XDG_RUNTIME_DIR below it
         std::string workingDirectory;  // where the player starts
         std::vector<std::string> args;
-        std::vector<std::string> environment = {};  // extra NAME=value entries
+        std::vector<std::string> environment = {};  // NAME=value entries, replacing inherited ones
     };
 
     explicit TPlayerProcess(const TOptions& options);

@@ -175,11 +175,12 @@ bool ParseTrueFalse(const std::string& text, bool& value) {
 
 void OpenLogFile(const std::string& value, TStartupSettings& settings) {
     settings.logFile = Paths::MakeAbsolute(value);
-    settings.given.logFile = true;
     // The file starts receiving lines at once, so that problems with loading the game
-    // file are in it too.
+    // file are in it too. A file that cannot be opened counts as not given: messages.log
+    // is opened in its place.
     std::FILE* file = std::fopen(settings.logFile.c_str(), "w");
     if (file) {
+        settings.given.logFile = true;
         TLog::SetFile(file, settings.logFile);
     } else {
         LogError("Could not open log file '%s'", settings.logFile);

@@ -1,12 +1,14 @@
 #include "app/shell/player.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/field_watching/h_game_control.h"
-#include "build_info.h"
 #include "app/shell/command_line.h"
 #include "app/shell/config_file.h"
+#include "app/shell/game_file_location.h"
 #include "app/shell/game_loop_target.h"
 #include "app/shell/long_press_time.h"
 #include "app/shell/main_loop.h"
@@ -14,6 +16,7 @@
 #include "base/clock.h"
 #include "base/log.h"
 #include "base/path.h"
+#include "build_info.h"
 #include "ext/mdump/crash_dump_writer.h"
 #include "graphics/pictures/picture_pixel_lookup.h"
 #include "graphics/renderer/graphics_ogl.h"
@@ -77,7 +80,26 @@ bool TPlayer::LoadGame() {
         return true;
     }
     LogError("Error loading game from file '%s'!", m_settings.gameFile);
+    LogWhyTheGameFileDidNotOpen();
     return false;
+}
+
+void TPlayer::LogWhyTheGameFileDidNotOpen() const {
+    const std::string located =
+        LocateGameFile(m_settings.gameFile, UserDirectories::ProgramDirectory());
+    if (located.empty()) {
+        LogError("Could not open the game file: no file name was given");
+        return;
+    }
+    // A relative name was looked up beside the program: say where, and why it failed.
+    const std::string found = Paths::Resolve(located);
+    std::FILE* file = found.empty() ? nullptr : std::fopen(found.c_str(), "rb");
+    if (file) {
+        std::fclose(file);
+        return;
+    }
+    const int reason = found.empty() ? ENOENT : errno;
+    LogError("Could not open '%s': %s", found.empty() ? located : found, std::strerror(reason));
 }
 
 void TPlayer::ChooseBaseDirectory(const std::string& company, const std::string& gameName) {
@@ -117,7 +139,9 @@ bool TPlayer::InitPlayer(const std::vector<std::string>& args) {
     m_baseDirectory = m_workingDirectory;
 
     if (!ParseArguments(args)) return false;
-    if (!m_settings.given.gameFile) {
+    // Whenever the command line names no game file, also when it holds other options;
+    // only the file's game file is then not used.
+    if (m_settings.gameFile.empty()) {
         ReadConfigFile(m_baseDirectory, TConfigTargets::For(m_settings));
         m_firstConfigRead = true;
     }

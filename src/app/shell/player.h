@@ -28,6 +28,8 @@ private:
     bool InitPlayer(const std::vector<std::string>& args);
     bool ParseArguments(const std::vector<std::string>& args);
     bool LoadGame();
+    // The second line of a failed load: the path tried and the system's reason.
+    void LogWhyTheGameFileDidNotOpen() const;
     void ChooseBaseDirectory(const std::string& company, const std::string& gameName);
     void OpenLogFile();
     void ReadConfigAgain(const std::string& gameName);

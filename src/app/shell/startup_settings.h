@@ -44,6 +44,7 @@ struct TStartupSettings {
         bool logLevel = false;
         bool savegameSlot = false;
         bool language = false;
+        // Set only when the file the command line named could be opened.
         bool logFile = false;
     } given;
 };

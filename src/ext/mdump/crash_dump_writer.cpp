@@ -15,6 +15,7 @@
 #include <exception>
 
 #include "base/log.h"
+#include "base/thread_start.h"
 #include "build_info.h"
 #include "platform/message_box.h"
 
@@ -216,6 +217,7 @@ TCrashDumpWriter::TCrashDumpWriter(const char* appName) {
     void* warmUp[1];
     backtrace(warmUp, 1);
     PrepareThread();
+    ThreadStart::SetHook(&TCrashDumpWriter::PrepareThread);
     InstallHandlers();
 }
 

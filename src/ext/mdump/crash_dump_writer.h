@@ -20,6 +20,7 @@ public:
     static std::string DumpFilePath();
 
     // Gives the calling thread its own alternate signal stack, so that a stack overflow on
-    // that thread is still reported. The main thread gets one at construction.
+    // that thread is still reported. The main thread gets one at construction, and every
+    // thread started through ThreadStart::StartThread runs this first.
     static void PrepareThread();
 };

@@ -115,10 +115,21 @@ bool TPictureGIF::Emit(TPictureMEM& picture, const TColorKey& key, TCursor& curs
     return cursor.y < m_height;
 }
 
+// Pixels the data never reaches are transparent black, whatever the buffer held before.
+void TPictureGIF::ClearPixels(TPictureMEM& picture) {
+    const size_t rowBytes = size_t(picture.GetPixelWidth()) * picture.GetBytesPerPixel();
+    for (int y = 0; y < picture.GetPixelHeight(); ++y) {
+        if (uint8_t* row = picture.GetRow(y)) std::memset(row, 0, rowBytes);
+    }
+}
+
 // LZW as GIF 89a defines it. Every code is checked against the table before it is
-// followed, and the image must be complete before the data or the end code comes:
-// a damaged file fails instead of reading outside the table or leaving rows undecoded.
+// followed: a damaged file fails instead of reading outside the table. Old games hold files
+// whose data ends early with the end code, or whose first code after a clear is not yet
+// defined; those decode as far as they go, the undefined code taken as 0. Data that runs
+// out without an end code fails.
 bool TPictureGIF::Decode(TFile& file, TPictureMEM& picture) {
+    ClearPixels(picture);
     file.Seek(m_dataOffset, 0);
     TPictureByteReader input(file);
     const int clearCode = 1 << m_minCodeSize;
@@ -140,7 +151,8 @@ bool TPictureGIF::Decode(TFile& file, TPictureMEM& picture) {
     if (m_height == 0 || m_width == 0) return true;
     for (;;) {
         int code;
-        if (!ReadCode(input, code) || code == endCode) return false;
+        if (!ReadCode(input, code)) return false;
+        if (code == endCode) return true;
         if (code == clearCode) {
             m_codeWidth = m_minCodeSize + 1;
             limit = 1 << m_codeWidth;
@@ -148,7 +160,8 @@ bool TPictureGIF::Decode(TFile& file, TPictureMEM& picture) {
             previous = -1;
             continue;
         }
-        if (code > nextFree || (code == nextFree && previous < 0)) return false;
+        if (previous < 0 && code >= nextFree) code = 0;
+        if (code > nextFree) return false;
         int count = 0;
         int walk = code;
         if (code == nextFree) {

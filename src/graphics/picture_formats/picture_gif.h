@@ -32,6 +32,7 @@ private:
     // The next code of the data sub-blocks, least significant bit first; false at the
     // end of the data.
     bool ReadCode(TPictureByteReader& input, int& code);
+    static void ClearPixels(TPictureMEM& picture);
     void Advance(TCursor& cursor) const;
     bool Emit(TPictureMEM& picture, const TColorKey& key, TCursor& cursor, const uint8_t* values,
               int count) const;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "base/thread_start.h"
 #include "graphics/pictures/picture_io.h"
 #include "graphics/preloader/preload_queue.h"
 
@@ -16,7 +17,7 @@ TPicturePreloader::TPicturePreloader(TPreloadQueue& queue, size_t bufferSize)
 
 TPicturePreloader::~TPicturePreloader() { Join(); }
 
-void TPicturePreloader::Start() { m_thread = std::thread([this] { Entry(); }); }
+void TPicturePreloader::Start() { m_thread = ThreadStart::StartThread([this] { Entry(); }); }
 
 void TPicturePreloader::Stop() {
     m_stop = true;

@@ -60,9 +60,67 @@ TEST_F(PlayerTest, MissingGameFileEndsTheStartWithoutTouchingConfig) {
     EXPECT_NE(err.find("Error: Error loading game from file '/nonexistent/game.qvg'!"),
               std::string::npos)
         << err;
+    EXPECT_NE(err.find("Error: Could not open '/nonexistent/game.qvg': No such file or directory"),
+              std::string::npos)
+        << err;
     EXPECT_NE(err.find("Error: Init failed, could not load game"), std::string::npos);
     EXPECT_FALSE(m_home.Exists(Work("messages.log")));
     EXPECT_EQ(m_home.Read(Work("config.ini")), config);
+}
+
+// A relative name is looked up beside the program, which the second line says.
+TEST_F(PlayerTest, AGameFileThatCannotBeOpenedNamesThePathTried) {
+    const std::string player = TPlayerProcess::PlayerPath();
+    const std::string programDirectory = player.substr(0, player.rfind('/'));
+    auto started = Start({"-w", "missing.qvg"});
+    ASSERT_TRUE(started->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(started->ExitCode(), 1) << started->StandardError();
+    EXPECT_NE(started->StandardError().find("Error: Could not open '" + programDirectory +
+                                            "/missing.qvg': No such file or directory"),
+              std::string::npos)
+        << started->StandardError();
+}
+
+// Options without a game file still read the working directory's config.ini; only its File
+// key is not used, so the load fails for the empty name.
+TEST_F(PlayerTest, OptionsWithoutAGameFileReadConfigButNotItsFile) {
+    m_home.Write(Work("config.ini"), "File = " + GamePath() + "\r\nResolution = bogus\r\n");
+    auto player = Start({"-w"});
+    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
+    std::string err = player->StandardError();
+    EXPECT_NE(err.find("Warning: Invalid value for parameter Resolution in config file."),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Error: Error loading game from file ''!"), std::string::npos) << err;
+    EXPECT_NE(err.find("Error: Could not open the game file: no file name was given"),
+              std::string::npos)
+        << err;
+}
+
+TEST_F(PlayerTest, ALogFileThatCannotBeOpenedGivesWayToMessagesLog) {
+    auto player = Start({"-lf", m_home.File("missing/early.log"), "-w", GamePath()});
+    ASSERT_TRUE(player->WaitForWindow(kStartTimeoutMs)) << player->StandardError();
+    player->Signal(SIGTERM);
+    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
+    EXPECT_NE(player->StandardError().find("Error: Could not open log file '" +
+                                           m_home.File("missing/early.log") + "'"),
+              std::string::npos)
+        << player->StandardError();
+    EXPECT_TRUE(m_home.Exists(Base("messages.log")));
+}
+
+TEST_F(PlayerTest, WithoutADisplayThePlayerSaysSo) {
+    auto player = Start({"-w", GamePath()}, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
+    std::string err = player->StandardError();
+    EXPECT_NE(err.find("Error: Unable to open SDL: No display could be opened (DISPLAY is not "
+                       "set; "),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("GLEW"), std::string::npos) << err;
 }
 
 TEST_F(PlayerTest, LogFileOptionReceivesTheLoadErrors) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/thread_start.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -25,6 +26,15 @@ TCrashDumpWriter& Writer() {
     void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     *static_cast<volatile int*>(page) = 1;
     std::abort();
+}
+
+// Recurses until the thread's stack is used up; the depth keeps the compiler from seeing an
+// endless recursion.
+[[gnu::noinline]] int OverflowTheStack(int depth) {
+    volatile char frame[1024];
+    frame[0] = char(depth);
+    if (depth < 0) return 0;
+    return OverflowTheStack(depth + 1) + frame[0];
 }
 
 struct TCrash {
@@ -80,12 +90,11 @@ TEST(CrashDumpWriterTest, DumpDirectoryAndOtherSignals) {
     } cases[] = {
         {"abort", SIGABRT, [] { std::abort(); }},
         {"fpe", SIGFPE, [] { raise(SIGFPE); }},
-        {"thread", SIGSEGV, [] {
-             std::thread([] {
-                 TCrashDumpWriter::PrepareThread();
-                 FaultOnProtectedPage();
-             }).join();
-         }},
+        // Threads the program starts get the writer's preparation without asking for it.
+        {"thread", SIGSEGV,
+         [] { ThreadStart::StartThread([] { FaultOnProtectedPage(); }).join(); }},
+        {"stack overflow", SIGSEGV,
+         [] { ThreadStart::StartThread([] { OverflowTheStack(0); }).join(); }},
     };
     for (const Case& c : cases) {
         TTempDirectory dir;

@@ -187,15 +187,52 @@ TEST_F(BrokenPictureTest, DamagedHeadersAreRefused) {
 }
 
 TEST_F(BrokenPictureTest, GifCodesOutsideTheTableAreRefused) {
-    // Codes of 3 bits: clear (4), then 7 where only 0..5 are known.
-    ExpectRefused("undefined.gif", TinyGif(2, std::string("\x01\x3c\x00", 3)));
-    // Clear, 1, then 7: the next free code is 6.
+    // Codes of 3 bits: clear (4), 1, then 7: the next free code is 6.
     ExpectRefused("beyond.gif", TinyGif(2, std::string("\x02\xcc\x01\x00", 4)));
     // Literal codes of 9 bits would index past the palette; 1 bit is no GIF size.
     ExpectRefused("wide.gif", TinyGif(9, std::string("\x01\x00\x00", 3)));
     ExpectRefused("narrow.gif", TinyGif(1, std::string("\x01\x00\x00", 3)));
-    // The end code before the fourth pixel.
-    ExpectRefused("short.gif", TinyGif(2, std::string("\x02\x44\x0a\x00", 4)));
+}
+
+// Old games hold GIFs whose data ends early with the end code, or whose first code after a
+// clear is not defined yet. They decode as far as their data goes, the undefined code taken
+// as 0; pixels never reached are transparent black, whatever the buffer held before.
+TEST_F(BrokenPictureTest, GifsThatEndEarlyOrStartUndefinedDecodeAsFarAsTheyGo) {
+    // Red, green, blue, alpha of each pixel; white is the colour key.
+    const uint32_t black = 0x000000FF, white = 0xFFFFFFFF, keyed = 0xFFFFFF00, unset = 0;
+    // Codes of 3 bits: clear (4), 0, 1, then the end code (5) before the third pixel.
+    const std::string endsEarly("\x02\x44\x0a\x00", 4);
+    // Clear, 7 (not defined, so 0), 1, then 6 (0 and 1).
+    const std::string undefinedFirst("\x02\x7c\x0c\x00", 4);
+    struct Case {
+        const char* name;
+        const std::string& blocks;
+        int mode;
+        std::vector<uint32_t> pixels;
+    } cases[] = {
+        {"early.gif", endsEarly, eTransparencyNone, {black, white, black, black}},
+        {"early.gif", endsEarly, eTransparencyColorKey, {black, keyed, unset, unset}},
+        {"undefined.gif", undefinedFirst, eTransparencyNone, {black, white, black, white}},
+        {"undefined.gif", undefinedFirst, eTransparencyColorKey, {black, keyed, black, keyed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.mode);
+        m_directory.Write(c.name, TinyGif(2, c.blocks));
+        std::vector<uint8_t> buffer(64, 0xEE);
+        TPictureIO picture;
+        picture.SetBuffer(buffer);
+        ASSERT_TRUE(LoadPixels(picture, m_directory.File(c.name), c.mode, 0xFFFFFF));
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 2; ++y) {
+            const uint8_t* at = picture.GetRow(y);
+            for (int x = 0; x < 2; ++x) {
+                uint8_t r, g, b, a;
+                at = picture.ReadPixel(at, r, g, b, a);
+                pixels.push_back(uint32_t(r) << 24 | uint32_t(g) << 16 | uint32_t(b) << 8 | a);
+            }
+        }
+        EXPECT_EQ(pixels, c.pixels);
+    }
 }
 
 TEST(PictureFormatsTest, JpegDecodesAsLibjpegDoes) {

@@ -3,10 +3,13 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/thread_start.h"
 #include "graphics/picture_test_support.h"
 #include "graphics/pictures/picture_io.h"
 #include "graphics/preloader/preload_queue.h"
@@ -276,6 +279,23 @@ TEST(PreloadQueueShutdownTest, DeletingTheRendererEndsLoadersThatWait) {
         EXPECT_EQ(picture->GetLoadState(), TPictureIO::eLoadDone);
         EXPECT_FALSE(picture->HasPixels());
     }
+}
+
+// Each loader thread runs the thread-start preparation (the crash writer's alternate signal
+// stack) before its first picture.
+std::mutex g_preparedLock;
+std::set<std::thread::id> g_preparedThreads;
+
+TEST(PreloadQueueThreadTest, EveryLoaderThreadRunsTheThreadStartHook) {
+    ThreadStart::SetHook([] {
+        std::lock_guard<std::mutex> lock(g_preparedLock);
+        g_preparedThreads.insert(std::this_thread::get_id());
+    });
+    // The queue joins its threads when it ends, so each has run the hook by then.
+    std::make_unique<TPreloadQueue>().reset();
+    ThreadStart::SetHook(nullptr);
+    EXPECT_EQ(g_preparedThreads.size(), size_t(TPreloadQueue::kLoaderCount));
+    EXPECT_EQ(g_preparedThreads.count(std::this_thread::get_id()), 0u);
 }
 
 }  // namespace

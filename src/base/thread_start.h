@@ -1,0 +1,26 @@
+#pragma once
+
+#include <thread>
+#include <utility>
+
+// Every thread the program starts runs the process's thread preparation first; the crash
+// writer installs it there, to give each thread the alternate signal stack on which a stack
+// overflow can still be reported. Start threads through StartThread.
+namespace ThreadStart {
+
+using THook = void (*)();
+
+// Installed once, before any thread starts; null removes it.
+void SetHook(THook hook);
+// Runs the hook, when there is one, on the calling thread.
+void RunHook();
+
+template <typename TBody>
+std::thread StartThread(TBody&& body) {
+    return std::thread([body = std::forward<TBody>(body)]() mutable {
+        RunHook();
+        body();
+    });
+}
+
+}  // namespace ThreadStart
