@@ -1,5 +1,7 @@
 #include "graphics/texture_pages/texture_packer.h"
 
+#include <algorithm>
+
 namespace {
 
 // Kinds of candidate regions: the quadrant bits they take.
@@ -21,14 +23,22 @@ struct TRegion {
 
 TRegion RegionOf(const TPackerNode& node, int kind) {
     switch (kind) {
-        case eLeftColumn: return {node.x0, node.y0, node.sx, node.y1};
-        case eTopStrip: return {node.x0, node.y0, node.x1, node.sy};
-        case eRightColumn: return {node.sx, node.y0, node.x1, node.y1};
-        case eBottomStrip: return {node.x0, node.sy, node.x1, node.y1};
-        case TPackerNode::eTopLeft: return {node.x0, node.y0, node.sx, node.sy};
-        case TPackerNode::eTopRight: return {node.sx, node.y0, node.x1, node.sy};
-        case TPackerNode::eBottomRight: return {node.sx, node.sy, node.x1, node.y1};
-        default: return {node.x0, node.sy, node.sx, node.y1};
+        case eLeftColumn:
+            return {node.x0, node.y0, node.sx, node.y1};
+        case eTopStrip:
+            return {node.x0, node.y0, node.x1, node.sy};
+        case eRightColumn:
+            return {node.sx, node.y0, node.x1, node.y1};
+        case eBottomStrip:
+            return {node.x0, node.sy, node.x1, node.y1};
+        case TPackerNode::eTopLeft:
+            return {node.x0, node.y0, node.sx, node.sy};
+        case TPackerNode::eTopRight:
+            return {node.sx, node.y0, node.x1, node.sy};
+        case TPackerNode::eBottomRight:
+            return {node.sx, node.sy, node.x1, node.y1};
+        default:
+            return {node.x0, node.sy, node.sx, node.y1};
     }
 }
 
@@ -42,7 +52,8 @@ void Consider(TPackerNode& node, int kind, int width, int height, TBestFit& best
     TRegion region = RegionOf(node, kind);
     // Floating point: in integers every inexact fit would score 0.
     double score = (double(width) * height) / (double(region.Width()) * region.Height());
-    if (score > best.score) best = {&node, kind, score};
+    if (score > best.score)
+        best = {&node, kind, score};
 }
 
 // The node's own regions, strips and columns before the single quadrants they contain.
@@ -56,10 +67,14 @@ void ConsiderRegions(TPackerNode& node, int a, int b, TBestFit& best) {
         node.IsFree(Q::eTopRight) && node.IsFree(Q::eBottomRight) && node.rightWidth >= a;
     const bool bottomStrip =
         node.IsFree(Q::eBottomLeft) && node.IsFree(Q::eBottomRight) && node.bottomHeight >= b;
-    if (leftColumn) Consider(node, eLeftColumn, a, b, best);
-    if (topStrip) Consider(node, eTopStrip, a, b, best);
-    if (rightColumn) Consider(node, eRightColumn, a, b, best);
-    if (bottomStrip) Consider(node, eBottomStrip, a, b, best);
+    if (leftColumn)
+        Consider(node, eLeftColumn, a, b, best);
+    if (topStrip)
+        Consider(node, eTopStrip, a, b, best);
+    if (rightColumn)
+        Consider(node, eRightColumn, a, b, best);
+    if (bottomStrip)
+        Consider(node, eBottomStrip, a, b, best);
     if (node.IsFree(Q::eTopLeft) && node.allocWidth >= a && node.allocHeight >= b && !leftColumn &&
         !topStrip) {
         Consider(node, Q::eTopLeft, a, b, best);
@@ -81,7 +96,8 @@ void ConsiderRegions(TPackerNode& node, int a, int b, TBestFit& best) {
 // Depth first: the children that can hold the block, then the node itself.
 void Search(TPackerNode& node, int a, int b, TBestFit& best) {
     for (std::unique_ptr<TPackerNode>& child : node.children) {
-        if (child && child->Width() >= a && child->Height() >= b) Search(*child, a, b, best);
+        if (child && child->Width() >= a && child->Height() >= b)
+            Search(*child, a, b, best);
     }
     ConsiderRegions(node, a, b, best);
 }
@@ -91,10 +107,14 @@ bool Contains(const TPackerNode& node, int x0, int y0, int x1, int y1) {
 }
 
 void ClearQuadrants(TPackerNode& node, int x0, int y0, int x1, int y1) {
-    if (x0 < node.sx && y0 < node.sy) node.flags &= ~TPackerNode::eTopLeft;
-    if (x1 > node.sx && y0 < node.sy) node.flags &= ~TPackerNode::eTopRight;
-    if (x1 > node.sx && y1 > node.sy) node.flags &= ~TPackerNode::eBottomRight;
-    if (x0 < node.sx && y1 > node.sy) node.flags &= ~TPackerNode::eBottomLeft;
+    if (x0 < node.sx && y0 < node.sy)
+        node.flags &= ~TPackerNode::eTopLeft;
+    if (x1 > node.sx && y0 < node.sy)
+        node.flags &= ~TPackerNode::eTopRight;
+    if (x1 > node.sx && y1 > node.sy)
+        node.flags &= ~TPackerNode::eBottomRight;
+    if (x0 < node.sx && y1 > node.sy)
+        node.flags &= ~TPackerNode::eBottomLeft;
 }
 
 }  // namespace
@@ -114,7 +134,8 @@ TPackerNode::TPackerNode(int left, int top, int right, int bottom, int blockWidt
       parent(owner) {}
 
 bool TPackerNode::IsFree(int quadrant) const {
-    if (flags & quadrant) return false;
+    if (flags & quadrant)
+        return false;
     const bool left = quadrant == eTopLeft || quadrant == eBottomLeft;
     const bool top = quadrant == eTopLeft || quadrant == eTopRight;
     // A quadrant without width or height (split point on the node's edge) holds nothing.
@@ -128,15 +149,21 @@ std::optional<TPoint> TTexturePacker::Allocate(int width, int height) {
     if (width <= 0 || height <= 0 || m_root.Width() < width || m_root.Height() < height) {
         return std::nullopt;
     }
+    if (RefusedBefore(width, height))
+        return std::nullopt;
     TBestFit best;
     Search(m_root, width, height, best);
-    if (!best.node) return std::nullopt;
+    if (!best.node) {
+        Refuse(width, height);
+        return std::nullopt;
+    }
     TPackerNode& node = *best.node;
     node.flags |= best.kind;
     TRegion region = RegionOf(node, best.kind);
     if (region.Width() > width || region.Height() > height) {
         for (std::unique_ptr<TPackerNode>& slot : node.children) {
-            if (slot) continue;
+            if (slot)
+                continue;
             slot = std::make_unique<TPackerNode>(region.x0, region.y0, region.x1, region.y1, width,
                                                  height, &node);
             break;
@@ -145,7 +172,21 @@ std::optional<TPoint> TTexturePacker::Allocate(int width, int height) {
     return TPoint{region.x0, region.y0};
 }
 
+bool TTexturePacker::RefusedBefore(int width, int height) const {
+    return std::any_of(m_refused.begin(), m_refused.end(), [&](const TSize& refused) {
+        return refused.width <= width && refused.height <= height;
+    });
+}
+
+void TTexturePacker::Refuse(int width, int height) {
+    std::erase_if(m_refused, [&](const TSize& refused) {
+        return refused.width >= width && refused.height >= height;
+    });
+    m_refused.push_back({width, height});
+}
+
 void TTexturePacker::Release(int x0, int y0, int x1, int y1) {
+    m_refused.clear();
     TPackerNode* node = &m_root;
     for (;;) {
         TPackerNode* inner = nullptr;
@@ -155,7 +196,8 @@ void TTexturePacker::Release(int x0, int y0, int x1, int y1) {
                 break;
             }
         }
-        if (!inner) break;
+        if (!inner)
+            break;
         node = inner;
     }
     ClearQuadrants(*node, x0, y0, x1, y1);
@@ -165,7 +207,8 @@ void TTexturePacker::Release(int x0, int y0, int x1, int y1) {
         TPackerNode* parent = node->parent;
         TRegion area{node->x0, node->y0, node->x1, node->y1};
         for (std::unique_ptr<TPackerNode>& slot : parent->children) {
-            if (slot.get() == node) slot.reset();
+            if (slot.get() == node)
+                slot.reset();
         }
         ClearQuadrants(*parent, area.x0, area.y0, area.x1, area.y1);
         node = parent;

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "graphics/renderer/render_geometry.h"
 
@@ -58,5 +59,18 @@ public:
     const TPackerNode& Root() const { return m_root; }
 
 private:
+    struct TSize {
+        int width;
+        int height;
+    };
+
+    // True when a block no larger than this one was refused since the last release: room
+    // only shrinks as blocks are placed, so the page has none for this one either.
+    bool RefusedBefore(int width, int height) const;
+    void Refuse(int width, int height);
+
     TPackerNode m_root;
+    // The smallest refused sizes (none of them both narrower and lower than another), so
+    // that a full page answers at once instead of searching its whole tree again.
+    std::vector<TSize> m_refused;
 };

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "base/log.h"
-#include "base/text.h"
 #include "model/xml/xml_names.h"
 
 namespace {
@@ -15,46 +14,6 @@ namespace {
 TXMLFileReader::TPixelLookup& PixelLookup() {
     static TXMLFileReader::TPixelLookup lookup;
     return lookup;
-}
-
-// The first error the parser reports, for the one log line of a failed parse.
-struct TParseError {
-    bool seen = false;
-    int line = 0;
-    std::string message;
-};
-
-void CollectParseError(void* context, xmlErrorPtr error) {
-    auto* parser = static_cast<xmlParserCtxtPtr>(context);
-    auto* first = static_cast<TParseError*>(parser->_private);
-    if (first->seen || error == nullptr || error->level < XML_ERR_ERROR)
-        return;
-    first->seen = true;
-    first->line = error->line;
-    first->message = Text::TrimBlanks(error->message ? error->message : "unknown error");
-    for (char& c : first->message) {
-        if (c == '\n')
-            c = ' ';
-    }
-}
-
-// Blank text between elements is dropped; the network and external DTDs are never used,
-// and libxml2's limits on depth, name and text sizes and entity expansion stay on.
-constexpr int kParseOptions =
-    XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-
-// The parsed document, or null with the first error the parser reported.
-xmlDoc* ParseDocument(std::string_view text, TParseError& firstError) {
-    xmlInitParser();
-    xmlParserCtxtPtr parser = xmlNewParserCtxt();
-    if (parser == nullptr)
-        return nullptr;
-    parser->_private = &firstError;
-    parser->sax->serror = CollectParseError;
-    xmlDoc* document =
-        xmlCtxtReadMemory(parser, text.data(), int(text.size()), "", nullptr, kParseOptions);
-    xmlFreeParserCtxt(parser);
-    return document;
 }
 
 // libxml2 compares each attribute of a start tag with all the others, so a tag with a huge
@@ -105,29 +64,6 @@ bool HasTagWithTooManyAttributes(std::string_view text) {
     return false;
 }
 
-const xmlAttr* FindAttribute(const xmlNode* node, const char* name) {
-    for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
-        if (std::strcmp(reinterpret_cast<const char*>(attribute->name), name) == 0) {
-            return attribute;
-        }
-    }
-    return nullptr;
-}
-
-// The attribute's value; a single text child (the usual case) is read in place.
-std::string AttributeText(const xmlAttr* attribute) {
-    const xmlNode* child = attribute->children;
-    if (child == nullptr)
-        return std::string();
-    if (child->next == nullptr && child->type == XML_TEXT_NODE && child->content) {
-        return reinterpret_cast<const char*>(child->content);
-    }
-    xmlChar* joined = xmlNodeListGetString(attribute->doc, child, 1);
-    std::string text = joined ? reinterpret_cast<const char*>(joined) : "";
-    xmlFree(joined);
-    return text;
-}
-
 // A sprite keeps its colour outside colour-key mode, so the colour goes in first: the sprite
 // then holds exactly the (mode, colour) pair that was read.
 void SetTransparencyExactly(TSprite& sprite, int32_t mode, int32_t color) {
@@ -145,8 +81,8 @@ int32_t Extent(int32_t start, int32_t farEdge) {
 TXMLFileReader::~TXMLFileReader() = default;
 
 bool TXMLFileReader::Load() {
-    m_current = nullptr;
-    m_document.reset();
+    m_current = TXMLTree::kNone;
+    m_tree.reset();
     const std::string& path = GetRequestedPath();
     TMemoryBuffer buffer;
     if (GetMode() != eFileReading || ReadToBuffer(buffer, 0) == 0) {
@@ -165,8 +101,8 @@ bool TXMLFileReader::Load() {
 }
 
 bool TXMLFileReader::LoadFromText(std::string_view text, std::string_view sourceName) {
-    m_current = nullptr;
-    m_document.reset();
+    m_current = TXMLTree::kNone;
+    m_tree.reset();
     if (text.size() > size_t(INT_MAX)) {
         LogError("Could not parse XML document %s: %u bytes are too many", sourceName, text.size());
         return false;
@@ -176,56 +112,62 @@ bool TXMLFileReader::LoadFromText(std::string_view text, std::string_view source
                  sourceName, kMaxAttributesPerElement);
         return false;
     }
-    TParseError firstError;
-    m_document.reset(ParseDocument(text, firstError));
-    if (!m_document) {
+    auto tree = std::make_unique<TXMLTree>();
+    TXMLTree::TParseError firstError;
+    if (!tree->Parse(text, firstError)) {
         LogError("Could not parse XML document %s (line %d): %s", sourceName, firstError.line,
                  firstError.seen ? firstError.message : "not well-formed");
         return false;
     }
-    m_current = xmlDocGetRootElement(m_document.get());
-    if (m_current == nullptr) {
+    if (tree->Root() == TXMLTree::kNone) {
         LogError("Could not parse XML document %s: no root element", sourceName);
-        m_document.reset();
         return false;
     }
+    m_tree = std::move(tree);
+    m_current = m_tree->Root();
     return true;
 }
 
 void TXMLFileReader::Rewind() {
-    m_current = m_document ? xmlDocGetRootElement(m_document.get()) : nullptr;
+    m_current = m_tree ? m_tree->Root() : TXMLTree::kNone;
+}
+
+bool TXMLFileReader::OnElement() const {
+    return m_current != TXMLTree::kNone && m_tree->IsElement(m_current);
 }
 
 bool TXMLFileReader::IsElement(int32_t id) const {
-    return m_current && m_current->type == XML_ELEMENT_NODE &&
-           std::strcmp(reinterpret_cast<const char*>(m_current->name), GetXMLNameUtf8(id)) == 0;
+    return OnElement() && std::strcmp(m_tree->Name(m_current), GetXMLNameUtf8(id)) == 0;
 }
 
 bool TXMLFileReader::GoParent() {
-    if (m_current == nullptr || m_current->parent == nullptr ||
-        m_current->parent->type != XML_ELEMENT_NODE) {
+    if (m_current == TXMLTree::kNone)
         return false;
-    }
-    m_current = m_current->parent;
+    const uint32_t parent = m_tree->Parent(m_current);
+    if (parent == TXMLTree::kNone || !m_tree->IsElement(parent))
+        return false;
+    m_current = parent;
     return true;
 }
 
 bool TXMLFileReader::GoNextSibling() {
-    if (m_current == nullptr)
+    if (m_current == TXMLTree::kNone)
         return false;
-    for (xmlNode* node = m_current->next; node; node = node->next) {
+    for (uint32_t node = m_tree->Next(m_current); node != TXMLTree::kNone;
+         node = m_tree->Next(node)) {
         m_current = node;
-        if (node->type == XML_ELEMENT_NODE)
+        if (m_tree->IsElement(node))
             return true;
     }
     return false;
 }
 
 bool TXMLFileReader::GoFirstChild() {
-    if (m_current == nullptr || m_current->type != XML_ELEMENT_NODE)
+    if (!OnElement())
         return false;
-    for (xmlNode* node = m_current->children; node; node = node->next) {
-        if (node->type == XML_ELEMENT_NODE) {
+    for (uint32_t node = m_tree->FirstChild(m_current); node != TXMLTree::kNone;
+         node = m_tree->Next(node)) {
+        if (m_tree->IsElement(node)) {
             m_current = node;
             return true;
         }
@@ -234,11 +176,10 @@ bool TXMLFileReader::GoFirstChild() {
 }
 
 TXMLValue TXMLFileReader::GetAttribute(int32_t id, const TXMLValue& defaultValue) const {
-    const xmlAttr* attribute = m_current && m_current->type == XML_ELEMENT_NODE
-                                   ? FindAttribute(m_current, GetXMLNameUtf8(id))
-                                   : nullptr;
-    return TXMLValue::ConstructFromText(defaultValue,
-                                        attribute ? AttributeText(attribute) : std::string());
+    std::string_view text;
+    if (OnElement())
+        m_tree->FindAttribute(m_current, GetXMLNameUtf8(id), text);
+    return TXMLValue::ConstructFromText(defaultValue, text);
 }
 
 int32_t TXMLFileReader::GetInt(int32_t id, int32_t defaultValue) const {

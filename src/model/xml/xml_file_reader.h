@@ -1,7 +1,5 @@
 #pragma once
 
-#include <libxml/tree.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "model/core/sprite.h"
 #include "model/files/memory_buffer.h"
 #include "model/files/zek_file.h"
+#include "model/xml/xml_tree.h"
 #include "model/xml/xml_value.h"
 
 // Reads a whole XML document, a plain file or a container entry, into memory, undoes the
@@ -86,10 +85,8 @@ public:
     static void SetPixelLookup(TPixelLookup lookup);
 
 private:
-    struct TDocumentDeleter {
-        void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
-    };
-
+    // The cursor is on an element, not on text or another node between elements.
+    bool OnElement() const;
     int32_t GetInt(int32_t id, int32_t defaultValue) const;
     void ReadOldTransparency(TSprite& sprite) const;
     template <typename Item, typename ReadItem>
@@ -97,8 +94,8 @@ private:
     template <typename Item, typename ReadItem>
     bool ReadList(int32_t id, std::vector<Item>& out, ReadItem readItem);
 
-    std::unique_ptr<xmlDoc, TDocumentDeleter> m_document;
-    xmlNode* m_current = nullptr;
+    std::unique_ptr<TXMLTree> m_tree;
+    uint32_t m_current = TXMLTree::kNone;
 };
 
 // Releases libxml2's global state at shutdown, once no reader and no document is left.

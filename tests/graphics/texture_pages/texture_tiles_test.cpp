@@ -171,6 +171,18 @@ TEST(TexturePackerTest, BestFitPlacesBlocksInTheTightestRegion) {
     for (const auto& child : packer.Root().children) EXPECT_FALSE(child);
 }
 
+// A full page answers from the sizes it refused, without searching again; a smaller block
+// is still searched for, and a release opens the page to refused sizes again.
+TEST(TexturePackerTest, ARefusedSizeStaysRefusedUntilABlockIsReleased) {
+    TTexturePacker packer(256, 256, 200, 200);
+    EXPECT_EQ(packer.Allocate(100, 100), std::nullopt);
+    EXPECT_EQ(packer.Allocate(120, 100), std::nullopt);
+    EXPECT_EQ(packer.Allocate(256, 56), (TPoint{0, 200}));
+    EXPECT_EQ(packer.Allocate(100, 100), std::nullopt);
+    packer.Release(0, 0, 200, 200);
+    EXPECT_EQ(packer.Allocate(100, 100), (TPoint{0, 0}));
+}
+
 namespace {
 
 struct TLivePicture {
