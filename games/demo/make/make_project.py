@@ -1,0 +1,487 @@
+#!/usr/bin/env python3
+"""Writes the demo game's project file (data version 145) to standard output.
+
+Usage: make_project.py > games/demo/demo.xml
+
+The project file is kept in the repository; this script is how it was written, so that a
+change to the game is a change here, made again with one command. The pictures and sounds
+that it names come from make_assets.py.
+"""
+import copy
+import os
+import re
+import sys
+from xml.etree import ElementTree
+from xml.sax.saxutils import quoteattr
+
+from make_assets import FONT_ORDER, GLYPH_HEIGHT, GLYPH_WIDTH
+
+TABLES = [  # (table id, table element, object element)
+    (21, "Loadings", "Loading"), (0, "Characters", "Character"), (1, "Interfaces", "Interface"),
+    (2, "Buttons", "Button"), (3, "Fonts", "Font"), (4, "Scenes", "Scene"), (5, "Points", "Point"),
+    (6, "Objects", "Object"), (7, "Actions", "Action"), (8, "ActionParts", "ActionPart"),
+    (9, "Animations", "Animation"), (10, "Conditions", "Condition"), (11, "Dialogs", "Dialog"),
+    (12, "DialogParts", "DialogPart"), (13, "Sprites", "Sprite"), (14, "Texts", "Text"),
+    (15, "Cursors", "Cursor"), (16, "CommentSets", "CommentSet"), (17, "Outfits", "Outfit"),
+    (18, "Languages", "Language"), (19, "TextLanguages", "TextLanguage"), (20, "Values", "Value"),
+    (22, "Particles", "Particle"), (23, "ParticleContainers", "ParticleContainer"),
+    (27, "CommentSetEntries", "CommentSetEntry"), (28, "AnimationFrames", "AnimationFrame"),
+    (29, "WaySystems", "WaySystem"), (30, "Scripts", "Script"),
+    (31, "InterfaceClasses", "InterfaceClass"), (32, "ActionAreas", "ActionArea"),
+    (33, "AreaActions", "AreaAction"),
+]
+TABLE_ID = {element: table for table, element, _ in TABLES}
+NONE = None
+
+# Action part commands and execution types used below.
+CHANGE_SCENE, DISPLAY_TEXT, PLAY_SOUND, SHOW_DIALOG, HIDE_DIALOG = 10, 23, 24, 13, 14
+IF_CONDITION, ELSE, END_IF, SET_CONDITION, SET_FADE_EFFECT = 140, 5, 6, 139, 110
+GIVE_TAKE_ITEM, QUIT, WAIT, SET_VALUE = 150, 55, 30, 70
+ON_COMMAND, CALLED, START = 6, 5, 0
+LOOK, USE, TAKE = 0, 1, 2  # the command buttons
+
+
+class Project:
+    def __init__(self):
+        self.rows = {table: [] for table, _, _ in TABLES}
+
+    def add(self, table, name, attributes="", children=""):
+        rows = self.rows[TABLE_ID[table]]
+        object_id = len(rows)
+        rows.append((name, object_id, attributes, children))
+        return object_id
+
+    def text(self, name, string):
+        language = self.add("TextLanguages", "", "TextLanguageText=%s" % quoteattr(string),
+                            link("TextLanguageLanguage", "Languages", 0))
+        return self.add("Texts", name, "", links("TextAll", "TextLanguages", [language], True))
+
+    def write(self, out, game):
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
+        out.write('<QuorvellanAdventure projectType="1" version="145">\n')
+        out.write(game)
+        for table, element, item in TABLES:
+            rows = self.rows[table]
+            out.write('  <%s newId="%d" versionedId="-1" tableId="%d">\n' % (element, len(rows), table))
+            for name, object_id, attributes, children in rows:
+                out.write('    <%s name=%s id="%d" order="%d"%s>\n%s    </%s>\n' % (
+                    item, quoteattr(name), object_id, object_id,
+                    (" " + attributes) if attributes else "", complete(item, children), item))
+            out.write("  </%s>\n" % element)
+        out.write("</QuorvellanAdventure>\n")
+
+
+# The element fields of each kind of object, in the order the reader expects them, with an
+# empty value for each: taken from the test fixture that holds every table of the format.
+FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                       "../../../tests/model/fixtures/project_v145.xml")
+
+
+def empty_field(element):
+    element = copy.deepcopy(element)
+    if element.get("parentLink") is not None:
+        element.set("parentLink", "F")
+        element.set("id", "-1")
+        element.set("tableId", "-1")
+        element.attrib.pop("LinkAny", None)
+    elif element.get("path") is not None:
+        element.attrib.update({"name": "", "pause": "-1", "path": "", "Transparency": "-1"})
+        element.attrib.pop("TranspColor", None)
+        for child in element:
+            child.attrib.update({"x": "0", "y": "0"})
+    elif element.get("x") is not None:
+        element.attrib.update({"x": "0", "y": "0"})
+    elif element.get("top") is not None:
+        element.attrib.update({"top": "0", "left": "0", "bottom": "-1", "right": "-1"})
+    else:
+        for child in list(element):
+            element.remove(child)
+    return element
+
+
+def field_templates():
+    templates = {}
+    for element in ElementTree.parse(FIXTURE).getroot().iter():
+        if len(element) and element.get("name") is not None and element.tag not in templates:
+            templates[element.tag] = [(child.tag, empty_field(child)) for child in element]
+    return templates
+
+
+TEMPLATES = field_templates()
+
+
+def complete(item, children):
+    """The children in the reader's order, every missing field with its empty value."""
+    if item not in TEMPLATES:
+        return children
+    given = {child.tag: child for child in ElementTree.fromstring("<x>%s</x>" % children)}
+    out = []
+    for tag, empty in TEMPLATES[item]:
+        element = given.pop(tag, empty)
+        out.append("      " + ElementTree.tostring(element, encoding="unicode").strip() + "\n")
+    assert not given, "unknown fields of %s: %s" % (item, list(given))
+    return "".join(out)
+
+
+def link(field, table, object_id, parent=False):
+    if object_id is NONE:
+        return '      <%s parentLink="F" id="-1" tableId="-1"/>\n' % field
+    return '      <%s parentLink="%s" id="%d" tableId="%d"/>\n' % (
+        field, "T" if parent else "F", object_id, TABLE_ID[table])
+
+
+def links(field, table, ids, parent=False):
+    inner = "".join('        <Link parentLink="%s" id="%d" tableId="%d"/>\n' % (
+        "T" if parent else "F", i, TABLE_ID[table]) for i in ids)
+    return "      <%s>\n%s      </%s>\n" % (field, inner, field)
+
+
+def sprite(field, path, x=0, y=0, pause=-1, name=""):
+    transparency = 2 if path else -1
+    return ('      <%s name=%s pause="%d" path=%s Transparency="%d">\n'
+            '        <position x="%d" y="%d"/>\n      </%s>\n') % (
+        field, quoteattr(name), pause, quoteattr(path), transparency, x, y, field)
+
+
+def polygon(field, points, element="point"):
+    inner = "".join('        <%s x="%d" y="%d"/>\n' % (element, x, y) for x, y in points)
+    return "      <%s>\n%s      </%s>\n" % (field, inner, field)
+
+
+def rect(field, left, top, right, bottom):
+    return '      <%s top="%d" left="%d" bottom="%d" right="%d"/>\n' % (field, top, left, bottom, right)
+
+
+def point(field, x, y):
+    return '      <%s x="%d" y="%d"/>\n' % (field, x, y)
+
+
+def box_points(left, top, right, bottom):
+    return [(left, top), (right, top), (right, bottom), (left, bottom)]
+
+
+class Demo:
+    def __init__(self):
+        self.p = Project()
+
+    # --- Actions -----------------------------------------------------------------------
+
+    def part(self, command, link_table=None, link_id=NONE, alt_table=None, alt_id=NONE,
+             i=0, i2=0, i3=0, path="", owns_link=False):
+        attributes = 'ActionPartCommand="%d" ActionPartInt="%d" ActionPartAltInt="%d" ' \
+                     'ActionPartAltInt2="%d" ActionPartPath=%s' % (command, i, i2, i3, quoteattr(path))
+        children = (link("ActionPartLink", link_table, link_id, owns_link)
+                    + link("ActionPartAltLink", alt_table, alt_id))
+        return self.p.add("ActionParts", "", attributes, children)
+
+    def relink(self, action_children, field, table, object_id):
+        """Points the link field of the action's last part at an object made later."""
+        part_id = int(re.findall(r'id="(\d+)" tableId="8"', action_children)[-1])
+        name, row_id, attributes, children = self.p.rows[8][part_id]
+        children = re.sub(r'<%s [^>]*/>' % field, link(field, table, object_id).strip(), children)
+        self.p.rows[8][part_id] = (name, row_id, attributes, children)
+
+    def say(self, text):
+        return self.part(DISPLAY_TEXT, "Texts", text, "Characters", 0, owns_link=True)
+
+    def action(self, name, execution_type, parts, command=NONE, item=NONE):
+        children = (link("ActionFixture", "Objects", item) + link("ActionCommand", "Buttons", command)
+                    + links("ActionActionParts", "ActionParts", parts, True))
+        return self.p.add("Actions", name, 'ActionExecutionType="%d"' % execution_type, children)
+
+    def look(self, name, string):
+        return self.action("Look at " + name, ON_COMMAND, [self.say(self.p.text(name, string))], LOOK)
+
+    # --- Pictures and animations -------------------------------------------------------
+
+    def picture(self, name, path, x=0, y=0):
+        return self.p.add("Sprites", name, "", sprite("SpriteSprite", path, x, y))
+
+    def animation(self, name, frames, direction=-1, center=(20, 88), pause=150):
+        sprites = "".join(
+            sprite("sprite", "gfx/" + frame, -center[0], -center[1], pause, frame).replace("      ", "        ", 1)
+            for frame in frames)
+        children = (point("AnimationPosition", 0, 0) + link("AnimationAction", "Actions", NONE)
+                    + "      <AnimationSprites>\n" + sprites + "      </AnimationSprites>\n"
+                    + link("AnimationMirror", "Animations", NONE)
+                    + point("AnimationCenter", center[0], center[1])
+                    + "      <AnimationPropertyFrames>\n      </AnimationPropertyFrames>\n")
+        attributes = 'AnimationNumberOfLoops="0" AnimationPause="%d" AnimationDirection="%d"' % (
+            pause, direction)
+        return self.p.add("Animations", name, attributes, children)
+
+    def hero_animations(self):
+        walk, talk, stand = [], [], []
+        # Directions in degrees as the way system gives them: 90 up, 270 down, 180 left, 360 right.
+        for direction, degrees in (("up", 90), ("down", 270), ("left", 180), ("right", 360)):
+            walk.append(self.animation("Walk " + direction, [
+                "hero_%s_walk1.png" % direction, "hero_%s_walk2.png" % direction], degrees))
+            talk.append(self.animation("Talk " + direction, [
+                "hero_%s_talk1.png" % direction, "hero_%s_talk2.png" % direction], degrees))
+            stand.append(self.animation("Stand " + direction, ["hero_%s_stand1.png" % direction],
+                                        degrees))
+        return walk, talk, stand
+
+    # --- The game ----------------------------------------------------------------------
+
+    def build(self):
+        p = self.p
+        p.add("Languages", "English")
+        p.add("InterfaceClasses", "Main", 'InterfaceClassName="main"')
+        self.font = p.add("Fonts", "Pixel", self.font_attributes(), self.font_children())
+        p.add("Loadings", "Loading screen", 'LoadingMusic="" LoadingStatusCover="T"',
+              sprite("LoadingSprite", "gfx/loading.png")
+              + sprite("LoadingStatusSprite", "gfx/loading_bar.png", 100, 520))
+        self.cursor = p.add("Cursors", "Arrow", "",
+                            link("CursorActiveAnimation", "Animations",
+                                 self.animation("Cursor active", ["cursor_active.png"], center=(0, 0)), True)
+                            + link("CursorInactiveAnimation", "Animations",
+                                   self.animation("Cursor inactive", ["cursor_inactive.png"], center=(0, 0)),
+                                   True))
+        self.interface()
+        self.conditions()
+        p.add("Values", "Coins", 'ValueInt="7"')
+        self.scenes()
+        self.hero()
+        start = self.action("Start", START, [
+            self.part(SET_FADE_EFFECT, i=3, i2=600),
+            self.say(p.text("Intro", "Where am I?<p1s>This room looks locked.<pt>")),
+        ])
+        return self.game(start)
+
+    def font_attributes(self):
+        alphabet = FONT_ORDER + FONT_ORDER[:26].lower()
+        return ('FontAlphabet=%s FontLetterSpacing="0" VerticalLetterSpacing="2" FontSpaceWidth="6" '
+                'FontAutoLineBreak="T" FontLineWidth="600" FontKerning=""') % quoteattr(alphabet)
+
+    def font_children(self):
+        rects = [rect("rect", i * GLYPH_WIDTH, 0, i * GLYPH_WIDTH + GLYPH_WIDTH - 1, GLYPH_HEIGHT - 1)
+                 for i in range(len(FONT_ORDER))]
+        rects += rects[:26]  # lower case letters are drawn as capitals
+        return (sprite("FontSprite", "gfx/font.png") + "      <FontLetters>\n"
+                + "".join(r.replace("      ", "        ", 1) for r in rects) + "      </FontLetters>\n")
+
+    def interface(self):
+        p = self.p
+        buttons = []
+        for name, label in (("look", "Look at"), ("use", "Use"), ("take", "Take")):
+            x = 16 + 56 * len(buttons)
+            buttons.append(self.button(label, 3, p.text(label, label),
+                                       self.picture(label + " on", "gfx/%s_on.png" % name, x, 8),
+                                       self.picture(label + " off", "gfx/%s_off.png" % name, x, 8),
+                                       box_points(x, 8, x + 47, 55)))
+        for slot in range(4):
+            x = 300 + 64 * slot
+            buttons.append(self.button("Slot %d" % (slot + 1), 0, p.text("Slot", ""), NONE, NONE,
+                                       box_points(x, 8, x + 47, 55)))
+        children = (sprite("InterfaceSprite", "gfx/inventory.png")
+                    + links("InterfaceButtons", "Buttons", buttons, True)
+                    + link("InterfaceStandardCommand", "Buttons", LOOK) + point("InterfaceOffset", 0, 536)
+                    + link("InterfaceActionTextFont", "Fonts", self.font)
+                    + rect("InterfaceActionTextRect", 560, 4, 795, 30)
+                    + polygon("InterfaceBorder", box_points(0, 536, 799, 599))
+                    + link("InterfaceLeaveAction", "Actions", NONE)
+                    + link("InterfaceInterfaceClass", "InterfaceClasses", 0))
+        p.add("Interfaces", "Commands and inventory",
+              'InterfaceScrollStepSize="1" InterfaceDisplacement="0" InterfaceSize="4" '
+              'InterfaceDrawActionText="T"', children)
+
+    def button(self, name, button_type, text, active, inactive, hit):
+        children = (link("ButtonActiveSprite", "Sprites", active, True)
+                    + link("ButtonInactiveSprite", "Sprites", inactive, True)
+                    + link("ButtonCursor", "Cursors", self.cursor) + link("ButtonName", "Texts", text, True)
+                    + link("ButtonConjunction", "Texts", NONE) + polygon("ButtonPolygon", hit)
+                    + link("ButtonCondition", "Conditions", NONE))
+        return self.p.add("Buttons", name, 'ButtonType="%d" ButtonUse="1"' % button_type, children)
+
+    def conditions(self):
+        variable = 'ConditionIsVariable="T" ConditionValue="%s"'
+        self.key_on_shelf = self.p.add("Conditions", "Key on shelf", variable % "T")
+        self.asked_gnome = self.p.add("Conditions", "Asked the gnome", variable % "F")
+        self.told_treasure = self.p.add("Conditions", "Gnome told of the treasure", variable % "F")
+
+    def scene_object(self, name, polygon_points, position, picture=NONE, condition=NONE,
+                     actions=(), item=False, direction=-1):
+        p = self.p
+        children = (link("ObjectName", "Texts", p.text(name, name), True)
+                    + polygon("ObjectPolygon", polygon_points)
+                    + link("ObjectCondition", "Conditions", condition)
+                    + link("ObjectSprite", "Sprites", picture, True)
+                    + links("ObjectActions", "Actions", list(actions), True)
+                    + point("ObjectPosition", position[0], position[1]))
+        return p.add("Objects", name, 'ObjectDirection="%d" ObjectIsItem="%s"' % (
+            direction, "T" if item else "F"), children)
+
+    def way_system(self, name, border, way_points):
+        ids = []
+        for index, (label, x, y) in enumerate(way_points):
+            ids.append(self.p.add("Points", label, 'PointSize="100"', point("PointPosition", x, y)))
+        for index, point_id in enumerate(ids):
+            neighbours = [ids[n] for n in (index - 1, index + 1) if 0 <= n < len(ids)]
+            name_, object_id, attributes, children = self.p.rows[5][point_id]
+            self.p.rows[5][point_id] = (name_, object_id, attributes,
+                                        children + links("PointRelations", "Points", neighbours))
+        return self.p.add("WaySystems", name, "", polygon("WaySystemBorder", border)
+                          + links("WaySystemPoints", "Points", ids, True))
+
+    def scenes(self):
+        p = self.p
+        self.garden_id = 1
+        # The key: an item, picked up from the shelf of the room.
+        self.key_item = self.scene_object(
+            "Key", box_points(0, 0, 31, 15), (0, 0), self.picture("Key item", "gfx/key_item.png"),
+            item=True, actions=[
+                self.look("key", "A small brass key.")])
+        take_key = self.action("Take the key", ON_COMMAND, [
+            self.part(IF_CONDITION, "Conditions", self.key_on_shelf),
+            self.part(GIVE_TAKE_ITEM, "Objects", self.key_item, i2=1),
+            self.part(SET_CONDITION, "Conditions", self.key_on_shelf, i=1),
+            self.part(PLAY_SOUND, i=100, path="sfx/pickup.wav"),
+            self.say(p.text("Got key", "Got it.")),
+            self.part(END_IF)], TAKE)
+        shelf_key = self.scene_object(
+            "Key on the shelf", box_points(250, 232, 282, 250), (266, 440),
+            self.picture("Key on shelf", "gfx/key.png", 250, 234), self.key_on_shelf,
+            [self.look("shelf key", "A key lies on the shelf."), take_key])
+        door_open = self.action("Open the door with the key", ON_COMMAND, [
+            self.part(PLAY_SOUND, i=100, path="sfx/door.wav"),
+            self.say(p.text("Door opens", "Click. The door opens.<p500ms>")),
+            self.part(SET_FADE_EFFECT, i=0, i2=800),
+            self.part(CHANGE_SCENE, "Objects", NONE, "Characters", 0, i=1, i2=360)], USE, self.key_item)
+        door = self.scene_object("Door", box_points(660, 220, 759, 439), (700, 450), actions=[
+            self.look("door", "A heavy wooden door."), door_open,
+            self.action("Use the door", ON_COMMAND, [self.say(p.text("Locked", "It is locked."))], USE)])
+        entrance = self.scene_object("Entrance", box_points(380, 470, 400, 490), (390, 480))
+        room_ways = self.way_system("Room floor", box_points(20, 430, 780, 530),
+                                    [("Left", 100, 480), ("Middle", 390, 480), ("Door", 700, 470)])
+        self.scene("Room", "gfx/room.png", 799, [shelf_key, door, entrance], room_ways)
+
+        # The garden: the gnome to talk to, the chest to open, the gate back.
+        gate = self.scene_object("Gate", box_points(0, 300, 60, 530), (100, 480), actions=[
+            self.action("Back inside", ON_COMMAND, [
+                self.part(SET_FADE_EFFECT, i=2, i2=600),
+                self.part(CHANGE_SCENE, "Objects", entrance, "Characters", 0, i=1, i2=270)], USE)])
+        gnome = self.scene_object("Gnome", box_points(700, 400, 740, 480), (650, 480),
+                                  self.picture("Gnome", "gfx/gnome.png", 700, 400), actions=[
+            self.look("gnome", "A garden gnome. It blinks."),
+            self.action("Talk to the gnome", ON_COMMAND, [self.part(SHOW_DIALOG, "Dialogs", 0)], USE)])
+        chest = self.scene_object("Chest", box_points(1380, 430, 1500, 500), (1360, 500),
+                                  self.picture("Chest", "gfx/chest.png", 1380, 430), actions=[
+            self.look("chest", "An old chest."),
+            self.action("Open the chest", ON_COMMAND, [
+                self.part(IF_CONDITION, "Conditions", self.told_treasure),
+                self.part(PLAY_SOUND, i=100, path="sfx/win.wav"),
+                self.say(p.text("Win", "<v=Coins> gold coins! You win.<p2s>")),
+                self.part(QUIT),
+                self.part(ELSE),
+                self.say(p.text("Stuck", "It is stuck. Maybe the gnome knows more.")),
+                self.part(END_IF)], USE)])
+        garden_ways = self.way_system("Garden path", box_points(20, 440, 1580, 560),
+                                      [("Gate", 100, 480), ("Gnome", 650, 480), ("Chest", 1360, 500)])
+        self.scene("Garden", "gfx/garden.png", 1599, [gate, gnome, chest], garden_ways)
+        # The door leads to the gate, made after the room.
+        self.relink(self.p.rows[7][door_open][3], "ActionPartLink", "Objects", gate)
+        self.entrance = entrance
+
+    def scene(self, name, background, right, objects, ways):
+        p = self.p
+        scene_id = len(p.rows[4])
+        children = (sprite("SceneSprite", background) + link("SceneName", "Texts", p.text(name, name), True)
+                    + links("SceneObjects", "Objects", objects, True)
+                    + link("SceneCursor", "Cursors", self.cursor)
+                    + rect("SceneScrollableArea", 0, 0, right, 599)
+                    + links("SceneWaySystems", "WaySystems", [ways], True)
+                    + link("SceneCurrentWaySystem", "WaySystems", ways))
+        p.add("Scenes", name, 'SceneBackgroundMusic="music/theme.wav" SceneContinueMusic="T" CDTrack="-1" '
+              'SceneMusicVolume="70" SceneScrollOnEdges="T" SceneIsMenu="F"', children)
+        return scene_id
+
+    def dialog(self):
+        p = self.p
+        told = self.action("Treasure", CALLED, [
+            self.say(p.text("Ask treasure", "Is there a treasure here?")),
+            self.part(SET_CONDITION, "Conditions", self.told_treasure, i=0)])
+        asked = self.action("Who", CALLED, [
+            self.say(p.text("Gnome name", "I am the keeper of the chest.<p>It holds <v=Coins> coins.")),
+            self.part(SET_CONDITION, "Conditions", self.asked_gnome, i=0)])
+        bye = self.action("Bye", CALLED, [self.part(HIDE_DIALOG)])
+        parts = [
+            self.dialog_part("Who are you?", NONE, asked, 0),
+            self.dialog_part("Is there a treasure?", self.asked_gnome, told, 0),
+            self.dialog_part("Goodbye.", NONE, bye, 1),
+        ]
+        p.add("Dialogs", "Gnome talk", "", links("DialogDialogParts", "DialogParts", parts, True))
+        return [told, asked, bye]
+
+    def dialog_part(self, string, condition, action, returns):
+        p = self.p
+        children = (link("DialogPartCondition", "Conditions", condition)
+                    + link("DialogPartText", "Texts", p.text("Choice", string), True)
+                    + link("DialogPartLinkedAction", "Actions", action)
+                    + link("DialogPartAnswerText", "Texts", NONE)
+                    + link("DialogPartNextDialog", "Dialogs", NONE)
+                    + link("DialogPartAltText", "Texts", NONE))
+        return p.add("DialogParts", string, 'DialogPartReturn="%d"' % returns, children)
+
+    def hero(self):
+        p = self.p
+        walk, talk, stand = self.hero_animations()
+        p.add("Outfits", "Clothes", 'OutfitCharacterSpeed="150"',
+              links("OutfitWalkAnimations", "Animations", walk, True)
+              + links("OutfitTalkAnimations", "Animations", talk, True)
+              + links("OutfitStandingAnimations", "Animations", stand, True))
+        p.add("CommentSets", "Comments", "", "")
+        dialog_actions = self.dialog()
+        children = (link("CharacterName", "Texts", p.text("Hero", "Hero"), True)
+                    + links("CharacterInterfaces", "Interfaces", [0])
+                    + link("CharacterFont", "Fonts", self.font)
+                    + link("CharacterCurrentOutfit", "Outfits", 0)
+                    + link("CharacterCurrentCommentSet", "CommentSets", 0)
+                    + link("CharacterDialogCursor", "Cursors", self.cursor)
+                    + links("CharacterDialogs", "Dialogs", [0], True)
+                    + links("CharacterActions", "Actions", dialog_actions, True)
+                    + links("CharacterOutfits", "Outfits", [0], True)
+                    + links("CharacterCommentSets", "CommentSets", [0], True)
+                    + link("CharacterStartObject", "Objects", self.entrance)
+                    + link("CharacterActiveDialogFont", "Fonts", self.font)
+                    + link("CharacterInactiveDialogFont", "Fonts", self.font)
+                    + rect("CharacterDialogArea", 0, 416, 799, 535)
+                    + sprite("CharacterDialogSprite", "gfx/dialog.png", 0, 416))
+        p.add("Characters", "Hero", 'CharacterWalkingSound="sfx/step.wav" CharacterScale="F" '
+              'CharacterDialogVerticalSpace="4" CharacterScaleFactor="100"', children)
+
+    def game(self, start):
+        attributes = ('name="Demo" id="1" order="1" GameId="20261215" '
+                      'GameDescription="A locked room, a garden gnome and a chest." '
+                      'GameFadeDelay="600" GameScrollSpeed="300" GameVersion="1.0" '
+                      'GameDrawActionText="1" GameTextAlignment="2" GameCompanyName="qvplayer" '
+                      'GameGameName="Demo"')
+        children = (links("GameSceneLinks", "Scenes", [0, 1], True)
+                    + links("GameCharacterLinks", "Characters", [0], True)
+                    + links("GameInterfaces", "Interfaces", [0], True)
+                    + links("GameFontLinks", "Fonts", [0], True)
+                    + links("GameLanguages", "Languages", [0], True)
+                    + link("GameFirstScene", "Scenes", 0)
+                    + links("GameItems", "Objects", [self.key_item], True)
+                    + link("GameLoading", "Loadings", 0, True)
+                    + point("GameWindowResolution", 800, 600)
+                    + links("GameCursors", "Cursors", [self.cursor], True)
+                    + link("GameFirstCharacter", "Characters", 0)
+                    + link("GameStandardLanguage", "Languages", 0)
+                    + links("GameActions", "Actions", [start], True)
+                    + link("GameStartAction", "Actions", start)
+                    + link("GameActionTextFont", "Fonts", self.font)
+                    + rect("GameActionTextRect", 560, 540, 795, 566)
+                    + links("GameInterfaceClasses", "InterfaceClasses", [0], True))
+        return "  <Game %s>\n%s  </Game>\n" % (attributes, complete("Game", children))
+
+
+def main():
+    demo = Demo()
+    game = demo.build()
+    demo.p.write(sys.stdout, game)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,113 @@
+// The bundled demo game, as the build lays it out: its project file and the game file
+// compiled from it load cleanly, and every picture and sound they name was made.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/path.h"
+#include "base/random_generator.h"
+#include "model/core/quorvellan_object.h"
+#include "model/core/sprite.h"
+#include "model/core/structure.h"
+#include "model/core/value_kind.h"
+#include "model/database/for_each_object.h"
+#include "model/database/table.h"
+#include "model/files/container_registry.h"
+#include "model/files/key_strings.h"
+#include "model/files/virtual_path.h"
+#include "model/game/quorvellan_game.h"
+#include "model/schema/game_schema_names.h"
+#include "model/xml/xml_file_reader.h"
+#include "support/database_text.h"
+#include "support/log_capture.h"
+
+using ::testing::IsEmpty;
+
+namespace {
+
+const std::string kDemoDir = QV_DEMO_DIR;
+
+class DemoGameTest : public ::testing::Test {
+protected:
+    void TearDown() override { Paths::SetCurrentDirectory(m_workingDirectory); }
+
+    // Both loading steps; false when either fails.
+    bool LoadBoth(TQuorvellanGame& db, const std::string& gamePath) {
+        TXMLFileReader reader;
+        return db.LoadGame(gamePath, reader) && db.LoadFromReader(reader, nullptr, {});
+    }
+
+    std::string m_workingDirectory = Paths::CurrentDirectory();
+};
+
+// Every path that the database's objects name in a path, picture or path list field.
+std::vector<std::string> NamedPaths(TQuorvellanGame& db) {
+    std::vector<std::string> paths;
+    for (int tableId = 0; tableId < kTableCount; ++tableId) {
+        TTable* table = nullptr;
+        if (!db.GetTable(tableId, table)) continue;
+        const std::vector<TFieldDefinition>& fields = table->GetStructure().GetFields();
+        ForEachObject(db, tableId, [&](TQuorvellanObject& object) {
+            for (const TFieldDefinition& field : fields) {
+                std::vector<TSprite> sprites;
+                std::vector<std::string> list;
+                if (field.kind == eValuePath) {
+                    paths.push_back(object.GetPath(field.id));
+                } else if (field.kind == eValueSprite) {
+                    paths.push_back(object.GetSprite(field.id).GetPath());
+                } else if (field.kind == eValueSpriteList) {
+                    object.GetSprites(field.id, sprites);
+                    for (const TSprite& sprite : sprites) paths.push_back(sprite.GetPath());
+                } else if (field.kind == eValuePathList) {
+                    object.GetPaths(field.id, list);
+                    paths.insert(paths.end(), list.begin(), list.end());
+                }
+            }
+        });
+    }
+    std::erase(paths, std::string());
+    return paths;
+}
+
+std::vector<std::string> WarningsAndErrors(const TLogCapture& log) {
+    std::vector<std::string> lines;
+    for (const std::string& line : log.Lines()) {
+        if (line.starts_with("Warning") || line.starts_with("Error")) lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(DemoGameTest, ProjectFileLoadsWithoutWarningsAndNamesOnlyFilesThatExist) {
+    TLogCapture log;
+    TQuorvellanGame db;
+    ASSERT_TRUE(LoadBoth(db, kDemoDir + "/demo.xml")) << ::testing::PrintToString(log.Lines());
+    EXPECT_THAT(WarningsAndErrors(log), IsEmpty());
+
+    std::vector<std::string> paths = NamedPaths(db);
+    // Backgrounds, hero frames, cursor, interface, font, loading screen, music and sounds.
+    EXPECT_GT(paths.size(), 30u);
+    for (const std::string& path : paths) {
+        EXPECT_TRUE(Paths::Exists(kDemoDir + "/" + path)) << path;
+    }
+    EXPECT_EQ(db.GetObjectCount(eScenes), 2);
+    EXPECT_EQ(db.GetObjectCount(eCharacters), 1);
+}
+
+TEST_F(DemoGameTest, CompiledGameFileGivesTheDatabaseOfTheProjectFile) {
+    TRandomGenerator::Game().Seed(1);
+    TQuorvellanGame fromProject(TQuorvellanGame::eKeepRandomSequence);
+    ASSERT_TRUE(LoadBoth(fromProject, kDemoDir + "/demo.xml"));
+    Paths::SetCurrentDirectory(m_workingDirectory);
+
+    TLogCapture log;
+    ASSERT_TRUE(Containers().InitMainContainer(kDemoDir + "/demo.qvg", kGameKeyString));
+    TRandomGenerator::Game().Seed(1);
+    TQuorvellanGame compiled(TQuorvellanGame::eKeepRandomSequence);
+    ASSERT_TRUE(LoadBoth(compiled, MakeVirtualPath(kDemoDir + "/demo.qvg", eContainerMain, -1, 0)));
+    EXPECT_THAT(WarningsAndErrors(log), IsEmpty());
+    EXPECT_EQ(SaveText(compiled), SaveText(fromProject));
+}
