@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "graphics/pictures/picture_io.h"
 #include "model/core/sprite.h"
@@ -26,9 +27,11 @@ inline bool LoadPixels(TPictureIO& picture, const std::string& path, int mode, i
     return picture.Load(sprite, TPictureIO::eLoadPixelsOnly);
 }
 
-// Every pixel of the keyed and the alpha decoding against the plain one.
+// Every pixel of the keyed and the alpha decoding against the plain one. With
+// `unreachedTransparent`, a black pixel may be transparent black in the keyed decoding: a GIF
+// leaves so the pixels its data does not reach.
 inline void CheckPixels(const TPictureCase& pictures, uint8_t keyRed, uint8_t keyGreen,
-                        uint8_t keyBlue) {
+                        uint8_t keyBlue, bool unreachedTransparent) {
     const TPictureIO& plain = pictures.none;
     Check(pictures.colourKey.GetBytesPerPixel() == 4, "a colour key gives alpha");
     for (int y = 0; y < plain.GetPixelHeight(); ++y) {
@@ -42,7 +45,8 @@ inline void CheckPixels(const TPictureCase& pictures, uint8_t keyRed, uint8_t ke
             alpha = pictures.alpha.ReadPixel(alpha, ar, ag, ab, aa);
             bool isKey = r == keyRed && g == keyGreen && b == keyBlue;
             Check(kr == r && kg == g && kb == b, "a colour key keeps the colours");
-            Check(ka == (isKey ? 0 : 255), "the key colour alone is transparent");
+            bool unreached = unreachedTransparent && ka == 0 && (r | g | b) == 0;
+            Check(ka == (isKey ? 0 : 255) || unreached, "the key colour alone is transparent");
             Check(aa == a, "alpha mode keeps the file's alpha");
             Check(aa == 0 ? (ar | ag | ab) == 0 : ar == r && ag == g && ab == b,
                   "alpha mode keeps the colours of visible pixels and blackens the others");
@@ -73,7 +77,8 @@ inline void DecodePicture(const uint8_t* data, size_t size, const char* fileName
           "alpha pixels exactly when the file has alpha");
     Check(pictures.alpha.GetBytesPerPixel() == picture.GetBytesPerPixel(),
           "alpha mode follows the file");
-    if (keyed) CheckPixels(pictures, uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16));
+    const bool gif = std::string_view(fileName).ends_with(".gif");
+    if (keyed) CheckPixels(pictures, uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16), gif);
 }
 
 }  // namespace Fuzz
