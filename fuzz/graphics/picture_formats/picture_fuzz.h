@@ -2,11 +2,15 @@
 
 // What the four picture targets share: the file decoded as a loader thread decodes it, in
 // three transparency modes. A file decodes in every mode or in none; the colour key and the
-// alpha mode change alpha (and, for invisible pixels in alpha mode, the colour) only.
+// alpha mode change alpha (and, for invisible pixels in alpha mode, the colour) only. Every
+// pixel is defined: decoded into buffers that held other bytes before, the pixels are the
+// same. A GIF leaves the pixels its data does not reach transparent black.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/pictures/picture_io.h"
 #include "model/core/sprite.h"
@@ -27,9 +31,22 @@ inline bool LoadPixels(TPictureIO& picture, const std::string& path, int mode, i
     return picture.Load(sprite, TPictureIO::eLoadPixelsOnly);
 }
 
+// Decodes the pixels once more into a buffer filled with the byte and compares them with the
+// plain decoding.
+inline void CheckDefined(const TPictureIO& plain, const std::string& path, uint8_t fill) {
+    const size_t rowBytes = size_t(plain.GetPixelWidth()) * plain.GetBytesPerPixel();
+    std::vector<uint8_t> buffer(rowBytes * plain.GetPixelHeight(), fill);
+    TPictureIO again;
+    again.SetBuffer(buffer);
+    Check(LoadPixels(again, path, eTransparencyNone, 0), "a file decodes at every load");
+    for (int y = 0; y < plain.GetPixelHeight(); ++y) {
+        Check(std::memcmp(plain.GetRow(y), again.GetRow(y), rowBytes) == 0,
+              "every pixel is defined and the same at every load");
+    }
+}
+
 // Every pixel of the keyed and the alpha decoding against the plain one. With
-// `unreachedTransparent`, a black pixel may be transparent black in the keyed decoding: a GIF
-// leaves so the pixels its data does not reach.
+// `unreachedTransparent`, a black pixel may be transparent black in the keyed decoding.
 inline void CheckPixels(const TPictureCase& pictures, uint8_t keyRed, uint8_t keyGreen,
                         uint8_t keyBlue, bool unreachedTransparent) {
     const TPictureIO& plain = pictures.none;
@@ -77,6 +94,9 @@ inline void DecodePicture(const uint8_t* data, size_t size, const char* fileName
           "alpha pixels exactly when the file has alpha");
     Check(pictures.alpha.GetBytesPerPixel() == picture.GetBytesPerPixel(),
           "alpha mode follows the file");
+    // Two fills: a pixel the decoder never writes differs between them.
+    CheckDefined(picture, path, 0x00);
+    CheckDefined(picture, path, 0xFF);
     const bool gif = std::string_view(fileName).ends_with(".gif");
     if (keyed) CheckPixels(pictures, uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16), gif);
 }
