@@ -12,6 +12,8 @@
 #include <sndfile.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -108,15 +110,29 @@ TFiles& Files() {
 
 bool Heard(const std::vector<int16_t>& block) { return FirstSound(block) >= 0; }
 
+// A benchmark whose work failed must not report a time.
+void Require(bool done, const char* what) {
+    if (done) return;
+    std::fprintf(stderr, "sound benchmark failed: %s\n", what);
+    std::abort();
+}
+
+// Renders until the output is no longer silent; a second of silence is a failure.
+void RenderUntilHeard(TOpenALOutput& output, std::vector<int16_t>& block) {
+    for (int rendered = 0; rendered < kRate; rendered += kBlock) {
+        output.Render(block.data(), kBlock);
+        if (Heard(block)) return;
+    }
+    Require(false, "nothing was heard");
+}
+
 double OursToFirstSound(TSoundOpenAL& sound, const std::string& path) {
     std::vector<int16_t> block(kBlock * 2);
     auto start = Clock::now();
-    sound.PlaySound(path, 100, 0, false, eSoundEffect, false);
+    Require(sound.PlaySound(path, 100, 0, false, eSoundEffect, false), "PlaySound");
     // The device mixes what PlaySound queued; the rest of the stream is the feeder's,
     // on its own thread.
-    do {
-        sound.GetOutput()->Render(block.data(), kBlock);
-    } while (!Heard(block));
+    RenderUntilHeard(*sound.GetOutput(), block);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -128,15 +144,15 @@ double BareToFirstSound(TOpenALOutput& output, const std::string& bytes) {
     TBytes user{&bytes};
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&kBytesIo, SFM_READ, &info, &user);
+    Require(file != nullptr, "libsndfile opens the sound");
     sf_count_t frames = sf_readf_short(file, samples.data(), sf_count_t(kChunk));
+    Require(frames > 0, "libsndfile reads the sound");
     alGenSources(1, &source);
     alGenBuffers(1, &buffer);
     alBufferData(buffer, AL_FORMAT_STEREO16, samples.data(), ALsizei(frames * 4), info.samplerate);
     alSourceQueueBuffers(source, 1, &buffer);
     alSourcePlay(source);
-    do {
-        output.Render(block.data(), kBlock);
-    } while (!Heard(block));
+    RenderUntilHeard(output, block);
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     sf_close(file);
     alSourceStop(source);
@@ -177,6 +193,7 @@ size_t OursDecode(const std::string& bytes) {
     std::memcpy(memory->GetData(), bytes.data(), bytes.size());
     auto decoder = OpenSoundDecoder(std::make_unique<TMemorySoundSource>(std::move(memory)),
                                     eAudioOggVorbis);
+    Require(decoder != nullptr, "the decoder opens the music");
     std::vector<int16_t> chunk(kChunk * 2);
     size_t frames = 0;
     while (size_t got = decoder->Read(chunk.data(), kChunk)) frames += got;
@@ -187,6 +204,7 @@ size_t BareDecode(const std::string& bytes) {
     TBytes user{&bytes};
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&kBytesIo, SFM_READ, &info, &user);
+    Require(file != nullptr, "libsndfile opens the music");
     std::vector<int16_t> chunk(kChunk * size_t(info.channels));
     size_t frames = 0;
     while (sf_count_t got = sf_readf_short(file, chunk.data(), sf_count_t(kChunk))) {
@@ -197,9 +215,9 @@ size_t BareDecode(const std::string& bytes) {
 }
 
 template <typename Decode>
-double Seconds(Decode decode, const std::string& bytes) {
+double Seconds(Decode decode, const std::string& bytes, size_t& frames) {
     auto start = Clock::now();
-    benchmark::DoNotOptimize(decode(bytes));
+    frames = decode(bytes);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -207,8 +225,10 @@ void BM_DecodeThreeMinutesOfOggAgainstBareLibsndfile(benchmark::State& state) {
     const std::string& bytes = Files().LongOgg();
     double ours = 0, bare = 0;
     for (auto _ : state) {
-        bare += Seconds(BareDecode, bytes);
-        ours += Seconds(OursDecode, bytes);
+        size_t bareFrames = 0, oursFrames = 0;
+        bare += Seconds(BareDecode, bytes, bareFrames);
+        ours += Seconds(OursDecode, bytes, oursFrames);
+        Require(bareFrames > 0 && oursFrames == bareFrames, "both decode the whole music");
     }
     state.counters["ours_ms"] = benchmark::Counter(ours * 1000, benchmark::Counter::kAvgIterations);
     state.counters["bare_ms"] = benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
@@ -219,8 +239,9 @@ void BM_DecodeThreeMinutesOfOggAgainstBareLibsndfile(benchmark::State& state) {
 void BM_Mix32LoopingSounds(benchmark::State& state) {
     TSoundOpenAL sound(TOpenALOutput::OpenLoopback(kRate));
     for (size_t i = 0; i < Files().loops.size(); ++i) {
-        sound.PlaySound(Files().loops[i], 50, int(i % 5) * 40 - 80, true,
-                        i % 2 ? eSoundKept : eSoundEffect, false);
+        Require(sound.PlaySound(Files().loops[i], 50, int(i % 5) * 40 - 80, true,
+                                i % 2 ? eSoundKept : eSoundEffect, false),
+                "PlaySound of a looping sound");
     }
     std::vector<int16_t> mix(size_t(kRate) * 2);
     double cpu = 0;
@@ -228,7 +249,7 @@ void BM_Mix32LoopingSounds(benchmark::State& state) {
         std::clock_t start = std::clock();
         sound.Render(mix.data(), kRate);
         cpu += double(std::clock() - start) / CLOCKS_PER_SEC;
-        benchmark::DoNotOptimize(mix.data());
+        Require(Heard(mix), "the loops are heard");
     }
     state.counters["core_percent"] =
         benchmark::Counter(cpu * 100, benchmark::Counter::kAvgIterations);
