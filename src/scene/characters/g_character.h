@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "base/geometry.h"
+#include "scene/managed_object/managed_object.h"
+
+class TTButton;
+
+// The runtime object of a character: a screen object ordered by the y of its feet. Only
+// what the game control and the scene call is here so far: it is never placed on a scene,
+// so it neither walks nor speaks, plays sounds or animations.
+class TGCharacter : public TManagedObject {
+public:
+    explicit TGCharacter(const TQuorvellanObject& character) : TManagedObject(character) {}
+
+    int32_t GetOrder() const override { return m_position.y; }
+
+    // Outfit animations, comment set, walking sound and timers.
+    void Initialize() {}
+    void PlaceOnScene(const TQuorvellanObject&, TPoint, int) {}
+    bool IsOnScene() const { return false; }
+    void UpdateWalking() {}
+    void UpdateFollow() {}
+    void FinishWalking() {}
+    void StopWalking(bool) {}
+    void UpdateRandomAnimation() {}
+    void ResetRandomAnimationTimer() {}
+    void SayComment(const TTButton&) {}
+    void StartWalkingSound() {}
+    void StopWalkingSound() {}
+    void BuildScaleTable(int) {}
+    void PreloadOutfitAnimations() {}
+    void UnloadOutfitAnimations() {}
+    void UpdateIdleAnimation() {}
+    void PlayStandingAnimation() {}
+    int GetScalePercent() const { return 100; }
+    bool IsWalkingSoundPlaying() const { return false; }
+    const std::string& GetWalkingSound() const { return m_walkingSound; }
+
+private:
+    std::string m_walkingSound;
+};
+
+// The character with its field watching; the class the game control creates.
+class THCharacter : public TGCharacter {
+public:
+    explicit THCharacter(const TQuorvellanObject& character) : TGCharacter(character) {}
+};

@@ -1,0 +1,9 @@
+#include "scene/running_actions/running_actions.h"
+
+TGAction* StartAction(const TQuorvellanObject&) { return nullptr; }
+
+void ExecuteRunningActions() {}
+
+void RemoveFinishedActions() {}
+
+void DeleteRunningActions() {}
