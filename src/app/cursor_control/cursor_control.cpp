@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/game_control/object_event.h"
+#include "scene/interaction/object_event.h"
 #include "graphics/pictures/picture_io.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
@@ -100,7 +100,7 @@ TPoint TCursorControl::GetDrawPosition() const {
 
 void TCursorControl::SetDraggedItem(const TQuorvellanObject& item) {
     m_draggedItem.reset();
-    if (!item.IsEmpty()) m_draggedItem = std::make_unique<TGItem>(item);
+    if (!item.IsEmpty()) m_draggedItem = std::make_unique<TGItem>(item, false);
 }
 
 void TCursorControl::DropDraggedItem() {

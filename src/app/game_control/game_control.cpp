@@ -1,6 +1,7 @@
 #include "app/game_control/game_control.h"
 
 #include "app/cursor_control/cursor_control.h"
+#include "app/savegames/savegame_list.h"
 #include "base/log.h"
 #include "graphics/models/model_cache.h"
 #include "model/core/quorvellan_object_list.h"
@@ -8,7 +9,7 @@
 #include "model/files/container_registry.h"
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
-#include "scene/scene/scene_action_areas.h"
+#include "scene/action_areas/scene_action_areas.h"
 #include "scene/interfaces/g_interface.h"
 #include "scene/actions/running_actions.h"
 #include "scene/animations/running_animations.h"
@@ -22,12 +23,14 @@ TGameControl* g_gameControl = nullptr;
 TGameControl::TGameControl(TQuorvellanGame& game) {
     SetGame(&game);
     g_gameControl = this;
+    TGameControlInterface::SetInstance(this);
 }
 
 // The global goes first: anything still running during the teardown (script objects being
 // collected, a late sound callback) must find no game control rather than half of one.
 TGameControl::~TGameControl() {
     g_gameControl = nullptr;
+    TGameControlInterface::SetInstance(nullptr);
     m_reloading = true;
     DeleteRunningAnimations();
     TModelCache::Destroy();
@@ -159,6 +162,25 @@ bool TGameControl::IsIdle() const {
 }
 
 bool TGameControl::LoadSavegame(int) { return false; }
+
+TQuorvellanObject TGameControl::GetGameObject() const { return GetGame()->GetGameObject(); }
+
+void TGameControl::SetDraggedItem(const TQuorvellanObject& item) {
+    GetCursorControl()->SetDraggedItem(item);
+}
+
+void TGameControl::RemoveObjectText(TManagedObject& owner) {
+    m_objectTexts.remove_if([&](const auto& text) { return text->GetOwner() == &owner; });
+}
+
+bool TGameControl::ListSavegameIndices(std::vector<int>& numbers) {
+    return SavegameDirectory::ListSavegameIndices(numbers);
+}
+
+void TGameControl::ForgetManagedObject(TManagedObject& object) {
+    GetObjectEvent()->ForgetObject(&object);
+    m_scene.ForgetObject(&object);
+}
 
 void TGameControl::DeleteAllTexts() {
     for (auto* texts : {&m_backgroundTexts, &m_objectTexts}) {

@@ -11,6 +11,7 @@
 #include "model/core/stop_watch.h"
 #include "scene/characters/g_character.h"
 #include "scene/dialogs/g_dialog.h"
+#include "scene/game_control_interface/game_control_interface.h"
 #include "scene/scene/h_scene.h"
 #include "scene/texts/h_text.h"
 
@@ -22,7 +23,7 @@ class TXMLFileReader;
 // game once per frame in a fixed order, draws through the master control's layers, and
 // loads and initialises the game. The database is the caller's; it outlives the game
 // control.
-class TGameControl : public TMasterControl {
+class TGameControl : public TMasterControl, public TGameControlInterface {
 public:
     explicit TGameControl(TQuorvellanGame& game);
     ~TGameControl() override;
@@ -43,7 +44,7 @@ public:
     THScene& GetScene() { return m_scene; }
     TGCharacter* GetCurrentCharacter() const { return m_currentCharacter; }
     TGCharacter* GetScrollCharacter() const { return m_scrollCharacter; }
-    const std::vector<std::unique_ptr<TGCharacter>>& GetCharacters() const {
+    const std::vector<std::unique_ptr<TGCharacter>>& GetCharacters() const override {
         return m_characters;
     }
     // Null for an empty handle or a character without a runtime object.
@@ -58,7 +59,7 @@ public:
     void ShowDialog(const TQuorvellanObject& dialog);
     void HideDialog();
     bool IsIdle() const;
-    bool IsReloading() const { return m_reloading; }
+    bool IsReloading() const override { return m_reloading; }
     const std::string& GetGameFile() const { return m_gameFile; }
 
     // The first loading step, before the window exists: the game object and the tables of
@@ -86,8 +87,19 @@ public:
     void LayoutInterfaces();
     // Input.
     void BuildKeyActions();
-    void ResetInteraction();
-    void RefreshHover();
+    void ResetInteraction() override;
+    void RefreshHover() override;
+
+    // What the screen objects ask of the game control.
+    TQuorvellanObject GetGameObject() const override;
+    TObjectEvent* GetObjectEvent() override { return TMasterControl::GetObjectEvent(); }
+    std::vector<TGInterface*> GetActiveInterfaces() const override {
+        return TMasterControl::GetActiveInterfaces();
+    }
+    void SetDraggedItem(const TQuorvellanObject& item) override;
+    void RemoveObjectText(TManagedObject& owner) override;
+    bool ListSavegameIndices(std::vector<int>& numbers) override;
+    void ForgetManagedObject(TManagedObject& object) override;
 
     // The pan of a walking sound at x with the scene scrolled to scrollX: -100 at the left
     // edge of the view, 100 at the right. 0 for a view without width.

@@ -20,7 +20,7 @@
 #include "model/table_classes/tt_text.h"
 #include "model/xml/xml_file_reader.h"
 #include "platform/user_directories.h"
-#include "scene/scene/scene_action_areas.h"
+#include "scene/action_areas/scene_action_areas.h"
 #include "scene/interfaces/g_interface.h"
 #include "scene/actions/running_actions.h"
 #include "script/lua_state/scripting.h"
@@ -186,7 +186,7 @@ void TGameControl::AddCursors() {
 bool TGameControl::InitRuntime() {
     TQuorvellanObject game = GetGame()->GetGameObject();
     TQuorvellanObject firstScene = game.GetLink(GameFirstScene);
-    m_scene.SetDataObject(firstScene);
+    m_scene.Attach(&firstScene);
     game.SetLink(GameCurrentScene, firstScene, true);
     game.SetBool(GameScrollCenterCharacter, true, eWriteQuiet);
     game.SetBool(GameScrollTo, false, eWriteQuiet);
@@ -196,7 +196,7 @@ bool TGameControl::InitRuntime() {
     SetMainControl(&m_scene);
     m_currentCharacter = nullptr;
     m_hoverPosition = {-1, -1};
-    BuildSceneActionAreas();
+    BuildSceneActionAreas(*GetGame());
     if (!CreateCharacters()) return false;
     CreateInterfaces();
     BuildCharacterInterfaces();

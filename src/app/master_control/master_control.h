@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_control/object_event.h"
+#include "scene/interaction/object_event.h"
 #include "app/master_control/loading_screen_info.h"
 #include "base/geometry.h"
 #include "base/signal_slot.h"

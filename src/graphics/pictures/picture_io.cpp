@@ -84,7 +84,16 @@ bool TPictureIO::Load(const TSprite& sprite, int mode) {
     if (&sprite != this) Assign(sprite);
     if (m_loadFailed || IsEmpty()) return false;
     TGraphicsInterface* renderer = TGraphicsInterface::Instance();
-    if (GetBuffer().empty() && renderer) SetBuffer(renderer->GetLoadBuffer());
+    // Only pixels dropped as soon as their graphics exist may lie in the renderer's shared
+    // buffer: the next picture loaded on the main thread overwrites it. Pixels that are kept
+    // get memory of their own (a loader thread sets its own buffer before loading).
+    if (renderer && mode != eLoadGraphics &&
+        GetBuffer().data() == renderer->GetLoadBuffer().data()) {
+        SetBuffer({});
+    }
+    if (GetBuffer().empty() && renderer && mode == eLoadGraphics) {
+        SetBuffer(renderer->GetLoadBuffer());
+    }
     bool loaded;
     if (mode == eLoadPixelsOnly) {
         loaded = ReadImage();

@@ -1,4 +1,4 @@
-#include "running_actions.h"
+#include "scene/actions/running_actions.h"
 
 TGAction* StartAction(const TQuorvellanObject&) { return nullptr; }
 

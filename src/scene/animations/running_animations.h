@@ -4,9 +4,11 @@
 
 class TAnimationOwner;
 class TGAnimation;
+class TManagedObject;
 
-// The running-animation list, as far as the game control and its cursor call it. The list
-// does not play animations yet: nothing is added, so there is nothing to step or delete.
+// The running-animation list, as far as the game control and the screen objects call it.
+// The list does not play animations yet: nothing is added, so there is nothing to step or
+// delete.
 
 // The running instance of the data animation shown by the owner; null when none is made.
 TGAnimation* AddRunningAnimation(const TQuorvellanObject& dataAnimation, TAnimationOwner* owner,
@@ -16,3 +18,5 @@ void ReleaseAnimationOwner(TGAnimation* animation, TAnimationOwner* owner);
 void PreloadAnimation(const TQuorvellanObject& dataAnimation);
 void UpdateRunningAnimations();
 void DeleteRunningAnimations();
+// A rebuilt screen object gets back the running instances its data object owns.
+void ReattachRunningAnimations(TManagedObject& object);

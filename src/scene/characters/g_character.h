@@ -3,14 +3,18 @@
 #include <string>
 
 #include "base/geometry.h"
-#include "model/table_classes/tt_character.h"
+#include "scene/managed_object/managed_object.h"
 
-// The runtime object of a character. Only what the game control calls is here so far: it is
-// never placed on a scene, so it neither walks nor plays sounds or animations.
-class TGCharacter : public TTCharacter {
+class TTButton;
+
+// The runtime object of a character: a screen object ordered by the y of its feet. Only
+// what the game control and the scene call is here so far: it is never placed on a scene,
+// so it neither walks nor speaks, plays sounds or animations.
+class TGCharacter : public TManagedObject {
 public:
-    explicit TGCharacter(const TQuorvellanObject& character) : TTCharacter(character) {}
-    virtual ~TGCharacter() = default;
+    explicit TGCharacter(const TQuorvellanObject& character) : TManagedObject(character) {}
+
+    int32_t GetOrder() const override { return m_position.y; }
 
     // Outfit animations, comment set, walking sound and timers.
     void Initialize() {}
@@ -19,9 +23,17 @@ public:
     void UpdateWalking() {}
     void UpdateFollow() {}
     void FinishWalking() {}
+    void StopWalking(bool) {}
     void UpdateRandomAnimation() {}
     void ResetRandomAnimationTimer() {}
-    TPoint GetPosition() const { return {}; }
+    void SayComment(const TTButton&) {}
+    void StartWalkingSound() {}
+    void StopWalkingSound() {}
+    void BuildScaleTable(int) {}
+    void PreloadOutfitAnimations() {}
+    void UnloadOutfitAnimations() {}
+    void UpdateIdleAnimation() {}
+    void PlayStandingAnimation() {}
     int GetScalePercent() const { return 100; }
     bool IsWalkingSoundPlaying() const { return false; }
     const std::string& GetWalkingSound() const { return m_walkingSound; }

@@ -1,18 +1,23 @@
 #pragma once
 
 #include "base/geometry.h"
-#include "model/table_classes/tt_scene.h"
+#include "scene/objects/m_object.h"
 
-// The runtime object of an item. Only what the cursor calls is here so far: it draws
-// nothing yet.
-class TGItem : public TTObject {
+// An object shown in an inventory interface or hanging on the cursor, always drawn centred
+// on its drag position. Clicked with a combined or give command, or dragged, it becomes the
+// item in use.
+class TGItem : public TMObject {
 public:
-    explicit TGItem(const TQuorvellanObject& item) : TTObject(item) {}
-    virtual ~TGItem() = default;
+    // Interfaces show the item's animation at once, the cursor does not.
+    TGItem(const TQuorvellanObject& item, bool animationOnShow);
+
+    void Draw() override;
+    void BeforeObjectEvent(TObjectEvent* event) override;
+    void OnNoAction(TObjectEvent* event, TObjectEventResult& result) override;
+    void RestartAnimation();
 
     void SetDragPosition(TPoint position) { m_dragPosition = position; }
     TPoint GetDragPosition() const { return m_dragPosition; }
-    void Draw() {}
 
 private:
     TPoint m_dragPosition;

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "graphics/paint/paint_control.h"
-#include "model/table_classes/tt_scene.h"
+#include "base/event_handler_interface.h"
+#include "scene/scene/g_scene.h"
 
-// The one scene object of the game: a handle onto the shown scene and the paint control that
-// draws it. Only what the game control calls is here so far; it shows no scene yet, so it
-// draws nothing, is never a menu and never fades.
-class THScene : public TPaintControl, public TTScene {
+// The one scene object of the game: it watches the fields of the scene it shows.
+class THScene : public TGScene, public TEventHandlerInterface {
 public:
     THScene() = default;
+    ~THScene() override;
 
-    void SetDataObject(const TQuorvellanObject& scene) { Attach(&scene); }
-    // Shows the scene with the fade mode.
-    void ShowScene(const TQuorvellanObject&, int) {}
-    bool IsMenu() const { return false; }
-    bool IsFaded() const { return false; }
-    void UpdateDrawOrder() {}
-    void UpdateSnoopFade() {}
+    void ShowScene(const TQuorvellanObject& scene, int fadeMode) override;
+    void OnFieldChanged(int eventKind, int fieldId,
+                        const TQuorvellanObject* previousTarget) override;
 };

@@ -2,6 +2,8 @@
 
 #include "model/core/quorvellan_object.h"
 
+class TManagedObject;
+
 // A shown text. Only what the game control calls is here so far: texts are not shown yet,
 // so a text is never active and draws nothing.
 class THText : public TQuorvellanObject {
@@ -11,5 +13,9 @@ public:
 
     bool IsActive() const { return false; }
     void Stop() {}
+    // Moves the text's display time on.
+    void UpdateTiming() {}
     void Draw(float) {}
+    // The screen object an object text is attached to; null for other texts.
+    const TManagedObject* GetOwner() const { return nullptr; }
 };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/cursor_control/cursor_control.h"
-#include "app/game_control/object_event.h"
+#include "scene/interaction/object_event.h"
 #include "model/schema/game_schema_names.h"
 #include "support/game_test_database.h"
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <vector>
+
+// The savegame files in the savegame directory, "savegame" followed by the slot number.
+namespace SavegameDirectory {
+
+// True when the directory opens and holds an entry named "savegame*.*".
+bool AnySavegameExists();
+// The slot numbers of the savegame files, ascending (duplicates stay); bookmarks are not
+// listed. False when there are none.
+bool ListSavegameIndices(std::vector<int>& numbers);
+
+}  // namespace SavegameDirectory

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "model/core/quorvellan_object.h"
+
+class TGCharacter;
+class TGInterface;
+class TManagedObject;
+class TObjectEvent;
+
+// What the scene runtime asks of the game control, which lives above it: the one game
+// control of the run implements it and installs itself for as long as it lives. Screen
+// objects reach the interaction state, the runtime characters, the shown interfaces, the
+// cursor and the object texts only through it.
+class TGameControlInterface {
+public:
+    virtual ~TGameControlInterface() = default;
+
+    // Null before the game control is made and once its end has begun.
+    static TGameControlInterface* Instance();
+    static void SetInstance(TGameControlInterface* control);
+
+    virtual TQuorvellanObject GetGameObject() const = 0;
+    virtual TObjectEvent* GetObjectEvent() = 0;
+    virtual const std::vector<std::unique_ptr<TGCharacter>>& GetCharacters() const = 0;
+    virtual std::vector<TGInterface*> GetActiveInterfaces() const = 0;
+    virtual bool IsReloading() const = 0;
+    virtual void ResetInteraction() = 0;
+    // Repeats the mouse-move handling at the last hover position.
+    virtual void RefreshHover() = 0;
+    // Hangs the item on the cursor.
+    virtual void SetDraggedItem(const TQuorvellanObject& item) = 0;
+    // Removes the object text attached to the screen object.
+    virtual void RemoveObjectText(TManagedObject& owner) = 0;
+    // The slot numbers of the savegame files, ascending; false when there are none.
+    virtual bool ListSavegameIndices(std::vector<int>& numbers) = 0;
+    // A screen object that goes is no longer current, saved or listed anywhere.
+    virtual void ForgetManagedObject(TManagedObject& object) = 0;
+};

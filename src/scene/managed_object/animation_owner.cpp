@@ -1,0 +1,8 @@
+#include "scene/managed_object/animation_owner.h"
+
+#include "scene/animations/g_animation.h"
+
+TAnimationOwner::~TAnimationOwner() {
+    const std::vector<TGAnimation*> listedBy = m_listedBy;
+    for (TGAnimation* animation : listedBy) animation->RemoveOwner(this);
+}

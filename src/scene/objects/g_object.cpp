@@ -1,0 +1,92 @@
+#include "scene/objects/g_object.h"
+#include <utility>
+
+#include "model/schema/game_schema_names.h"
+#include "model/table_classes/tt_condition.h"
+#include "scene/characters/g_character.h"
+#include "scene/animations/g_animation.h"
+#include "scene/animations/running_animations.h"
+#include "scene/scene/g_scene.h"
+
+TGObject::TGObject(const TQuorvellanObject& data, TGScene& scene)
+    : TMObject(data, true), m_scene(scene) {
+    std::vector<TPoint> points;
+    GetPoints(ObjectPolygon, points);
+    SetPolygon(points);
+    m_noApproach = false;
+    m_noDefaultReaction = false;
+    m_position = GetPoint(ObjectPosition);
+    m_order = GetInt(ObjectCenter);
+    TakeScrollFactors(GetInt(ObjectScrollFactorX), GetInt(ObjectScrollFactorY));
+    SetActive(IsShownByCondition());
+}
+
+TGObject::~TGObject() { ShowSnoopAnimation(false); }
+
+bool TGObject::IsShownByCondition() const {
+    return TTCondition(GetLink(ObjectCondition)).Evaluate() != GetBool(ObjectConditionNegate);
+}
+
+void TGObject::TakeScrollFactors(int x, int y) {
+    m_hasScrollFactor = !(x == 100 && y == 100);
+    m_scrollFactorX = x - 100;
+    m_scrollFactorY = y - 100;
+    m_objectPicture.SetScrollFactor(m_scrollFactorX, m_scrollFactorY);
+}
+
+TPoint TGObject::ScrollShift() const {
+    const TPoint scroll = m_scene.GetScrollPosition();
+    return {scroll.x * m_scrollFactorX / 100, scroll.y * m_scrollFactorY / 100};
+}
+
+bool TGObject::HitTest(TPoint point, const TSceneHitTestFilter& filter) {
+    if (!filter.objects) return false;
+    if (!m_hasScrollFactor) return ContainsPoint(point);
+    const TPoint shift = ScrollShift();
+    return ContainsPoint({point.x + shift.x, point.y + shift.y});
+}
+
+bool TGObject::IsWalkable() { return GetBool(ObjectIsWalkable); }
+
+void TGObject::TurnCharacter(TGCharacter& character) {
+    const int32_t direction = GetInt(ObjectDirection);
+    if (direction != -1) character.SetInt(CharacterDirection, direction, eWriteSet);
+}
+
+void TGObject::SetActive(bool active) {
+    if (active == m_active) return;
+    TMObject::SetActive(active);
+    if (m_currentAnimation && m_hasScrollFactor) {
+        m_currentAnimation->SetScrollFactor(m_scrollFactorX, m_scrollFactorY);
+    }
+}
+
+void TGObject::Draw() {
+    m_tint = m_scene.GetBrightnessTint();
+    TManagedObject::Draw();
+    if (!m_active || !m_snoopAnimation || !m_snoopAnimation->GetCurrentPicture()) return;
+    TPoint position = GetPoint(ObjectSnoopAnimationPos);
+    if (m_hasScrollFactor) {
+        const TPoint shift = ScrollShift();
+        position = {position.x - shift.x, position.y - shift.y};
+    }
+    m_snoopAnimation->SetPosition(position);
+    m_snoopAnimation->Draw(m_scene.GetSnoopValue(), -1, -1);
+}
+
+void TGObject::ShowSnoopAnimation(bool show) {
+    if (!show) {
+        if (m_snoopAnimation) ReleaseAnimationOwner(std::exchange(m_snoopAnimation, nullptr), this);
+        return;
+    }
+    const TQuorvellanObject animation = GetLink(ObjectSnoopAnimation);
+    if (animation.IsEmpty() || m_snoopAnimation) return;
+    m_snoopAnimation = AddRunningAnimation(animation, this, false, 100);
+    if (m_snoopAnimation) m_snoopAnimation->AddOwner(this);
+}
+
+// The same animation may be both the hint and the object's own: both are forgotten.
+void TGObject::OnAnimationRemoved(TGAnimation* animation) {
+    if (m_snoopAnimation == animation) m_snoopAnimation = nullptr;
+    TMObject::OnAnimationRemoved(animation);
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "graphics/paint/paint_control.h"
+#include "graphics/pictures/picture_io.h"
+#include "model/core/stop_watch.h"
+#include "model/table_classes/tt_scene.h"
+#include "scene/managed_object/managed_object.h"
+
+class TGCharacter;
+class THObject;
+class TMSavegame;
+class TMSavegameArea;
+
+// The painting control of the shown scene: its background with the brightness tint or light
+// map, its scene objects, the characters standing on it, the savegame slots of a menu
+// scene and the snoop display. It owns the runtime objects of the scene's objects and slots
+// and keeps the draw list, which decides the drawing order and, backwards, the hit-test
+// order.
+class TGScene : public TPaintControl, public TTScene {
+public:
+    TGScene();
+    ~TGScene() override;
+
+    void Draw() override;
+    // Re-targets the scene and sets it up: background, light map, view and object lists.
+    virtual void ShowScene(const TQuorvellanObject& scene, int fadeMode);
+
+    TManagedObject* FindObjectAt(TPoint screen);
+    TManagedObject* FindManagedObject(const TQuorvellanObject& data) const;
+    const std::vector<TGCharacter*>& GetCharacters() const { return m_characters; }
+    const std::vector<TManagedObject*>& GetDrawList() const { return m_drawList; }
+    const std::vector<THObject*>& GetObjects() const { return m_objects; }
+    const std::vector<THObject*>& GetKeptObjects() const { return m_keptObjects; }
+    void SetPendingScrollPosition(TPoint position) { m_pendingScroll = position; }
+    bool IsFaded() const { return m_faded; }
+    bool IsMenu() const { return m_menuShown; }
+    float GetSnoopValue() const { return m_snoopValue; }
+    int GetSnoopState() const { return m_snoopState; }
+    float GetBrightness() const { return m_brightness; }
+    // -1 at full brightness, else the grey of the brightness with the top byte set.
+    TTint GetBrightnessTint() const;
+    void GetSaveState(TQuorvellanObject& scene, TPoint& scroll) const;
+    TTint GetLightAt(TPoint point) const;
+    const TPictureIO& GetBackground() const { return m_background; }
+
+    void UpdateDrawOrder();
+    void UpdateCharacters();
+    void BuildObjectLists();
+    void ReleaseOldObjects();
+    // Kind 0 keeps objects and characters, 1 objects, 2 characters, for count rebuilds.
+    void KeepLoaded(int kind, int count);
+    void SetSnoopMode(bool on, int durationMs);
+    void UpdateSnoopFade();
+
+    TMSavegame* GetSavegameAt(TPoint point) const;
+    void SelectSavegameAt(TPoint point);
+    TMSavegame* GetSelectedSavegame(bool create);
+    void DeleteSelectedSavegame();
+    void ScrollSavegames(bool backwards);
+    const std::vector<std::unique_ptr<TMSavegame>>& GetSavegames() const { return m_savegames; }
+    int GetSavegameScrollOffset() const { return m_savegameScrollOffset; }
+    int GetSelectedSavegameIndex() const { return m_selectedSavegame; }
+
+    // A screen object that goes leaves the draw list and the character list.
+    void ForgetObject(const TManagedObject* object);
+
+protected:
+    void SetUpScene();
+    void LoadLightMap();
+    // The percent, clamped to 0..100.
+    void SetBrightnessPercent(int percent);
+
+private:
+    void DeleteObject(THObject* object);
+    bool IsKept(const THObject* object) const;
+    void BuildSavegameList();
+    void UpdateSavegameVisibility();
+    int SavegameScrollStep() const;
+    template <typename TAction>
+    void ForAreaAt(TPoint point, TAction action) const;
+
+    float m_brightness = 1.0f;
+    TPictureIO m_background;
+    TPictureIO m_lightMap;
+    float m_lightMapScaleX = 1.0f;
+    float m_lightMapScaleY = 1.0f;
+    TPoint m_pendingScroll{-1, -1};
+    bool m_menuShown = true;
+    TQuorvellanObject m_lastPlayableScene;
+    TPoint m_savedScroll;
+    // Every runtime object of the scene exactly once, whichever of the two lists name it.
+    std::vector<std::unique_ptr<THObject>> m_runtimeObjects;
+    std::vector<THObject*> m_objects;
+    std::vector<TGCharacter*> m_characters;
+    std::vector<TManagedObject*> m_drawList;
+    std::vector<TManagedObject*> m_sortable;
+    std::vector<THObject*> m_keptObjects;
+    std::vector<std::unique_ptr<TMSavegame>> m_savegames;
+    std::vector<std::unique_ptr<TMSavegameArea>> m_savegameAreas;
+    int m_savegameAreaWidth = 0;
+    int m_savegameAreaHeight = 0;
+    int m_selectedSavegame = -1;
+    int m_savegameScrollOffset = 0;
+    bool m_faded = false;
+    int m_snoopState = 0;
+    float m_snoopValue = 0.0f;
+    float m_snoopStart = 0.0f;
+    float m_snoopTarget = 0.0f;
+    int32_t m_snoopDuration = 0;
+    TStopWatch m_snoopTimer;
+};

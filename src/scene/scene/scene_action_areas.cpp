@@ -1,5 +1,0 @@
-#include "scene_action_areas.h"
-
-void BuildSceneActionAreas() {}
-
-void DeleteSceneActionAreas() {}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/clock.h"
+#include "model/core/value_kind.h"
+#include "model/schema/game_schema_names.h"
+#include "scene/characters/g_character.h"
+#include "scene/game_control_interface/game_control_interface.h"
+#include "scene/interaction/object_event.h"
+#include "scene/interfaces/g_interface.h"
+#include "scene/scene/h_scene.h"
+#include "support/game_test_database.h"
+
+// The game control as the scene runtime sees it, over a game database of the test's own:
+// it owns the characters and the interaction state and records what the objects ask of it.
+class TTestGameControl : public TGameControlInterface {
+public:
+    explicit TTestGameControl(TGameTestDatabase& db) : m_db(db) { SetInstance(this); }
+    ~TTestGameControl() override { SetInstance(nullptr); }
+
+    TQuorvellanObject GetGameObject() const override { return m_db.GetGameObject(); }
+    TObjectEvent* GetObjectEvent() override { return &m_event; }
+    const std::vector<std::unique_ptr<TGCharacter>>& GetCharacters() const override {
+        return m_characters;
+    }
+    std::vector<TGInterface*> GetActiveInterfaces() const override { return {}; }
+    bool IsReloading() const override { return false; }
+    void ResetInteraction() override { ++resets; }
+    void RefreshHover() override { ++hoverRefreshes; }
+    void SetDraggedItem(const TQuorvellanObject&) override { ++draggedItems; }
+    void RemoveObjectText(TManagedObject&) override {}
+    bool ListSavegameIndices(std::vector<int>& numbers) override {
+        numbers = savegameNumbers;
+        return !numbers.empty();
+    }
+    void ForgetManagedObject(TManagedObject& object) override {
+        m_event.ForgetObject(&object);
+        if (scene) scene->ForgetObject(&object);
+    }
+
+    TGCharacter& AddCharacter(std::unique_ptr<TGCharacter> character) {
+        m_characters.push_back(std::move(character));
+        return *m_characters.back();
+    }
+    void RemoveCharacters() { m_characters.clear(); }
+
+    TGScene* scene = nullptr;
+    std::vector<int> savegameNumbers;
+    int resets = 0;
+    int hoverRefreshes = 0;
+    int draggedItems = 0;
+
+private:
+    TGameTestDatabase& m_db;
+    TObjectEvent m_event;
+    std::vector<std::unique_ptr<TGCharacter>> m_characters;
+};
+
+// A character the test places by hand.
+class TPlacedCharacter : public TGCharacter {
+public:
+    TPlacedCharacter(const TQuorvellanObject& data, TPoint position) : TGCharacter(data) {
+        m_position = position;
+    }
+};
+
+// A game with one scene whose objects the test adds, shown by a scene of its own.
+class TSceneFixture {
+public:
+    TSceneFixture() : m_control(m_db) {
+        TClock::Install(&m_clock);
+        m_sceneData = m_db.Create(eScenes, m_db.GetGameObject(), GameSceneLinks);
+        m_scene = std::make_unique<THScene>();
+        m_control.scene = m_scene.get();
+    }
+    ~TSceneFixture() {
+        m_control.scene = nullptr;
+        m_scene.reset();
+        m_control.RemoveCharacters();
+        TClock::Install(nullptr);
+    }
+
+    // An object of the scene with a square border of that size at its position.
+    TQuorvellanObject AddObject(const char* name, TPoint at, int size, int center) {
+        TQuorvellanObject object = m_db.Create(eObjects, m_sceneData, SceneObjects);
+        object.SetName(name);
+        object.SetPoint(ObjectPosition, at, eWriteQuiet);
+        object.SetInt(ObjectCenter, center, eWriteQuiet);
+        object.SetInt(ObjectVisibility, 100, eWriteQuiet);
+        object.SetInt(ObjectDestVisibility, 100, eWriteQuiet);
+        object.SetPoints(ObjectPolygon,
+                         {at, {at.x + size, at.y}, {at.x + size, at.y + size}, {at.x, at.y + size}},
+                         eWriteQuiet);
+        return object;
+    }
+
+    TQuorvellanObject AddScene() { return m_db.Create(eScenes, m_db.GetGameObject(), GameSceneLinks); }
+
+    void Show(const TQuorvellanObject& scene) { m_scene->ShowScene(scene, 0); }
+    void Show() { Show(m_sceneData); }
+
+    TGameTestDatabase& Db() { return m_db; }
+    TTestGameControl& Control() { return m_control; }
+    THScene& Scene() { return *m_scene; }
+    const TQuorvellanObject& SceneData() const { return m_sceneData; }
+    TManualClock& Clock() { return m_clock; }
+
+private:
+    TManualClock m_clock;
+    TGameTestDatabase m_db;
+    TTestGameControl m_control;
+    TQuorvellanObject m_sceneData;
+    std::unique_ptr<THScene> m_scene;
+};
