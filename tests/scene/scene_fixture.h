@@ -22,6 +22,7 @@ public:
 
     TQuorvellanObject GetGameObject() const override { return m_db.GetGameObject(); }
     TObjectEvent* GetObjectEvent() override { return &m_event; }
+    TFontList* GetFontList() const override { return nullptr; }
     const std::vector<std::unique_ptr<TGCharacter>>& GetCharacters() const override {
         return m_characters;
     }
@@ -30,6 +31,7 @@ public:
     void ResetInteraction() override { ++resets; }
     void RefreshHover() override { ++hoverRefreshes; }
     void SetDraggedItem(const TQuorvellanObject&) override { ++draggedItems; }
+    void DropDraggedItem() override { ++droppedItems; }
     void RemoveObjectText(TManagedObject&) override {}
     bool ListSavegameIndices(std::vector<int>& numbers) override {
         numbers = savegameNumbers;
@@ -38,6 +40,12 @@ public:
     void ForgetManagedObject(TManagedObject& object) override {
         m_event.ForgetObject(&object);
         if (scene) scene->ForgetObject(&object);
+    }
+    TManagedObject* FindManagedObject(const TQuorvellanObject& data) override {
+        return scene ? scene->FindManagedObject(data) : nullptr;
+    }
+    void LayoutInterfaces(bool atMouse, TGInterface* interface) override {
+        layouts.push_back({atMouse, interface});
     }
 
     TGCharacter& AddCharacter(std::unique_ptr<TGCharacter> character) {
@@ -51,6 +59,12 @@ public:
     int resets = 0;
     int hoverRefreshes = 0;
     int draggedItems = 0;
+    int droppedItems = 0;
+    struct TLayoutCall {
+        bool atMouse = false;
+        TGInterface* interface = nullptr;
+    };
+    std::vector<TLayoutCall> layouts;
 
 private:
     TGameTestDatabase& m_db;

@@ -7,4 +7,6 @@ public:
     void Draw() {}
     // Fits the console to the game's size.
     void SetGameSize(int, int) {}
+    // True when the console took the key; it never opens yet, so it takes none.
+    bool OnKey(int, int, int) { return false; }
 };

@@ -169,6 +169,8 @@ void TGameControl::SetDraggedItem(const TQuorvellanObject& item) {
     GetCursorControl()->SetDraggedItem(item);
 }
 
+void TGameControl::DropDraggedItem() { GetCursorControl()->DropDraggedItem(); }
+
 void TGameControl::RemoveObjectText(TManagedObject& owner) {
     m_objectTexts.remove_if([&](const auto& text) { return text->GetOwner() == &owner; });
 }
@@ -190,10 +192,14 @@ void TGameControl::DeleteAllTexts() {
     m_currentText.reset();
 }
 
+// The saved object is forgotten with its field: the field is cleared quietly, so no watcher
+// would clear the pointer, which would otherwise outlive its object and name it in the
+// action text.
 void TGameControl::ResetInteraction() {
     GetObjectEvent()->ClearCurrentObject();
     GetObjectEvent()->Reset();
     GetGame()->GetGameObject().ClearLink(GameSavedObject, false);
+    GetObjectEvent()->RestoreSavedObject();
     GetObjectEvent()->ReleaseItem(true);
     m_hoverList.clear();
 }

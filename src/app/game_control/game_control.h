@@ -80,26 +80,38 @@ public:
     void StopEdgeScrolling();
     // Shown texts.
     void UpdateTexts();
+    void DeleteCurrentText();
     void DeleteAllTexts();
-    // Interface layout.
+    // Interface layout: the shown interfaces are the current character's.
     void RefreshInterfaces();
     void BuildCharacterInterfaces();
-    void LayoutInterfaces();
+    void LayoutInterfaces(bool atMouse = false, TGInterface* interface = nullptr) override;
     // Input.
     void BuildKeyActions();
+    const std::vector<TKeyAction>& GetKeyActions() const { return m_keyActions; }
+    void HandleKeyAction(int character, int symbol, int modifiers);
+    // A click while the cursor is hidden moves the spoken text on.
+    void SkipCurrentText();
+    // True when the right-click setting consumed the click.
+    bool ApplyRightClickSetting();
     void ResetInteraction() override;
     void RefreshHover() override;
+    const std::vector<TQuorvellanObject>& GetHoverList() const { return m_hoverList; }
 
     // What the screen objects ask of the game control.
     TQuorvellanObject GetGameObject() const override;
     TObjectEvent* GetObjectEvent() override { return TMasterControl::GetObjectEvent(); }
+    TFontList* GetFontList() const override { return TMasterControl::GetFontList(); }
     std::vector<TGInterface*> GetActiveInterfaces() const override {
         return TMasterControl::GetActiveInterfaces();
     }
     void SetDraggedItem(const TQuorvellanObject& item) override;
+    void DropDraggedItem() override;
     void RemoveObjectText(TManagedObject& owner) override;
     bool ListSavegameIndices(std::vector<int>& numbers) override;
     void ForgetManagedObject(TManagedObject& object) override;
+    TManagedObject* FindManagedObject(const TQuorvellanObject& data) override;
+    TGInterface* FindInterface(const TQuorvellanObject& interface) const override;
 
     // The pan of a walking sound at x with the scene scrolled to scrollX: -100 at the left
     // edge of the view, 100 at the right. 0 for a view without width.
@@ -119,6 +131,16 @@ private:
     void CreateCharacter(const TQuorvellanObject& character);
     void CreateInterfaces();
     void RunDefinitionScripts();
+    bool AreInterfacesHidden() const;
+    void UpdateHover(TPoint position, std::vector<TQuorvellanObject>& hovered);
+    bool IsClickLocked() const;
+    // False when the click ends with its own setting.
+    bool ApplyClickSetting(int kind);
+    void WalkCurrentCharacterTo(TPoint screen);
+    const TKeyAction* FindKeyAction(int character, int symbol) const;
+    bool IsCurrentTextActive() const;
+    void PlaceInterface(TGInterface& interface, bool atMouse, const TGInterface* given,
+                        TRect& remaining);
     void LoadFonts();
     void AddCursors();
     void ChooseLanguage(const std::string& language);

@@ -1,7 +1,6 @@
 #include "app/game_control/game_control.h"
 
-// Scrolling, the shown texts and the interface layout follow the scene; they change nothing
-// yet.
+// Scrolling and the shown texts follow the scene; they change nothing yet.
 
 void TGameControl::UpdateScrolling() {}
 
@@ -12,9 +11,3 @@ void TGameControl::CenterScrollCharacter(const TQuorvellanObject&) {}
 void TGameControl::StopEdgeScrolling() {}
 
 void TGameControl::UpdateTexts() {}
-
-void TGameControl::RefreshInterfaces() {}
-
-void TGameControl::BuildCharacterInterfaces() {}
-
-void TGameControl::LayoutInterfaces() {}

@@ -21,7 +21,7 @@
 #include "model/xml/xml_file_reader.h"
 #include "platform/user_directories.h"
 #include "scene/action_areas/scene_action_areas.h"
-#include "scene/interfaces/g_interface.h"
+#include "scene/interfaces/h_interface.h"
 #include "scene/actions/running_actions.h"
 #include "script/lua_state/scripting.h"
 
@@ -256,7 +256,7 @@ void TGameControl::CreateCharacter(const TQuorvellanObject& character) {
 
 void TGameControl::CreateInterfaces() {
     TQuorvellanObjectList interfaces;
-    GetGame()->GetGameObject().GetLinks(GameInterfaces, 0, interfaces);
+    GetGame()->GetGameObject().GetLinks(GameInterfaces, 1, interfaces);
     for (size_t i = 0; i < interfaces.Count(); ++i) {
         AllInterfaces().push_back(std::make_unique<THInterface>(interfaces[i]));
     }

@@ -12,3 +12,5 @@ TGAction* StartAction(const TQuorvellanObject& action);
 void ExecuteRunningActions();
 void RemoveFinishedActions();
 void DeleteRunningActions();
+// Ends the running cutscene at once; there is none to end yet.
+inline void SkipCutscene() {}

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/geometry.h"
+#include "model/core/quorvellan_object_list.h"
+#include "model/schema/game_schema_names.h"
+#include "scene/game_control_interface/game_control_interface.h"
 #include "scene/managed_object/managed_object.h"
 
+class TGInterface;
 class TTButton;
 
 // The runtime object of a character: a screen object ordered by the y of its feet. Only
@@ -37,9 +42,23 @@ public:
     int GetScalePercent() const { return 100; }
     bool IsWalkingSoundPlaying() const { return false; }
     const std::string& GetWalkingSound() const { return m_walkingSound; }
+    // The runtime interfaces of CharacterInterfaces, in their order.
+    void UpdateInterfaces() {
+        m_interfaces.clear();
+        TGameControlInterface* control = TGameControlInterface::Instance();
+        TQuorvellanObjectList links;
+        if (!control || !GetLinks(CharacterInterfaces, 1, links)) return;
+        for (size_t i = 0; i < links.Count(); ++i) {
+            if (TGInterface* runtime = control->FindInterface(links[i])) {
+                m_interfaces.push_back(runtime);
+            }
+        }
+    }
+    std::vector<TGInterface*> GetInterfaces() const { return m_interfaces; }
 
 private:
     std::string m_walkingSound;
+    std::vector<TGInterface*> m_interfaces;
 };
 
 // The character with its field watching; the class the game control creates.

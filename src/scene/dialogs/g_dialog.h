@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/geometry.h"
 #include "model/table_classes/tt_dialog.h"
 
 // The dialog box: a handle onto the shown dialog, empty when none is shown. Only what the
@@ -12,5 +13,9 @@ public:
     void Show(const TQuorvellanObject& dialog) { Attach(&dialog); }
     void Reset() { Clear(false); }
     bool IsLineSelected() const { return false; }
+    // Selects the line under the point; no line is shown yet.
+    void OnMouseMove(TPoint) {}
+    // Chooses the selected line or scrolls; no line is shown yet.
+    void OnClick() {}
     void Draw() {}
 };

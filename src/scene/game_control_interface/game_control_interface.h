@@ -5,6 +5,7 @@
 
 #include "model/core/quorvellan_object.h"
 
+class TFontList;
 class TGCharacter;
 class TGInterface;
 class TManagedObject;
@@ -24,6 +25,8 @@ public:
 
     virtual TQuorvellanObject GetGameObject() const = 0;
     virtual TObjectEvent* GetObjectEvent() = 0;
+    // The game's fonts, with the one selected last; null before there are any.
+    virtual TFontList* GetFontList() const = 0;
     virtual const std::vector<std::unique_ptr<TGCharacter>>& GetCharacters() const = 0;
     virtual std::vector<TGInterface*> GetActiveInterfaces() const = 0;
     virtual bool IsReloading() const = 0;
@@ -32,10 +35,21 @@ public:
     virtual void RefreshHover() = 0;
     // Hangs the item on the cursor.
     virtual void SetDraggedItem(const TQuorvellanObject& item) = 0;
+    // Takes the item off the cursor.
+    virtual void DropDraggedItem() = 0;
     // Removes the object text attached to the screen object.
     virtual void RemoveObjectText(TManagedObject& owner) = 0;
     // The slot numbers of the savegame files, ascending; false when there are none.
     virtual bool ListSavegameIndices(std::vector<int>& numbers) = 0;
     // A screen object that goes is no longer current, saved or listed anywhere.
     virtual void ForgetManagedObject(TManagedObject& object) = 0;
+    // The screen object of a data object: on the scene, a character, or a button or item of
+    // a shown interface; null when there is none.
+    virtual TManagedObject* FindManagedObject(const TQuorvellanObject& data) = 0;
+    // Places the shown interfaces and the scene; a free interface that is given and atMouse
+    // goes under the mouse. Given an interface that is not shown, only the items follow the
+    // current character.
+    virtual void LayoutInterfaces(bool atMouse = false, TGInterface* interface = nullptr) = 0;
+    // The runtime interface of the interface object; null when it has none.
+    virtual TGInterface* FindInterface(const TQuorvellanObject&) const { return nullptr; }
 };

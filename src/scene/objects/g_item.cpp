@@ -4,6 +4,7 @@
 #include "model/schema/game_schema_names.h"
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/interaction/object_event.h"
+#include "scene/buttons/g_placeholder.h"
 #include "scene/interfaces/g_interface.h"
 #include "scene/animations/g_animation.h"
 
@@ -42,7 +43,7 @@ void TGItem::BeforeObjectEvent(TObjectEvent* event) {
     TGameControlInterface* control = TGameControlInterface::Instance();
     if (!control) return;
     for (TGInterface* shown : control->GetActiveInterfaces()) {
-        if (TManagedObject* button = shown->FindItemButton(*this)) {
+        if (TManagedObject* button = shown->FindItemSlot(*this)) {
             button->OnObjectEvent(event);
             return;
         }

@@ -16,6 +16,8 @@ public:
     // Moves the text's display time on.
     void UpdateTiming() {}
     void Draw(float) {}
+    // Moves on to the text's next part (a click that skips the current one).
+    void Advance() {}
     // The screen object an object text is attached to; null for other texts.
     const TManagedObject* GetOwner() const { return nullptr; }
 };
