@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/quorvellan_object.h"
+#include "model/core/stop_watch.h"
 
 class TGAction;
 
@@ -12,3 +13,15 @@ TGAction* StartAction(const TQuorvellanObject& action);
 void ExecuteRunningActions();
 void RemoveFinishedActions();
 void DeleteRunningActions();
+
+// Runs a just started action at once, as the interpreter does for scene actions (does
+// nothing yet).
+inline void ExecuteStartedAction(TGAction*) {}
+// Running actions wait while a menu is shown and go on after it (do nothing yet).
+inline void PauseRunningActions() {}
+inline void ContinueRunningActions() {}
+// The time spent in the current menu, restarted when the game enters one.
+inline TStopWatch& MenuPauseTimer() {
+    static TStopWatch timer;
+    return timer;
+}

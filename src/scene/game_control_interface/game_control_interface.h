@@ -9,6 +9,7 @@ class TGCharacter;
 class TGInterface;
 class TManagedObject;
 class TObjectEvent;
+class TSpriteGraphics;
 
 // What the scene runtime asks of the game control, which lives above it: the one game
 // control of the run implements it and installs itself for as long as it lives. Screen
@@ -38,4 +39,32 @@ public:
     virtual bool ListSavegameIndices(std::vector<int>& numbers) = 0;
     // A screen object that goes is no longer current, saved or listed anywhere.
     virtual void ForgetManagedObject(TManagedObject& object) = 0;
+
+    // What a scene change asks of the game control: the sound system, the renderer's
+    // transitions and the layers drawn over the scene. A game control without them does
+    // nothing.
+    // The current music plays on when the scene continues it or plays the same file.
+    virtual void HandOverMusic(const TQuorvellanObject&) {}
+    virtual void FinishSoundFade() {}
+    virtual void StartMusicFade(int /*fadeKind*/, int /*durationMs*/, bool /*fadeOutAll*/) {}
+    // The scene's background music, looped; without one the music stops.
+    virtual void PlaySceneMusic(const TQuorvellanObject&, bool /*fade*/) {}
+    // One transition, blocking, with the game updated and drawn as it asks; the screens
+    // are freed afterwards.
+    virtual void PlayTransition(int /*kind*/, int /*durationMs*/, std::unique_ptr<TSpriteGraphics>,
+                                std::unique_ptr<TSpriteGraphics>) {}
+    virtual void ReattachObjectTexts() {}
+    // Running actions, animations and shown texts stop while a menu is shown, and the
+    // dialog hides; after the menu all of them go on.
+    virtual void PauseForMenu() {}
+    virtual void ContinueAfterMenu() {}
+    virtual void CenterOnCurrentCharacter() {}
+    virtual void CenterScrollCharacter(const TQuorvellanObject&) {}
+    virtual void ShowSceneTexts() {}
+    virtual void LayoutInterfaces() {}
+    // A menu shows the scene's cursor, a playable scene the active command's.
+    virtual void SelectSceneCursor(const TQuorvellanObject& /*scene*/) {}
+    // The new scene into the back buffer, with the interfaces when asked and the texts.
+    virtual void DrawChangedScene(bool /*interfaces*/) {}
+    virtual void DropNextClick() {}
 };
