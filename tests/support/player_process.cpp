@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -48,32 +49,42 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     return pointers;
 }
 
-// True when the X server shows a top-level window whose name is the player's caption.
-bool PlayerWindowExists(pid_t pid) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
+// The top-level window the process opened, or None.
+Window FindPlayerWindow(Display* display, pid_t pid) {
     Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
     Window root = DefaultRootWindow(display), parent, *children = nullptr;
     unsigned count = 0;
-    bool found = false;
+    Window found = None;
     if (pidAtom != None && XQueryTree(display, root, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) {
+        for (unsigned i = 0; i < count && found == None; ++i) {
             Atom type;
             int format;
             unsigned long items, after;
             unsigned char* data = nullptr;
             if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
                                    &format, &items, &after, &data) == Success &&
-                data && items == 1) {
-                found = *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid);
+                data && items == 1 &&
+                *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid)) {
+                found = children[i];
             }
             if (data) XFree(data);
         }
     }
     if (children) XFree(children);
+    return found;
+}
+
+// True when the X server shows a top-level window of the process.
+bool PlayerWindowExists(pid_t pid) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const bool found = FindPlayerWindow(display, pid) != None;
     XCloseDisplay(display);
     return found;
 }
+
+// A failed request of a window that has just gone is no reason to end the test program.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
@@ -142,4 +153,33 @@ void TPlayerProcess::Signal(int signal) {
 std::string TPlayerProcess::StandardError() const {
     std::ifstream file(m_stderrPath);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool TPlayerProcess::GrabWindow(std::vector<uint32_t>& pixels, int& width, int& height) const {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    auto previous = XSetErrorHandler(IgnoreXError);
+    XWindowAttributes attributes;
+    XImage* image = nullptr;
+    const Window window = FindPlayerWindow(display, m_pid);
+    if (window != None && XGetWindowAttributes(display, window, &attributes) &&
+        attributes.map_state == IsViewable) {
+        image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes,
+                          ZPixmap);
+    }
+    if (image) {
+        width = image->width;
+        height = image->height;
+        pixels.resize(size_t(width) * height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                pixels[size_t(y) * width + x] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+            }
+        }
+        XDestroyImage(image);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return image != nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     // Waits for the end; false on a timeout (the player is then killed).
     bool WaitForExit(int timeoutMs);
     void Signal(int signal);
+    // The player window's pixels as 0xRRGGBB, row by row from the top; false while it has
+    // no window.
+    bool GrabWindow(std::vector<uint32_t>& pixels, int& width, int& height) const;
 
     bool Exited() const { return m_exited; }
     int ExitCode() const { return m_exitCode; }

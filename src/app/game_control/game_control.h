@@ -73,10 +73,14 @@ public:
     // False when the savegame of the slot could not be loaded.
     bool LoadSavegame(int slot);
 
-    // Scrolling of the scene.
-    void UpdateScrolling();
+    // Scrolling of the scene. True when the view moved part of the way to where it goes.
+    bool UpdateScrolling();
     void ScrollAtEdges();
-    void CenterScrollCharacter(const TQuorvellanObject& character);
+    // Starts following the character at once, when it is the one the view follows.
+    void CenterScrollCharacter(const TQuorvellanObject& character) override;
+    void CenterOnCurrentCharacter() override;
+    // The view jumps to the point a running scroll goes to.
+    void ScrollToPointNow();
     void StopEdgeScrolling();
     // Shown texts.
     void UpdateTexts();
@@ -113,6 +117,19 @@ public:
     TManagedObject* FindManagedObject(const TQuorvellanObject& data) override;
     TGInterface* FindInterface(const TQuorvellanObject& interface) const override;
 
+    // What a scene change asks of the game control.
+    void HandOverMusic(const TQuorvellanObject& scene) override;
+    void FinishSoundFade() override;
+    void StartMusicFade(int fadeKind, int durationMs, bool fadeOutAll) override;
+    void PlaySceneMusic(const TQuorvellanObject& scene, bool fade) override;
+    void PlayTransition(int kind, int durationMs, std::unique_ptr<TSpriteGraphics> oldScreen,
+                        std::unique_ptr<TSpriteGraphics> newScreen) override;
+    void PauseForMenu() override;
+    void ContinueAfterMenu() override;
+    void SelectSceneCursor(const TQuorvellanObject& scene) override;
+    void DrawChangedScene(bool interfaces) override;
+    void DropNextClick() override { TMasterControl::DropNextClick(); }
+
     // The pan of a walking sound at x with the scene scrolled to scrollX: -100 at the left
     // edge of the view, 100 at the right. 0 for a view without width.
     static int WalkingSoundPan(int x, int scrollX, int viewWidth);
@@ -126,6 +143,11 @@ protected:
     void SetScrollCharacter(TGCharacter* character) { m_scrollCharacter = character; }
 
 private:
+    float ScrollStep(TStopWatch& watch);
+    bool ScrollTowardsPoint(float step);
+    void EndScrollToPoint();
+    bool FollowScrollCharacter(float step);
+
     bool InitRuntime();
     bool CreateCharacters();
     void CreateCharacter(const TQuorvellanObject& character);
@@ -164,4 +186,7 @@ private:
     bool m_reloading = false;
     int m_spriteCacheCount = 0;
     TStopWatch m_characterSoundWatch;
+    TStopWatch m_scrollWatch;
+    TStopWatch m_edgeScrollWatch;
+    bool m_warnedScrollSpeed = false;
 };

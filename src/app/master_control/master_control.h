@@ -90,6 +90,7 @@ protected:
     void SetGame(TQuorvellanGame* game) { m_game = game; }
     void SetGameSize(int width, int height);
     void SetMainControl(TPaintControl* control) { m_mainControl = control; }
+    void SetMouseAtEdge(bool atEdge) { m_mouseAtEdge = atEdge; }
     void DeleteLoadingControl();
     std::vector<std::unique_ptr<TGInterface>>& AllInterfaces() { return m_allInterfaces; }
     std::vector<TGInterface*>& ActiveInterfaces() { return m_activeInterfaces; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/quorvellan_object.h"
+#include "model/core/stop_watch.h"
 
 class TGAction;
 
@@ -14,3 +15,15 @@ void RemoveFinishedActions();
 void DeleteRunningActions();
 // Ends the running cutscene at once; there is none to end yet.
 inline void SkipCutscene() {}
+
+// Runs a just started action at once, as the interpreter does for scene actions (does
+// nothing yet).
+inline void ExecuteStartedAction(TGAction*) {}
+// Running actions wait while a menu is shown and go on after it (do nothing yet).
+inline void PauseRunningActions() {}
+inline void ContinueRunningActions() {}
+// The time spent in the current menu, restarted when the game enters one.
+inline TStopWatch& MenuPauseTimer() {
+    static TStopWatch timer;
+    return timer;
+}

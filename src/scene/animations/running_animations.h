@@ -20,3 +20,6 @@ void UpdateRunningAnimations();
 void DeleteRunningAnimations();
 // A rebuilt screen object gets back the running instances its data object owns.
 void ReattachRunningAnimations(TManagedObject& object);
+// Running animations stand still while a menu is shown and go on after it (do nothing yet).
+inline void StopRunningAnimations() {}
+inline void ContinueRunningAnimations() {}

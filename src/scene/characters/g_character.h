@@ -31,6 +31,8 @@ public:
     void StopWalking(bool) {}
     void UpdateRandomAnimation() {}
     void ResetRandomAnimationTimer() {}
+    // Moves the character's timers on by the time spent in a menu (does nothing yet).
+    void ResumeTimers() {}
     void SayComment(const TTButton&) {}
     void StartWalkingSound() {}
     void StopWalkingSound() {}
@@ -40,6 +42,10 @@ public:
     void UpdateIdleAnimation() {}
     void PlayStandingAnimation() {}
     int GetScalePercent() const { return 100; }
+    // Where the character's picture is drawn in the scene; empty while it shows none.
+    TRect GetImageRect() const { return {}; }
+    // Neither idle nor standing (never yet: it does not move).
+    bool IsBusy() const { return false; }
     bool IsWalkingSoundPlaying() const { return false; }
     const std::string& GetWalkingSound() const { return m_walkingSound; }
     // The runtime interfaces of CharacterInterfaces, in their order.

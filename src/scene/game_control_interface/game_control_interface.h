@@ -10,6 +10,7 @@ class TGCharacter;
 class TGInterface;
 class TManagedObject;
 class TObjectEvent;
+class TSpriteGraphics;
 
 // What the scene runtime asks of the game control, which lives above it: the one game
 // control of the run implements it and installs itself for as long as it lives. Screen
@@ -52,4 +53,31 @@ public:
     virtual void LayoutInterfaces(bool atMouse = false, TGInterface* interface = nullptr) = 0;
     // The runtime interface of the interface object; null when it has none.
     virtual TGInterface* FindInterface(const TQuorvellanObject&) const { return nullptr; }
+
+    // What a scene change asks of the game control: the sound system, the renderer's
+    // transitions and the layers drawn over the scene. A game control without them does
+    // nothing.
+    // The current music plays on when the scene continues it or plays the same file.
+    virtual void HandOverMusic(const TQuorvellanObject&) {}
+    virtual void FinishSoundFade() {}
+    virtual void StartMusicFade(int /*fadeKind*/, int /*durationMs*/, bool /*fadeOutAll*/) {}
+    // The scene's background music, looped; without one the music stops.
+    virtual void PlaySceneMusic(const TQuorvellanObject&, bool /*fade*/) {}
+    // One transition, blocking, with the game updated and drawn as it asks; the screens
+    // are freed afterwards.
+    virtual void PlayTransition(int /*kind*/, int /*durationMs*/, std::unique_ptr<TSpriteGraphics>,
+                                std::unique_ptr<TSpriteGraphics>) {}
+    virtual void ReattachObjectTexts() {}
+    // Running actions, animations and shown texts stop while a menu is shown, and the
+    // dialog hides; after the menu all of them go on.
+    virtual void PauseForMenu() {}
+    virtual void ContinueAfterMenu() {}
+    virtual void CenterOnCurrentCharacter() {}
+    virtual void CenterScrollCharacter(const TQuorvellanObject&) {}
+    virtual void ShowSceneTexts() {}
+    // A menu shows the scene's cursor, a playable scene the active command's.
+    virtual void SelectSceneCursor(const TQuorvellanObject& /*scene*/) {}
+    // The new scene into the back buffer, with the interfaces when asked and the texts.
+    virtual void DrawChangedScene(bool /*interfaces*/) {}
+    virtual void DropNextClick() {}
 };

@@ -48,33 +48,6 @@ void TGScene::SetBrightnessPercent(int percent) {
     m_brightness = float(std::clamp(percent, 0, 100)) / 100.0f;
 }
 
-void TGScene::ShowScene(const TQuorvellanObject& scene, int) {
-    if (scene.IsEmpty()) return;
-    Attach(&scene);
-    GameObjectOf(scene).SetLink(GameCurrentScene, scene, false);
-    SetUpScene();
-    BuildObjectLists();
-}
-
-void TGScene::SetUpScene() {
-    if (!m_menuShown) m_savedScroll = GetScrollPosition();
-    m_background.ReleaseGraphics();
-    m_background.Assign(GetSprite(SceneSprite));
-    m_background.EnsureLoaded(false);
-    LoadLightMap();
-    SetBrightnessPercent(GetInt(SceneBrightness));
-    const TPoint gameSize = GameObjectOf(*this).GetPoint(GameWindowResolution);
-    SetViewSize(gameSize.x, gameSize.y);
-    SetScrollArea(GetRect(SceneScrollableArea), m_background.GetWidth(),
-                  m_background.GetHeight());
-    SetScrollable(GetBool(SceneScrollOnEdges));
-    m_menuShown = GetBool(SceneIsMenu);
-    if (!m_menuShown) m_lastPlayableScene = *this;
-    if (m_pendingScroll != TPoint{-1, -1}) {
-        SetScrollPosition(std::exchange(m_pendingScroll, TPoint{-1, -1}));
-    }
-}
-
 // The light map keeps its pixels in memory of its own: they are read long after loading.
 void TGScene::LoadLightMap() {
     m_lightMap.Release();

@@ -13,6 +13,7 @@ class TGCharacter;
 class THObject;
 class TMSavegame;
 class TMSavegameArea;
+class TSpriteGraphics;
 
 // The painting control of the shown scene: its background with the brightness tint or light
 // map, its scene objects, the characters standing on it, the savegame slots of a menu
@@ -25,8 +26,26 @@ public:
     ~TGScene() override;
 
     void Draw() override;
-    // Re-targets the scene and sets it up: background, light map, view and object lists.
+    // The scene changes: with a fade mode other than 0 through the game's transition. An
+    // empty scene changes nothing.
     virtual void ShowScene(const TQuorvellanObject& scene, int fadeMode);
+    // An empty character is the current one; it is placed at the point with the direction.
+    virtual void ShowSceneWithCharacter(const TQuorvellanObject& scene,
+                                        const TQuorvellanObject& character, TPoint point,
+                                        int direction, int fadeMode);
+    // The object's scene, the character at the object; direction -1 faces away from the
+    // object's own direction, when it has one.
+    virtual void ShowSceneAtObject(const TQuorvellanObject& object,
+                                   const TQuorvellanObject& character, int direction,
+                                   int fadeMode);
+    // True while a scene change runs.
+    bool IsChanging() const { return m_changing; }
+
+    // A character onto the object's position (and scene), or onto a scene at a point.
+    void SetCharacterToObject(TGCharacter& character, const TQuorvellanObject& object,
+                              int direction);
+    void SetCharacterToScene(TGCharacter& character, const TQuorvellanObject& scene,
+                             TPoint point);
 
     TManagedObject* FindObjectAt(TPoint screen);
     TManagedObject* FindManagedObject(const TQuorvellanObject& data) const;
@@ -68,12 +87,34 @@ public:
     void ForgetObject(const TManagedObject* object);
 
 protected:
+    // The scene object shows another scene data object from now on.
+    virtual void Retarget(const TQuorvellanObject& scene);
     void SetUpScene();
+    // The scene's scroll area within its background; settingUp falls back to the whole
+    // background when the area is refused.
+    void ApplyScrollableArea(bool settingUp);
     void LoadLightMap();
     // The percent, clamped to 0..100.
     void SetBrightnessPercent(int percent);
 
 private:
+    struct TChange {
+        bool fade = false;
+        TQuorvellanObject scene;
+        TQuorvellanObject character;
+        TPoint point;
+        int direction = -1;
+    };
+    void ChangeScene(const TChange& change);
+    void RunChange(const TChange& change);
+    void TransitionOut(int effect, int delay, std::unique_ptr<TSpriteGraphics>& oldScreen);
+    void TransitionIn(int effect, int delay, bool transitions,
+                      std::unique_ptr<TSpriteGraphics> oldScreen);
+    void StartSceneActions(int executionType) const;
+    void EnterMenu();
+    void LeaveMenu();
+    void PlaceCharacter(TGCharacter& character, const TQuorvellanObject& scene, TPoint point,
+                        int direction);
     void DeleteObject(THObject* object);
     bool IsKept(const THObject* object) const;
     void BuildSavegameList();
@@ -105,6 +146,11 @@ private:
     int m_selectedSavegame = -1;
     int m_savegameScrollOffset = 0;
     bool m_faded = false;
+    bool m_changing = false;
+    // Changes asked for while one runs (by its end or beginning actions), run after it.
+    std::vector<TChange> m_queuedChanges;
+    // No scene was set up yet: the first one enters a menu or nothing, but leaves none.
+    bool m_firstSetUp = true;
     int m_snoopState = 0;
     float m_snoopValue = 0.0f;
     float m_snoopStart = 0.0f;

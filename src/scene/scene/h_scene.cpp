@@ -7,11 +7,10 @@
 
 THScene::~THScene() { RemoveListener(this); }
 
-void THScene::ShowScene(const TQuorvellanObject& scene, int fadeMode) {
-    if (scene.IsEmpty()) return;
+void THScene::Retarget(const TQuorvellanObject& scene) {
     if (!IsEmpty()) RemoveListener(this);
     TQuorvellanObject(scene).AddListener(this, eEventFieldChanged);
-    TGScene::ShowScene(scene, fadeMode);
+    TGScene::Retarget(scene);
 }
 
 void THScene::OnFieldChanged(int, int fieldId, const TQuorvellanObject*) {
@@ -23,8 +22,7 @@ void THScene::OnFieldChanged(int, int fieldId, const TQuorvellanObject*) {
             LoadLightMap();
             break;
         case SceneScrollableArea:
-            SetScrollArea(GetRect(SceneScrollableArea), GetBackground().GetWidth(),
-                          GetBackground().GetHeight());
+            ApplyScrollableArea(false);
             break;
         case SceneBrightness: {
             const int32_t value = GetInt(SceneBrightness);

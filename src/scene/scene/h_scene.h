@@ -9,7 +9,10 @@ public:
     THScene() = default;
     ~THScene() override;
 
-    void ShowScene(const TQuorvellanObject& scene, int fadeMode) override;
     void OnFieldChanged(int eventKind, int fieldId,
                         const TQuorvellanObject* previousTarget) override;
+
+protected:
+    // The field watching moves with the scene shown.
+    void Retarget(const TQuorvellanObject& scene) override;
 };

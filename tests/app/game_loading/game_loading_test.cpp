@@ -123,9 +123,12 @@ TEST_F(GameLoadingTest, LoadingMusicPlaysAsMusicUntilTheGameIsInitialised) {
               (std::vector<std::string>{
                   "Play sfx/loading.wav volume=100 pan=0 loop=1 keep=0 fadeIn=0 kind=0",
                   "Stop sfx/loading.wav"}));
+    // The first scene has no music of its own: the music ends with the game's fade in.
     m_game.Control().StartGame();
     m_game.Control().Update();
-    EXPECT_EQ(sound.TakeCalls(), (std::vector<std::string>{"ReleaseAll", "UpdateFade 0"}));
+    EXPECT_EQ(sound.TakeCalls(),
+              (std::vector<std::string>{"ReleaseAll", "FinishFade", "FadeOut sfx/loading.wav",
+                                        "StartFade 1 300 0", "FinishFade", "UpdateFade 0"}));
 }
 
 class CompiledGameTest : public GameLoadingTest,
