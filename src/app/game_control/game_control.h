@@ -58,7 +58,7 @@ public:
     TGDialog GetDialog() const { return m_dialog; }
     void ShowDialog(const TQuorvellanObject& dialog);
     void HideDialog();
-    bool IsIdle() const;
+    bool IsIdle() const override;
     bool IsReloading() const override { return m_reloading; }
     const std::string& GetGameFile() const { return m_gameFile; }
 
@@ -87,7 +87,7 @@ public:
     void DeleteCurrentText();
     void DeleteAllTexts();
     // Interface layout: the shown interfaces are the current character's.
-    void RefreshInterfaces();
+    void RefreshInterfaces() override;
     void BuildCharacterInterfaces();
     void LayoutInterfaces(bool atMouse = false, TGInterface* interface = nullptr) override;
     // Input.
@@ -116,6 +116,10 @@ public:
     void ForgetManagedObject(TManagedObject& object) override;
     TManagedObject* FindManagedObject(const TQuorvellanObject& data) override;
     TGInterface* FindInterface(const TQuorvellanObject& interface) const override;
+    TGScene* GetShownScene() override { return &m_scene; }
+    TSoundInterface* GetSoundInterface() const override {
+        return TMasterControl::GetSoundInterface();
+    }
 
     // What a scene change asks of the game control.
     void HandOverMusic(const TQuorvellanObject& scene) override;

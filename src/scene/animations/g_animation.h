@@ -29,7 +29,8 @@ public:
     bool HasOwner(const TAnimationOwner* owner) const;
     const std::vector<TAnimationOwner*>& GetOwners() const { return m_owners; }
 
-    void SetPosition(TPoint position) { m_position = position; }
+    // The scale percent sizes the frames (not yet: nothing is drawn).
+    void SetPosition(TPoint position, int = 100) { m_position = position; }
     TPoint GetPosition() const { return m_position; }
     TPictureIO* GetCurrentPicture() const { return nullptr; }
     bool HasModel() const { return false; }

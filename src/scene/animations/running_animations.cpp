@@ -12,6 +12,8 @@ void ReleaseAnimationOwner(TGAnimation* animation, TAnimationOwner* owner) {
 
 void PreloadAnimation(const TQuorvellanObject&) {}
 
+void UnloadPreloadedAnimation(const TQuorvellanObject&) {}
+
 void UpdateRunningAnimations() {}
 
 void DeleteRunningAnimations() {}

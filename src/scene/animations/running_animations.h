@@ -16,6 +16,8 @@ TGAnimation* AddRunningAnimation(const TQuorvellanObject& dataAnimation, TAnimat
 // The owner stops showing the instance.
 void ReleaseAnimationOwner(TGAnimation* animation, TAnimationOwner* owner);
 void PreloadAnimation(const TQuorvellanObject& dataAnimation);
+// Lets go of what PreloadAnimation loaded (nothing is preloaded yet).
+void UnloadPreloadedAnimation(const TQuorvellanObject& dataAnimation);
 void UpdateRunningAnimations();
 void DeleteRunningAnimations();
 // A rebuilt screen object gets back the running instances its data object owns.

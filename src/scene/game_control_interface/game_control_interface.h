@@ -3,10 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "base/geometry.h"
 #include "model/core/quorvellan_object.h"
 
 class TFontList;
 class TGCharacter;
+class TGScene;
+class TSoundInterface;
 class TGInterface;
 class TManagedObject;
 class TObjectEvent;
@@ -53,6 +56,22 @@ public:
     virtual void LayoutInterfaces(bool atMouse = false, TGInterface* interface = nullptr) = 0;
     // The runtime interface of the interface object; null when it has none.
     virtual TGInterface* FindInterface(const TQuorvellanObject&) const { return nullptr; }
+
+    // What the characters ask of the game control. Without a shown scene or a sound system
+    // nothing is scrolled, lit or heard.
+    virtual TGScene* GetShownScene() { return nullptr; }
+    virtual TSoundInterface* GetSoundInterface() const { return nullptr; }
+    // No text plays, no dialog is open and no cutscene runs.
+    virtual bool IsIdle() const { return true; }
+    // The shown interfaces become those of the current character.
+    virtual void RefreshInterfaces() {}
+    // Whether a spoken text of the object is shown.
+    virtual bool IsObjectSpeaking(const TQuorvellanObject&) const { return false; }
+    // The text is spoken by the speaker with the alignment, over the owner object (when one
+    // is given) or at the position.
+    virtual void ShowSpeechText(const TQuorvellanObject& /*text*/,
+                                const TQuorvellanObject& /*speaker*/, int /*alignment*/,
+                                TManagedObject* /*owner*/, TPoint /*position*/) {}
 
     // What a scene change asks of the game control: the sound system, the renderer's
     // transitions and the layers drawn over the scene. A game control without them does
