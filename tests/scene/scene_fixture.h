@@ -47,6 +47,12 @@ public:
     void LayoutInterfaces(bool atMouse, TGInterface* interface) override {
         layouts.push_back({atMouse, interface});
     }
+    TGScene* GetShownScene() override { return scene; }
+    TSoundInterface* GetSoundInterface() const override { return sound; }
+    void ShowSpeechText(const TQuorvellanObject& text, const TQuorvellanObject& speaker,
+                        int alignment, TManagedObject*, TPoint) override {
+        spokenTexts.push_back({text, speaker, alignment});
+    }
 
     TGCharacter& AddCharacter(std::unique_ptr<TGCharacter> character) {
         m_characters.push_back(std::move(character));
@@ -55,6 +61,13 @@ public:
     void RemoveCharacters() { m_characters.clear(); }
 
     TGScene* scene = nullptr;
+    TSoundInterface* sound = nullptr;
+    struct TSpokenText {
+        TQuorvellanObject text;
+        TQuorvellanObject speaker;
+        int alignment = 0;
+    };
+    std::vector<TSpokenText> spokenTexts;
     std::vector<int> savegameNumbers;
     int resets = 0;
     int hoverRefreshes = 0;
