@@ -162,8 +162,11 @@ public:
         TClock::Install(nullptr);
     }
 
-    TQuorvellanObject Create(int32_t tableId, const char* name) {
-        TQuorvellanObject object = m_db.Create(tableId, TQuorvellanObject(), -1);
+    // A named object owned through the field of the parent (the game object when none).
+    TQuorvellanObject Make(int32_t tableId, int field, const char* name,
+                           const TQuorvellanObject& parent = TQuorvellanObject()) {
+        TQuorvellanObject object =
+            m_db.Create(tableId, parent.IsEmpty() ? m_db.GetGameObject() : parent, field);
         object.SetName(name);
         return object;
     }
