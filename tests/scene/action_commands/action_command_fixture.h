@@ -45,6 +45,8 @@ public:
     TGCharacter* currentCharacter = nullptr;
     std::vector<std::unique_ptr<TGInterface>> interfaces;
     std::vector<TGInterface*> activeInterfaces;
+    // Screen objects FindManagedObject finds before the scene's.
+    std::vector<TManagedObject*> managedObjects;
     // The Texts objects that IsTextShown finds shown.
     std::set<int32_t> shownTexts;
     bool saveSucceeds = true;
@@ -73,6 +75,12 @@ public:
             if (*runtime == interface) return runtime.get();
         }
         return nullptr;
+    }
+    TManagedObject* FindManagedObject(const TQuorvellanObject& data) override {
+        for (TManagedObject* object : managedObjects) {
+            if (*object == data) return object;
+        }
+        return TTestGameControl::FindManagedObject(data);
     }
     TSoundInterface* GetSoundInterface() const override { return sound; }
     void RemoveTextsOf(const TQuorvellanObject& text) override {
@@ -219,7 +227,11 @@ public:
     TGInterface& AddInterface(const char* name, const TQuorvellanObject& interfaceClass) {
         TQuorvellanObject data = m_db.Create(eInterfaces, m_db.GetGameObject(), GameInterfaces);
         data.SetName(name);
-        if (!interfaceClass.IsEmpty()) data.SetLink(InterfaceInterfaceClass, interfaceClass, false);
+        if (interfaceClass.IsEmpty()) {
+            data.ClearLink(InterfaceInterfaceClass, false);
+        } else {
+            data.SetLink(InterfaceInterfaceClass, interfaceClass, false);
+        }
         m_control.interfaces.push_back(std::make_unique<TGInterface>(data));
         return *m_control.interfaces.back();
     }
