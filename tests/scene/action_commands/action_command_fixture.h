@@ -21,13 +21,13 @@
 // The fields of one action part, in the command tables' notation.
 struct TPartFields {
     int32_t command = 0;
-    TQuorvellanObject l;
-    TQuorvellanObject l2;
-    std::string p;
+    TQuorvellanObject l{};
+    TQuorvellanObject l2{};
+    std::string p{};
     int32_t i = 0;
     int32_t i2 = 0;
     int32_t i3 = 0;
-    std::string s;
+    std::string s{};
 };
 
 inline std::string NameOf(const TQuorvellanObject& object) {
