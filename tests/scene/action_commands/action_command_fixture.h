@@ -185,9 +185,12 @@ public:
         return object;
     }
 
-    // An action with these parts, in this order.
-    TQuorvellanObject Action(const std::vector<TPartFields>& parts, const char* name = "Act") {
-        TQuorvellanObject action = m_db.Create(eActions, m_db.GetGameObject(), GameActions);
+    // An action with these parts, in this order; the game's own unless a scene is given.
+    TQuorvellanObject Action(const std::vector<TPartFields>& parts, const char* name = "Act",
+                             const TQuorvellanObject& scene = TQuorvellanObject()) {
+        TQuorvellanObject action = scene.IsEmpty()
+                                       ? m_db.Create(eActions, m_db.GetGameObject(), GameActions)
+                                       : m_db.Create(eActions, scene, SceneActions);
         action.SetName(name);
         for (const TPartFields& fields : parts) AddPart(action, fields);
         return action;
