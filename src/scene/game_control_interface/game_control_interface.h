@@ -6,10 +6,12 @@
 #include "model/core/quorvellan_object.h"
 
 class TFontList;
+class TGScene;
 class TGCharacter;
 class TGInterface;
 class TManagedObject;
 class TObjectEvent;
+class TSoundInterface;
 class TSpriteGraphics;
 
 // What the scene runtime asks of the game control, which lives above it: the one game
@@ -80,4 +82,25 @@ public:
     // The new scene into the back buffer, with the interfaces when asked and the texts.
     virtual void DrawChangedScene(bool /*interfaces*/) {}
     virtual void DropNextClick() {}
+
+    // What the running actions ask of the game control. A game control without a scene,
+    // characters or sound returns null and does nothing.
+    virtual TGScene* GetShownScene() { return nullptr; }
+    virtual TGCharacter* GetCurrentCharacter() const { return nullptr; }
+    // The runtime character of the character object, else the current one.
+    virtual TGCharacter* GetCharacterOrCurrent(const TQuorvellanObject&) const { return nullptr; }
+    // Makes the character current and shows the scene (its own when none is given).
+    virtual void SetCurrentCharacter(const TQuorvellanObject&, int /*fadeMode*/,
+                                     const TQuorvellanObject& /*scene*/) {}
+    // No spoken text and no dialog shown.
+    virtual bool IsIdle() const { return true; }
+    virtual void FinishAllWalks() {}
+    // The view jumps to the point a running scroll goes to.
+    virtual void ScrollToPointNow() {}
+    virtual void RequestQuit() {}
+    // Slot -1 the selected slot of the savegame scene, -2 the slot under the mouse, -3 any.
+    virtual bool SavegameExists(int /*slot*/) { return false; }
+    virtual TSoundInterface* GetSoundInterface() const { return nullptr; }
+    // The shown texts of the object (its speech and background texts) are removed.
+    virtual void RemoveTextsOf(const TQuorvellanObject&) {}
 };

@@ -1,0 +1,7 @@
+#include "scene/action_commands/action_command_groups.h"
+
+void RegisterActionCommandGroups(TActionCommands& commands) {
+    RegisterFlowCommands(commands);
+    RegisterSceneCommands(commands);
+    RegisterCharacterCommands(commands);
+}

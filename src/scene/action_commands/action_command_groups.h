@@ -1,0 +1,11 @@
+#pragma once
+
+class TActionCommands;
+
+// One registration function per group of commands, each in its group's file.
+void RegisterFlowCommands(TActionCommands& commands);
+void RegisterSceneCommands(TActionCommands& commands);
+void RegisterCharacterCommands(TActionCommands& commands);
+
+// Registers every group; the list of groups is in action_command_groups.cpp.
+void RegisterActionCommandGroups(TActionCommands& commands);
