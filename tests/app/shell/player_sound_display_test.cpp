@@ -25,7 +25,8 @@ constexpr int kPlayMs = 1500;
 // none. The sound library writes the sizes only when it closes the file.
 std::vector<int16_t> WaveSamples(const std::string& bytes) {
     const size_t data = bytes.find("data");
-    if (bytes.compare(0, 4, "RIFF") != 0 || data == std::string::npos) return {};
+    if (bytes.compare(0, 4, "RIFF") != 0 || data == std::string::npos)
+        return {};
     std::vector<int16_t> samples((bytes.size() - data - 8) / 2);
     std::memcpy(samples.data(), bytes.data() + data + 8, samples.size() * 2);
     return samples;
@@ -69,7 +70,8 @@ protected:
     }
     std::string WaveConf() const {
         return "[general]\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
-               "[wave]\nfile = " + m_home.File("out.wav") + "\n";
+               "[wave]\nfile = " +
+               m_home.File("out.wav") + "\n";
     }
     static std::string Base(const std::string& name) {
         return "data/Fixture Works/Game Control Fixture/" + name;
@@ -91,11 +93,20 @@ TEST_F(PlayerSoundTest, TheFirstScenesMusicIsHeardUnlessSilencedByVolumeOrSwitch
         std::string configAfter;
     };
     const TCase cases[] = {
-        {"default volumes", {"-w"}, "", true,
+        {"default volumes",
+         {"-w"},
+         "",
+         true,
          "MusicVolume = 100\r\nSoundVolume = 100\r\nSpeechVolume = 100\r\n"},
-        {"music volume 0", {"-w"}, "MusicVolume = 0\r\n", false,
+        {"music volume 0",
+         {"-w"},
+         "MusicVolume = 0\r\n",
+         false,
          "MusicVolume = 0\r\nSoundVolume = 100\r\nSpeechVolume = 100\r\n"},
-        {"sounds off", {"-w", "-ns"}, "MusicVolume = 70\r\n", false,
+        {"sounds off",
+         {"-w", "-ns"},
+         "MusicVolume = 70\r\n",
+         false,
          "MusicVolume = 70\r\nSoundVolume = 100\r\nSpeechVolume = 100\r\n"},
     };
     for (const TCase& c : cases) {

@@ -49,10 +49,10 @@ public:
         calls.push_back("Cursor " + scene.GetName());
     }
     void DrawChangedScene(bool interfaces) override {
-        calls.push_back(fmt::format("Draw {} {}",
-                                    GetGameObject().GetLink(GameCurrentScene).GetName(),
-                                    int(interfaces)));
-        if (whileDrawing) std::exchange(whileDrawing, nullptr)();
+        calls.push_back(fmt::format(
+            "Draw {} {}", GetGameObject().GetLink(GameCurrentScene).GetName(), int(interfaces)));
+        if (whileDrawing)
+            std::exchange(whileDrawing, nullptr)();
     }
     void DropNextClick() override { calls.push_back("DropClick"); }
 };
@@ -92,8 +92,7 @@ protected:
 };
 
 // What every change from one playable scene to another does around its transitions.
-TCalls PlayableChange(const std::string& to, const TCalls& out, bool interfaces,
-                      const TCalls& in) {
+TCalls PlayableChange(const std::string& to, const TCalls& out, bool interfaces, const TCalls& in) {
     TCalls calls{"HandOverMusic " + to};
     calls.insert(calls.end(), out.begin(), out.end());
     for (const char* call : {"ReattachTexts", "Center", "Texts"}) calls.push_back(call);
@@ -115,19 +114,35 @@ TEST_F(SceneChangeTest, EachFadeEffectRunsItsMusicFadesAndTransitionsInOrder) {
         TCalls in;
     } cases[] = {
         {0, 600, 1, {}, true, {"SceneMusic B 1", "MusicFade 0 600 0"}},
-        {1, 600, 1, {"FinishFade"}, true,
+        {1,
+         600,
+         1,
+         {"FinishFade"},
+         true,
          {"SceneMusic B 1", "MusicFade 1 600 0", "Transition 1 600"}},
         // A fade to black is not followed by one from black; the music starts unfaded.
-        {2, 600, 1, {"FinishFade", "MusicFade 2 600 1", "Transition 2 600"}, true,
+        {2,
+         600,
+         1,
+         {"FinishFade", "MusicFade 2 600 1", "Transition 2 600"},
+         true,
          {"SceneMusic B 0"}},
         // Halves are whole milliseconds.
-        {3, 1001, 1, {"FinishFade", "MusicFade 2 500 1", "Transition 2 500"}, true,
+        {3,
+         1001,
+         1,
+         {"FinishFade", "MusicFade 2 500 1", "Transition 2 500"},
+         true,
          {"SceneMusic B 1", "MusicFade 1 500 0", "Transition 1 500"}},
         // Without a renderer the old frame is not captured: no transition, the music fades.
         {4, 600, 1, {"FinishFade"}, true, {"SceneMusic B 1", "MusicFade 4 600 0"}},
         {5, 600, 1, {"FinishFade"}, false, {"SceneMusic B 1", "MusicFade 4 600 0"}},
         {6, 600, 1, {"FinishFade"}, false, {"SceneMusic B 1", "MusicFade 4 600 0"}},
-        {7, 600, 1, {"FinishFade", "MusicFade 2 300 1", "Transition 8 300"}, true,
+        {7,
+         600,
+         1,
+         {"FinishFade", "MusicFade 2 300 1", "Transition 8 300"},
+         true,
          {"SceneMusic B 1", "MusicFade 1 300 0", "Transition 9 300"}},
         // Without the fade flag only the music fades.
         {3, 600, 0, {}, true, {"SceneMusic B 1", "MusicFade 1 300 0"}},
