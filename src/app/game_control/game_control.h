@@ -49,7 +49,7 @@ public:
     }
     // Null for an empty handle or a character without a runtime object.
     TGCharacter* FindCharacter(const TQuorvellanObject& character) const;
-    TGCharacter* GetCharacterOrCurrent(const TQuorvellanObject& character) const;
+    TGCharacter* GetCharacterOrCurrent(const TQuorvellanObject& character) const override;
     void FinishAllWalks();
     // Makes the character current (when it is not) and shows the scene, or the character's
     // own scene when none is given.
@@ -129,6 +129,10 @@ public:
     void SelectSceneCursor(const TQuorvellanObject& scene) override;
     void DrawChangedScene(bool interfaces) override;
     void DropNextClick() override { TMasterControl::DropNextClick(); }
+
+    TSoundInterface* GetSoundInterface() const override {
+        return TMasterControl::GetSoundInterface();
+    }
 
     // The pan of a walking sound at x with the scene scrolled to scrollX: -100 at the left
     // edge of the view, 100 at the right. 0 for a view without width.

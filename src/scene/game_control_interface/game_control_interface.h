@@ -10,6 +10,7 @@ class TGCharacter;
 class TGInterface;
 class TManagedObject;
 class TObjectEvent;
+class TSoundInterface;
 class TSpriteGraphics;
 
 // What the scene runtime asks of the game control, which lives above it: the one game
@@ -80,4 +81,8 @@ public:
     // The new scene into the back buffer, with the interfaces when asked and the texts.
     virtual void DrawChangedScene(bool /*interfaces*/) {}
     virtual void DropNextClick() {}
+
+    // The runtime character of the character object, else the current one.
+    virtual TGCharacter* GetCharacterOrCurrent(const TQuorvellanObject&) const { return nullptr; }
+    virtual TSoundInterface* GetSoundInterface() const { return nullptr; }
 };
