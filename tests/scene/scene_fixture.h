@@ -48,6 +48,14 @@ public:
         layouts.push_back({atMouse, interface});
     }
 
+    TSoundInterface* GetSoundInterface() const override { return sound; }
+    TGCharacter* GetCharacterOrCurrent(const TQuorvellanObject& character) const override {
+        for (const auto& runtime : m_characters) {
+            if (*runtime == character) return runtime.get();
+        }
+        return nullptr;
+    }
+
     TGCharacter& AddCharacter(std::unique_ptr<TGCharacter> character) {
         m_characters.push_back(std::move(character));
         return *m_characters.back();
@@ -55,6 +63,7 @@ public:
     void RemoveCharacters() { m_characters.clear(); }
 
     TGScene* scene = nullptr;
+    TSoundInterface* sound = nullptr;
     std::vector<int> savegameNumbers;
     int resets = 0;
     int hoverRefreshes = 0;
