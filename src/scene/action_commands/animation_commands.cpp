@@ -9,15 +9,11 @@
 #include "scene/action_commands/action_commands.h"
 #include "scene/action_commands/saturated_int.h"
 #include "scene/actions/g_action.h"
-#include "scene/animations/g_animation.h"
 #include "scene/animations/running_animations.h"
 #include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
 
 namespace {
-
-// CharacterAnimState of a character that plays an animation an action or script started.
-constexpr int32_t kCharacterAnimationState = 4;
 
 bool IsOfTable(const TQuorvellanObject& object, int32_t tableId) {
     return !object.IsEmpty() && object.GetId().tableId == tableId;
@@ -38,14 +34,12 @@ TPartResult StartAndWait(TActionPartContext& part) {
     return TPartResult::eNext;
 }
 
-// The character animation a character plays ends as its animation is stopped.
+// The animation an action or script started on a character ends; its other animations
+// (walking, talking, standing) go on.
 void StopCharacterAnimation(TActionPartContext& part, const TQuorvellanObject& character) {
     TGameControlInterface* control = part.Control();
     TGCharacter* runtime = control ? control->GetCharacterOrCurrent(character) : nullptr;
-    if (!runtime || runtime->GetInt(CharacterAnimState) != kCharacterAnimationState) return;
-    if (TGAnimation* playing = runtime->GetCurrentAnimation()) {
-        StopAnimation(playing->GetDataAnimation());
-    }
+    if (runtime && runtime->IsCharacterAnimation()) runtime->EndAnimationState(true);
 }
 
 TPartResult StartStopAnimation(TActionPartContext& part) {
