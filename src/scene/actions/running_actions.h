@@ -10,6 +10,12 @@ class TGAction;
 
 // The running instance of the data action, or null.
 TGAction* StartAction(const TQuorvellanObject& action);
+// The running, not finished action of the data action; null when there is none (none runs
+// yet).
+inline TGAction* FindRunningDataAction(const TQuorvellanObject&) { return nullptr; }
+// Stops the first running action whose data action (byDataAction) or active action object
+// is the object (there is none to stop yet).
+inline void StopAction(const TQuorvellanObject&, bool) {}
 void ExecuteRunningActions();
 void RemoveFinishedActions();
 void DeleteRunningActions();

@@ -41,6 +41,9 @@ public:
     void UnloadOutfitAnimations() {}
     void UpdateIdleAnimation() {}
     void PlayStandingAnimation() {}
+    // The talk animation while a spoken text of the character is shown (not played yet).
+    void PlayTalkAnimation() {}
+    void EndTalkAnimation() {}
     int GetScalePercent() const { return 100; }
     // Where the character's picture is drawn in the scene; empty while it shows none.
     TRect GetImageRect() const { return {}; }

@@ -3,11 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "base/geometry.h"
 #include "model/core/quorvellan_object.h"
 
 class TFontList;
 class TGCharacter;
 class TGInterface;
+class TGScene;
 class TManagedObject;
 class TObjectEvent;
 class TSpriteGraphics;
@@ -53,6 +55,27 @@ public:
     virtual void LayoutInterfaces(bool atMouse = false, TGInterface* interface = nullptr) = 0;
     // The runtime interface of the interface object; null when it has none.
     virtual TGInterface* FindInterface(const TQuorvellanObject&) const { return nullptr; }
+    // The scene shown, whose view the texts are placed in; null without one.
+    virtual TGScene* GetShownScene() { return nullptr; }
+
+    // What the action parts ask of the shown texts: a spoken text (the current one), a
+    // background text beside it, and a text drawn with a screen object. The speaker may be
+    // null; the font is a Fonts object (null for the speaker's own).
+    virtual void ShowSpeechText(const TQuorvellanObject& /*text*/, TGCharacter* /*speaker*/,
+                                int /*alignment*/, const TQuorvellanObject& /*font*/,
+                                TPoint /*position*/) {}
+    virtual void ShowText(const TQuorvellanObject& /*text*/, TGCharacter* /*speaker*/,
+                          int /*alignment*/, const TQuorvellanObject& /*font*/,
+                          TPoint /*position*/) {}
+    virtual void ShowObjectText(const TQuorvellanObject& /*text*/,
+                                const TQuorvellanObject& /*owner*/, int /*alignment*/,
+                                const TQuorvellanObject& /*font*/, TPoint /*position*/) {}
+    // The background text and the spoken text of that Texts object end.
+    virtual void RemoveTextsOf(const TQuorvellanObject&) {}
+    // The current text shows that Texts object and is active.
+    virtual bool IsTextShown(const TQuorvellanObject&) const { return false; }
+    // A shown spoken or background text has the object as its speaker.
+    virtual bool IsObjectSpeaking(const TQuorvellanObject&) const { return false; }
 
     // What a scene change asks of the game control: the sound system, the renderer's
     // transitions and the layers drawn over the scene. A game control without them does
