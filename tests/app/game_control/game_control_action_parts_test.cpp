@@ -6,6 +6,7 @@
 
 #include "app/cursor_control/cursor_control.h"
 #include "app/loaded_game.h"
+#include "model/core/quorvellan_object_list.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/action_commands/action_command_ids.h"
@@ -52,6 +53,8 @@ protected:
         return action;
     }
 
+    TQuorvellanObject hall() { return game.Control().GetScene(); }
+
     TLoadedGame game;
     TRecordingSoundInterface* sound = nullptr;
 };
@@ -78,6 +81,31 @@ TEST_F(GameControlActionPartsTest, PartsReachTheSoundCursorDialogAndInterfacesOf
     EXPECT_FALSE(Object(eInterfaces, 0).GetBool(InterfaceVisible));
     EXPECT_TRUE(Object(eInterfaces, 1).GetBool(InterfaceVisible));
     EXPECT_TRUE(game.Control().GetDialog().IsShown());
+}
+
+TEST_F(GameControlActionPartsTest, ASpokenTextHoldsTheActionUntilItIsSkipped) {
+    TQuorvellanObject text;
+    game.Game().CreateObject(text, eTexts, TQuorvellanObject(), -1);
+    TQuorvellanObjectList entries;
+    text.GetLinks(TextAll, 0, entries);
+    for (size_t i = 0; i < entries.Count(); ++i) {
+        entries[i].SetString(TextLanguageText, "Hello there", eWriteQuiet);
+    }
+    TQuorvellanObject value;
+    game.Game().CreateObject(value, eValues, hall(), SceneValues);
+    value.SetInt(ValueInt, 0, eWriteQuiet);
+    TQuorvellanObject action = NewAction();
+    AddPart(action, eCmdDisplayText, text, 0);
+    AddPart(action, eCmdSetValue, value, 0, 1);
+    ASSERT_NE(StartAction(action), nullptr);
+    ExecuteRunningActions();
+    ASSERT_TRUE(game.Control().IsTextShown(text));
+    ExecuteRunningActions();
+    EXPECT_EQ(value.GetInt(ValueInt), 0);
+    game.Control().SkipCurrentText();
+    ExecuteRunningActions();
+    EXPECT_FALSE(game.Control().IsTextShown(text));
+    EXPECT_EQ(value.GetInt(ValueInt), 1);
 }
 
 TEST_F(GameControlActionPartsTest, AVideoThatCannotPlayLeavesNoSoundPaused) {
