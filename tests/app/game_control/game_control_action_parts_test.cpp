@@ -108,6 +108,24 @@ TEST_F(GameControlActionPartsTest, ASpokenTextHoldsTheActionUntilItIsSkipped) {
     EXPECT_EQ(value.GetInt(ValueInt), 1);
 }
 
+TEST_F(GameControlActionPartsTest, AVideoPausesOrReleasesTheSoundsAndTheyComeBackByTheMode) {
+    struct TCase {
+        int handling;
+        std::vector<std::string> calls;
+    };
+    const std::vector<TCase> cases{{0, {"PauseAll", "ResumeAll"}},
+                                   {1, {"PauseAll", "ResumeAll"}},
+                                   {2, {"ReleaseAll"}},
+                                   {5, {"PauseAll", "ResumeAll"}}};
+    for (const TCase& c : cases) {
+        TQuorvellanObject action = NewAction();
+        AddPart(action, eCmdPlayVideo, {}, 0, c.handling, 0, "intro.ogv");
+        ASSERT_NE(StartAction(action), nullptr);
+        ExecuteRunningActions();
+        EXPECT_EQ(sound->TakeCalls(), c.calls) << c.handling;
+    }
+}
+
 TEST_F(GameControlActionPartsTest, AVideoThatCannotPlayLeavesNoSoundPaused) {
     game.Control().SetVideosEnabled(false);
     TQuorvellanObject action = NewAction();
