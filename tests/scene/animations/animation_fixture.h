@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "base/random_generator.h"
+#include "graphics/fake_renderer.h"
+#include "graphics/pictures/picture_io.h"
+#include "support/temp_directory.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/animations/g_animation.h"
@@ -47,6 +50,30 @@ public:
                             ObjectAnimations);
     }
 
+    // A frame picture written for the test: its left half red, its right half blue, so that
+    // a mirrored frame shows blue on the left.
+    struct TFrame {
+        int width = 4;
+        int height = 4;
+        TPoint position;
+        bool mirrored = false;
+    };
+    TQuorvellanObject AddPictureAnimation(const std::vector<TFrame>& frames, int pause, int loops) {
+        TQuorvellanObject animation = AddAnimation(std::vector<int>(frames.size(), -1), pause,
+                                                   loops, m_object, ObjectAnimations);
+        std::vector<TSprite> sprites;
+        for (const TFrame& frame : frames) {
+            TSprite sprite;
+            sprite.SetPath(WritePicture(frame.width, frame.height));
+            sprite.SetPosition(frame.position, 100);
+            sprite.SetMirrored(frame.mirrored);
+            sprite.SetTransparency(eTransparencyNone, 0);
+            sprites.push_back(sprite);
+        }
+        animation.SetSprites(AnimationSprites, sprites, eWriteQuiet);
+        return animation;
+    }
+
     // The frame shown now ("-" for none), or "x" when the animation is no longer running.
     std::string Shown(const TQuorvellanObject& animation) {
         const TGAnimation* running = FindRunningAnimation(animation);
@@ -73,6 +100,25 @@ public:
     const TQuorvellanObject& Object() const { return m_object; }
 
 private:
+    std::string WritePicture(int width, int height) {
+        const std::string path = m_pictures.File("frame" + std::to_string(++m_pictureCount) + ".png");
+        auto pixels = std::make_unique<uint8_t[]>(size_t(width) * height * 3);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                uint8_t* pixel = &pixels[(size_t(y) * width + x) * 3];
+                const bool left = x < width / 2;
+                pixel[0] = left ? 255 : 0;
+                pixel[2] = left ? 0 : 255;
+            }
+        }
+        TPictureIO picture;
+        picture.SetPixels(std::move(pixels), width, height, false, true, false);
+        picture.SavePNG(path);
+        return path;
+    }
+
+    TTempDirectory m_pictures;
+    int m_pictureCount = 0;
     TSceneFixture m_scene;
     TRecordingSoundInterface m_sound;
     TQuorvellanObject m_object;
