@@ -69,6 +69,21 @@ TEST_F(GTextTest, ARestoredTextGoesOnWhereItWasSaved) {
     EXPECT_EQ(restored.GetString(TextCurrentText), "cd");
 }
 
+TEST_F(GTextTest, ARestoredTextFindsItsSpeakerAlsoInAnOlderSavegame) {
+    const TQuorvellanObject hero = Db().Create(eCharacters, Game(), GameCharacterLinks);
+    TGCharacter& runtime = Control().AddCharacter(std::make_unique<TGCharacter>(hero));
+    for (int field : {TextOwner, TextSpeaker}) {
+        SCOPED_TRACE(field);
+        auto text = Show("ab");
+        text->ClearLink(TextOwner, false);
+        text->SetLink(field, hero, false);
+        THText restored(*text, &Sound());
+        restored.RestoreState();
+        EXPECT_EQ(restored.GetSpeaker(), &runtime);
+    }
+    Control().RemoveCharacters();
+}
+
 TEST_F(GTextTest, TextsLeaveTheListWhenTheyGo) {
     auto first = Show("one");
     auto second = Show("two");
