@@ -31,7 +31,7 @@ void PlacePicture(TPictureIO& picture) {
 }  // namespace
 
 void TGDialog::Reset() {
-    Clear(false);
+    Clear(true);
     m_selected = -1;
     m_scrollOffset = 0;
     m_hoverUp = m_hoverDown = false;

@@ -166,6 +166,8 @@ void TGText::RestoreState() {
     TakeSpeechFile();
     m_speaker = nullptr;
     m_owner = GetLink(TextOwner);
+    // Savegames of older data versions name the speaker in a field of its own.
+    if (m_owner.IsEmpty()) m_owner = GetLink(TextSpeaker);
     if (!m_owner.IsEmpty() && m_owner.GetId().tableId == eCharacters) {
         TGameControlInterface* control = TGameControlInterface::Instance();
         if (control) {
