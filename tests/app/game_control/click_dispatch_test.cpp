@@ -70,6 +70,10 @@ TEST(ClickDispatchTest, TheClickSettingsDecideWhoGetsTheClick) {
          {"Hold action"}, "", "Look"},
         {"long press, its action and the object", eHoldRelease, kChest,
          setting(GameLeftMouseHold, 4), {"Hold action", "Look at chest"}, "", "Look"},
+        {"the long press reached, its action", eHold, kChest, setting(GameLeftMouseHolding, 4),
+         {"Holding action"}, "", "Look"},
+        {"the long press reached, only 4 starts its action", eHold, kChest,
+         setting(GameLeftMouseHolding, 3), {}, "", "Look"},
         {"right: the chest has no right-click action, so the hero goes there", eRight, kChest,
          none, {}, "Chest", "Look"},
         {"right, its action only", eRight, kChest, setting(GameRightMouseClick, 3),
@@ -151,6 +155,26 @@ TEST(ClickDispatchTest, TheClickSettingsDecideWhoGetsTheClick) {
         EXPECT_EQ(t.Hero().GetPoint(CharacterDestination), c.walkPoint);
         EXPECT_EQ(t.Command(), c.command);
     }
+}
+
+// The scene's own point under the pointer is where the hero walks: a bar docked at the top
+// moves the scene down.
+TEST(ClickDispatchBelowABarTest, AClickOnTheFloorWalksToTheScenePointUnderThePointer) {
+    TClickGame t;
+    ASSERT_TRUE(t.Begin());
+    TQuorvellanObject bar = t.Object(eInterfaces, 501);
+    bar.SetInt(InterfaceDisplacement, 0, eWriteQuiet);
+    TQuorvellanObjectList shown;
+    shown.Add(bar);
+    THGameControl& control = t.m_game.Control();
+    control.GetCurrentCharacter()->SetLinks(CharacterInterfaces, shown, false);
+    control.BuildCharacterInterfaces();
+    control.RefreshInterfaces();
+    control.LayoutInterfaces();
+    ASSERT_EQ(control.GetScene().GetOrigin(), (TPoint{0, 20}));
+    t.Send(eMove, kFloor);
+    t.Send(eLeft, kFloor);
+    EXPECT_EQ(t.Hero().GetPoint(CharacterDestination), (TPoint{kFloor.x, kFloor.y - 20}));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ constexpr int kCoin = 501;
 constexpr int kRope = 502;
 constexpr int kChestObject = 503;
 
-enum TInput { eMove, eLeft, eRight, eDouble, eHoldRelease };
+enum TInput { eMove, eLeft, eRight, eDouble, eHoldRelease, eHold };
 
 }  // namespace FixtureInput
 
@@ -78,8 +78,8 @@ public:
     }
 
     void Send(FixtureInput::TInput input, TPoint at) {
-        static const int kCodes[] = {eMouseMove, eMouseLeftUp, eMouseRightUp, eMouseDoubleClick,
-                                     eMouseLeftUpAfterHold};
+        static const int kCodes[] = {eMouseMove,        eMouseLeftUp,          eMouseRightUp,
+                                     eMouseDoubleClick, eMouseLeftUpAfterHold, eMouseLeftHold};
         m_game.Control().DispatchMouseEvent(kCodes[input], at);
     }
 

@@ -145,4 +145,30 @@ TEST_F(KeysAndHoverTest, LeavingOneOfTwoOverlappingInterfacesStartsOnlyItsLeaveA
     }
 }
 
+// Resetting the interaction forgets the object under the cursor plainly: it gets no leave
+// event (it may be gone already), and the saved object and a picked item go too.
+TEST_F(KeysAndHoverTest, AResetForgetsTheObjectsWithoutALeaveEvent) {
+    TQuorvellanObject leave;
+    m_game.Game().CreateObject(leave, eActions, Object(eObjects, kChestObject), ObjectActions);
+    leave.SetName("Chest left");
+    leave.SetInt(ActionExecutionType, 2, eWriteQuiet);
+    THGameControl& control = m_game.Control();
+    TObjectEvent& event = *control.GetObjectEvent();
+    Send(eMove, kChest);
+    Send(eMove, kFloor);
+    EXPECT_EQ(RunningActions(), TNames{"Chest left"});
+    DeleteRunningActions();
+    Send(eMove, kChest);
+    event.SaveCurrentObject();
+    event.SetItem(Object(eObjects, kKey), true);
+    control.ResetInteraction();
+    EXPECT_EQ(RunningActions(), TNames{});
+    EXPECT_EQ(event.GetCurrentObject(), nullptr);
+    EXPECT_EQ(event.GetSavedObject(), nullptr);
+    EXPECT_TRUE(m_game.GameObject().GetLink(GameCurrentObject).IsEmpty());
+    EXPECT_TRUE(m_game.GameObject().GetLink(GameSavedObject).IsEmpty());
+    EXPECT_TRUE(event.item.IsEmpty());
+    EXPECT_TRUE(control.GetHoverList().empty());
+}
+
 }  // namespace
