@@ -93,4 +93,30 @@ TEST(InputScriptLanguageTest, TheActionTextIsInTheCurrentLanguage) {
     EXPECT_EQ(control.GetObjectEvent()->GetActionText(), "Benutze Schlüssel mit Truhe");
 }
 
+// An interface that draws the action text centres it in its rectangle, faded with it; the
+// panel's background and buttons are drawn with the same alpha, the buttons last to first.
+TEST_F(InputScriptTest, ThePanelDrawsTheActionTextCentredAndFadedWithIt) {
+    TQuorvellanObject panel = Object(eInterfaces, kPanel);
+    panel.SetLink(InterfaceActionTextFont, Object(eFonts, 0), false);
+    panel.SetRect(InterfaceActionTextRect, {10, 2, 200, 8}, eWriteQuiet);
+    panel.SetBool(InterfaceDrawActionText, true, eWriteQuiet);
+    panel.SetInt(InterfaceVisibility, 50, eWriteSet);
+    Send(eMove, kChest);
+    ASSERT_EQ(m_game.Control().GetObjectEvent()->GetActionText(), "Look at Chest");
+    m_game.Renderer().ClearCalls();
+    m_game.Control().DrawFrame(true);
+    std::vector<std::string> panelCalls;
+    for (const std::string& call : m_game.Renderer().Calls()) {
+        if (call.find(" 0.5 ") != std::string::npos) panelCalls.push_back(call);
+    }
+    // Eleven letters of 8 pixels and two blanks of 4: 96 pixels, from 10 + 100 - 48.
+    ASSERT_GE(panelCalls.size(), 6u);
+    EXPECT_EQ(panelCalls[0], "DrawGraphics 2 tiles (0,0,320,40)->(0,200,320,40) 0.5 ffffffff");
+    EXPECT_EQ(panelCalls[1], "DrawGraphics 1 tiles (0,0,30,30)->(170,205,30,30) 0.5 ffffffff");
+    EXPECT_EQ(panelCalls[2], "DrawGraphics 1 tiles (0,0,30,30)->(130,205,30,30) 0.5 ffffffff");
+    EXPECT_EQ(panelCalls[3], "DrawGraphics 1 tiles (0,0,40,20)->(50,210,40,20) 0.5 ffffffff");
+    EXPECT_EQ(panelCalls[4], "DrawGraphics 1 tiles (0,0,40,20)->(5,210,40,20) 0.5 ffffffff");
+    EXPECT_EQ(panelCalls[5], "DrawGraphics 1 tiles (0,0,8,8)->(62,202,8,8) 0.5 ffffff");
+}
+
 }  // namespace
