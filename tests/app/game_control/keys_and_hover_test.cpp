@@ -171,4 +171,19 @@ TEST_F(KeysAndHoverTest, AResetForgetsTheObjectsWithoutALeaveEvent) {
     EXPECT_TRUE(control.GetHoverList().empty());
 }
 
+// In a menu scene the game hides the interfaces from the pointer and shows no action text.
+TEST_F(KeysAndHoverTest, AMenuHidesTheInterfacesAndTheActionText) {
+    THGameControl& control = m_game.Control();
+    control.GetScene().ShowScene(Object(eScenes, 1), 0);
+    ASSERT_TRUE(control.GetScene().IsMenu());
+    Send(eMove, kUse);
+    EXPECT_TRUE(control.GetHoverList().empty());
+    EXPECT_NE(control.GetObjectEvent()->GetCurrentObjectHandle().GetName(), "Use");
+    EXPECT_EQ(control.GetObjectEvent()->GetActionText(), "");
+    m_game.GameObject().SetBool(GameAutoHideInterfacesInMenu, false, eWriteQuiet);
+    Send(eMove, kUse);
+    EXPECT_EQ(control.GetObjectEvent()->GetCurrentObjectHandle().GetName(), "Use");
+    EXPECT_EQ(control.GetObjectEvent()->GetActionText(), "");
+}
+
 }  // namespace
