@@ -279,6 +279,21 @@ TEST_F(InterfaceTest, ASecondArrowOfOneDirectionGoesWithTheInterface) {
     EXPECT_EQ(Control().hoverRefreshes, refreshes + 1);
 }
 
+// After a savegame was read the interface takes its fade and active command from its fields.
+TEST_F(InterfaceTest, RestoringTakesTheFadeAndTheActiveCommandFromTheFields) {
+    TQuorvellanObject walk = AddButton("Walk", kButtonCommand, {0, 0, 20, 20});
+    TQuorvellanObject look = AddButton("Look", kButtonCommand, {20, 0, 20, 20});
+    Build();
+    Interface().SetInt(InterfaceVisibility, 30, eWriteQuiet);
+    Interface().SetInt(InterfaceDestVisibility, 80, eWriteQuiet);
+    Interface().SetInt(InterfaceTimeToDestVisibility, 0, eWriteQuiet);
+    Interface().SetLink(InterfaceActiveCommand, look, false);
+    Runtime().RestoreState();
+    EXPECT_FLOAT_EQ(Runtime().GetAlpha(), 0.8f);
+    EXPECT_EQ(Runtime().GetActiveCommandButton(), Runtime().FindButton(look));
+    EXPECT_NE(Runtime().GetActiveCommandButton(), Runtime().FindButton(walk));
+}
+
 // A hidden interface hits nothing and hides its buttons; shown again, it lays them out.
 TEST_F(InterfaceTest, AHiddenInterfaceHitsNothingAndShowsItsButtonsAgainWhenShown) {
     AddInventory(1);
