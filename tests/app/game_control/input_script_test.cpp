@@ -49,6 +49,10 @@ using TNames = std::vector<std::string>;
 // Commands are chosen on the panel, objects looked at, and items used with objects: the
 // action text, the command, the actions started and the cursor follow every event.
 TEST_F(InputScriptTest, CommandsObjectsAndItemsPlayWithTheMouse) {
+    Run({
+        {"over an empty slot, which keeps the cursor inactive", eMove, kSlot1, "Look at ",
+         "Look", {}, false, kArrowCursor},
+    });
     GiveItems({kKey, kCoin, kRope});
     Run({
         {"over the floor", eMove, kFloor, "Look at ", "Look", {}, false, kArrowCursor},
