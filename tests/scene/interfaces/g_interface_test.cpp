@@ -53,7 +53,9 @@ TEST_F(InterfaceTest, SlotsShowTheItemsFromTheScrollPositionAndAClickHitsTheItem
     THInterface& inventory = Build();
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        for (int slot = 0; slot < 3; ++slot) SlotCondition(slot).SetBool(ConditionValue, true, eWriteSet);
+        for (int slot = 0; slot < 3; ++slot) {
+            SlotCondition(slot).SetBool(ConditionValue, true, eWriteSet);
+        }
         for (int slot : c.hidden) SlotCondition(slot).SetBool(ConditionValue, false, eWriteSet);
         ShowItems({items.begin(), items.begin() + c.items});
         Interface().SetInt(InterfaceItemsScrollPosition, c.position, eWriteForced);
@@ -200,7 +202,8 @@ TEST_F(InterfaceTest, FadesMoveButtonsAndItemsAlongAndStayWithinTheirRange) {
         float alpha;
     };
     int elapsed = 0;
-    for (const TStep& step : {TStep{0, 0.0f}, TStep{500, 0.5f}, TStep{1000, 1.0f}, TStep{2000, 1.0f}}) {
+    const TStep steps[] = {{0, 0.0f}, {500, 0.5f}, {1000, 1.0f}, {2000, 1.0f}};
+    for (const TStep& step : steps) {
         Clock().Advance(step.elapsed - elapsed);
         elapsed = step.elapsed;
         Runtime().Draw();
