@@ -56,8 +56,8 @@ public:
     void SetCurrentCharacter(const TQuorvellanObject& character, int fadeMode,
                              const TQuorvellanObject& scene) override;
     TGDialog GetDialog() const { return m_dialog; }
-    void ShowDialog(const TQuorvellanObject& dialog);
-    void HideDialog();
+    void ShowDialog(const TQuorvellanObject& dialog) override;
+    void HideDialog() override;
     bool IsIdle() const override;
     bool IsReloading() const override { return m_reloading; }
     const std::string& GetGameFile() const { return m_gameFile; }
@@ -95,7 +95,7 @@ public:
     const std::vector<TKeyAction>& GetKeyActions() const { return m_keyActions; }
     void HandleKeyAction(int character, int symbol, int modifiers);
     // A click while the cursor is hidden moves the spoken text on.
-    void SkipCurrentText();
+    void SkipCurrentText() override;
     // True when the right-click setting consumed the click.
     bool ApplyRightClickSetting();
     void ResetInteraction() override;
@@ -136,6 +136,10 @@ public:
     TSoundInterface* GetSoundInterface() const override {
         return TMasterControl::GetSoundInterface();
     }
+    bool PlayVideo(const std::string& path, bool fullScreen, int soundHandling) override {
+        return TMasterControl::PlayVideo(path, fullScreen, soundHandling);
+    }
+    void SelectCursorKeepState(int32_t id, bool byCursorId) override;
 
     // The pan of a walking sound at x with the scene scrolled to scrollX: -100 at the left
     // edge of the view, 100 at the right. 0 for a view without width.

@@ -4,4 +4,9 @@ void RegisterActionCommandGroups(TActionCommands& commands) {
     RegisterFlowCommands(commands);
     RegisterSceneCommands(commands);
     RegisterCharacterCommands(commands);
+    RegisterValueCommands(commands);
+    RegisterTextCommands(commands);
+    RegisterInterfaceCommands(commands);
+    RegisterSoundCommands(commands);
+    RegisterSavegameCommands(commands);
 }

@@ -6,6 +6,11 @@ class TActionCommands;
 void RegisterFlowCommands(TActionCommands& commands);
 void RegisterSceneCommands(TActionCommands& commands);
 void RegisterCharacterCommands(TActionCommands& commands);
+void RegisterValueCommands(TActionCommands& commands);
+void RegisterTextCommands(TActionCommands& commands);
+void RegisterInterfaceCommands(TActionCommands& commands);
+void RegisterSoundCommands(TActionCommands& commands);
+void RegisterSavegameCommands(TActionCommands& commands);
 
 // Registers every group; the list of groups is in action_command_groups.cpp.
 void RegisterActionCommandGroups(TActionCommands& commands);

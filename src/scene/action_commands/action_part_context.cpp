@@ -1,9 +1,13 @@
 #include "scene/action_commands/action_part_context.h"
 
+#include "base/log.h"
+#include "base/trace_flags.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/actions/g_action.h"
+#include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
+#include "scene/scene/g_scene.h"
 
 TActionPartContext::TActionPartContext(TGAction& action, TActionPass& pass,
                                        const TQuorvellanObject& part,
@@ -35,6 +39,41 @@ TQuorvellanObject TActionPartContext::Game() const {
 
 TGameControlInterface* TActionPartContext::Control() const {
     return TGameControlInterface::Instance();
+}
+
+TGScene* TActionPartContext::Scene() const {
+    TGameControlInterface* control = Control();
+    return control ? control->GetShownScene() : nullptr;
+}
+
+TQuorvellanObject TActionPartContext::SceneOrCurrent(const TQuorvellanObject& scene) const {
+    if (!scene.IsEmpty()) return scene;
+    TGScene* shown = Scene();
+    return shown ? TQuorvellanObject(*shown) : TQuorvellanObject();
+}
+
+TQuorvellanObject TActionPartContext::CharacterOrCurrent(
+    const TQuorvellanObject& character) const {
+    if (!character.IsEmpty()) return character;
+    TGameControlInterface* control = Control();
+    TGCharacter* current = control ? control->GetCurrentCharacter() : nullptr;
+    return current ? TQuorvellanObject(*current) : Game().GetLink(GameCurrentCharacter);
+}
+
+TGCharacter* TActionPartContext::RuntimeCharacter(const TQuorvellanObject& character) const {
+    TGameControlInterface* control = Control();
+    return control ? control->GetCharacterOrCurrent(character) : nullptr;
+}
+
+bool TActionPartContext::IsRefusedWhenFaded(const char* what) const {
+    TGScene* scene = Scene();
+    if (!scene || !scene->IsFaded()) return false;
+    if (TTraceFlags::IsOn(eTraceActions)) {
+        LogWarning("'%s' action part of action '%s' (data id: %d) was not executed because "
+                   "scene is currently faded.",
+                   what, ActionName(), ActionId());
+    }
+    return true;
 }
 
 std::string TActionPartContext::ActionNamePath() const {

@@ -7,6 +7,8 @@
 #include "model/core/quorvellan_object_list.h"
 
 class TGAction;
+class TGCharacter;
+class TGScene;
 class TGameControlInterface;
 struct TCutsceneSkipState;
 
@@ -53,6 +55,19 @@ public:
     TQuorvellanObject Game() const;
     // Null while there is no game control.
     TGameControlInterface* Control() const;
+
+    // The scene object that shows the current scene; null without one.
+    TGScene* Scene() const;
+    // X or the current scene (the data object of the scene being shown).
+    TQuorvellanObject SceneOrCurrent(const TQuorvellanObject& scene) const;
+    // X or the current character's data object.
+    TQuorvellanObject CharacterOrCurrent(const TQuorvellanObject& character) const;
+    // char(X): the runtime character of X, or the current one when X is empty; null when
+    // there is none.
+    TGCharacter* RuntimeCharacter(const TQuorvellanObject& character) const;
+    // True while the scene is faded: the part does nothing and, under the action trace, says
+    // so in the words "'<what>' action part of action ... was not executed ...".
+    bool IsRefusedWhenFaded(const char* what) const;
 
     // The data action's name path and id, as warnings name it.
     std::string ActionNamePath() const;
