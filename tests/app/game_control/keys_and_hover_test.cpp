@@ -63,6 +63,17 @@ TEST_F(KeysAndHoverTest, KeysStartTheGameActionOfTheirCode) {
     for (const TCase& c : cases) EXPECT_EQ(Press(c.character, c.symbol), c.started) << c.what;
 }
 
+// The fixture game's key g gives the hero its three items when the action has run.
+TEST_F(KeysAndHoverTest, TheKeyGGivesTheHeroTheItems) {
+    EXPECT_EQ(Press('g', 'g'), TNames{"Give the items"});
+    ExecuteRunningActions();
+    TQuorvellanObjectList items;
+    m_game.Control().GetCurrentCharacter()->GetLinks(CharacterItems, 0, items);
+    TNames names;
+    for (size_t i = 0; i < items.Count(); ++i) names.push_back(items[i].GetName());
+    EXPECT_EQ(names, (TNames{"Key", "Coin", "Rope"}));
+}
+
 // While a cutscene runs or the cursor is hidden, keys are restricted: only a text-skipping
 // key action may run, and only while a text is shown; Escape ends a cutscene.
 TEST_F(KeysAndHoverTest, RestrictedKeysStartNothingWithoutAText) {
