@@ -85,6 +85,37 @@ TEST_F(InputScriptTest, CommandsObjectsAndItemsPlayWithTheMouse) {
     EXPECT_EQ(Object(eInterfaces, kPanel).GetInt(InterfaceItemsScrollPosition), 1);
 }
 
+// With draggable items an item clicked with a draggable command hangs on the cursor: the
+// action text names only the object under it, and a right click drops it.
+TEST_F(InputScriptTest, ADraggedItemHangsOnTheCursorUntilARightClick) {
+    m_game.GameObject().SetBool(GameDraggableItems, true, eWriteQuiet);
+    Object(eButtons, kUseCommand).SetBool(ButtonDraggable, true, eWriteQuiet);
+    GiveItems({kKey, kCoin});
+    TCursorControl& cursor = *m_game.Control().GetCursorControl();
+    struct TDragStep {
+        const char* what;
+        TInput input;
+        TPoint at;
+        std::string actionText;
+        bool dragged;
+    };
+    const std::vector<TDragStep> steps = {
+        {"over Use", eMove, kUse, "Look at ", false},
+        {"choosing Use", eLeft, kUse, "Use ", false},
+        {"over the key", eMove, kSlot1, "Use Key", false},
+        {"picking the key up", eLeft, kSlot1, "Key", true},
+        {"over the chest", eMove, kChest, "Chest", true},
+        {"dropping it", eRight, kChest, "Use Chest", false},
+    };
+    for (const TDragStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        Send(step.input, step.at);
+        EXPECT_EQ(m_game.Control().GetObjectEvent()->GetActionText(), step.actionText);
+        EXPECT_EQ(cursor.HasDraggedItem(), step.dragged);
+        EXPECT_EQ(m_game.Control().GetObjectEvent()->itemPicked, step.dragged);
+    }
+}
+
 // The action text speaks the game's language.
 TEST(InputScriptLanguageTest, TheActionTextIsInTheCurrentLanguage) {
     TFixtureInput input;
