@@ -30,6 +30,8 @@ public:
     // no window.
     bool GrabWindow(std::vector<uint32_t>& pixels, int& width, int& height) const;
 
+    // The X id of the player's window; 0 while it has none.
+    unsigned long WindowId() const;
     bool Exited() const { return m_exited; }
     int ExitCode() const { return m_exitCode; }
     int TermSignal() const { return m_termSignal; }
