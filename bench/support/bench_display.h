@@ -25,8 +25,10 @@ struct TBenchDisplay {
 
     TBenchDisplay() {
         std::string error;
-        if (!SdlSystem::Init(error)) return;
-        if (!window.Open("qvplayer benchmark", kWindowWidth, kWindowHeight, false)) return;
+        if (!SdlSystem::Init(error))
+            return;
+        if (!window.Open("qvplayer benchmark", kWindowWidth, kWindowHeight, false))
+            return;
         renderer = std::make_unique<TGraphicsOGL>([] { glFinish(); }, true);
         ready = renderer->Initialize({kWindowWidth, kWindowHeight}, {kRenderWidth, kRenderHeight},
                                      viewport);

@@ -35,16 +35,19 @@ class TSwapCounter {
 public:
     explicit TSwapCounter(const std::string& path) {
         const int file = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-        if (file < 0) return;
+        if (file < 0)
+            return;
         if (ftruncate(file, sizeof(uint64_t)) == 0) {
             void* map =
                 mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
-            if (map != MAP_FAILED) m_counter = static_cast<std::atomic<uint64_t>*>(map);
+            if (map != MAP_FAILED)
+                m_counter = static_cast<std::atomic<uint64_t>*>(map);
         }
         close(file);
     }
     ~TSwapCounter() {
-        if (m_counter) munmap(m_counter, sizeof(uint64_t));
+        if (m_counter)
+            munmap(m_counter, sizeof(uint64_t));
     }
 
     bool Ready() const { return m_counter != nullptr; }
@@ -58,13 +61,15 @@ private:
 double CpuSeconds(int pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
-    if (!std::getline(file, line)) return -1.0;
+    if (!std::getline(file, line))
+        return -1.0;
     // The command name in parentheses may hold blanks: fields are counted after it.
     std::istringstream fields(line.substr(line.rfind(')') + 2));
     std::string field;
     double ticks = 0.0;
     for (int index = 3; index <= 15 && fields >> field; ++index) {
-        if (index >= 14) ticks += std::stod(field);
+        if (index >= 14)
+            ticks += std::stod(field);
     }
     return ticks / double(sysconf(_SC_CLK_TCK));
 }
@@ -74,7 +79,8 @@ void BM_IdlePlayer(benchmark::State& state) {
     home.Write("work/.keep", "");
     FixtureGame::CopyInto(home, "game");
     TSwapCounter counter(home.File("swaps"));
-    if (!BenchCheck(state, counter.Ready(), "the swap counter could not be made")) return;
+    if (!BenchCheck(state, counter.Ready(), "the swap counter could not be made"))
+        return;
     double cpuPerSecond = 0.0;
     double framesPerSecond = 0.0;
     for (auto _ : state) {

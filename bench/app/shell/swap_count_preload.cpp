@@ -16,9 +16,11 @@ namespace {
 
 std::atomic<uint64_t>* MapCounter() {
     const char* path = std::getenv("QV_SWAP_COUNT_FILE");
-    if (!path) return nullptr;
+    if (!path)
+        return nullptr;
     const int file = open(path, O_RDWR);
-    if (file < 0) return nullptr;
+    if (file < 0)
+        return nullptr;
     void* map = mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
     close(file);
     return map == MAP_FAILED ? nullptr : static_cast<std::atomic<uint64_t>*>(map);
@@ -30,6 +32,8 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
     using TSwap = void (*)(SDL_Window*);
     static const TSwap swap = reinterpret_cast<TSwap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
     static std::atomic<uint64_t>* const counter = MapCounter();
-    if (swap) swap(window);
-    if (counter) counter->fetch_add(1, std::memory_order_relaxed);
+    if (swap)
+        swap(window);
+    if (counter)
+        counter->fetch_add(1, std::memory_order_relaxed);
 }

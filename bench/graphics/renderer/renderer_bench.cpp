@@ -45,7 +45,8 @@ TPoint Position(int i) {
 struct TScene {
     TScene() {
         TBenchDisplay& display = TBenchDisplay::Get();
-        if (!display.ready) return;
+        if (!display.ready)
+            return;
         for (int i = 0; i < kPictures; ++i) {
             std::vector<uint8_t> pixels(kPictureSize * kPictureSize * 4, uint8_t(i));
             std::unique_ptr<TSpriteGraphics> graphics;
@@ -77,8 +78,10 @@ struct TScene {
     ~TScene() {
         TBenchDisplay& display = TBenchDisplay::Get();
         for (auto& picture : pictures) display.renderer->FreeGraphics(std::move(picture));
-        if (framebuffer) glDeleteFramebuffersEXT(1, &framebuffer);
-        if (frameTexture) glDeleteTextures(1, &frameTexture);
+        if (framebuffer)
+            glDeleteFramebuffersEXT(1, &framebuffer);
+        if (frameTexture)
+            glDeleteTextures(1, &frameTexture);
     }
 
     static TScene& Get() {
@@ -111,7 +114,8 @@ struct TScene {
             const TTile& tile = picture.Tiles().front();
             const int64_t texture = renderer.GetTextureId(&picture);
             if (texture != bound) {
-                if (bound >= 0) glEnd();
+                if (bound >= 0)
+                    glEnd();
                 glBindTexture(GL_TEXTURE_2D, GLuint(texture));
                 glBegin(GL_QUADS);
                 bound = texture;
@@ -125,7 +129,8 @@ struct TScene {
             Quad(float(at.x), float(at.y), float(at.x + kPictureSize), float(at.y + kPictureSize),
                  u0, v0, u1, v1);
         }
-        if (bound >= 0) glEnd();
+        if (bound >= 0)
+            glEnd();
         Present();
     }
 
@@ -189,7 +194,8 @@ void RunPaired(benchmark::State& state, Bare bare, Ours ours) {
         oursSeconds += seconds;
         state.SetIterationTime(seconds);
     }
-    if (!BenchCheck(state, glGetError() == GL_NO_ERROR, "OpenGL reported an error")) return;
+    if (!BenchCheck(state, glGetError() == GL_NO_ERROR, "OpenGL reported an error"))
+        return;
     const double iterations = double(state.iterations());
     state.counters["ours_ms"] = oursSeconds * 1000.0 / iterations;
     state.counters["bare_ms"] = bareSeconds * 1000.0 / iterations;
@@ -204,18 +210,21 @@ bool Ready(benchmark::State& state) {
 // The pictures share the pages: far fewer pages than pictures, or the comparison would
 // not be of shared pages.
 void BM_Frame500Pictures(benchmark::State& state) {
-    if (!Ready(state)) return;
+    if (!Ready(state))
+        return;
     TScene& scene = TScene::Get();
     const int pages = TBenchDisplay::Get().renderer->GetTexturePageCount();
     if (!BenchCheck(state, pages > 0 && pages * 10 < kPictures, "pictures do not share pages")) {
         return;
     }
-    RunPaired(state, [&] { scene.DrawBare(); }, [&] { scene.DrawThroughRenderer(); });
+    RunPaired(
+        state, [&] { scene.DrawBare(); }, [&] { scene.DrawThroughRenderer(); });
 }
 BENCHMARK(BM_Frame500Pictures)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
-    if (!Ready(state)) return;
+    if (!Ready(state))
+        return;
     TGraphicsOGL& renderer = *TBenchDisplay::Get().renderer;
     RunPaired(
         state,
@@ -233,7 +242,8 @@ BENCHMARK(BM_EmptyFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same empty frame against a bare clear of the framebuffer and the letterbox pass.
 void BM_EmptyFrameLetterboxed(benchmark::State& state) {
-    if (!Ready(state)) return;
+    if (!Ready(state))
+        return;
     TScene& scene = TScene::Get();
     TGraphicsOGL& renderer = *TBenchDisplay::Get().renderer;
     RunPaired(

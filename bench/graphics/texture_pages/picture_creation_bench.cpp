@@ -3,7 +3,9 @@
 // with bare OpenGL. Pictures become graphics on the main thread while the game runs, so the
 // cost of one must not grow with the number already made: the ratio must stay within 2 at
 // every size. Each iteration runs both sides, the renderer first, and both end with
-// glFinish.
+// glFinish. The pictures are all of one size (the second argument 0), as an animation's
+// frames are, or of a mix of sizes (1), whose small pictures fill the gaps of pages made
+// long before, which the renderer then reads back from their textures.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
@@ -24,23 +26,27 @@ struct TSize {
 };
 
 // Animation frames and objects of a few recurring sizes, and one wider than a page.
-constexpr TSize kSizes[] = {{32, 32}, {64, 48}, {100, 100}, {48, 64}, {300, 80}, {20, 120}};
+constexpr TSize kSizes[] = {{64, 48}, {32, 32}, {100, 100}, {48, 64}, {300, 80}, {20, 120}};
 constexpr size_t kSizeCount = sizeof(kSizes) / sizeof(kSizes[0]);
+
+TSize SizeOf(int picture, bool mixed) {
+    return kSizes[mixed ? size_t(picture) % kSizeCount : 0];
+}
 
 double Seconds(TClockType::time_point start) {
     return std::chrono::duration<double>(TClockType::now() - start).count();
 }
 
 // The renderer's side; false when a picture got no graphics.
-bool CreateThroughRenderer(TGraphicsOGL& renderer, int count, const std::vector<uint8_t>& pixels,
-                           double& seconds) {
+bool CreateThroughRenderer(TGraphicsOGL& renderer, int count, bool mixed,
+                           const std::vector<uint8_t>& pixels, double& seconds) {
     std::vector<std::unique_ptr<TSpriteGraphics>> pictures(static_cast<size_t>(count));
     bool made = true;
     const TClockType::time_point start = TClockType::now();
     for (int i = 0; i < count; ++i) {
-        const TSize size = kSizes[size_t(i) % kSizeCount];
-        made = renderer.CreateGraphics(pictures[size_t(i)], pixels.data(), size.width,
-                                       size.height, 4, size.width * 4, false) &&
+        const TSize size = SizeOf(i, mixed);
+        made = renderer.CreateGraphics(pictures[size_t(i)], pixels.data(), size.width, size.height,
+                                       4, size.width * 4, false) &&
                made;
     }
     glFinish();
@@ -53,12 +59,12 @@ bool CreateThroughRenderer(TGraphicsOGL& renderer, int count, const std::vector<
 }
 
 // The bare side: one texture per picture; false on an OpenGL error.
-bool CreateBare(int count, const std::vector<uint8_t>& pixels, double& seconds) {
+bool CreateBare(int count, bool mixed, const std::vector<uint8_t>& pixels, double& seconds) {
     std::vector<GLuint> textures(static_cast<size_t>(count));
     const TClockType::time_point start = TClockType::now();
     glGenTextures(count, textures.data());
     for (int i = 0; i < count; ++i) {
-        const TSize size = kSizes[size_t(i) % kSizeCount];
+        const TSize size = SizeOf(i, mixed);
         glBindTexture(GL_TEXTURE_2D, textures[size_t(i)]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -78,33 +84,34 @@ void BM_CreatePictures(benchmark::State& state) {
         return;
     }
     const int count = int(state.range(0));
+    const bool mixed = state.range(1) != 0;
     std::vector<uint8_t> pixels(300 * 120 * 4, 0x5A);
     double ours = 0.0;
     double bare = 0.0;
     for (auto _ : state) {
         double seconds = 0.0;
-        if (!BenchCheck(state, CreateThroughRenderer(*display.renderer, count, pixels, seconds),
+        if (!BenchCheck(state,
+                        CreateThroughRenderer(*display.renderer, count, mixed, pixels, seconds),
                         "the renderer failed to make a picture's graphics")) {
             break;
         }
         ours += seconds;
         state.SetIterationTime(seconds);
-        if (!BenchCheck(state, CreateBare(count, pixels, seconds),
+        if (!BenchCheck(state, CreateBare(count, mixed, pixels, seconds),
                         "bare OpenGL failed to create a texture")) {
             break;
         }
         bare += seconds;
     }
-    if (state.iterations() == 0) return;
+    if (state.iterations() == 0)
+        return;
     const double iterations = double(state.iterations());
     state.counters["ours_ms"] = ours * 1000.0 / iterations;
     state.counters["bare_ms"] = bare * 1000.0 / iterations;
     state.counters["ratio_vs_bare"] = bare > 0.0 ? ours / bare : 0.0;
 }
 BENCHMARK(BM_CreatePictures)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(20000)
+    ->ArgsProduct({{1000, 5000, 20000}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <libxml/parser.h>
 #include <libxml/SAX2.h>
+#include <libxml/parser.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +12,8 @@
 // number. Gives the number of attributes read, or -1 when the file does not parse.
 inline int64_t BareParseAndWalk(const std::string& path) {
     xmlDoc* document = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET);
-    if (!document) return -1;
+    if (!document)
+        return -1;
     int64_t attributes = 0;
     int64_t sum = 0;
     xmlNode* node = xmlDocGetRootElement(document);
@@ -32,7 +33,8 @@ inline int64_t BareParseAndWalk(const std::string& path) {
             continue;
         }
         while (node && !node->next) node = node->parent;
-        if (node) node = node->next;
+        if (node)
+            node = node->next;
     }
     xmlFreeDoc(document);
     // The sum keeps the conversions from being left out.
@@ -49,17 +51,18 @@ inline int64_t BareStreamAndConvert(const std::string& path) {
     };
     xmlSAXHandler handler{};
     handler.initialized = XML_SAX2_MAGIC;
-    handler.startElementNs = [](void* context, const xmlChar*, const xmlChar*, const xmlChar*,
-                                int, const xmlChar**, int count, int, const xmlChar** values) {
+    handler.startElementNs = [](void* context, const xmlChar*, const xmlChar*, const xmlChar*, int,
+                                const xmlChar**, int count, int, const xmlChar** values) {
         auto* counted = static_cast<TCount*>(context);
         // Five pointers per attribute: name, prefix, URI, value and the value's end.
         for (int i = 0; i < count; ++i) {
-            counted->sum += std::strtol(reinterpret_cast<const char*>(values[i * 5 + 3]), nullptr,
-                                        10);
+            counted->sum +=
+                std::strtol(reinterpret_cast<const char*>(values[i * 5 + 3]), nullptr, 10);
         }
         counted->attributes += count;
     };
     TCount counted;
-    if (xmlSAXUserParseFile(&handler, &counted, path.c_str()) != 0) return -1;
+    if (xmlSAXUserParseFile(&handler, &counted, path.c_str()) != 0)
+        return -1;
     return counted.sum == INT64_MIN ? -1 : counted.attributes;
 }

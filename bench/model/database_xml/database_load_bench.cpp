@@ -80,8 +80,7 @@ std::string MakeProjectText(size_t minimumBytes) {
     std::string text;
     while (text.size() < minimumBytes) {
         const size_t perScene = scenes > 0 ? text.size() / size_t(scenes) : 0;
-        const int more =
-            perScene > 0 ? int((minimumBytes - text.size()) / perScene) + 1 : 20;
+        const int more = perScene > 0 ? int((minimumBytes - text.size()) / perScene) + 1 : 20;
         for (int i = 0; i < more; ++i) AddScene(db, scenes++);
         text = SaveText(db);
     }
@@ -93,7 +92,8 @@ class TProjects {
 public:
     ~TProjects() {
         std::error_code ignored;
-        if (!m_directory.empty()) std::filesystem::remove_all(m_directory, ignored);
+        if (!m_directory.empty())
+            std::filesystem::remove_all(m_directory, ignored);
     }
 
     static TProjects& Get() {
@@ -105,17 +105,20 @@ public:
     // be written.
     const std::string& PathOf(int megabytes) {
         std::string& path = m_paths[megabytes];
-        if (!path.empty()) return path;
+        if (!path.empty())
+            return path;
         if (m_directory.empty()) {
             char pattern[] = "/tmp/qv_load_bench_XXXXXX";
-            if (!mkdtemp(pattern)) return path;
+            if (!mkdtemp(pattern))
+                return path;
             m_directory = pattern;
         }
         const std::string text = MakeProjectText(size_t(megabytes) << 20);
         const std::string file = m_directory + "/project" + std::to_string(megabytes) + ".xml";
         std::ofstream out(file, std::ios::binary);
         out.write(text.data(), std::streamsize(text.size()));
-        if (out.good()) path = file;
+        if (out.good())
+            path = file;
         return path;
     }
 
@@ -127,7 +130,8 @@ private:
 int64_t LoadBothSteps(const std::string& path) {
     TQuorvellanGame db(TQuorvellanGame::eKeepRandomSequence);
     TXMLFileReader reader;
-    if (!db.LoadGame(path, reader) || !db.LoadFromReader(reader, nullptr, {})) return -1;
+    if (!db.LoadGame(path, reader) || !db.LoadFromReader(reader, nullptr, {}))
+        return -1;
     return db.GetObjectCount(eActionParts);
 }
 
@@ -144,7 +148,8 @@ double FileMegabytes(const std::string& path) {
 
 void BM_LoadAgainstBareParse(benchmark::State& state) {
     const std::string& path = TProjects::Get().PathOf(int(state.range(0)));
-    if (!BenchCheck(state, !path.empty(), "the project file could not be written")) return;
+    if (!BenchCheck(state, !path.empty(), "the project file could not be written"))
+        return;
     double bare = 0.0;
     double stream = 0.0;
     double load = 0.0;
@@ -162,7 +167,8 @@ void BM_LoadAgainstBareParse(benchmark::State& state) {
             break;
         }
     }
-    if (state.iterations() == 0) return;
+    if (state.iterations() == 0)
+        return;
     const double iterations = double(state.iterations());
     state.counters["file_mib"] = FileMegabytes(path);
     state.counters["bare_ms"] = bare * 1000.0 / iterations;
@@ -182,7 +188,8 @@ BENCHMARK(BM_LoadAgainstBareParse)
 // from this process before its exec.
 double ProbePeakBytes(const char* mode, const std::string& path) {
     int output[2];
-    if (pipe(output) != 0) return -1.0;
+    if (pipe(output) != 0)
+        return -1.0;
     const pid_t child = fork();
     if (child == 0) {
         dup2(output[1], STDOUT_FILENO);
@@ -199,7 +206,8 @@ double ProbePeakBytes(const char* mode, const std::string& path) {
     }
     close(output[0]);
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return -1.0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return -1.0;
     long long count = 0;
     long peakKib = 0;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
@@ -211,14 +219,16 @@ double ProbePeakBytes(const char* mode, const std::string& path) {
 
 void BM_LoadPeakMemory(benchmark::State& state) {
     const std::string& path = TProjects::Get().PathOf(int(state.range(0)));
-    if (!BenchCheck(state, !path.empty(), "the project file could not be written")) return;
+    if (!BenchCheck(state, !path.empty(), "the project file could not be written"))
+        return;
     const double fileBytes = double(std::filesystem::file_size(path));
     double load = 0.0;
     double bare = 0.0;
     for (auto _ : state) {
         load = ProbePeakBytes("load", path);
         bare = ProbePeakBytes("bare", path);
-        if (!BenchCheck(state, load > 0.0 && bare > 0.0, "a probe failed")) return;
+        if (!BenchCheck(state, load > 0.0 && bare > 0.0, "a probe failed"))
+            return;
     }
     state.counters["file_mib"] = fileBytes / double(1 << 20);
     state.counters["load_peak_mib"] = load / double(1 << 20);

@@ -20,7 +20,8 @@ namespace {
 int64_t LoadBothSteps(const std::string& path) {
     TQuorvellanGame db(TQuorvellanGame::eKeepRandomSequence);
     auto reader = std::make_unique<TXMLFileReader>();
-    if (!db.LoadGame(path, *reader) || !db.LoadFromReader(*reader, nullptr, {})) return -1;
+    if (!db.LoadGame(path, *reader) || !db.LoadFromReader(*reader, nullptr, {}))
+        return -1;
     // The player lets the reader go once the game is initialised.
     reader.reset();
     return db.GetObjectCount(eActionParts);
@@ -31,7 +32,8 @@ long PeakKib() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
     }
     return -1;
 }
@@ -44,8 +46,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string path = argv[2];
-    const int64_t count = std::strcmp(argv[1], "bare") == 0 ? BareParseAndWalk(path)
-                                                             : LoadBothSteps(path);
+    const int64_t count =
+        std::strcmp(argv[1], "bare") == 0 ? BareParseAndWalk(path) : LoadBothSteps(path);
     std::printf("%lld %ld\n", static_cast<long long>(count), PeakKib());
     return count > 0 ? 0 : 1;
 }

@@ -25,13 +25,15 @@ size_t TPageListIndex::SearchStart(int width, int height, int bytesPerTexel) con
 }
 
 void TPageListIndex::Refused(int width, int height, int bytesPerTexel, size_t index) {
-    if (m_starts.size() >= kMaxStarts) ForgetStarts();
+    if (m_starts.size() >= kMaxStarts)
+        ForgetStarts();
     m_starts[Key(width, height, bytesPerTexel)] = index;
     m_highestStart = std::max(m_highestStart, index);
 }
 
 void TPageListIndex::Reopened(size_t index) {
-    if (index >= m_highestStart) return;
+    if (index >= m_highestStart)
+        return;
     for (auto& entry : m_starts) entry.second = std::min(entry.second, index);
     m_highestStart = index;
 }

@@ -25,14 +25,16 @@ public:
     TPlace Allocate(int width, int height, int bytesPerTexel, bool own) {
         for (size_t i = 0; i < m_pages.size() && !own; ++i) {
             TPage& page = m_pages[i];
-            if (!page.packer || page.bytesPerTexel != bytesPerTexel) continue;
+            if (!page.packer || page.bytesPerTexel != bytesPerTexel)
+                continue;
             if (std::optional<TPoint> room = page.packer->Allocate(width, height)) {
                 return {int(i), *room};
             }
         }
         size_t index = 0;
         while (index < m_pages.size() && m_pages[index].packer) ++index;
-        if (index == m_pages.size()) m_pages.emplace_back();
+        if (index == m_pages.size())
+            m_pages.emplace_back();
         const int size = TGraphicsInterface::kPageSize;
         m_pages[index].packer = std::make_unique<TTexturePacker>(
             own ? width : size, own ? height : size, width, height);
@@ -43,7 +45,8 @@ public:
     void Free(const TTile& tile) {
         TPage& page = m_pages[tile.page];
         page.packer->Release(tile.pageX0, tile.pageY0, tile.pageX1, tile.pageY1);
-        if (page.packer->IsEmpty()) page.packer.reset();
+        if (page.packer->IsEmpty())
+            page.packer.reset();
     }
 
 private:
@@ -85,8 +88,8 @@ TEST(PageSearchTest, PlacementsMatchAWalkFromTheFrontOfThePageList) {
         const bool own = random() % 20 == 0;
         std::vector<uint8_t> pixels(size_t(width) * height * bytesPerTexel);
         std::unique_ptr<TSpriteGraphics> graphics;
-        ASSERT_TRUE(renderer.CreateGraphics(graphics, pixels.data(), width, height,
-                                            bytesPerTexel, width * bytesPerTexel, own));
+        ASSERT_TRUE(renderer.CreateGraphics(graphics, pixels.data(), width, height, bytesPerTexel,
+                                            width * bytesPerTexel, own));
         for (const TTile& tile : graphics->Tiles()) {
             TLinearPageList::TPlace expected =
                 oracle.Allocate(tile.PageWidth(), tile.PageHeight(), bytesPerTexel, own);
