@@ -57,7 +57,7 @@ void TGameControl::PlayTransition(int kind, int durationMs,
 }
 
 void TGameControl::PauseForMenu() {
-    PauseRunningActions();
+    PauseRunningActionsForMenu();
     StopRunningAnimations();
     TQuorvellanObject game = GetGame()->GetGameObject();
     if (m_dialog.IsShown()) {
@@ -69,7 +69,7 @@ void TGameControl::PauseForMenu() {
 }
 
 void TGameControl::ContinueAfterMenu() {
-    ContinueRunningActions();
+    ContinueRunningActionsAfterMenu();
     ContinueRunningAnimations();
     for (const auto& character : m_characters) character->ResumeTimers();
     if (TGraphicsInterface* renderer = TGraphicsInterface::Instance()) {
