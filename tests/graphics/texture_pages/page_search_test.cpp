@@ -102,4 +102,24 @@ TEST(PageSearchTest, PlacementsMatchAWalkFromTheFrontOfThePageList) {
     EXPECT_EQ(renderer.LivePages(), 0);
 }
 
+// A failed tiling leaves its records free; the next pages take them, lowest first, before
+// the list grows.
+TEST(PageSearchTest, RecordsLeftByAFailedTilingAreTakenLowestFirst) {
+    TFakeRenderer renderer;
+    std::vector<uint8_t> pixels(768 * 300 * 4);
+    std::unique_ptr<TSpriteGraphics> failed;
+    renderer.FailPagesFrom(3);
+    ASSERT_FALSE(renderer.CreateGraphics(failed, pixels.data(), 600, 300, 4, 600 * 4, false));
+    const int records = renderer.GetTexturePageCount();
+    ASSERT_EQ(records, 3);
+    renderer.FailPagesFrom(0);
+    // Three tiles that fill a page each.
+    std::unique_ptr<TSpriteGraphics> wide;
+    ASSERT_TRUE(renderer.CreateGraphics(wide, pixels.data(), 768, 256, 4, 768 * 4, false));
+    ASSERT_EQ(wide->Tiles().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(wide->Tiles()[i].page, int(i));
+    EXPECT_EQ(renderer.GetTexturePageCount(), records);
+    renderer.FreeGraphics(std::move(wide));
+}
+
 }  // namespace
