@@ -157,8 +157,9 @@ void TGCharacter::SayComment(const TQuorvellanObject& command) {
     if (record->texts.empty()) return;
     const size_t chosen = size_t(TRandomGenerator::Game().Next()) % record->texts.size();
     if (TGameControlInterface* control = TGameControlInterface::Instance()) {
-        control->ShowSpeechText(record->texts[chosen], *this,
-                                GameObject().GetInt(GameTextAlignment), nullptr, TPoint{0, 0});
+        control->ShowSpeechText(record->texts[chosen], this,
+                                GameObject().GetInt(GameTextAlignment), TQuorvellanObject(),
+                                TPoint{0, 0});
     }
 }
 

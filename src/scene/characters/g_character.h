@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "model/core/quorvellan_object_list.h"
 #include "model/core/stop_watch.h"
+#include "model/schema/game_schema_names.h"
 #include "model/table_classes/tt_animation.h"
 #include "scene/characters/m_character.h"
+#include "scene/game_control_interface/game_control_interface.h"
 #include "scene/way_system/way_system.h"
 
 class TGInterface;

@@ -12,9 +12,9 @@
 // A scene with a way system and characters in outfits whose walk, talk and standing
 // animations face the given directions; the scene is the shown one. Frame moves the clock on
 // and lets every character walk and follow, as the game control does each frame.
-class TCharacterFixture : public TSceneFixture {
+class TCharacterWalkFixture : public TSceneFixture {
 public:
-    TCharacterFixture() { Game().SetLink(GameCurrentScene, SceneData(), false); }
+    TCharacterWalkFixture() { Game().SetLink(GameCurrentScene, SceneData(), false); }
 
     TQuorvellanObject Game() { return Db().GetGameObject(); }
 

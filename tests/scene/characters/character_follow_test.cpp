@@ -4,7 +4,7 @@
 
 namespace {
 
-class CharacterFollowTest : public testing::Test, public TCharacterFixture {
+class CharacterFollowTest : public testing::Test, public TCharacterWalkFixture {
 protected:
     // The follower follows the hero within a reach of 30 pixels at scale 100.
     THCharacter& AddFollower(const char* name, TPoint at, THCharacter& hero) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-class CharacterStateTest : public testing::Test, public TCharacterFixture {
+class CharacterStateTest : public testing::Test, public TCharacterWalkFixture {
 protected:
     TQuorvellanObject AddItem(const char* name) {
         TQuorvellanObject item = Db().Create(eObjects, {}, -1);
@@ -126,7 +126,7 @@ TEST_F(CharacterStateTest, ACommentForTheCommandOrItsGroupIsSpoken) {
     ASSERT_EQ(spoken.size(), 2u);
     EXPECT_EQ(spoken[0].text.GetName(), "group");
     EXPECT_EQ(spoken[1].text.GetName(), "default");
-    EXPECT_TRUE(spoken[0].speaker == hero);
+    EXPECT_EQ(spoken[0].speaker, &hero);
 }
 
 TEST_F(CharacterStateTest, AStoredCharacterComesBackWithItsWalkFollowAndFade) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-class CharacterWalkingTest : public testing::Test, public TCharacterFixture {};
+class CharacterWalkingTest : public testing::Test, public TCharacterWalkFixture {};
 
 struct TStepCase {
     const char* name;
@@ -20,7 +20,7 @@ struct TStepCase {
     double expectedX;
 };
 
-class CharacterStepTest : public testing::TestWithParam<TStepCase>, public TCharacterFixture {};
+class CharacterStepTest : public testing::TestWithParam<TStepCase>, public TCharacterWalkFixture {};
 
 // 350 pixels per second at scale 100; a stall moves no farther than half a second does.
 TEST_P(CharacterStepTest, MovesBySpeedScaleAndTime) {
