@@ -34,6 +34,10 @@ protected:
         m_game.Control().Update();
     }
     // The walk animation for the direction he faces.
+    std::string ShownAnimationName() const {
+        const TQuorvellanObject shown = m_hero->GetCurrentAnimationHandle();
+        return shown.IsEmpty() ? "(none)" : shown.GetName();
+    }
     std::string WalkAnimationName() const {
         const int index =
             m_hero->ChooseDirectionIndex(m_hero->GetInt(CharacterDirection), eAnimStateWalk);
@@ -52,15 +56,24 @@ TEST_F(CharacterWalkTest, TheHeroEntersTheYardAtItsEntranceAtFullSize) {
     EXPECT_EQ(m_hero->GetWayPlanner().GetScaleRowCount(), 240);
     EXPECT_EQ(m_hero->GetScalePercent(), 100);
     EXPECT_EQ(m_hero->GetCurrentOutfit().GetName(), "Hero walking");
+    EXPECT_EQ(ShownAnimationName().rfind("hero_stand_", 0), 0u) << ShownAnimationName();
 }
 
 TEST_F(CharacterWalkTest, TheHeroWalksRightWithTheRightAnimationAndSpeed) {
-    m_hero->SetPoint(CharacterDestination, {250, 220}, eWriteSet);
+    m_hero->SetPoint(CharacterDestination, {90, 220}, eWriteSet);
     EXPECT_EQ(WalkAnimationName(), "hero_walk_360");
+    EXPECT_EQ(ShownAnimationName(), "hero_walk_360");
+    EXPECT_EQ(m_hero->GetInt(CharacterAnimState), eAnimStateWalk);
     Frame(100);
     EXPECT_EQ(m_hero->GetPosition(), (TPoint{70, 220}));
     Frame(100);
     EXPECT_EQ(m_hero->GetPosition(), (TPoint{80, 220}));
+    Frame(100);
+    // Arrived: he stands, facing the way he walked.
+    EXPECT_EQ(m_hero->GetPosition(), (TPoint{90, 220}));
+    EXPECT_EQ(m_hero->GetWalkState(), eWalkStateStanding);
+    EXPECT_EQ(ShownAnimationName(), "hero_stand_360");
+    EXPECT_EQ(m_hero->GetInt(CharacterAnimState), eAnimStateStanding);
 }
 
 // Up the yard he shrinks, and so does his step; round the pond he turns at the way point.
@@ -72,8 +85,9 @@ TEST_F(CharacterWalkTest, TheHeroWalksRoundThePondAndShrinksOnTheWay) {
     int lastY = m_hero->GetPosition().y;
     for (int frame = 0; frame < 100 && m_hero->GetWalkState() == eWalkStateWalking; ++frame) {
         Frame(100);
-        if (animations.empty() || animations.back() != WalkAnimationName()) {
-            animations.push_back(WalkAnimationName());
+        if (m_hero->GetWalkState() == eWalkStateWalking &&
+            (animations.empty() || animations.back() != ShownAnimationName())) {
+            animations.push_back(ShownAnimationName());
         }
         if (m_hero->GetPosition().x == 60) steps.push_back(lastY - m_hero->GetPosition().y);
         lastY = m_hero->GetPosition().y;

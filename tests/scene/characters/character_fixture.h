@@ -105,6 +105,14 @@ public:
 
     static constexpr int kRows = 600;
 
+    // One frame, whose picture is never drawn: without a frame an animation does not run.
+    static void GiveFrame(TQuorvellanObject animation) {
+        TSprite frame;
+        frame.SetName(animation.GetName());
+        frame.SetPath("gfx/frame.png");
+        animation.SetSprites(AnimationSprites, {frame}, eWriteQuiet);
+    }
+
 private:
     // In place of the animations a new outfit comes with.
     void AddAnimations(TQuorvellanObject outfit, int field, const std::vector<int>& directions) {
@@ -115,6 +123,7 @@ private:
             animation.SetOrder(order++);
             animation.SetInt(AnimationDirection, direction, eWriteQuiet);
             animation.SetInt(AnimationNumberOfLoops, 1, eWriteQuiet);
+            GiveFrame(animation);
         }
     }
 };

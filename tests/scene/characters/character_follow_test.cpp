@@ -72,7 +72,8 @@ TEST_F(CharacterFollowTest, NearnessUsesTheReachScaledByBothCharacters) {
     EXPECT_TRUE(other.IsNearCharacter(hero, true));
     other.SetFollowReach(29);
     EXPECT_FALSE(other.IsNearCharacter(hero, true));
-    // Without reach and without a picture: 50.
+    // Without reach and without a picture shown: 50.
+    other.EndAnimationState(false);
     EXPECT_TRUE(other.IsNearCharacter(hero, false));
     other.TakePosition({160, 100});
     EXPECT_FALSE(other.IsNearCharacter(hero, false));

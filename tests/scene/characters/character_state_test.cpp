@@ -223,3 +223,47 @@ TEST_F(CharacterStateTest, ACharacterSentToASceneIsPlacedThereEvenFromNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The random animation faces the walk direction nearest to the character's direction, even
+// when the standing list it stands in has another order.
+TEST_F(CharacterStateTest, ARandomAnimationFacesTheWayTheCharacterLooks) {
+    SetOpenWaySystem();
+    TQuorvellanObject data = AddCharacterData("Hero");
+    const TQuorvellanObject outfit = AddOutfit(data, {{90, 180, 270, 360}, {}, {360}});
+    for (int direction : {90, 270}) {
+        TQuorvellanObject animation = Db().Create(eAnimations, outfit, OutfitRandomAnimations);
+        animation.SetName("random_" + std::to_string(direction));
+        animation.SetInt(AnimationDirection, direction, eWriteQuiet);
+        GiveFrame(animation);
+    }
+    data.SetLink(CharacterCurrentOutfit, outfit, false);
+    THCharacter& hero = Place(data, {100, 100});
+    hero.SetInt(CharacterDirection, 90, eWriteSet);
+    ASSERT_EQ(hero.GetInt(CharacterAnimState), eAnimStateStanding);
+    hero.SetInt(CharacterDirection, 270, eWriteSet);
+
+    hero.UpdateRandomAnimation();
+    Clock().Advance(30001);
+    hero.UpdateRandomAnimation();
+    EXPECT_EQ(hero.GetInt(CharacterAnimState), eAnimStateRandom);
+    EXPECT_EQ(hero.GetCurrentAnimationHandle().GetName(), "random_270");
+}
+
+TEST_F(CharacterStateTest, NoRandomAnimationWhileTheGameIsBusy) {
+    SetOpenWaySystem();
+    TQuorvellanObject data = AddCharacterData("Hero");
+    TQuorvellanObject outfit = data.GetLink(CharacterCurrentOutfit);
+    TQuorvellanObject animation = Db().Create(eAnimations, outfit, OutfitRandomAnimations);
+    animation.SetInt(AnimationDirection, -1, eWriteQuiet);
+    GiveFrame(animation);
+    THCharacter& hero = Place(data, {100, 100});
+    Control().idle = false;
+    hero.UpdateRandomAnimation();
+    Clock().Advance(30001);
+    hero.UpdateRandomAnimation();
+    EXPECT_EQ(hero.GetInt(CharacterAnimState), eAnimStateStanding);
+}
+
+}  // namespace
