@@ -43,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TStepCase{"a_stall_counts_half_a_second", 100, 2000, 275.0},
                     // A character scaled to nothing still gets somewhere.
                     TStepCase{"zero_scale_walks_at_one_percent", 0, 500, 101.75},
-                    TStepCase{"negative_scale_walks_at_one_percent", -40, 500, 101.75}),
+                    TStepCase{"negative_scale_walks_at_one_percent", -40, 500, 101.75},
+                    // Held at 32767 percent, not wrapped into a negative one: one frame
+                    // reaches the destination.
+                    TStepCase{"a_scale_beyond_16_bits_is_held", 40000, 16, 900.0}),
     [](const testing::TestParamInfo<TStepCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CharacterWalkingTest, ArrivesExactlyAndStands) {
@@ -138,10 +141,24 @@ TEST_F(CharacterWalkingTest, ReachingTheDestinationObjectTurnsToItAndClearsIt) {
     SetOpenWaySystem();
     TQuorvellanObject door = AddObject("door", {200, 100}, 20, -1);
     door.SetInt(ObjectDirection, 90, eWriteQuiet);
-    THCharacter& hero = AddCharacter("Hero", {100, 100});
+    Show();
+    // The hero's one comment is his answer to a click on an object without actions.
+    TQuorvellanObject data = AddCharacterData("Hero");
+    TQuorvellanObject comments = Db().Create(eCommentSets, data, CharacterCommentSets);
+    TQuorvellanObject entry = Db().Create(eCommentSetEntries, comments, CommentSetEntries);
+    TQuorvellanObject text = Db().Create(eTexts, {}, -1);
+    text.SetName("Locked.");
+    entry.SetLink(CommentSetEntryText, text, false);
+    data.SetLink(CharacterCurrentCommentSet, comments, false);
+    THCharacter& hero = Place(data, {100, 100});
+    Control().GetObjectEvent()->character = &hero;
+    Game().SetInt(GameDestinationEvent, eObjectEventLeftClick, eWriteQuiet);
     hero.SetLink(CharacterDestinationObject, door, true);
     EXPECT_EQ(hero.GetPoint(CharacterDestination), (TPoint{200, 100}));
     EXPECT_GT(WalkToEnd(100, 20), 0);
+    // The click that sent him there runs on the door once he stands at it.
+    ASSERT_EQ(Control().spokenTexts.size(), 1u);
+    EXPECT_EQ(Control().spokenTexts[0].text.GetName(), "Locked.");
     EXPECT_EQ(hero.GetPosition(), (TPoint{200, 100}));
     EXPECT_EQ(hero.GetInt(CharacterDirection), 90);
     EXPECT_TRUE(hero.GetLink(CharacterDestinationObject).IsEmpty());
