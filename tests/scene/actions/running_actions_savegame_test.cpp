@@ -30,9 +30,14 @@ private:
 TEST(RunningActionsSavegameTest, ARestoredActionGoesOnWhereItWasSaved) {
     TSavingActionFixture fixture;
     const TQuorvellanObject three = fixture.AddValue("three", 3);
-    const TQuorvellanObject action =
-        fixture.AddAction("a", {Mark(1), {eCmdIfValue, 0, 3, 0, three}, {eCmdWait, 5, 1},
-                                Mark(2), {eCmdElse}, Mark(9), {eCmdEndIf}, Mark(3)});
+    const TQuorvellanObject action = fixture.AddAction("a", {Mark(1),
+                                                             {eCmdIfValue, 0, 3, 0, three},
+                                                             {eCmdWait, 5, 1},
+                                                             Mark(2),
+                                                             {eCmdElse},
+                                                             Mark(9),
+                                                             {eCmdEndIf},
+                                                             Mark(3)});
     fixture.Run(action);
     fixture.Clock().Advance(2000);
     fixture.Frame();
