@@ -75,6 +75,11 @@ void RestoreSavedAction(const TQuorvellanObject& saved) {
         return;
     }
     action->RestoreFromSave(saved);
+    // A cutscene saved while it ran belongs to the restored action, not to the saved object,
+    // which goes once the restore is done.
+    TQuorvellanObject game = TGameControlInterface::Instance()->GetGameObject();
+    if (game.GetLink(GameCutsceneAction) == saved)
+        game.SetLink(GameCutsceneAction, *action, false);
     if (IsTracing()) {
         LogInfo("Action loaded: \"%s\" (active id: %d)", data.GetName(), data.GetId().objectId);
     }

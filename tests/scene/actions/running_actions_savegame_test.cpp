@@ -92,4 +92,22 @@ TEST(RunningActionsSavegameTest, AnActionThatEndedAfterALoadDoesNotComeBack) {
     EXPECT_EQ(fixture.marks, std::vector<int>({1}));
 }
 
+// A cutscene saved while it ran is the restored action's: it can be skipped, and it ends by
+// showing the cursor again.
+TEST(RunningActionsSavegameTest, ACutsceneGoesOnWithTheRestoredAction) {
+    TSavingActionFixture fixture;
+    fixture.Show();
+    const TQuorvellanObject action = fixture.AddAction(
+        "a", {{eCmdCutscene, 0}, {eCmdWait, 1, 1}, Mark(1), {eCmdCutscene, 1}, Mark(2)});
+    fixture.Run(action);
+    fixture.Save("save.xml");
+    fixture.Load("save.xml");
+    ASSERT_EQ(CountRunningActions(), 1u);
+    EXPECT_EQ(fixture.Game().GetLink(GameCutsceneAction), *GetRunningAction(0));
+    EXPECT_TRUE(fixture.Game().GetBool(GameHideCursor));
+    SkipCutscene();
+    EXPECT_EQ(fixture.marks, std::vector<int>({1}));
+    EXPECT_FALSE(fixture.Game().GetBool(GameHideCursor));
+}
+
 }  // namespace
