@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "base/trace_flags.h"
 #include "model/xml/xml_file_writer.h"
 #include "scene/actions/action_fixture.h"
+#include "support/log_capture.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -108,6 +110,29 @@ TEST(RunningActionsSavegameTest, ACutsceneGoesOnWithTheRestoredAction) {
     SkipCutscene();
     EXPECT_EQ(fixture.marks, std::vector<int>({1}));
     EXPECT_FALSE(fixture.Game().GetBool(GameHideCursor));
+}
+
+// A saved action whose data action is gone is left out with a warning under the trace; the
+// others are restored.
+TEST(RunningActionsSavegameTest, ASavedActionWithoutItsDataActionIsLeftOut) {
+    TSavingActionFixture fixture;
+    TQuorvellanObject gone = fixture.AddAction("gone", {{eCmdWait, 10}});
+    const TQuorvellanObject kept = fixture.AddAction("kept", {{eCmdWait, 10}});
+    StartAction(gone);
+    StartAction(kept);
+    fixture.Frame();
+    fixture.Save("save.xml");
+    DeleteRunningActions();
+    gone.Delete();
+    TLogCapture log(eLogWarning);
+    TTraceFlags::Set(eTraceActions);
+    fixture.Load("save.xml");
+    TTraceFlags::Clear(eTraceActions);
+    ASSERT_EQ(CountRunningActions(), 1u);
+    EXPECT_EQ(GetRunningAction(0)->GetDataAction(), kept);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("Could not find original action."), std::string::npos);
+    EXPECT_EQ(fixture.ActiveObjectCount(), 1);
 }
 
 }  // namespace
