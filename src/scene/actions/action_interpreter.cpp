@@ -22,6 +22,12 @@ constexpr int kPartLimit = 10000;
 void TGAction::Execute(TCutsceneSkipState* skipState) {
     if (m_paused || m_finished || m_executing)
         return;
+    // Without its active object (the database dropped it) the run has no progress to go on
+    // from.
+    if (IsEmpty()) {
+        m_finished = true;
+        return;
+    }
     m_executing = true;
     TActionPass pass(GetParts());
     if (skipState && GetPartIndex() >= 0)

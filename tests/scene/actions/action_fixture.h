@@ -29,10 +29,11 @@ inline TPartRow Mark(int marker) {
 }
 
 // A scene fixture whose game has actions written as part lists. The running-action list is
-// process-wide: the fixture empties it at its end.
+// process-wide: the fixture empties it at its start and at its end.
 class TActionFixture : public TSceneFixture {
 public:
     TActionFixture() {
+        DeleteRunningActions();
         m_game = Db().GetGameObject();
         m_trace.action = [this] {
             if (m_trace.calls.back().fieldId == GameScrollToPoint) {

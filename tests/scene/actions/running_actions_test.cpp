@@ -143,4 +143,15 @@ TEST(RunningActionsTest, TheActionTraceTellsWhatHappensToTheList) {
                    "Warning: Action not added because it is empty: \"\" (data id: -1)"}));
 }
 
+// The database can drop an active object under its running action (a savegame being read):
+// the action then ends without running a part.
+TEST(RunningActionsTest, AnActionWhoseActiveObjectIsGoneEnds) {
+    TActionFixture fixture;
+    TGAction* running = StartAction(fixture.AddAction("a", {Mark(1)}));
+    TQuorvellanObject(*running).Delete();
+    fixture.Frame();
+    EXPECT_TRUE(fixture.marks.empty());
+    EXPECT_EQ(CountRunningActions(), 0u);
+}
+
 }  // namespace
