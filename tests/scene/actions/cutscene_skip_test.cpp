@@ -85,6 +85,25 @@ TEST(CutsceneSkipTest, EndsWithTheCharacterAndSceneTheSkippedPartsChose) {
     EXPECT_EQ(FindRunningDataAction(action), nullptr);
 }
 
+// A skipped scene change only places the character at the object and records its scene;
+// the scene shown does not change.
+TEST(CutsceneSkipTest, ASkippedSceneChangePlacesTheCharacterAtTheObject) {
+    TSkipFixture fixture;
+    TQuorvellanObject cellar = fixture.AddScene();
+    cellar.SetName("Cellar");
+    TQuorvellanObject stairs = fixture.Db().Create(eObjects, cellar, SceneObjects);
+    stairs.SetPoint(ObjectPosition, {40, 50}, eWriteQuiet);
+    fixture.hero.SetLink(CharacterScene, cellar, false);
+    fixture.Run(fixture.AddAction("cutscene",
+                                  {kBegin, WaitMs(10), {eCmdChangeScene, 0, 90, 0, stairs}, kEnd}));
+    SkipCutscene();
+    EXPECT_EQ(fixture.hero.GetPoint(CharacterPosition), (TPoint{40, 50}));
+    EXPECT_EQ(fixture.hero.GetInt(CharacterDirection), 90);
+    EXPECT_EQ(fixture.Control().controlCalls.back(),
+              "SetCurrentCharacter Hero fade=0 scene=Cellar");
+    EXPECT_EQ(TQuorvellanObject(fixture.Scene()), fixture.SceneData());
+}
+
 TEST(CutsceneSkipTest, WithoutARunningCutsceneOnlyTheLinkIsCleared) {
     TSkipFixture fixture;
     TGAction* other = fixture.Run(fixture.AddAction("other", {WaitMs(10)}));
