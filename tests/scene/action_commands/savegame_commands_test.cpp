@@ -108,6 +108,18 @@ TEST_F(SavegameCommandsTest, ASlotThatCannotBeLoadedLeavesTheActionRunningWithAW
                           Id(action) + ") could not load the savegame of slot 12."}));
 }
 
+TEST_F(SavegameCommandsTest, ALoadThatFailedHalfWayEndsTheActionWhoseStateWentWithIt) {
+    game.Control().onLoad = [this](int) {
+        game.Db().ClearSaveGameTables();
+        return false;
+    };
+    TLogCapture log;
+    TGAction* action = game.RunParts({{.command = eCmdLoadSaveGame, .i = 0}, Mark()});
+    EXPECT_TRUE(action->IsFinished());
+    EXPECT_FALSE(Marked());
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
 TEST_F(SavegameCommandsTest, SlotsOutsideTheBookmarksAreRefused) {
     TLogCapture log;
     TGAction* action = game.RunParts({{.command = eCmdLoadSaveAutosave, .i = 1, .i2 = 100},
