@@ -59,6 +59,7 @@ void TGameControl::PlayTransition(int kind, int durationMs,
 void TGameControl::PauseForMenu() {
     PauseRunningActionsForMenu();
     StopRunningAnimationsForMenu();
+    TGText::PauseAll();
     TQuorvellanObject game = GetGame()->GetGameObject();
     if (m_dialog.IsShown()) {
         game.SetLink(GameHiddenDialog, m_dialog, true);
@@ -71,6 +72,7 @@ void TGameControl::PauseForMenu() {
 void TGameControl::ContinueAfterMenu() {
     ContinueRunningActionsAfterMenu();
     ContinueRunningAnimationsAfterMenu();
+    TGText::ResumeAll();
     for (const auto& character : m_characters) character->ResumeTimers();
     if (TGraphicsInterface* renderer = TGraphicsInterface::Instance()) {
         renderer->ReleaseScreenshot();

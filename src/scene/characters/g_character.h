@@ -47,6 +47,9 @@ public:
     TGAnimation* PlayCharacterAnimation(const TQuorvellanObject&, int, bool) { return nullptr; }
     bool IsCharacterAnimation() const { return false; }
     void EndAnimationState(bool) {}
+    // The talk animation while a spoken text of the character is shown (not played yet).
+    void PlayTalkAnimation() {}
+    void EndTalkAnimation() {}
     int GetScalePercent() const { return 100; }
     // Where the character's picture is drawn in the scene; empty while it shows none.
     TRect GetImageRect() const { return {}; }
