@@ -157,6 +157,10 @@ void TGameControl::HideDialog() {
     GetCursorControl()->SelectCursorKeepState(command.GetId().objectId, false);
 }
 
+void TGameControl::SelectCursorKeepState(int32_t id, bool byCursorId) {
+    GetCursorControl()->SelectCursorKeepState(id, byCursorId);
+}
+
 bool TGameControl::IsIdle() const {
     return !(m_currentText && m_currentText->IsActive()) && !m_dialog.IsShown();
 }

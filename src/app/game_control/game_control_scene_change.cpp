@@ -57,7 +57,7 @@ void TGameControl::PlayTransition(int kind, int durationMs,
 }
 
 void TGameControl::PauseForMenu() {
-    PauseRunningActions();
+    PauseRunningActionsForMenu();
     StopRunningAnimations();
     TGText::PauseAll();
     TQuorvellanObject game = GetGame()->GetGameObject();
@@ -70,7 +70,7 @@ void TGameControl::PauseForMenu() {
 }
 
 void TGameControl::ContinueAfterMenu() {
-    ContinueRunningActions();
+    ContinueRunningActionsAfterMenu();
     ContinueRunningAnimations();
     TGText::ResumeAll();
     for (const auto& character : m_characters) character->ResumeTimers();

@@ -21,6 +21,7 @@
 #include "graphics/pictures/picture_pixel_lookup.h"
 #include "graphics/renderer/graphics_ogl.h"
 #include "mmedialib/sound/sound_interface.h"
+#include "mmedialib/sound_openal/sound_openal.h"
 #include "model/database/data_model.h"
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
@@ -71,6 +72,8 @@ bool TPlayer::ParseArguments(const std::vector<std::string>& args) {
 bool TPlayer::LoadGame() {
     m_game = std::make_unique<TQuorvellanGame>();
     m_gameControl = std::make_unique<THGameControl>(*m_game);
+    // The system's default device; without one the game plays silently.
+    m_gameControl->SetSoundInterface(std::make_unique<TSoundOpenAL>());
     SetSkipLastModified(true);
     // The oldest sprite form takes its colour key from a pixel of the picture.
     InstallPicturePixelLookup();

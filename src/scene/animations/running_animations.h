@@ -23,3 +23,7 @@ void ReattachRunningAnimations(TManagedObject& object);
 // Running animations stand still while a menu is shown and go on after it (do nothing yet).
 inline void StopRunningAnimations() {}
 inline void ContinueRunningAnimations() {}
+// The running instance of the data animation is hidden at once (does nothing yet).
+inline void HideAnimation(const TQuorvellanObject&) {}
+// A preloaded animation is freed (does nothing yet).
+inline void UnloadPreloadedAnimation(const TQuorvellanObject&) {}

@@ -38,6 +38,8 @@ public:
     void StopWalkingSound() {}
     void BuildScaleTable(int) {}
     void PreloadOutfitAnimations() {}
+    // Whether an outfit change frees the animations of the outfit left (does nothing yet).
+    void SetUnloadOnOutfitChange(bool) {}
     void UnloadOutfitAnimations() {}
     void UpdateIdleAnimation() {}
     void PlayStandingAnimation() {}

@@ -7,6 +7,7 @@
 
 #include "graphics/fake_renderer.h"
 #include "model/core/value_kind.h"
+#include "scene/actions/running_actions.h"
 #include "scene/texts/text_fixture.h"
 #include "support/temp_directory.h"
 
@@ -60,7 +61,9 @@ protected:
         m_root.SetName("root");
     }
 
+    // A chosen line starts the dialog action, which must not outlive the game.
     ~DialogTest() override {
+        DeleteRunningActions();
         m_box.Reset();
         TGraphicsInterface::SetInstance(nullptr);
     }

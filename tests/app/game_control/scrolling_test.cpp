@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/loaded_game.h"
+#include "model/core/value_kind.h"
+#include "model/schema/game_schema_names.h"
+#include "support/captured_log.h"
+#include "support/database_text.h"
+
+namespace {
+
+constexpr int kFrameMs = 20;
+constexpr int kGalleryId = 700;
+
+// The fixture game on its gallery (640 x 240 in a 320 x 240 window, 200 pixels a second,
+// so 4 pixels a frame), with the scroll area given and edge scrolling on.
+class ScrollingTest : public ::testing::Test {
+protected:
+    bool ShowGallery(int left, int right) {
+        const std::string area =
+            fmt::format("<SceneScrollableArea top=\"0\" left=\"{}\" bottom=\"239\" right=\"{}\"/>",
+                        left, right);
+        std::string xml = Replaced(FixtureGame::Xml(),
+                                   "SceneScrollOnEdges=\"F\" SceneIsMenu=\"F\" "
+                                   "SceneSavegameScrollStep=\"1\" SceneLightMap=\"\">\n"
+                                   "\t\t\t<SceneSprite name=\"background\" pause=\"-1\" "
+                                   "path=\"gfx/gallery.png\"",
+                                   "SceneScrollOnEdges=\"T\" SceneIsMenu=\"F\" "
+                                   "SceneSavegameScrollStep=\"1\" SceneLightMap=\"\">\n"
+                                   "\t\t\t<SceneSprite name=\"background\" pause=\"-1\" "
+                                   "path=\"gfx/gallery.png\"");
+        xml = Replaced(
+            xml, "<SceneScrollableArea top=\"0\" left=\"0\" bottom=\"239\" right=\"639\"/>", area);
+        // A game loads once: every call starts a new one.
+        m_game.reset();
+        m_game = std::make_unique<TLoadedGame>();
+        m_game->WriteProject(xml);
+        if (!m_game->LoadAndInit())
+            return false;
+        m_game->Control().RegisterHandler();
+        m_game->Control().StartGame();
+        TQuorvellanObject gallery;
+        if (!m_game->Game().GetObject({kGalleryId, eScenes}, gallery, true))
+            return false;
+        Scene().ShowScene(gallery, 0);
+        return Game().GetLink(GameCurrentScene) == gallery;
+    }
+    TGScene& Scene() { return m_game->Control().GetScene(); }
+    TQuorvellanObject Game() { return m_game->GameObject(); }
+    // Frames until the scroll to the point arrives, at most the limit.
+    int ScrollUntilArrived(int limit) {
+        int frames = 0;
+        while (Game().GetBool(GameScrollTo) && frames < limit) {
+            m_game->Clock().Advance(kFrameMs);
+            m_game->Control().UpdateScrolling();
+            ++frames;
+        }
+        return frames;
+    }
+
+    std::unique_ptr<TLoadedGame> m_game;
+};
+
+}  // namespace
+
+// The limits need not start at 0: a target beyond them ends at the limit in the first
+// frame that cannot move, instead of counting a step for ever.
+TEST_F(ScrollingTest, AScrollToAPointArrivesAtTheTargetOrTheLimit) {
+    const struct {
+        int left, right;
+        int from, to;
+        int arrives;
+    } cases[] = {
+        {0, 639, 0, 200, 200},     {0, 639, 300, 600, 320},  {0, 639, 200, 10, 10},
+        {100, 539, 220, 100, 100}, {100, 539, 220, 50, 100}, {100, 539, 150, 500, 220},
+        {100, 539, 120, 120, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("area {}..{}, from {} to {}", c.left, c.right, c.from, c.to));
+        ASSERT_TRUE(ShowGallery(c.left, c.right));
+        Scene().SetScrollX(c.from);
+        m_game->Control().UpdateScrolling();
+        Game().SetPoint(GameScrollToPoint, {c.to, 0}, eWriteSet);
+        ASSERT_TRUE(Game().GetBool(GameScrollTo));
+        EXPECT_FALSE(Scene().IsScrollable());
+        const int distance = std::abs(c.arrives - c.from);
+        const int frames = ScrollUntilArrived(distance / 4 + 3);
+        EXPECT_FALSE(Game().GetBool(GameScrollTo)) << "still scrolling after " << frames;
+        EXPECT_LE(frames, distance / 4 + 2);
+        EXPECT_EQ(Scene().GetScrollPosition().x, c.arrives);
+        EXPECT_EQ(Game().GetPoint(GameScrollPosition).x, c.arrives);
+        // Arrived, the scene scrolls at its edges again.
+        EXPECT_TRUE(Scene().IsScrollable());
+    }
+}
+
+TEST_F(ScrollingTest, AfterALongPauseTheFirstStepIsOnePixel) {
+    ASSERT_TRUE(ShowGallery(0, 639));
+    m_game->Control().UpdateScrolling();
+    Game().SetPoint(GameScrollToPoint, {200, 0}, eWriteSet);
+    m_game->Clock().Advance(501);
+    EXPECT_TRUE(m_game->Control().UpdateScrolling());
+    EXPECT_EQ(Scene().GetScrollPositionExact().x, 1.0);
+    m_game->Clock().Advance(kFrameMs);
+    m_game->Control().UpdateScrolling();
+    EXPECT_EQ(Scene().GetScrollPosition().x, 5);
+}
+
+// An area without width would leave the view nowhere: the whole background is used.
+TEST_F(ScrollingTest, ScrollAreasWithoutWidthAreRefusedWithAWarning) {
+    const struct {
+        int left, right;
+        TRect limits;
+        bool warns;
+    } cases[] = {
+        {100, 539, {100, 0, 440, 240}, false},
+        {0, 639, {0, 0, 640, 240}, false},
+        {300, 299, {0, 0, 640, 240}, true},
+        {300, 100, {0, 0, 640, 240}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("area {}..{}", c.left, c.right));
+        TCapturedLog log(eLogWarning);
+        ASSERT_TRUE(ShowGallery(c.left, c.right));
+        EXPECT_EQ(Scene().GetScrollLimits(), c.limits);
+        const std::vector<std::string> lines = log.Lines();
+        const bool warned = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("of scene 'Gallery' (id: 700) is empty; it is not used.") !=
+                   std::string::npos;
+        });
+        EXPECT_EQ(warned, c.warns);
+    }
+}
+
+// Skipping a cutscene ends the scroll it runs, as an arrival; with none running the view
+// and the edge scrolling stay as they are.
+TEST_F(ScrollingTest, SkippingACutsceneEndsOnlyARunningScroll) {
+    ASSERT_TRUE(ShowGallery(0, 639));
+    Scene().SetScrollX(40);
+    m_game->Control().StopEdgeScrolling();
+    m_game->Control().ScrollToPointNow();
+    EXPECT_EQ(Scene().GetScrollPosition().x, 40);
+    EXPECT_FALSE(Scene().IsScrollable());
+
+    Game().SetPoint(GameScrollToPoint, {300, 0}, eWriteSet);
+    m_game->Control().ScrollToPointNow();
+    EXPECT_EQ(Scene().GetScrollPosition().x, 300);
+    EXPECT_EQ(Game().GetPoint(GameScrollPosition).x, 300);
+    EXPECT_FALSE(Game().GetBool(GameScrollTo));
+    EXPECT_TRUE(Scene().IsScrollable());
+}
