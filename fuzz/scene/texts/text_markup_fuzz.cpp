@@ -17,6 +17,7 @@
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
 #include "model/table_classes/tt_text.h"
+#include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/interaction/object_event.h"
 #include "scene/texts/h_text.h"
