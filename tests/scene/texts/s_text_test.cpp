@@ -61,7 +61,7 @@ TEST_F(TextPartsTest, PauseTagsCutTheTextIntoTimedParts) {
         {"<p>abc", 100, true, {{"", -1}, {"abc", 390}}},
         {"ab<br/>cd", 100, false, {{"ab<br/>cd", -1}}},
         // Broken letters (from a script's value) still move the text on.
-        {"\xFF<p>\x9D", 100, false, {{"\xFF", -1}, {"\x9D", -1}}},
+        {"\xFF<p>\x9D" "c", 100, false, {{"\xFF", -1}, {"\x9D" "c", -1}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.text);
