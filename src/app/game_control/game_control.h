@@ -136,6 +136,7 @@ public:
     void ForgetManagedObject(TManagedObject& object) override;
     TManagedObject* FindManagedObject(const TQuorvellanObject& data) override;
     TGInterface* FindInterface(const TQuorvellanObject& interface) const override;
+    TGScene* GetShownScene() override { return &m_scene; }
 
     // What a scene change asks of the game control.
     void HandOverMusic(const TQuorvellanObject& scene) override;
@@ -151,7 +152,6 @@ public:
     void DropNextClick() override { TMasterControl::DropNextClick(); }
 
     // What the running actions ask of the game control.
-    TGScene* GetShownScene() override { return &m_scene; }
     void RequestQuit() override { TMasterControl::RequestQuit(); }
     TSoundInterface* GetSoundInterface() const override {
         return TMasterControl::GetSoundInterface();

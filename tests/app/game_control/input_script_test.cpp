@@ -4,36 +4,11 @@
 #include <vector>
 
 #include "app/cursor_control/cursor_control.h"
-#include "app/loaded_game.h"
-#include "app/shell/main_loop_target.h"
-#include "graphics/render_printers.h"
-#include "model/core/quorvellan_object_list.h"
-#include "model/core/value_kind.h"
-#include "model/schema/game_schema_names.h"
-#include "scene/actions/g_action.h"
-#include "scene/actions/running_actions.h"
-#include "scene/interfaces/g_interface.h"
+#include "app/game_control/fixture_input.h"
 
 namespace {
 
-// Where things are on the fixture game's screen: the panel lies at the bottom, over the
-// hall, with its commands, the inventory's two slots between the arrows, and the hall's
-// chest above it.
-constexpr TPoint kUse{25, 220};
-constexpr TPoint kLook{70, 220};
-constexpr TPoint kUp{115, 220};
-constexpr TPoint kSlot1{145, 220};
-constexpr TPoint kSlot2{185, 220};
-constexpr TPoint kDown{215, 220};
-constexpr TPoint kChest{170, 135};
-constexpr TPoint kFloor{120, 80};
-constexpr TPoint kPanelBackground{300, 210};
-
-// The fixture game's cursors.
-constexpr int kArrowCursor = 0;
-constexpr int kHandCursor = 1;
-
-enum TInput { eMove, eLeft, eRight, eDouble, eHoldRelease };
+using namespace FixtureInput;
 
 // One step of an input script: the event and what the player shows and did after it.
 struct TStep {
@@ -47,51 +22,9 @@ struct TStep {
     int cursor;
 };
 
-class InputScriptTest : public ::testing::Test {
+class InputScriptTest : public TFixtureInput, public ::testing::Test {
 protected:
-    void SetUp() override { Start(); }
-
-    void Start(const std::string& language = "") {
-        ASSERT_TRUE(m_game.LoadAndInit(language));
-        THGameControl& control = m_game.Control();
-        control.RegisterHandler();
-        control.StartGame();
-        DeleteRunningActions();
-        // The panel's standard command is the active one, whatever the other interfaces say.
-        TQuorvellanObject panel = Object(eInterfaces, 500);
-        panel.ClearLink(InterfaceActiveCommand, false);
-        panel.SetLink(InterfaceActiveCommand, Object(eButtons, 501), true);
-    }
-
-    TQuorvellanObject Object(int32_t table, int32_t id) {
-        TQuorvellanObject object;
-        EXPECT_TRUE(m_game.Game().GetObject({id, table}, object, true));
-        return object;
-    }
-
-    // The hero carries the items; its interfaces show them.
-    void GiveItems(const std::vector<int>& ids) {
-        TQuorvellanObjectList items;
-        for (int id : ids) items.Add(Object(eObjects, id));
-        TGCharacter* hero = m_game.Control().GetCurrentCharacter();
-        hero->SetLinks(CharacterItems, items, false);
-        for (TGInterface* shown : hero->GetInterfaces()) shown->UpdateItems(items);
-    }
-
-    void Send(TInput input, TPoint at) {
-        static const int kCodes[] = {eMouseMove, eMouseLeftUp, eMouseRightUp, eMouseDoubleClick,
-                                     eMouseLeftUpAfterHold};
-        m_game.Control().DispatchMouseEvent(kCodes[input], at);
-    }
-
-    // The names of the data actions running now, in the order they were started.
-    std::vector<std::string> RunningActions() {
-        std::vector<std::string> names;
-        for (size_t i = 0; i < CountRunningActions(); ++i) {
-            names.push_back(GetRunningAction(i)->GetLink(ActionSavedObject).GetName());
-        }
-        return names;
-    }
+    void SetUp() override { ASSERT_TRUE(Start()); }
 
     void Run(const std::vector<TStep>& script) {
         THGameControl& control = m_game.Control();
@@ -109,8 +42,6 @@ protected:
             EXPECT_EQ(cursor.GetCurrentCursorId(), step.cursor);
         }
     }
-
-    TLoadedGame m_game;
 };
 
 using TNames = std::vector<std::string>;
@@ -118,7 +49,11 @@ using TNames = std::vector<std::string>;
 // Commands are chosen on the panel, objects looked at, and items used with objects: the
 // action text, the command, the actions started and the cursor follow every event.
 TEST_F(InputScriptTest, CommandsObjectsAndItemsPlayWithTheMouse) {
-    GiveItems({500, 501, 502});
+    Run({
+        {"over an empty slot, which keeps the cursor inactive", eMove, kSlot1, "Look at ",
+         "Look", {}, false, kArrowCursor},
+    });
+    GiveItems({kKey, kCoin, kRope});
     Run({
         {"over the floor", eMove, kFloor, "Look at ", "Look", {}, false, kArrowCursor},
         {"over the chest", eMove, kChest, "Look at Chest", "Look", {}, true, kArrowCursor},
@@ -147,25 +82,76 @@ TEST_F(InputScriptTest, CommandsObjectsAndItemsPlayWithTheMouse) {
         {"over the chest with the rope", eMove, kChest, "Use Rope with Chest", "Use", {}, true,
          kHandCursor},
     });
-    EXPECT_EQ(Object(eInterfaces, 500).GetInt(InterfaceItemsScrollPosition), 1);
+    EXPECT_EQ(Object(eInterfaces, kPanel).GetInt(InterfaceItemsScrollPosition), 1);
+}
+
+// With draggable items an item clicked with a draggable command hangs on the cursor: the
+// action text names only the object under it, and a right click drops it.
+TEST_F(InputScriptTest, ADraggedItemHangsOnTheCursorUntilARightClick) {
+    m_game.GameObject().SetBool(GameDraggableItems, true, eWriteQuiet);
+    Object(eButtons, kUseCommand).SetBool(ButtonDraggable, true, eWriteQuiet);
+    GiveItems({kKey, kCoin});
+    TCursorControl& cursor = *m_game.Control().GetCursorControl();
+    struct TDragStep {
+        const char* what;
+        TInput input;
+        TPoint at;
+        std::string actionText;
+        bool dragged;
+    };
+    const std::vector<TDragStep> steps = {
+        {"over Use", eMove, kUse, "Look at ", false},
+        {"choosing Use", eLeft, kUse, "Use ", false},
+        {"over the key", eMove, kSlot1, "Use Key", false},
+        {"picking the key up", eLeft, kSlot1, "Key", true},
+        {"over the chest", eMove, kChest, "Chest", true},
+        {"dropping it", eRight, kChest, "Use Chest", false},
+    };
+    for (const TDragStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        Send(step.input, step.at);
+        EXPECT_EQ(m_game.Control().GetObjectEvent()->GetActionText(), step.actionText);
+        EXPECT_EQ(cursor.HasDraggedItem(), step.dragged);
+        EXPECT_EQ(m_game.Control().GetObjectEvent()->itemPicked, step.dragged);
+    }
 }
 
 // The action text speaks the game's language.
 TEST(InputScriptLanguageTest, TheActionTextIsInTheCurrentLanguage) {
-    TLoadedGame game;
-    ASSERT_TRUE(game.LoadAndInit("Deutsch"));
-    THGameControl& control = game.Control();
-    control.RegisterHandler();
-    control.StartGame();
-    TQuorvellanObject panel, use, key;
-    ASSERT_TRUE(game.Game().GetObject({500, eInterfaces}, panel, true));
-    ASSERT_TRUE(game.Game().GetObject({500, eButtons}, use, true));
-    ASSERT_TRUE(game.Game().GetObject({500, eObjects}, key, true));
-    panel.SetLink(InterfaceActiveCommand, use, true);
-    control.GetObjectEvent()->SetItem(key, false);
-    control.DispatchMouseEvent(eMouseMove, kChest);
+    TFixtureInput input;
+    ASSERT_TRUE(input.Start("Deutsch"));
+    THGameControl& control = input.m_game.Control();
+    input.Object(eInterfaces, kPanel)
+        .SetLink(InterfaceActiveCommand, input.Object(eButtons, kUseCommand), true);
+    control.GetObjectEvent()->SetItem(input.Object(eObjects, kKey), false);
+    input.Send(eMove, kChest);
     EXPECT_EQ(control.GetObjectEvent()->GetActionText(), "Benutze Schlüssel mit Truhe");
-    DeleteRunningActions();
+}
+
+// An interface that draws the action text centres it in its rectangle, faded with it; the
+// panel's background and buttons are drawn with the same alpha, the buttons last to first.
+TEST_F(InputScriptTest, ThePanelDrawsTheActionTextCentredAndFadedWithIt) {
+    TQuorvellanObject panel = Object(eInterfaces, kPanel);
+    panel.SetLink(InterfaceActionTextFont, Object(eFonts, 0), false);
+    panel.SetRect(InterfaceActionTextRect, {10, 2, 200, 8}, eWriteQuiet);
+    panel.SetBool(InterfaceDrawActionText, true, eWriteQuiet);
+    panel.SetInt(InterfaceVisibility, 50, eWriteSet);
+    Send(eMove, kChest);
+    ASSERT_EQ(m_game.Control().GetObjectEvent()->GetActionText(), "Look at Chest");
+    m_game.Renderer().ClearCalls();
+    m_game.Control().DrawFrame(true);
+    std::vector<std::string> panelCalls;
+    for (const std::string& call : m_game.Renderer().Calls()) {
+        if (call.find(" 0.5 ") != std::string::npos) panelCalls.push_back(call);
+    }
+    // Eleven letters of 8 pixels and two blanks of 4: 96 pixels, from 10 + 100 - 48.
+    ASSERT_GE(panelCalls.size(), 6u);
+    EXPECT_EQ(panelCalls[0], "DrawGraphics 2 tiles (0,0,320,40)->(0,200,320,40) 0.5 ffffffff");
+    EXPECT_EQ(panelCalls[1], "DrawGraphics 1 tiles (0,0,30,30)->(170,205,30,30) 0.5 ffffffff");
+    EXPECT_EQ(panelCalls[2], "DrawGraphics 1 tiles (0,0,30,30)->(130,205,30,30) 0.5 ffffffff");
+    EXPECT_EQ(panelCalls[3], "DrawGraphics 1 tiles (0,0,40,20)->(50,210,40,20) 0.5 ffffffff");
+    EXPECT_EQ(panelCalls[4], "DrawGraphics 1 tiles (0,0,40,20)->(5,210,40,20) 0.5 ffffffff");
+    EXPECT_EQ(panelCalls[5], "DrawGraphics 1 tiles (0,0,8,8)->(62,202,8,8) 0.5 ffffff");
 }
 
 }  // namespace

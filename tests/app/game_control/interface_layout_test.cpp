@@ -8,6 +8,7 @@
 #include "model/core/quorvellan_object_list.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
+#include "scene/buttons/h_button.h"
 #include "scene/interfaces/g_interface.h"
 #include "support/log_capture.h"
 
@@ -164,6 +165,20 @@ TEST_F(InterfaceLayoutTest, DockedAndAbsoluteInterfacesLeaveTheSceneWhatRemains)
         }
         EXPECT_EQ(SceneArea(), c.scene);
     }
+}
+
+// Interfaces that are no longer the current character's hide their buttons.
+TEST_F(InterfaceLayoutTest, InterfacesThatAreNoLongerShownHideTheirButtons) {
+    Init();
+    Show({{kPanel, kAbsolute, -1, {0, 200}}});
+    TGInterface* panel = Runtime(kPanel);
+    ASSERT_TRUE(panel->GetButtons()[0]->IsActive());
+    Show({{kTopBar, kTop}});
+    for (const auto& button : panel->GetButtons()) {
+        EXPECT_FALSE(button->IsActive()) << button->GetName();
+    }
+    ASSERT_EQ(m_game.Control().GetActiveInterfaces().size(), 1u);
+    EXPECT_EQ(m_game.Control().GetActiveInterfaces()[0], Runtime(kTopBar));
 }
 
 // The game's size bounds the docking: the same bottom panel in a larger game.

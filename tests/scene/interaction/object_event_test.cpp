@@ -131,8 +131,9 @@ TEST_F(ObjectEventTest, TheSavedObjectIsPreferredAndActivatedWithALeaveForTheCur
     EXPECT_EQ(Event().GetActionText(), "Door");
     m_received.clear();
     Event().ActivateSavedObject();
-    EXPECT_EQ(m_received, (std::vector<TReceived>{{"Chest", eObjectEventLeave, "Look", "", false},
-                                                  {"Door", eObjectEventLeftClick, "Look", "", false}}));
+    EXPECT_EQ(m_received,
+              (std::vector<TReceived>{{"Chest", eObjectEventLeave, "Look", "", false},
+                                      {"Door", eObjectEventLeftClick, "Look", "", false}}));
     EXPECT_EQ(Game().GetLink(GameCurrentObject), *door);
 }
 
@@ -142,8 +143,10 @@ TEST_F(ObjectEventTest, AnArrivalRunsTheCommandStoredWhenTheWalkBegan) {
     auto chest = Object("Chest");
     TQuorvellanObject heroData = Db().Create(eCharacters, Game(), GameCharacterLinks);
     TQuorvellanObject otherData = Db().Create(eCharacters, Game(), GameCharacterLinks);
-    TGCharacter& hero = Control().AddCharacter(std::make_unique<TPlacedCharacter>(heroData, TPoint{}));
-    TGCharacter& other = Control().AddCharacter(std::make_unique<TPlacedCharacter>(otherData, TPoint{}));
+    TGCharacter& hero =
+        Control().AddCharacter(std::make_unique<TPlacedCharacter>(heroData, TPoint{}));
+    TGCharacter& other =
+        Control().AddCharacter(std::make_unique<TPlacedCharacter>(otherData, TPoint{}));
     heroData.SetLink(CharacterScene, SceneData(), false);
     Game().SetLink(GameCurrentCharacter, heroData, false);
     Game().SetLink(GameCurrentScene, SceneData(), false);
@@ -162,7 +165,8 @@ TEST_F(ObjectEventTest, AnArrivalRunsTheCommandStoredWhenTheWalkBegan) {
     Event().OnCharacterArrived(&hero, TQuorvellanObject());
     EXPECT_TRUE(m_received.empty());
     Event().ExecuteDestination(chest.get());
-    EXPECT_EQ(m_received, (std::vector<TReceived>{{"Chest", eObjectEventLeftClick, "Use", "Key", true}}));
+    EXPECT_EQ(m_received,
+              (std::vector<TReceived>{{"Chest", eObjectEventLeftClick, "Use", "Key", true}}));
     // The reset afterwards keeps the item that hangs on the cursor.
     EXPECT_EQ(Event().kind, eObjectEventNone);
     EXPECT_EQ(Event().command, m_look);

@@ -53,7 +53,9 @@ TEST_F(InterfaceTest, SlotsShowTheItemsFromTheScrollPositionAndAClickHitsTheItem
     THInterface& inventory = Build();
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        for (int slot = 0; slot < 3; ++slot) SlotCondition(slot).SetBool(ConditionValue, true, eWriteSet);
+        for (int slot = 0; slot < 3; ++slot) {
+            SlotCondition(slot).SetBool(ConditionValue, true, eWriteSet);
+        }
         for (int slot : c.hidden) SlotCondition(slot).SetBool(ConditionValue, false, eWriteSet);
         ShowItems({items.begin(), items.begin() + c.items});
         Interface().SetInt(InterfaceItemsScrollPosition, c.position, eWriteForced);
@@ -200,7 +202,8 @@ TEST_F(InterfaceTest, FadesMoveButtonsAndItemsAlongAndStayWithinTheirRange) {
         float alpha;
     };
     int elapsed = 0;
-    for (const TStep& step : {TStep{0, 0.0f}, TStep{500, 0.5f}, TStep{1000, 1.0f}, TStep{2000, 1.0f}}) {
+    const TStep steps[] = {{0, 0.0f}, {500, 0.5f}, {1000, 1.0f}, {2000, 1.0f}};
+    for (const TStep& step : steps) {
         Clock().Advance(step.elapsed - elapsed);
         elapsed = step.elapsed;
         Runtime().Draw();
@@ -277,6 +280,21 @@ TEST_F(InterfaceTest, ASecondArrowOfOneDirectionGoesWithTheInterface) {
     shown.SetBool(ConditionValue, true, eWriteSet);
     firstUp.SetInt(ButtonType, kButtonScrollUp, eWriteForced);
     EXPECT_EQ(Control().hoverRefreshes, refreshes + 1);
+}
+
+// After a savegame was read the interface takes its fade and active command from its fields.
+TEST_F(InterfaceTest, RestoringTakesTheFadeAndTheActiveCommandFromTheFields) {
+    TQuorvellanObject walk = AddButton("Walk", kButtonCommand, {0, 0, 20, 20});
+    TQuorvellanObject look = AddButton("Look", kButtonCommand, {20, 0, 20, 20});
+    Build();
+    Interface().SetInt(InterfaceVisibility, 30, eWriteQuiet);
+    Interface().SetInt(InterfaceDestVisibility, 80, eWriteQuiet);
+    Interface().SetInt(InterfaceTimeToDestVisibility, 0, eWriteQuiet);
+    Interface().SetLink(InterfaceActiveCommand, look, false);
+    Runtime().RestoreState();
+    EXPECT_FLOAT_EQ(Runtime().GetAlpha(), 0.8f);
+    EXPECT_EQ(Runtime().GetActiveCommandButton(), Runtime().FindButton(look));
+    EXPECT_NE(Runtime().GetActiveCommandButton(), Runtime().FindButton(walk));
 }
 
 // A hidden interface hits nothing and hides its buttons; shown again, it lays them out.
