@@ -161,6 +161,24 @@ TEST_F(ShownTextsTest, AnObjectShowsOneTextAtATimeAndLetsGoOfItWhenTextsGo) {
     EXPECT_TRUE(Control().GetObjectTexts().empty());
 }
 
+// After a scene change every object text whose object stands on the new scene is drawn with
+// it again, not only the first one.
+TEST_F(ShownTextsTest, ObjectTextsAreAttachedAgainAfterASceneChange) {
+    std::vector<TManagedObject*> screenObjects;
+    for (int id : {0, 1}) {
+        const TQuorvellanObject owner = Object(id, eObjects);
+        Control().ShowObjectText(Text(kShortLine), owner, 0, TQuorvellanObject(), {5, 5});
+        screenObjects.push_back(Control().FindManagedObject(owner));
+        ASSERT_NE(screenObjects.back(), nullptr);
+        screenObjects.back()->SetText(nullptr);
+    }
+    Control().ReattachObjectTexts();
+    auto text = Control().GetObjectTexts().begin();
+    for (TManagedObject* screenObject : screenObjects) {
+        EXPECT_EQ(screenObject->GetText(), (text++)->get());
+    }
+}
+
 // Object texts are not timed by the game control: their screen object times them as it
 // draws them, and removes an ended one.
 TEST_F(ShownTextsTest, AnEndedObjectTextIsRemovedByItsScreenObject) {
