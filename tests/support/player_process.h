@@ -32,6 +32,7 @@ public:
 
     // The X id of the player's window; 0 while it has none.
     unsigned long WindowId() const;
+    int Pid() const { return m_pid; }
     bool Exited() const { return m_exited; }
     int ExitCode() const { return m_exitCode; }
     int TermSignal() const { return m_termSignal; }

@@ -55,7 +55,8 @@ public:
     // own scene when none is given.
     void SetCurrentCharacter(const TQuorvellanObject& character, int fadeMode,
                              const TQuorvellanObject& scene) override;
-    TGDialog GetDialog() const { return m_dialog; }
+    const TGDialog& GetDialog() const { return m_dialog; }
+    TGDialog& GetDialog() { return m_dialog; }
     void ShowDialog(const TQuorvellanObject& dialog) override;
     void HideDialog() override;
     bool IsIdle() const override;
@@ -82,10 +83,29 @@ public:
     // The view jumps to the point a running scroll goes to.
     void ScrollToPointNow() override;
     void StopEdgeScrolling();
-    // Shown texts.
+    // Shown texts: the spoken text is the current one, a background text runs beside it
+    // and an object text is drawn with its screen object. A speaker may be null.
+    void ShowSpeechText(const TQuorvellanObject& text, TGCharacter* speaker, int alignment,
+                        const TQuorvellanObject& font, TPoint position) override;
+    void ShowText(const TQuorvellanObject& text, TGCharacter* speaker, int alignment,
+                  const TQuorvellanObject& font, TPoint position) override;
+    void ShowObjectText(const TQuorvellanObject& text, const TQuorvellanObject& owner,
+                        int alignment, const TQuorvellanObject& font, TPoint position) override;
+    void RemoveTextsOf(const TQuorvellanObject& text) override;
+    // With detach, the owner's screen object lets go of the text first.
+    void RemoveObjectText(const TQuorvellanObject& owner, bool detach) override;
     void UpdateTexts();
     void DeleteCurrentText();
     void DeleteAllTexts();
+    void ReattachObjectTexts() override;
+    void ShowSceneTexts() override;
+    bool IsTextShown(const TQuorvellanObject& text) const override;
+    bool IsObjectSpeaking(const TQuorvellanObject& object) const override;
+    THText* GetCurrentText() const { return m_currentText.get(); }
+    const std::list<std::unique_ptr<THText>>& GetBackgroundTexts() const {
+        return m_backgroundTexts;
+    }
+    const std::list<std::unique_ptr<THText>>& GetObjectTexts() const { return m_objectTexts; }
     // Interface layout: the shown interfaces are the current character's.
     void RefreshInterfaces();
     void BuildCharacterInterfaces();
@@ -116,6 +136,7 @@ public:
     void ForgetManagedObject(TManagedObject& object) override;
     TManagedObject* FindManagedObject(const TQuorvellanObject& data) override;
     TGInterface* FindInterface(const TQuorvellanObject& interface) const override;
+    TGScene* GetShownScene() override { return &m_scene; }
 
     // What a scene change asks of the game control.
     void HandOverMusic(const TQuorvellanObject& scene) override;
@@ -131,7 +152,6 @@ public:
     void DropNextClick() override { TMasterControl::DropNextClick(); }
 
     // What the running actions ask of the game control.
-    TGScene* GetShownScene() override { return &m_scene; }
     void RequestQuit() override { TMasterControl::RequestQuit(); }
     TSoundInterface* GetSoundInterface() const override {
         return TMasterControl::GetSoundInterface();
@@ -172,6 +192,10 @@ private:
     void WalkCurrentCharacterTo(TPoint screen);
     const TKeyAction* FindKeyAction(int character, int symbol) const;
     bool IsCurrentTextActive() const;
+    std::unique_ptr<THText> MakeText(const TQuorvellanObject& text, TGCharacter* speaker,
+                                     const TQuorvellanObject& owner, int alignment,
+                                     const TQuorvellanObject& font, TPoint position,
+                                     bool background, bool autoContinue);
     void PlaceInterface(TGInterface& interface, bool atMouse, const TGInterface* given,
                         TRect& remaining);
     void LoadFonts();

@@ -58,7 +58,8 @@ void TGameControl::PlayTransition(int kind, int durationMs,
 
 void TGameControl::PauseForMenu() {
     PauseRunningActionsForMenu();
-    StopRunningAnimations();
+    StopRunningAnimationsForMenu();
+    TGText::PauseAll();
     TQuorvellanObject game = GetGame()->GetGameObject();
     if (m_dialog.IsShown()) {
         game.SetLink(GameHiddenDialog, m_dialog, true);
@@ -70,7 +71,8 @@ void TGameControl::PauseForMenu() {
 
 void TGameControl::ContinueAfterMenu() {
     ContinueRunningActionsAfterMenu();
-    ContinueRunningAnimations();
+    ContinueRunningAnimationsAfterMenu();
+    TGText::ResumeAll();
     for (const auto& character : m_characters) character->ResumeTimers();
     if (TGraphicsInterface* renderer = TGraphicsInterface::Instance()) {
         renderer->ReleaseScreenshot();

@@ -5,6 +5,7 @@ void RegisterActionCommandGroups(TActionCommands& commands) {
     RegisterSceneCommands(commands);
     RegisterCharacterCommands(commands);
     RegisterValueCommands(commands);
+    RegisterAnimationCommands(commands);
     RegisterTextCommands(commands);
     RegisterInterfaceCommands(commands);
     RegisterSoundCommands(commands);

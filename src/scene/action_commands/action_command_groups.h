@@ -7,6 +7,7 @@ void RegisterFlowCommands(TActionCommands& commands);
 void RegisterSceneCommands(TActionCommands& commands);
 void RegisterCharacterCommands(TActionCommands& commands);
 void RegisterValueCommands(TActionCommands& commands);
+void RegisterAnimationCommands(TActionCommands& commands);
 void RegisterTextCommands(TActionCommands& commands);
 void RegisterInterfaceCommands(TActionCommands& commands);
 void RegisterSoundCommands(TActionCommands& commands);

@@ -14,8 +14,10 @@ struct TCutsceneSkipState;
 
 // What one pass of the interpreter over a running action keeps on its stack.
 struct TActionPass {
+    explicit TActionPass(const TQuorvellanObjectList& orderedParts) : parts(orderedParts) {}
+
     // The data action's parts by their order.
-    TQuorvellanObjectList parts;
+    const TQuorvellanObjectList& parts;
     // The part being executed; parts.Count() is the end of the list.
     int position = 0;
     // Parts executed or passed over in this pass.

@@ -174,7 +174,7 @@ TPartResult MoveItems(TActionPartContext& part) {
     TGCharacter* to = part.RuntimeCharacter(part.L2());
     if (!from || !to || from == to) return TPartResult::eNext;
     TQuorvellanObjectList items;
-    from->GetOrderedLinks(CharacterItems, items);
+    from->GetLinks(CharacterItems, 0, items);
     TTCharacter(*to).AddItems(items);
     from->SetLinks(CharacterItems, TQuorvellanObjectList(), true);
     return TPartResult::eNext;

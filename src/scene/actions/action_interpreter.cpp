@@ -22,8 +22,7 @@ constexpr int kPartLimit = 10000;
 void TGAction::Execute(TCutsceneSkipState* skipState) {
     if (m_paused || m_finished || m_executing) return;
     m_executing = true;
-    TActionPass pass;
-    m_dataAction.GetOrderedLinks(ActionActionParts, pass.parts);
+    TActionPass pass(GetParts());
     if (skipState && GetPartIndex() >= 0) CleanUpSkippedParts(pass, *skipState);
     if (m_paused || m_finished) {
         m_executing = false;
@@ -37,6 +36,15 @@ void TGAction::Execute(TCutsceneSkipState* skipState) {
     // Quitting leaves the pass at once: the game ends.
     if (step == TStep::eQuit) return;
     EndPass(pass);
+}
+
+// Parts are data of the game, which play does not change; the list is kept between passes
+// and taken again only when a part was added or deleted.
+const TQuorvellanObjectList& TGAction::GetParts() {
+    bool current = m_parts.Count() == m_dataAction.GetListCount(ActionActionParts);
+    for (size_t i = 0; current && i < m_parts.Count(); ++i) current = !m_parts[i].IsEmpty();
+    if (!current) m_dataAction.GetOrderedLinks(ActionActionParts, m_parts);
+    return m_parts;
 }
 
 TGAction::TStep TGAction::RunPart(TActionPass& pass, TCutsceneSkipState* skipState) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/event_handler_interface.h"
+#include "model/core/quorvellan_object_list.h"
 #include "model/core/stop_watch.h"
 #include "model/table_classes/tt_action.h"
 
@@ -42,6 +43,8 @@ private:
     enum class TStep { eGoOn, eLeave, eQuit };
     // The part at the pass's position, then the step to the next one.
     TStep RunPart(TActionPass& pass, TCutsceneSkipState* skipState);
+    // The data action's parts by their order, taken again when parts came or went.
+    const TQuorvellanObjectList& GetParts();
     void PassOverSkipped(int32_t command, int32_t depth);
     void EndPass(TActionPass& pass);
     void EndUnterminatedCutscene();
@@ -53,6 +56,7 @@ private:
     bool m_executing = false;
     TStopWatch m_waitWatch;
     TTAction m_dataAction;
+    TQuorvellanObjectList m_parts;
 };
 
 // The running action with its field watching: it listens to its active action object and

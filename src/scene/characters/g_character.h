@@ -43,6 +43,13 @@ public:
     void UnloadOutfitAnimations() {}
     void UpdateIdleAnimation() {}
     void PlayStandingAnimation() {}
+    // Character animations (seams: a character plays none yet, so none can be started).
+    TGAnimation* PlayCharacterAnimation(const TQuorvellanObject&, int, bool) { return nullptr; }
+    bool IsCharacterAnimation() const { return false; }
+    void EndAnimationState(bool) {}
+    // The talk animation while a spoken text of the character is shown (not played yet).
+    void PlayTalkAnimation() {}
+    void EndTalkAnimation() {}
     int GetScalePercent() const { return 100; }
     // Where the character's picture is drawn in the scene; empty while it shows none.
     TRect GetImageRect() const { return {}; }

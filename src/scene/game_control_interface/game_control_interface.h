@@ -12,6 +12,7 @@ class TFontList;
 class TGScene;
 class TGCharacter;
 class TGInterface;
+class TGScene;
 class TManagedObject;
 class TObjectEvent;
 class TSoundInterface;
@@ -58,6 +59,29 @@ public:
     virtual void LayoutInterfaces(bool atMouse = false, TGInterface* interface = nullptr) = 0;
     // The runtime interface of the interface object; null when it has none.
     virtual TGInterface* FindInterface(const TQuorvellanObject&) const { return nullptr; }
+    // The scene shown, whose view the texts are placed in; null without one.
+    virtual TGScene* GetShownScene() { return nullptr; }
+
+    // What the action parts ask of the shown texts: a spoken text (the current one), a
+    // background text beside it, and a text drawn with a screen object. The speaker may be
+    // null; the font is a Fonts object (null for the speaker's own).
+    virtual void ShowSpeechText(const TQuorvellanObject& /*text*/, TGCharacter* /*speaker*/,
+                                int /*alignment*/, const TQuorvellanObject& /*font*/,
+                                TPoint /*position*/) {}
+    virtual void ShowText(const TQuorvellanObject& /*text*/, TGCharacter* /*speaker*/,
+                          int /*alignment*/, const TQuorvellanObject& /*font*/,
+                          TPoint /*position*/) {}
+    virtual void ShowObjectText(const TQuorvellanObject& /*text*/,
+                                const TQuorvellanObject& /*owner*/, int /*alignment*/,
+                                const TQuorvellanObject& /*font*/, TPoint /*position*/) {}
+    // The background text and the spoken text of that Texts object end.
+    virtual void RemoveTextsOf(const TQuorvellanObject&) {}
+    // The current text shows that Texts object and is active.
+    virtual bool IsTextShown(const TQuorvellanObject&) const { return false; }
+    // A shown spoken or background text has the object as its speaker.
+    virtual bool IsObjectSpeaking(const TQuorvellanObject&) const { return false; }
+    // The object text of the owner object goes; with detach its screen object drops it.
+    virtual void RemoveObjectText(const TQuorvellanObject& /*owner*/, bool /*detach*/) {}
 
     // What a scene change asks of the game control: the sound system, the renderer's
     // transitions and the layers drawn over the scene. A game control without them does
@@ -88,7 +112,6 @@ public:
 
     // What the running actions ask of the game control. A game control without a scene,
     // characters or sound returns null and does nothing.
-    virtual TGScene* GetShownScene() { return nullptr; }
     virtual TGCharacter* GetCurrentCharacter() const { return nullptr; }
     // The runtime character of the character object, else the current one.
     virtual TGCharacter* GetCharacterOrCurrent(const TQuorvellanObject&) const { return nullptr; }
@@ -104,25 +127,9 @@ public:
     // Slot -1 the selected slot of the savegame scene, -2 the slot under the mouse, -3 any.
     virtual bool SavegameExists(int /*slot*/) { return false; }
     virtual TSoundInterface* GetSoundInterface() const { return nullptr; }
-    // The shown texts of the object (its speech and background texts) are removed.
-    virtual void RemoveTextsOf(const TQuorvellanObject&) {}
 
     // What the action parts of texts, dialogs, the cursor, videos, savegames and scripts ask
     // of the game control. A game control without them shows, plays, saves and runs nothing.
-    // The font is a Fonts object, empty for the speaker's own font.
-    virtual void ShowSpeechText(const TQuorvellanObject& /*text*/, TGCharacter* /*speaker*/,
-                                int32_t /*alignment*/, const TQuorvellanObject& /*font*/,
-                                TPoint /*position*/) {}
-    virtual void ShowText(const TQuorvellanObject& /*text*/, TGCharacter* /*speaker*/,
-                          int32_t /*alignment*/, const TQuorvellanObject& /*font*/,
-                          TPoint /*position*/) {}
-    virtual void ShowObjectText(const TQuorvellanObject& /*text*/,
-                                const TQuorvellanObject& /*owner*/, int32_t /*alignment*/,
-                                const TQuorvellanObject& /*font*/, TPoint /*position*/) {}
-    // The current text shows the Texts object and is active.
-    virtual bool IsTextShown(const TQuorvellanObject& /*text*/) const { return false; }
-    // The object text of the owner object goes; with detach its screen object drops it.
-    virtual void RemoveObjectText(const TQuorvellanObject& /*owner*/, bool /*detach*/) {}
     virtual void SkipCurrentText() {}
     virtual void ShowDialog(const TQuorvellanObject& /*dialog*/) {}
     virtual void HideDialog() {}

@@ -41,8 +41,6 @@ public:
     using TTestGameControl::TTestGameControl;
 
     std::vector<std::string> calls;
-    TRecordingSoundInterface* sound = nullptr;
-    TGCharacter* currentCharacter = nullptr;
     std::vector<std::unique_ptr<TGInterface>> interfaces;
     std::vector<TGInterface*> activeInterfaces;
     // Screen objects FindManagedObject finds before the scene's.
@@ -60,15 +58,6 @@ public:
         return taken;
     }
 
-    TGScene* GetShownScene() override { return scene; }
-    TGCharacter* GetCurrentCharacter() const override { return currentCharacter; }
-    TGCharacter* GetCharacterOrCurrent(const TQuorvellanObject& character) const override {
-        if (character.IsEmpty()) return currentCharacter;
-        for (const auto& runtime : GetCharacters()) {
-            if (*runtime == character) return runtime.get();
-        }
-        return nullptr;
-    }
     std::vector<TGInterface*> GetActiveInterfaces() const override { return activeInterfaces; }
     TGInterface* FindInterface(const TQuorvellanObject& interface) const override {
         for (const auto& runtime : interfaces) {
@@ -82,7 +71,6 @@ public:
         }
         return TTestGameControl::FindManagedObject(data);
     }
-    TSoundInterface* GetSoundInterface() const override { return sound; }
     void RemoveTextsOf(const TQuorvellanObject& text) override {
         Record("RemoveTextsOf " + NameOf(text));
     }
