@@ -121,6 +121,22 @@ TEST_F(KeysAndHoverTest, ClicksAndKeysSkipTheSpokenText) {
     EXPECT_EQ(Press(0, kSymbolF1), TNames{"Help"});
 }
 
+// A shown dialog takes the mouse, and the game's key actions wait for it unless the game
+// lets them run during dialogs.
+TEST_F(KeysAndHoverTest, ADialogTakesTheMouseAndHoldsTheKeyActionsBack) {
+    constexpr int kChat = 600;
+    THGameControl& control = m_game.Control();
+    Send(eMove, kChest);
+    control.ShowDialog(Object(eDialogs, kChat));
+    ASSERT_TRUE(control.GetDialog().IsShown());
+    Send(eMove, kUse);
+    EXPECT_TRUE(control.GetHoverList().empty());
+    EXPECT_EQ(control.GetObjectEvent()->GetCurrentObjectHandle().GetName(), "Chest");
+    EXPECT_EQ(Press(0, kSymbolF1), TNames{});
+    m_game.GameObject().SetBool(GameExecuteActionsDuringDialog, true, eWriteQuiet);
+    EXPECT_EQ(Press(0, kSymbolF1), TNames{"Help"});
+}
+
 // The key actions may skip a text when a part skips it (command 107) or, as stored games
 // have it, when a part is command 153 with the value 1.
 TEST_F(KeysAndHoverTest, KeyActionsThatSkipTextsAreKnownByTheirParts) {
