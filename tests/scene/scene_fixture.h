@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "base/clock.h"
@@ -48,6 +50,31 @@ public:
         layouts.push_back({atMouse, interface});
     }
 
+    // What the running actions ask: the scene, the characters, the savegame slots and the
+    // sound given here; the other calls are recorded in controlCalls.
+    TGScene* GetShownScene() override { return scene; }
+    TGCharacter* GetCurrentCharacter() const override { return currentCharacter; }
+    TGCharacter* GetCharacterOrCurrent(const TQuorvellanObject& character) const override {
+        for (const auto& runtime : m_characters) {
+            if (!character.IsEmpty() && *runtime == character) return runtime.get();
+        }
+        return currentCharacter;
+    }
+    void SetCurrentCharacter(const TQuorvellanObject& character, int fadeMode,
+                             const TQuorvellanObject& shown) override {
+        controlCalls.push_back("SetCurrentCharacter " + character.GetName() + " fade=" +
+                               std::to_string(fadeMode) + " scene=" + shown.GetName());
+    }
+    bool IsIdle() const override { return idle; }
+    void FinishAllWalks() override { controlCalls.push_back("FinishAllWalks"); }
+    void ScrollToPointNow() override { controlCalls.push_back("ScrollToPointNow"); }
+    void RequestQuit() override { controlCalls.push_back("RequestQuit"); }
+    bool SavegameExists(int slot) override { return savegameSlots.count(slot) != 0; }
+    TSoundInterface* GetSoundInterface() const override { return sound; }
+    void RemoveTextsOf(const TQuorvellanObject& owner) override {
+        controlCalls.push_back("RemoveTextsOf " + owner.GetName());
+    }
+
     TGCharacter& AddCharacter(std::unique_ptr<TGCharacter> character) {
         m_characters.push_back(std::move(character));
         return *m_characters.back();
@@ -55,6 +82,11 @@ public:
     void RemoveCharacters() { m_characters.clear(); }
 
     TGScene* scene = nullptr;
+    TGCharacter* currentCharacter = nullptr;
+    bool idle = true;
+    std::set<int> savegameSlots;
+    TSoundInterface* sound = nullptr;
+    std::vector<std::string> controlCalls;
     std::vector<int> savegameNumbers;
     int resets = 0;
     int hoverRefreshes = 0;

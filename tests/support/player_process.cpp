@@ -152,6 +152,14 @@ void TPlayerProcess::Signal(int signal) {
     if (m_pid > 0 && !m_exited) kill(m_pid, signal);
 }
 
+unsigned long TPlayerProcess::WindowId() const {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 0;
+    const Window window = FindPlayerWindow(display, m_pid);
+    XCloseDisplay(display);
+    return window == None ? 0 : window;
+}
+
 std::string TPlayerProcess::StandardError() const {
     std::ifstream file(m_stderrPath);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

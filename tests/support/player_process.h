@@ -30,6 +30,9 @@ public:
     // no window.
     bool GrabWindow(std::vector<uint32_t>& pixels, int& width, int& height) const;
 
+    // The X id of the player's window; 0 while it has none.
+    unsigned long WindowId() const;
+    int Pid() const { return m_pid; }
     bool Exited() const { return m_exited; }
     int ExitCode() const { return m_exitCode; }
     int TermSignal() const { return m_termSignal; }

@@ -1,166 +1,263 @@
-// Frame time of drawing 500 textured pictures through the renderer, against a bare OpenGL
-// loop drawing the same 500 quads from one texture; the renderer's run reports the ratio.
+// A frame of 500 pictures drawn through the renderer against bare OpenGL doing the same
+// work: the same pictures from the same texture pages at the same places, drawn into a
+// framebuffer of the same size and letterboxed into the window by the same textured quad.
+// The bare side binds a page only when it changes and draws each run of one page in one
+// batch, as the simplest correct loop would. The empty frame (clear, letterbox, finish) is
+// reported separately, against a bare clear and finish of the window and against a bare
+// clear of the framebuffer with the letterbox pass.
 //
-// Needs a display with OpenGL. Under Xvfb with Mesa's software rendering:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" env LIBGL_ALWAYS_SOFTWARE=1
-//       build/bench/qv_graphics_bench
-// Build without sanitizers (-DQV_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release) for real numbers.
-// Both loops end each frame with glFinish instead of a buffer swap, so the drawing is timed
-// and no vertical retrace is waited for.
+// Each iteration draws one bare frame and one renderer frame, so both see the same machine
+// load; the time reported is the renderer's, the counters give both and their ratio.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "graphics/renderer/graphics_ogl.h"
-#include "platform/game_window.h"
-#include "platform/sdl_system.h"
+#include "support/bench_check.h"
+#include "support/bench_display.h"
 
 namespace {
 
+using TClockType = std::chrono::steady_clock;
+
 constexpr int kPictures = 500;
 constexpr int kPictureSize = 32;
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 
-// The window, the renderer and the pictures, made once for every benchmark of the run.
-struct TBenchDisplay {
-    TBenchDisplay() {
-        std::string error;
-        if (!SdlSystem::Init(error)) return;
-        if (!window.Open("qvplayer benchmark", kWidth, kHeight, false)) return;
-        renderer = std::make_unique<TGraphicsOGL>([] { glFinish(); }, true);
-        TRect viewport;
-        if (!renderer->Initialize({kWidth, kHeight}, {kWidth, kHeight}, viewport)) return;
+double Seconds(TClockType::time_point start) {
+    return std::chrono::duration<double>(TClockType::now() - start).count();
+}
+
+int NextPowerOfTwo(int value) {
+    int power = 1;
+    while (power < value) power *= 2;
+    return power;
+}
+
+TPoint Position(int i) {
+    const int width = TBenchDisplay::kRenderWidth - kPictureSize;
+    const int height = TBenchDisplay::kRenderHeight - kPictureSize;
+    return {(i * 37) % width, (i * 53) % height};
+}
+
+// The pictures, on the renderer's shared pages, and the bare side's framebuffer.
+struct TScene {
+    TScene() {
+        TBenchDisplay& display = TBenchDisplay::Get();
+        if (!display.ready)
+            return;
         for (int i = 0; i < kPictures; ++i) {
             std::vector<uint8_t> pixels(kPictureSize * kPictureSize * 4, uint8_t(i));
             std::unique_ptr<TSpriteGraphics> graphics;
-            if (!renderer->CreateGraphics(graphics, pixels.data(), kPictureSize, kPictureSize, 4,
-                                          kPictureSize * 4, false)) {
+            if (!display.renderer->CreateGraphics(graphics, pixels.data(), kPictureSize,
+                                                  kPictureSize, 4, kPictureSize * 4, false)) {
                 return;
             }
             pictures.push_back(std::move(graphics));
         }
-        ready = true;
+        textureWidth = NextPowerOfTwo(TBenchDisplay::kRenderWidth);
+        textureHeight = NextPowerOfTwo(TBenchDisplay::kRenderHeight);
+        glGenTextures(1, &frameTexture);
+        glBindTexture(GL_TEXTURE_2D, frameTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffersEXT(1, &framebuffer);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
+                                  frameTexture, 0);
+        const bool complete =
+            glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        // The renderer's frame uploads what its pages still hold in staging.
+        DrawThroughRenderer();
+        ready = complete && glGetError() == GL_NO_ERROR;
     }
-    ~TBenchDisplay() {
-        for (auto& picture : pictures) renderer->FreeGraphics(std::move(picture));
-        renderer.reset();
-        window.Close();
-        // SDL itself ends with the process: quitting it unloads Mesa's driver, whose
-        // allocations a sanitizer build would then report as leaks.
+    ~TScene() {
+        TBenchDisplay& display = TBenchDisplay::Get();
+        for (auto& picture : pictures) display.renderer->FreeGraphics(std::move(picture));
+        if (framebuffer)
+            glDeleteFramebuffersEXT(1, &framebuffer);
+        if (frameTexture)
+            glDeleteTextures(1, &frameTexture);
     }
 
-    static TPoint Position(int i) {
-        return {(i * 37) % (kWidth - kPictureSize), (i * 53) % (kHeight - kPictureSize)};
+    static TScene& Get() {
+        static TScene scene;
+        return scene;
     }
 
-    TGameWindow window;
-    std::unique_ptr<TGraphicsOGL> renderer;
-    std::vector<std::unique_ptr<TSpriteGraphics>> pictures;
-    bool ready = false;
-};
-
-TBenchDisplay& Display() {
-    static TBenchDisplay display;
-    return display;
-}
-
-double g_bareFrameSeconds = 0.0;
-
-template <typename Frame>
-double TimeFrames(benchmark::State& state, Frame frame) {
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) frame();
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return state.iterations() ? elapsed.count() / double(state.iterations()) : 0.0;
-}
-
-void BM_BareOpenGLFrame(benchmark::State& state) {
-    TBenchDisplay& display = Display();
-    if (!display.ready) {
-        state.SkipWithError("needs a display with OpenGL (run under xvfb-run)");
-        return;
-    }
-    std::vector<uint8_t> pixels(kPictureSize * kPictureSize * 4, 128);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPictureSize, kPictureSize, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    glViewport(0, 0, kWidth, kHeight);
-    g_bareFrameSeconds = TimeFrames(state, [&] {
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glColor4ub(255, 255, 255, 255);
-        glBegin(GL_QUADS);
-        for (int i = 0; i < kPictures; ++i) {
-            const TPoint at = TBenchDisplay::Position(i);
-            const float x0 = float(at.x);
-            const float y0 = float(at.y);
-            const float x1 = x0 + kPictureSize;
-            const float y1 = y0 + kPictureSize;
-            glTexCoord2f(0.0f, 0.0f);
-            glVertex2f(x0, y0);
-            glTexCoord2f(1.0f, 0.0f);
-            glVertex2f(x1, y0);
-            glTexCoord2f(1.0f, 1.0f);
-            glVertex2f(x1, y1);
-            glTexCoord2f(0.0f, 1.0f);
-            glVertex2f(x0, y1);
-        }
-        glEnd();
-        glFinish();
-    });
-    glDeleteTextures(1, &texture);
-    state.counters["frame_ms"] = g_bareFrameSeconds * 1000.0;
-}
-
-void BM_RendererFrame500Pictures(benchmark::State& state) {
-    TBenchDisplay& display = Display();
-    if (!display.ready) {
-        state.SkipWithError("needs a display with OpenGL (run under xvfb-run)");
-        return;
-    }
-    TGraphicsOGL& renderer = *display.renderer;
-    const TRect source{0, 0, kPictureSize, kPictureSize};
-    const double seconds = TimeFrames(state, [&] {
+    void DrawThroughRenderer() {
+        TGraphicsOGL& renderer = *TBenchDisplay::Get().renderer;
+        const TRect source{0, 0, kPictureSize, kPictureSize};
         renderer.BeginFrame();
-        for (int i = 0; i < kPictures; ++i) {
-            const TPoint at = TBenchDisplay::Position(i);
-            renderer.DrawGraphics(display.pictures[i].get(), source,
+        for (int i = 0; i < int(pictures.size()); ++i) {
+            const TPoint at = Position(i);
+            renderer.DrawGraphics(pictures[size_t(i)].get(), source,
                                   {at.x, at.y, kPictureSize, kPictureSize}, 1.0f, -1);
         }
         renderer.EndFrame();
-    });
-    state.counters["frame_ms"] = seconds * 1000.0;
-    if (g_bareFrameSeconds > 0.0) state.counters["ratio_vs_bare"] = seconds / g_bareFrameSeconds;
+    }
+
+    void DrawBare() {
+        TGraphicsOGL& renderer = *TBenchDisplay::Get().renderer;
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+        Project(TBenchDisplay::kRenderWidth, TBenchDisplay::kRenderHeight);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor4ub(255, 255, 255, 255);
+        int64_t bound = -1;
+        for (int i = 0; i < int(pictures.size()); ++i) {
+            const TSpriteGraphics& picture = *pictures[size_t(i)];
+            const TTile& tile = picture.Tiles().front();
+            const int64_t texture = renderer.GetTextureId(&picture);
+            if (texture != bound) {
+                if (bound >= 0)
+                    glEnd();
+                glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+                glBegin(GL_QUADS);
+                bound = texture;
+            }
+            const TTexturePage& page = renderer.GetTexturePage(tile.page);
+            const float u0 = (tile.u + 1.0f) / page.width;
+            const float v0 = (tile.v + 1.0f) / page.height;
+            const float u1 = u0 + float(kPictureSize) / page.width;
+            const float v1 = v0 + float(kPictureSize) / page.height;
+            const TPoint at = Position(i);
+            Quad(float(at.x), float(at.y), float(at.x + kPictureSize), float(at.y + kPictureSize),
+                 u0, v0, u1, v1);
+        }
+        if (bound >= 0)
+            glEnd();
+        Present();
+    }
+
+    // The frame letterboxed into the window, as the renderer's last pass does it.
+    void Present() {
+        const TRect& box = TBenchDisplay::Get().viewport;
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        Project(TBenchDisplay::kWindowWidth, TBenchDisplay::kWindowHeight);
+        glBindTexture(GL_TEXTURE_2D, frameTexture);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        const float right = float(TBenchDisplay::kRenderWidth) / float(textureWidth);
+        const float top = float(TBenchDisplay::kRenderHeight) / float(textureHeight);
+        glBegin(GL_QUADS);
+        Quad(float(box.x), float(box.y), float(box.x + box.width), float(box.y + box.height), 0.0f,
+             top, right, 0.0f);
+        glEnd();
+        glFinish();
+    }
+
+    static void Project(int width, int height) {
+        glViewport(0, 0, width, height);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, double(width), double(height), 0.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+    }
+
+    static void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                     float v1) {
+        glTexCoord2f(u0, v0);
+        glVertex2f(x0, y0);
+        glTexCoord2f(u1, v0);
+        glVertex2f(x1, y0);
+        glTexCoord2f(u1, v1);
+        glVertex2f(x1, y1);
+        glTexCoord2f(u0, v1);
+        glVertex2f(x0, y1);
+    }
+
+    std::vector<std::unique_ptr<TSpriteGraphics>> pictures;
+    GLuint framebuffer = 0;
+    GLuint frameTexture = 0;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    bool ready = false;
+};
+
+// Runs a bare and a renderer frame per iteration and reports both.
+template <typename Bare, typename Ours>
+void RunPaired(benchmark::State& state, Bare bare, Ours ours) {
+    double bareSeconds = 0.0;
+    double oursSeconds = 0.0;
+    for (auto _ : state) {
+        TClockType::time_point start = TClockType::now();
+        bare();
+        bareSeconds += Seconds(start);
+        start = TClockType::now();
+        ours();
+        const double seconds = Seconds(start);
+        oursSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    if (!BenchCheck(state, glGetError() == GL_NO_ERROR, "OpenGL reported an error"))
+        return;
+    const double iterations = double(state.iterations());
+    state.counters["ours_ms"] = oursSeconds * 1000.0 / iterations;
+    state.counters["bare_ms"] = bareSeconds * 1000.0 / iterations;
+    state.counters["ratio_vs_bare"] = bareSeconds > 0.0 ? oursSeconds / bareSeconds : 0.0;
 }
 
-// The renderer's own cost of a frame without pictures: clearing the framebuffer and
-// letterboxing it into the window.
-void BM_RendererEmptyFrame(benchmark::State& state) {
-    TBenchDisplay& display = Display();
-    if (!display.ready) {
-        state.SkipWithError("needs a display with OpenGL (run under xvfb-run)");
+bool Ready(benchmark::State& state) {
+    return BenchCheck(state, TBenchDisplay::Get().ready && TScene::Get().ready,
+                      "needs a display with OpenGL (run under xvfb-run)");
+}
+
+// The pictures share the pages: far fewer pages than pictures, or the comparison would
+// not be of shared pages.
+void BM_Frame500Pictures(benchmark::State& state) {
+    if (!Ready(state))
+        return;
+    TScene& scene = TScene::Get();
+    const int pages = TBenchDisplay::Get().renderer->GetTexturePageCount();
+    if (!BenchCheck(state, pages > 0 && pages * 10 < kPictures, "pictures do not share pages")) {
         return;
     }
-    const double seconds = TimeFrames(state, [&] {
-        display.renderer->BeginFrame();
-        display.renderer->EndFrame();
-    });
-    state.counters["frame_ms"] = seconds * 1000.0;
+    RunPaired(
+        state, [&] { scene.DrawBare(); }, [&] { scene.DrawThroughRenderer(); });
 }
+BENCHMARK(BM_Frame500Pictures)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_EmptyFrame(benchmark::State& state) {
+    if (!Ready(state))
+        return;
+    TGraphicsOGL& renderer = *TBenchDisplay::Get().renderer;
+    RunPaired(
+        state,
+        [] {
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glFinish();
+        },
+        [&] {
+            renderer.BeginFrame();
+            renderer.EndFrame();
+        });
+}
+BENCHMARK(BM_EmptyFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same empty frame against a bare clear of the framebuffer and the letterbox pass.
+void BM_EmptyFrameLetterboxed(benchmark::State& state) {
+    if (!Ready(state))
+        return;
+    TScene& scene = TScene::Get();
+    TGraphicsOGL& renderer = *TBenchDisplay::Get().renderer;
+    RunPaired(
+        state,
+        [&] {
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, scene.framebuffer);
+            glClear(GL_COLOR_BUFFER_BIT);
+            scene.Present();
+        },
+        [&] {
+            renderer.BeginFrame();
+            renderer.EndFrame();
+        });
+}
+BENCHMARK(BM_EmptyFrameLetterboxed)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// The bare loop runs first: the renderer's run divides by its frame time.
-BENCHMARK(BM_BareOpenGLFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RendererFrame500Pictures)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RendererEmptyFrame)->Unit(benchmark::kMillisecond);

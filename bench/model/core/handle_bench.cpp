@@ -8,6 +8,7 @@
 
 #include "base/event_handler_interface.h"
 #include "model/core/quorvellan_object.h"
+#include "support/bench_check.h"
 #include "support/test_schema.h"
 
 using namespace TestSchema;
@@ -33,7 +34,7 @@ void ReportRatio(benchmark::State& state, const char* name, double seconds, Base
 class TCountingListener : public TEventHandlerInterface {
 public:
     void OnFieldChanged(int, int fieldId, const TQuorvellanObject*) override { m_sum += fieldId; }
-    int m_sum = 0;
+    int64_t m_sum = 0;
 };
 
 std::unordered_map<int, int32_t> MakeMap() {
@@ -47,9 +48,14 @@ void BM_FieldReadThroughHandle(benchmark::State& state) {
     TQuorvellanObject room = db.Create(eRooms);
     room.SetInt(eRoomNumber, 7, eWriteQuiet);
     TQuorvellanObject handle(room);
+    int64_t sum = 0;
     TClockType::time_point start = TClockType::now();
-    for (auto _ : state) benchmark::DoNotOptimize(handle.GetInt(eRoomNumber));
+    for (auto _ : state) {
+        sum += handle.GetInt(eRoomNumber);
+        benchmark::DoNotOptimize(sum);
+    }
     double seconds = Seconds(start);
+    if (!BenchCheck(state, sum == 7 * int64_t(state.iterations()), "the field read wrong")) return;
 
     std::unordered_map<int, int32_t> map = MakeMap();
     ReportRatio(state, "x_unordered_map", seconds,
@@ -71,7 +77,11 @@ void BM_NotifiedWriteThroughHandle(benchmark::State& state) {
     TClockType::time_point start = TClockType::now();
     for (auto _ : state) handle.SetInt(eRoomNumber, ++value, eWriteSet);
     double seconds = Seconds(start);
-    benchmark::DoNotOptimize(listener.m_sum);
+    const bool stored = room.GetInt(eRoomNumber) == value;
+    if (!BenchCheck(state, stored && listener.m_sum == int64_t(value) * eRoomNumber,
+                    "a write was not stored or not notified")) {
+        return;
+    }
 
     std::unordered_map<int, int32_t> map = MakeMap();
     TCountingListener baselineListener;

@@ -13,6 +13,7 @@
 
 #include "model/core/quorvellan_object.h"
 #include "model/database/table.h"
+#include "support/bench_check.h"
 #include "support/test_schema.h"
 
 using namespace TestSchema;
@@ -70,6 +71,10 @@ void BM_CreateObjects(benchmark::State& state) {
             double elapsed = Seconds(start);
             seconds += elapsed;
             state.SetIterationTime(elapsed);
+            if (!BenchCheck(state, db.GetObjectCount(eThings) == kObjects,
+                            "the table does not hold every object made")) {
+                break;
+            }
         }
         TClockType::time_point start = TClockType::now();
         TPlainTable table = MakePlainTable();
@@ -91,13 +96,18 @@ void BM_DeleteObjects(benchmark::State& state) {
         db.FindObjectByName(NameOf(0), eThings, found);
         TClockType::time_point start = TClockType::now();
         TQuorvellanObject object;
+        int deleted = 0;
         for (int32_t id : order) {
-            db.GetObject({id, eThings}, object, false);
+            deleted += db.GetObject({id, eThings}, object, false);
             db.DeleteObject(object);
         }
         double elapsed = Seconds(start);
         seconds += elapsed;
         state.SetIterationTime(elapsed);
+        if (!BenchCheck(state, deleted == kObjects && db.GetObjectCount(eThings) == 0,
+                        "objects were not found or not deleted")) {
+            break;
+        }
 
         TPlainTable table = MakePlainTable();
         start = TClockType::now();
@@ -119,12 +129,14 @@ void BM_FindById(benchmark::State& state) {
     const std::vector<int32_t> ids = ShuffledIds(kLookups, 11);
     TQuorvellanObject found;
     size_t i = 0;
+    int64_t hits = 0;
     TClockType::time_point start = TClockType::now();
     for (auto _ : state) {
-        db.GetObject({ids[i++ % kLookups], eThings}, found, false);
-        benchmark::DoNotOptimize(found.GetId());
+        const int32_t id = ids[i++ % kLookups];
+        hits += db.GetObject({id, eThings}, found, false) && found.GetId().objectId == id;
     }
     double seconds = Seconds(start);
+    if (!BenchCheck(state, hits == int64_t(state.iterations()), "a lookup by id missed")) return;
 
     TPlainTable table = MakePlainTable();
     start = TClockType::now();
@@ -147,12 +159,14 @@ void BM_FindByName(benchmark::State& state) {
     TQuorvellanObject found;
     db.FindObjectByName(names[0], eThings, found);
     size_t i = 0;
+    int64_t hits = 0;
     TClockType::time_point start = TClockType::now();
     for (auto _ : state) {
-        db.FindObjectByName(names[i++ % kLookups], eThings, found);
-        benchmark::DoNotOptimize(found.GetId());
+        const std::string& name = names[i++ % kLookups];
+        hits += db.FindObjectByName(name, eThings, found) && found.GetName() == name;
     }
     double seconds = Seconds(start);
+    if (!BenchCheck(state, hits == int64_t(state.iterations()), "a lookup by name missed")) return;
 
     TPlainTable table = MakePlainTable();
     for (int i = 0; i < kObjects; ++i) table[i]->name = NameOf(i);

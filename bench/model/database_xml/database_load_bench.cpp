@@ -1,22 +1,31 @@
-// Loading a generated project file of more than 20 MB into the game database (parse, read
-// every table, set up parents, sort the link index) against a bare libxml2 parse of the same
-// bytes. Prints the ratio of the two times.
+// Loading generated project files of 20 and 100 MB into the game database, both loading
+// steps as the player runs them, against a bare libxml2 parse of the same file that walks
+// every attribute and converts its number: the time of the load (paired runs, ratio
+// against the bare side; also against libxml2's streaming parser, which keeps no tree) and
+// the peak memory of each, measured in a process of its own (the probe program) and
+// reported against the file's size.
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
+#include "bare_walk.h"
 #include "model/core/quorvellan_object.h"
-#include "model/core/quorvellan_object_list.h"
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
 #include "model/xml/xml_file_reader.h"
 #include "model/xml/xml_file_writer.h"
+#include "support/bench_check.h"
 
 namespace {
 
-constexpr size_t kMinimumSize = 20u << 20;
+using TClockType = std::chrono::steady_clock;
 
 TQuorvellanObject Create(TQuorvellanGame& db, int tableId, const TQuorvellanObject& parent,
                          int field, const std::string& name) {
@@ -53,63 +62,180 @@ void AddScene(TQuorvellanGame& db, int number) {
     }
 }
 
-std::string MakeProjectText() {
+std::string SaveText(TQuorvellanGame& db) {
+    TXMLFileWriter writer;
+    writer.OpenForWrite("generated.xml");
+    db.Save(false, writer, {});
+    return std::string(writer.GetText());
+}
+
+// Scenes are added until the saved text has the size; the first batch tells how many.
+std::string MakeProjectText(size_t minimumBytes) {
     TQuorvellanGame db(TQuorvellanGame::eKeepRandomSequence);
+    // A game with scenes needs its first character.
+    TQuorvellanObject game = db.GetGameObject();
+    TQuorvellanObject hero = Create(db, eCharacters, game, GameCharacterLinks, "Hero");
+    game.SetLink(GameFirstCharacter, hero, false);
+    int scenes = 0;
     std::string text;
-    for (int scenes = 0; text.size() < kMinimumSize; scenes += 20) {
-        for (int i = 0; i < 20; ++i) AddScene(db, scenes + i);
-        TXMLFileWriter writer;
-        writer.OpenForWrite("generated.xml");
-        db.Save(false, writer, {});
-        text = writer.GetText();
+    while (text.size() < minimumBytes) {
+        const size_t perScene = scenes > 0 ? text.size() / size_t(scenes) : 0;
+        const int more = perScene > 0 ? int((minimumBytes - text.size()) / perScene) + 1 : 20;
+        for (int i = 0; i < more; ++i) AddScene(db, scenes++);
+        text = SaveText(db);
     }
     return text;
 }
 
-const std::string& ProjectText() {
-    static const std::string text = MakeProjectText();
-    return text;
-}
+// The generated projects, written once per run into a directory of their own.
+class TProjects {
+public:
+    ~TProjects() {
+        std::error_code ignored;
+        if (!m_directory.empty())
+            std::filesystem::remove_all(m_directory, ignored);
+    }
 
-int64_t BareParse(const std::string& text) {
-    xmlDoc* document =
-        xmlReadMemory(text.data(), int(text.size()), "", nullptr, XML_PARSE_NOBLANKS);
-    int64_t found = document != nullptr;
-    xmlFreeDoc(document);
-    return found;
-}
+    static TProjects& Get() {
+        static TProjects projects;
+        return projects;
+    }
 
-int64_t Load(const std::string& text) {
+    // The path of a project file of at least that many megabytes; empty when it could not
+    // be written.
+    const std::string& PathOf(int megabytes) {
+        std::string& path = m_paths[megabytes];
+        if (!path.empty())
+            return path;
+        if (m_directory.empty()) {
+            char pattern[] = "/tmp/qv_load_bench_XXXXXX";
+            if (!mkdtemp(pattern))
+                return path;
+            m_directory = pattern;
+        }
+        const std::string text = MakeProjectText(size_t(megabytes) << 20);
+        const std::string file = m_directory + "/project" + std::to_string(megabytes) + ".xml";
+        std::ofstream out(file, std::ios::binary);
+        out.write(text.data(), std::streamsize(text.size()));
+        if (out.good())
+            path = file;
+        return path;
+    }
+
+private:
+    std::string m_directory;
+    std::map<int, std::string> m_paths;
+};
+
+int64_t LoadBothSteps(const std::string& path) {
     TQuorvellanGame db(TQuorvellanGame::eKeepRandomSequence);
     TXMLFileReader reader;
-    if (!reader.LoadFromText(text, "generated.xml") ||
-        !db.Serialize(false, reader, nullptr, false, false, nullptr, {})) {
+    if (!db.LoadGame(path, reader) || !db.LoadFromReader(reader, nullptr, {}))
         return -1;
-    }
     return db.GetObjectCount(eActionParts);
 }
 
 template <typename Work>
-double Seconds(Work work, const std::string& text) {
-    auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(work(text));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+double Seconds(Work work, int64_t& result) {
+    const TClockType::time_point start = TClockType::now();
+    result = work();
+    return std::chrono::duration<double>(TClockType::now() - start).count();
+}
+
+double FileMegabytes(const std::string& path) {
+    return double(std::filesystem::file_size(path)) / double(1 << 20);
 }
 
 void BM_LoadAgainstBareParse(benchmark::State& state) {
-    const std::string& text = ProjectText();
-    double bare = 0;
-    double load = 0;
+    const std::string& path = TProjects::Get().PathOf(int(state.range(0)));
+    if (!BenchCheck(state, !path.empty(), "the project file could not be written"))
+        return;
+    double bare = 0.0;
+    double stream = 0.0;
+    double load = 0.0;
     for (auto _ : state) {
-        bare += Seconds(BareParse, text);
-        load += Seconds(Load, text);
+        int64_t attributes = 0;
+        int64_t streamed = 0;
+        int64_t actionParts = 0;
+        bare += Seconds([&] { return BareParseAndWalk(path); }, attributes);
+        stream += Seconds([&] { return BareStreamAndConvert(path); }, streamed);
+        const double seconds = Seconds([&] { return LoadBothSteps(path); }, actionParts);
+        load += seconds;
+        state.SetIterationTime(seconds);
+        if (!BenchCheck(state, attributes > 0 && streamed == attributes, "a bare parse failed") ||
+            !BenchCheck(state, actionParts > 0, "the load failed")) {
+            break;
+        }
     }
-    state.counters["megabytes"] = double(text.size()) / double(1 << 20);
-    state.counters["bare_ms"] = benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["load_ms"] = benchmark::Counter(load * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = load / bare;
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    if (state.iterations() == 0)
+        return;
+    const double iterations = double(state.iterations());
+    state.counters["file_mib"] = FileMegabytes(path);
+    state.counters["bare_ms"] = bare * 1000.0 / iterations;
+    state.counters["load_ms"] = load * 1000.0 / iterations;
+    state.counters["ratio_vs_bare"] = load / bare;
+    state.counters["stream_ms"] = stream * 1000.0 / iterations;
+    state.counters["ratio_vs_stream"] = load / stream;
 }
-BENCHMARK(BM_LoadAgainstBareParse)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadAgainstBareParse)
+    ->Arg(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// Runs the probe on the file; its peak resident memory in bytes, or -1 when it failed. The
+// probe reads its own peak: the count of the finished child would include the pages it had
+// from this process before its exec.
+double ProbePeakBytes(const char* mode, const std::string& path) {
+    int output[2];
+    if (pipe(output) != 0)
+        return -1.0;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        close(output[0]);
+        close(output[1]);
+        execl(QV_PROBE_PATH, QV_PROBE_PATH, mode, path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(output[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = read(output[0], buffer, sizeof(buffer))) > 0;) {
+        text.append(buffer, size_t(got));
+    }
+    close(output[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return -1.0;
+    long long count = 0;
+    long peakKib = 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        std::sscanf(text.c_str(), "%lld %ld", &count, &peakKib) != 2 || count <= 0) {
+        return -1.0;
+    }
+    return double(peakKib) * 1024.0;
+}
+
+void BM_LoadPeakMemory(benchmark::State& state) {
+    const std::string& path = TProjects::Get().PathOf(int(state.range(0)));
+    if (!BenchCheck(state, !path.empty(), "the project file could not be written"))
+        return;
+    const double fileBytes = double(std::filesystem::file_size(path));
+    double load = 0.0;
+    double bare = 0.0;
+    for (auto _ : state) {
+        load = ProbePeakBytes("load", path);
+        bare = ProbePeakBytes("bare", path);
+        if (!BenchCheck(state, load > 0.0 && bare > 0.0, "a probe failed"))
+            return;
+    }
+    state.counters["file_mib"] = fileBytes / double(1 << 20);
+    state.counters["load_peak_mib"] = load / double(1 << 20);
+    state.counters["load_peak_vs_file"] = load / fileBytes;
+    state.counters["bare_peak_mib"] = bare / double(1 << 20);
+    state.counters["bare_peak_vs_file"] = bare / fileBytes;
+}
+BENCHMARK(BM_LoadPeakMemory)->Arg(20)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -147,7 +147,7 @@ void TGameControl::ShowDialog(const TQuorvellanObject& dialog) {
         int32_t cursor = m_currentCharacter->GetLink(CharacterDialogCursor).GetId().objectId;
         GetCursorControl()->SelectCursorKeepState(cursor, true);
     }
-    m_dialog.Show(dialog);
+    m_dialog.SetDialog(dialog);
 }
 
 void TGameControl::HideDialog() {
@@ -155,6 +155,10 @@ void TGameControl::HideDialog() {
     TQuorvellanObject command = GetGame()->GetGameObject().GetLink(GameActiveCommand);
     if (command.IsEmpty()) return;
     GetCursorControl()->SelectCursorKeepState(command.GetId().objectId, false);
+}
+
+void TGameControl::SelectCursorKeepState(int32_t id, bool byCursorId) {
+    GetCursorControl()->SelectCursorKeepState(id, byCursorId);
 }
 
 bool TGameControl::IsIdle() const {
@@ -171,10 +175,6 @@ void TGameControl::SetDraggedItem(const TQuorvellanObject& item) {
 
 void TGameControl::DropDraggedItem() { GetCursorControl()->DropDraggedItem(); }
 
-void TGameControl::RemoveObjectText(TManagedObject& owner) {
-    m_objectTexts.remove_if([&](const auto& text) { return text->GetOwner() == &owner; });
-}
-
 bool TGameControl::ListSavegameIndices(std::vector<int>& numbers) {
     return SavegameDirectory::ListSavegameIndices(numbers);
 }
@@ -182,14 +182,6 @@ bool TGameControl::ListSavegameIndices(std::vector<int>& numbers) {
 void TGameControl::ForgetManagedObject(TManagedObject& object) {
     GetObjectEvent()->ForgetObject(&object);
     m_scene.ForgetObject(&object);
-}
-
-void TGameControl::DeleteAllTexts() {
-    for (auto* texts : {&m_backgroundTexts, &m_objectTexts}) {
-        for (const auto& text : *texts) text->Stop();
-        texts->clear();
-    }
-    m_currentText.reset();
 }
 
 // The saved object is forgotten with its field: the field is cleared quietly, so no watcher

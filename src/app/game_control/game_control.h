@@ -42,23 +42,24 @@ public:
     void OnKey(int character, int symbol, int modifiers) override;
 
     THScene& GetScene() { return m_scene; }
-    TGCharacter* GetCurrentCharacter() const { return m_currentCharacter; }
+    TGCharacter* GetCurrentCharacter() const override { return m_currentCharacter; }
     TGCharacter* GetScrollCharacter() const { return m_scrollCharacter; }
     const std::vector<std::unique_ptr<TGCharacter>>& GetCharacters() const override {
         return m_characters;
     }
     // Null for an empty handle or a character without a runtime object.
     TGCharacter* FindCharacter(const TQuorvellanObject& character) const;
-    TGCharacter* GetCharacterOrCurrent(const TQuorvellanObject& character) const;
-    void FinishAllWalks();
+    TGCharacter* GetCharacterOrCurrent(const TQuorvellanObject& character) const override;
+    void FinishAllWalks() override;
     // Makes the character current (when it is not) and shows the scene, or the character's
     // own scene when none is given.
     void SetCurrentCharacter(const TQuorvellanObject& character, int fadeMode,
-                             const TQuorvellanObject& scene);
-    TGDialog GetDialog() const { return m_dialog; }
-    void ShowDialog(const TQuorvellanObject& dialog);
-    void HideDialog();
-    bool IsIdle() const;
+                             const TQuorvellanObject& scene) override;
+    const TGDialog& GetDialog() const { return m_dialog; }
+    TGDialog& GetDialog() { return m_dialog; }
+    void ShowDialog(const TQuorvellanObject& dialog) override;
+    void HideDialog() override;
+    bool IsIdle() const override;
     bool IsReloading() const override { return m_reloading; }
     const std::string& GetGameFile() const { return m_gameFile; }
 
@@ -80,12 +81,31 @@ public:
     void CenterScrollCharacter(const TQuorvellanObject& character) override;
     void CenterOnCurrentCharacter() override;
     // The view jumps to the point a running scroll goes to.
-    void ScrollToPointNow();
+    void ScrollToPointNow() override;
     void StopEdgeScrolling();
-    // Shown texts.
+    // Shown texts: the spoken text is the current one, a background text runs beside it
+    // and an object text is drawn with its screen object. A speaker may be null.
+    void ShowSpeechText(const TQuorvellanObject& text, TGCharacter* speaker, int alignment,
+                        const TQuorvellanObject& font, TPoint position) override;
+    void ShowText(const TQuorvellanObject& text, TGCharacter* speaker, int alignment,
+                  const TQuorvellanObject& font, TPoint position) override;
+    void ShowObjectText(const TQuorvellanObject& text, const TQuorvellanObject& owner,
+                        int alignment, const TQuorvellanObject& font, TPoint position) override;
+    void RemoveTextsOf(const TQuorvellanObject& text) override;
+    // With detach, the owner's screen object lets go of the text first.
+    void RemoveObjectText(const TQuorvellanObject& owner, bool detach) override;
     void UpdateTexts();
     void DeleteCurrentText();
     void DeleteAllTexts();
+    void ReattachObjectTexts() override;
+    void ShowSceneTexts() override;
+    bool IsTextShown(const TQuorvellanObject& text) const override;
+    bool IsObjectSpeaking(const TQuorvellanObject& object) const override;
+    THText* GetCurrentText() const { return m_currentText.get(); }
+    const std::list<std::unique_ptr<THText>>& GetBackgroundTexts() const {
+        return m_backgroundTexts;
+    }
+    const std::list<std::unique_ptr<THText>>& GetObjectTexts() const { return m_objectTexts; }
     // Interface layout: the shown interfaces are the current character's.
     void RefreshInterfaces();
     void BuildCharacterInterfaces();
@@ -95,7 +115,7 @@ public:
     const std::vector<TKeyAction>& GetKeyActions() const { return m_keyActions; }
     void HandleKeyAction(int character, int symbol, int modifiers);
     // A click while the cursor is hidden moves the spoken text on.
-    void SkipCurrentText();
+    void SkipCurrentText() override;
     // True when the right-click setting consumed the click.
     bool ApplyRightClickSetting();
     void ResetInteraction() override;
@@ -116,6 +136,7 @@ public:
     void ForgetManagedObject(TManagedObject& object) override;
     TManagedObject* FindManagedObject(const TQuorvellanObject& data) override;
     TGInterface* FindInterface(const TQuorvellanObject& interface) const override;
+    TGScene* GetShownScene() override { return &m_scene; }
 
     // What a scene change asks of the game control.
     void HandOverMusic(const TQuorvellanObject& scene) override;
@@ -129,6 +150,16 @@ public:
     void SelectSceneCursor(const TQuorvellanObject& scene) override;
     void DrawChangedScene(bool interfaces) override;
     void DropNextClick() override { TMasterControl::DropNextClick(); }
+
+    // What the running actions ask of the game control.
+    void RequestQuit() override { TMasterControl::RequestQuit(); }
+    TSoundInterface* GetSoundInterface() const override {
+        return TMasterControl::GetSoundInterface();
+    }
+    bool PlayVideo(const std::string& path, bool fullScreen, int soundHandling) override {
+        return TMasterControl::PlayVideo(path, fullScreen, soundHandling);
+    }
+    void SelectCursorKeepState(int32_t id, bool byCursorId) override;
 
     // The pan of a walking sound at x with the scene scrolled to scrollX: -100 at the left
     // edge of the view, 100 at the right. 0 for a view without width.
@@ -161,6 +192,10 @@ private:
     void WalkCurrentCharacterTo(TPoint screen);
     const TKeyAction* FindKeyAction(int character, int symbol) const;
     bool IsCurrentTextActive() const;
+    std::unique_ptr<THText> MakeText(const TQuorvellanObject& text, TGCharacter* speaker,
+                                     const TQuorvellanObject& owner, int alignment,
+                                     const TQuorvellanObject& font, TPoint position,
+                                     bool background, bool autoContinue);
     void PlaceInterface(TGInterface& interface, bool atMouse, const TGInterface* given,
                         TRect& remaining);
     void LoadFonts();

@@ -197,8 +197,6 @@ void TGameControl::OnMouseHold(TPoint) {
     }
 }
 
-bool TGameControl::IsCurrentTextActive() const { return m_currentText && m_currentText->IsActive(); }
-
 void TGameControl::SkipCurrentText() {
     const TQuorvellanObject game = GetGame()->GetGameObject();
     if (game.GetBool(GameHideCursor) && !game.GetBool(GameAlwaysAllowSkipText)) return;
@@ -261,11 +259,4 @@ void TGameControl::BuildKeyActions() {
         key.action = TTAction(actions[i]);
         m_keyActions.push_back(key);
     }
-}
-
-// Until the shown texts are built, the current text is only ever deleted here.
-void TGameControl::DeleteCurrentText() {
-    if (!m_currentText) return;
-    m_currentText.reset();
-    GetGame()->GetGameObject().ClearLink(GameCurrentText, true);
 }

@@ -57,8 +57,9 @@ void TGameControl::PlayTransition(int kind, int durationMs,
 }
 
 void TGameControl::PauseForMenu() {
-    PauseRunningActions();
-    StopRunningAnimations();
+    PauseRunningActionsForMenu();
+    StopRunningAnimationsForMenu();
+    TGText::PauseAll();
     TQuorvellanObject game = GetGame()->GetGameObject();
     if (m_dialog.IsShown()) {
         game.SetLink(GameHiddenDialog, m_dialog, true);
@@ -69,8 +70,9 @@ void TGameControl::PauseForMenu() {
 }
 
 void TGameControl::ContinueAfterMenu() {
-    ContinueRunningActions();
-    ContinueRunningAnimations();
+    ContinueRunningActionsAfterMenu();
+    ContinueRunningAnimationsAfterMenu();
+    TGText::ResumeAll();
     for (const auto& character : m_characters) character->ResumeTimers();
     if (TGraphicsInterface* renderer = TGraphicsInterface::Instance()) {
         renderer->ReleaseScreenshot();

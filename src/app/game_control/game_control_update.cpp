@@ -76,7 +76,7 @@ void TGameControl::UpdateCharacterMovement() {
 
 void TGameControl::UpdateCursorState() {
     TCursorControl* cursor = GetCursorControl();
-    bool active = m_dialog.IsShown() ? m_dialog.IsLineSelected()
+    bool active = m_dialog.IsShown() ? m_dialog.HasSelection()
                                      : GetObjectEvent()->IsCurrentObjectActive();
     if (active) {
         cursor->ShowActive();

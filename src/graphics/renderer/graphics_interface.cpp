@@ -48,6 +48,7 @@ void TGraphicsInterface::ReleaseLoadersAndPages() {
         if (page->texture) DeleteTexturePage(std::move(page->texture));
     }
     m_pages.clear();
+    m_pageIndex.Clear();
 }
 
 void TGraphicsInterface::SetTextureFilter(int minification, int magnification) {

@@ -10,6 +10,7 @@
 #include "graphics/preloader/preload_queue.h"
 #include "graphics/renderer/render_geometry.h"
 #include "graphics/sprite_cache/sprite_cache.h"
+#include "graphics/texture_pages/page_list_index.h"
 #include "graphics/texture_pages/sprite_graphics.h"
 #include "graphics/texture_pages/texture_page.h"
 
@@ -182,10 +183,13 @@ private:
     // The first free record made over for a page of that size, or a new one at the end.
     int TakeFreePage(int pageWidth, int pageHeight, int firstWidth, int firstHeight);
     bool MakePageTexture(int index, int pageWidth, int pageHeight, int bytesPerTexel);
+    // The first page from the search start with room for the block, or -1.
+    int PlaceOnSharedPage(int width, int height, int bytesPerTexel, TPoint& at);
 
     TSpriteCache m_spriteCache;
     std::unique_ptr<uint8_t[]> m_loadBuffer;
     std::unique_ptr<TPreloadQueue> m_preloadQueue;
     // Records are held by pointer: packer nodes point at their page's root.
     std::vector<std::unique_ptr<TTexturePage>> m_pages;
+    TPageListIndex m_pageIndex;
 };

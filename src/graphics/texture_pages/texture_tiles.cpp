@@ -25,14 +25,15 @@ int TGraphicsInterface::TakeFreePage(int pageWidth, int pageHeight, int firstWid
                                      int firstHeight) {
     auto page = std::make_unique<TTexturePage>(pageWidth, pageHeight, firstWidth, firstHeight);
     page->usedArea = firstWidth * firstHeight;
-    for (size_t i = 0; i < m_pages.size(); ++i) {
-        if (m_pages[i]->IsFree()) {
-            m_pages[i] = std::move(page);
-            return int(i);
-        }
+    const size_t index = m_pageIndex.FirstFree(m_pages.size());
+    if (index < m_pages.size()) {
+        m_pages[index] = std::move(page);
+    } else {
+        m_pages.push_back(std::move(page));
     }
-    m_pages.push_back(std::move(page));
-    return int(m_pages.size()) - 1;
+    m_pageIndex.MarkUsed(index);
+    m_pageIndex.Reopened(index);
+    return int(index);
 }
 
 bool TGraphicsInterface::MakePageTexture(int index, int pageWidth, int pageHeight,
@@ -42,6 +43,7 @@ bool TGraphicsInterface::MakePageTexture(int index, int pageWidth, int pageHeigh
         // The record stays free for the next page.
         page.texture.reset();
         page.usedArea = 0;
+        m_pageIndex.MarkFree(size_t(index));
         return false;
     }
     page.width = float(pageWidth);
@@ -50,22 +52,26 @@ bool TGraphicsInterface::MakePageTexture(int index, int pageWidth, int pageHeigh
     return true;
 }
 
-TTile TGraphicsInterface::AllocateTile(int width, int height, int bytesPerTexel, bool ownTexture) {
-    TTile tile;
-    int index = -1;
-    TPoint at;
-    if (!ownTexture) {
-        // Best fit inside the first page with room, not across pages.
-        for (size_t i = 0; i < m_pages.size() && index < 0; ++i) {
-            TTexturePage& page = *m_pages[i];
-            if (page.IsFree() || page.bytesPerTexel != bytesPerTexel) continue;
-            if (std::optional<TPoint> room = page.packer.Allocate(width, height)) {
-                page.usedArea += width * height;
-                index = int(i);
-                at = *room;
-            }
+int TGraphicsInterface::PlaceOnSharedPage(int width, int height, int bytesPerTexel, TPoint& at) {
+    // Best fit inside the first page with room, not across pages.
+    size_t i = m_pageIndex.SearchStart(width, height, bytesPerTexel);
+    for (; i < m_pages.size(); ++i) {
+        TTexturePage& page = *m_pages[i];
+        if (page.IsFree() || page.bytesPerTexel != bytesPerTexel) continue;
+        if (std::optional<TPoint> room = page.packer.Allocate(width, height)) {
+            page.usedArea += width * height;
+            at = *room;
+            break;
         }
     }
+    m_pageIndex.Refused(width, height, bytesPerTexel, i);
+    return i < m_pages.size() ? int(i) : -1;
+}
+
+TTile TGraphicsInterface::AllocateTile(int width, int height, int bytesPerTexel, bool ownTexture) {
+    TTile tile;
+    TPoint at;
+    int index = ownTexture ? -1 : PlaceOnSharedPage(width, height, bytesPerTexel, at);
     if (index < 0) {
         const int pageWidth = ownTexture ? width : kPageSize;
         const int pageHeight = ownTexture ? height : kPageSize;
@@ -119,7 +125,11 @@ void TGraphicsInterface::FreeTile(const TTile& tile) {
     if (page.IsFree()) return;
     page.packer.Release(tile.pageX0, tile.pageY0, tile.pageX1, tile.pageY1);
     page.usedArea -= tile.PageWidth() * tile.PageHeight();
-    if (page.packer.IsEmpty()) DeleteTexturePage(std::move(page.texture));
+    m_pageIndex.Reopened(size_t(tile.page));
+    if (page.packer.IsEmpty()) {
+        DeleteTexturePage(std::move(page.texture));
+        m_pageIndex.MarkFree(size_t(tile.page));
+    }
 }
 
 void TGraphicsInterface::FreeAllTiles(std::unique_ptr<TSpriteGraphics> graphics) {

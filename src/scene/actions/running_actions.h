@@ -1,29 +1,53 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "model/core/quorvellan_object.h"
 #include "model/core/stop_watch.h"
 
 class TGAction;
+class TQuorvellanObjectList;
 
-// The running-action list, as far as the game control calls it. The interpreter does not
-// run actions yet: starting one makes no running action.
+// The running-action list: every running action in the order it was started, owned by the
+// list. An action appended while the list is walked is reached by the same walk. Main
+// thread only.
 
-// The running instance of the data action, or null.
+// The running instance of the data action (the one already running, or a new one); null for
+// an empty handle.
 TGAction* StartAction(const TQuorvellanObject& action);
+// Stops the first running action whose data action (byDataAction) or active action object
+// is the object.
+void StopAction(const TQuorvellanObject& action, bool byDataAction);
+// One pass of the interpreter over every running action, in list order.
 void ExecuteRunningActions();
 void RemoveFinishedActions();
 void DeleteRunningActions();
-// Ends the running cutscene at once; there is none to end yet.
-inline void SkipCutscene() {}
+void FinishAllRunningActions();
+// Runs a just started action at once, as the scene change does for its actions.
+void ExecuteStartedAction(TGAction* action);
+// Running actions wait while a menu is shown and go on after it; menu time does not count.
+void PauseRunningActionsForMenu();
+void ContinueRunningActionsAfterMenu();
+// The active action object of the first entry with that name or object id; a null handle
+// when there is none.
+TQuorvellanObject FindRunningActionByName(const std::string& name);
+TQuorvellanObject FindRunningActionById(int32_t objectId);
+void CollectRunningActions(TQuorvellanObjectList& list);
+// The running action whose active action object is the object; null when there is none.
+TGAction* FindRunningAction(const TQuorvellanObject& activeObject);
+// The running, not finished action of the data action; null when there is none.
+TGAction* FindRunningDataAction(const TQuorvellanObject& dataAction);
+size_t CountRunningActions();
+// The entry at that place of the list.
+TGAction* GetRunningAction(size_t position);
+void PrepareRunningActionsForSave();
+// Rebuilds the list from the ActiveActions objects of a savegame just read.
+void LoadRunningActions();
+// Ends the running cutscene at once.
+void SkipCutscene();
+// The debug console's listing.
+void PrintRunningActions(std::vector<std::string>& lines);
 
-// Runs a just started action at once, as the interpreter does for scene actions (does
-// nothing yet).
-inline void ExecuteStartedAction(TGAction*) {}
-// Running actions wait while a menu is shown and go on after it (do nothing yet).
-inline void PauseRunningActions() {}
-inline void ContinueRunningActions() {}
 // The time spent in the current menu, restarted when the game enters one.
-inline TStopWatch& MenuPauseTimer() {
-    static TStopWatch timer;
-    return timer;
-}
+TStopWatch& MenuPauseTimer();

@@ -30,7 +30,6 @@ void TMButton::SetActive(bool active) {
         const TQuorvellanObject animation = GetLink(ButtonAnimation);
         if (!animation.IsEmpty()) {
             m_currentAnimation = AddRunningAnimation(animation, this, false, 100);
-            if (m_currentAnimation) m_currentAnimation->AddOwner(this);
         }
     } else {
         m_hoverPicture.ReleaseGraphics();

@@ -38,9 +38,18 @@ public:
     void StopWalkingSound() {}
     void BuildScaleTable(int) {}
     void PreloadOutfitAnimations() {}
+    // Whether an outfit change frees the animations of the outfit left (does nothing yet).
+    void SetUnloadOnOutfitChange(bool) {}
     void UnloadOutfitAnimations() {}
     void UpdateIdleAnimation() {}
     void PlayStandingAnimation() {}
+    // Character animations (seams: a character plays none yet, so none can be started).
+    TGAnimation* PlayCharacterAnimation(const TQuorvellanObject&, int, bool) { return nullptr; }
+    bool IsCharacterAnimation() const { return false; }
+    void EndAnimationState(bool) {}
+    // The talk animation while a spoken text of the character is shown (not played yet).
+    void PlayTalkAnimation() {}
+    void EndTalkAnimation() {}
     int GetScalePercent() const { return 100; }
     // Where the character's picture is drawn in the scene; empty while it shows none.
     TRect GetImageRect() const { return {}; }

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "base/geometry.h"
 #include "model/core/quorvellan_object.h"
 
 class TFontList;
+class TGScene;
 class TGCharacter;
 class TGInterface;
+class TGScene;
 class TManagedObject;
 class TObjectEvent;
+class TSoundInterface;
 class TSpriteGraphics;
 
 // What the scene runtime asks of the game control, which lives above it: the one game
@@ -53,6 +59,29 @@ public:
     virtual void LayoutInterfaces(bool atMouse = false, TGInterface* interface = nullptr) = 0;
     // The runtime interface of the interface object; null when it has none.
     virtual TGInterface* FindInterface(const TQuorvellanObject&) const { return nullptr; }
+    // The scene shown, whose view the texts are placed in; null without one.
+    virtual TGScene* GetShownScene() { return nullptr; }
+
+    // What the action parts ask of the shown texts: a spoken text (the current one), a
+    // background text beside it, and a text drawn with a screen object. The speaker may be
+    // null; the font is a Fonts object (null for the speaker's own).
+    virtual void ShowSpeechText(const TQuorvellanObject& /*text*/, TGCharacter* /*speaker*/,
+                                int /*alignment*/, const TQuorvellanObject& /*font*/,
+                                TPoint /*position*/) {}
+    virtual void ShowText(const TQuorvellanObject& /*text*/, TGCharacter* /*speaker*/,
+                          int /*alignment*/, const TQuorvellanObject& /*font*/,
+                          TPoint /*position*/) {}
+    virtual void ShowObjectText(const TQuorvellanObject& /*text*/,
+                                const TQuorvellanObject& /*owner*/, int /*alignment*/,
+                                const TQuorvellanObject& /*font*/, TPoint /*position*/) {}
+    // The background text and the spoken text of that Texts object end.
+    virtual void RemoveTextsOf(const TQuorvellanObject&) {}
+    // The current text shows that Texts object and is active.
+    virtual bool IsTextShown(const TQuorvellanObject&) const { return false; }
+    // A shown spoken or background text has the object as its speaker.
+    virtual bool IsObjectSpeaking(const TQuorvellanObject&) const { return false; }
+    // The object text of the owner object goes; with detach its screen object drops it.
+    virtual void RemoveObjectText(const TQuorvellanObject& /*owner*/, bool /*detach*/) {}
 
     // What a scene change asks of the game control: the sound system, the renderer's
     // transitions and the layers drawn over the scene. A game control without them does
@@ -80,4 +109,44 @@ public:
     // The new scene into the back buffer, with the interfaces when asked and the texts.
     virtual void DrawChangedScene(bool /*interfaces*/) {}
     virtual void DropNextClick() {}
+
+    // What the running actions ask of the game control. A game control without a scene,
+    // characters or sound returns null and does nothing.
+    virtual TGCharacter* GetCurrentCharacter() const { return nullptr; }
+    // The runtime character of the character object, else the current one.
+    virtual TGCharacter* GetCharacterOrCurrent(const TQuorvellanObject&) const { return nullptr; }
+    // Makes the character current and shows the scene (its own when none is given).
+    virtual void SetCurrentCharacter(const TQuorvellanObject&, int /*fadeMode*/,
+                                     const TQuorvellanObject& /*scene*/) {}
+    // No spoken text and no dialog shown.
+    virtual bool IsIdle() const { return true; }
+    virtual void FinishAllWalks() {}
+    // The view jumps to the point a running scroll goes to.
+    virtual void ScrollToPointNow() {}
+    virtual void RequestQuit() {}
+    // Slot -1 the selected slot of the savegame scene, -2 the slot under the mouse, -3 any.
+    virtual bool SavegameExists(int /*slot*/) { return false; }
+    virtual TSoundInterface* GetSoundInterface() const { return nullptr; }
+
+    // What the action parts of texts, dialogs, the cursor, videos, savegames and scripts ask
+    // of the game control. A game control without them shows, plays, saves and runs nothing.
+    virtual void SkipCurrentText() {}
+    virtual void ShowDialog(const TQuorvellanObject& /*dialog*/) {}
+    virtual void HideDialog() {}
+    virtual void SelectCursorKeepState(int32_t /*id*/, bool /*byCursorId*/) {}
+    // Sound handling 0 pauses the sounds, 1 pauses and resumes them, 2 releases them. True
+    // when the movie was played.
+    virtual bool PlayVideo(const std::string& /*path*/, bool /*fullScreen*/,
+                           int /*soundHandling*/) {
+        return false;
+    }
+    // Slot -1 is the selected slot of the savegame scene, 0 or more a bookmark. False when
+    // nothing was saved, loaded or found.
+    virtual bool SaveSavegameSlot(int /*slot*/) { return false; }
+    virtual bool LoadSavegameSlot(int /*slot*/) { return false; }
+    virtual void DeleteSavegame(int /*slot*/) {}
+    // Runs the script text with the global "currentAction" standing for the active action
+    // object; afterwards it holds an empty object.
+    virtual void RunActionScript(const TQuorvellanObject& /*activeAction*/,
+                                 const std::string& /*script*/) {}
 };

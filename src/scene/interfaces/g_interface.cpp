@@ -100,6 +100,8 @@ void TGInterface::CreateButtons() {
     }
     SetActiveCommand(GetLink(InterfaceActiveCommand), false);
     UpdateLayout(true);
+    // Written back to itself so that those watching the field hear its starting value.
+    SetInt(InterfaceItemsScrollPosition, GetInt(InterfaceItemsScrollPosition), eWriteForced);
 }
 
 void TGInterface::SelectStandardCommand() {

@@ -62,7 +62,7 @@ void TManagedObject::Draw() {
             m_picture->Draw(m_alpha, colour);
         }
         if (m_attachedText) {
-            m_attachedText->UpdateTiming();
+            m_attachedText->Update();
             m_attachedText->Draw(m_alpha);
             if (!m_attachedText->IsActive()) {
                 // Forgotten first: removing the text deletes it.

@@ -1,23 +1,18 @@
 #pragma once
 
-#include "model/core/quorvellan_object.h"
+#include "base/event_handler_interface.h"
+#include "scene/texts/g_text.h"
 
-class TManagedObject;
-
-// A shown text. Only what the game control calls is here so far: texts are not shown yet,
-// so a text is never active and draws nothing.
-class THText : public TQuorvellanObject {
+// The shown text the game control makes: it watches its ActiveTexts object, whose changes
+// are all its own, and so ignores them.
+class THText : public TGText, public TEventHandlerInterface {
 public:
-    THText() = default;
-    virtual ~THText() = default;
+    THText(const TQuorvellanObject& activeText, const TQuorvellanObject& text,
+           TGCharacter* speaker, const TQuorvellanObject& owner, int alignment,
+           const TQuorvellanObject& font, TPoint position, bool background, bool autoContinue,
+           TSignalSlot* sound);
+    THText(const TQuorvellanObject& activeText, TSignalSlot* sound);
+    ~THText() override;
 
-    bool IsActive() const { return false; }
-    void Stop() {}
-    // Moves the text's display time on.
-    void UpdateTiming() {}
-    void Draw(float) {}
-    // Moves on to the text's next part (a click that skips the current one).
-    void Advance() {}
-    // The screen object an object text is attached to; null for other texts.
-    const TManagedObject* GetOwner() const { return nullptr; }
+    void OnFieldChanged(int, int, const TQuorvellanObject*) override {}
 };

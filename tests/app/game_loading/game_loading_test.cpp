@@ -96,7 +96,7 @@ TEST_F(GameLoadingTest, InitialisedGameHasItsSceneCharactersAndCursorsAndNoLoadi
     ASSERT_NE(control.GetCurrentCharacter(), nullptr);
     EXPECT_EQ(control.GetCurrentCharacter()->GetName(), "Hero");
     EXPECT_EQ(m_game.GameObject().GetLink(GameCurrentCharacter).GetName(), "Hero");
-    EXPECT_EQ(control.GetAllInterfaces().size(), 2u);
+    EXPECT_EQ(control.GetAllInterfaces().size(), 5u);
     EXPECT_EQ(control.GetLoadingControl(), nullptr);
     // A loading signal after the initialisation draws nothing.
     size_t calls = m_game.Renderer().Calls().size();

@@ -40,14 +40,24 @@ TEST(MasterControlBeforeInitTest, FramesAndSignalsBeforeTheGameIsInitialisedDraw
 }
 
 TEST_F(MasterControlTest, OneFrameBeginsAndEndsOnceOnlyWhenItOwnsTheFrame) {
+    // The fixture game's interfaces draw between the two; only the frame's ends count here.
+    auto frameEnds = [&] {
+        std::vector<std::string> ends;
+        for (const std::string& call : m_game.Renderer().Calls()) {
+            if (call == "BeginFrame" || call == "EndFrame") ends.push_back(call);
+        }
+        return ends;
+    };
     m_game.Renderer().ClearCalls();
     m_game.Control().DrawFrame(true);
-    EXPECT_EQ(m_game.Renderer().Calls(), (std::vector<std::string>{"BeginFrame", "EndFrame"}));
+    EXPECT_EQ(frameEnds(), (std::vector<std::string>{"BeginFrame", "EndFrame"}));
+    EXPECT_EQ(m_game.Renderer().Calls().front(), "BeginFrame");
+    EXPECT_EQ(m_game.Renderer().Calls().back(), "EndFrame");
     m_game.Renderer().ClearCalls();
     TSignalMessage message, reply;
     message.type = eSignalDrawFrame;
     m_game.Control().OnSignal(message, reply);
-    EXPECT_EQ(m_game.Renderer().Calls(), std::vector<std::string>{});
+    EXPECT_EQ(frameEnds(), std::vector<std::string>{});
 }
 
 TEST_F(MasterControlTest, QuakeShakesWithinItsForceAndRestoresTheExactScroll) {

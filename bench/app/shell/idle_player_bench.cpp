@@ -1,0 +1,123 @@
+// The player showing a static scene in a window: the CPU time it takes per second of wall
+// time, and the frame rate its frame pacing gives. The real player runs the fixture game
+// under the display this program has (run it under xvfb-run, with LIBGL_ALWAYS_SOFTWARE=1 for
+// Mesa's software OpenGL); its swaps are counted by a small library preloaded into it.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/bench_check.h"
+#include "support/fixture_game.h"
+#include "support/player_process.h"
+#include "support/temp_directory.h"
+
+namespace {
+
+using TClockType = std::chrono::steady_clock;
+
+constexpr int kStartTimeoutMs = 30000;
+// Loading and the first frames are over by then; only the idle scene is measured.
+constexpr auto kSettle = std::chrono::seconds(2);
+constexpr auto kMeasured = std::chrono::seconds(5);
+
+// The swap counter the preloaded library adds to.
+class TSwapCounter {
+public:
+    explicit TSwapCounter(const std::string& path) {
+        const int file = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        if (file < 0)
+            return;
+        if (ftruncate(file, sizeof(uint64_t)) == 0) {
+            void* map =
+                mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+            if (map != MAP_FAILED)
+                m_counter = static_cast<std::atomic<uint64_t>*>(map);
+        }
+        close(file);
+    }
+    ~TSwapCounter() {
+        if (m_counter)
+            munmap(m_counter, sizeof(uint64_t));
+    }
+
+    bool Ready() const { return m_counter != nullptr; }
+    uint64_t Swaps() const { return m_counter->load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<uint64_t>* m_counter = nullptr;
+};
+
+// User and system CPU time of the process and all its threads, in seconds; -1 when gone.
+double CpuSeconds(int pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(file, line))
+        return -1.0;
+    // The command name in parentheses may hold blanks: fields are counted after it.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    double ticks = 0.0;
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index >= 14)
+            ticks += std::stod(field);
+    }
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+void BM_IdlePlayer(benchmark::State& state) {
+    TTempDirectory home;
+    home.Write("work/.keep", "");
+    FixtureGame::CopyInto(home, "game");
+    TSwapCounter counter(home.File("swaps"));
+    if (!BenchCheck(state, counter.Ready(), "the swap counter could not be made"))
+        return;
+    double cpuPerSecond = 0.0;
+    double framesPerSecond = 0.0;
+    for (auto _ : state) {
+        TPlayerProcess player(TPlayerProcess::TOptions{
+            home.Path(),
+            home.File("work"),
+            {"-w", home.File("game/game.xml")},
+            {"LD_PRELOAD=" QV_PRELOAD_PATH, "QV_SWAP_COUNT_FILE=" + home.File("swaps"),
+             // A sanitizer build's player would refuse a library loaded before its runtime.
+             "ASAN_OPTIONS=verify_asan_link_order=0"}});
+        if (!BenchCheck(state, player.WaitForWindow(kStartTimeoutMs),
+                        "the player showed no window: " + player.StandardError())) {
+            break;
+        }
+        std::this_thread::sleep_for(kSettle);
+        const TClockType::time_point start = TClockType::now();
+        const double cpuStart = CpuSeconds(player.Pid());
+        const uint64_t swapsStart = counter.Swaps();
+        std::this_thread::sleep_for(kMeasured);
+        const double cpuEnd = CpuSeconds(player.Pid());
+        const uint64_t swapsEnd = counter.Swaps();
+        const double wall = std::chrono::duration<double>(TClockType::now() - start).count();
+        player.Signal(SIGTERM);
+        player.WaitForExit(kStartTimeoutMs);
+        if (!BenchCheck(state, cpuStart >= 0.0 && cpuEnd >= cpuStart && swapsEnd > swapsStart,
+                        "the player stopped drawing: " + player.StandardError())) {
+            break;
+        }
+        cpuPerSecond = (cpuEnd - cpuStart) / wall;
+        framesPerSecond = double(swapsEnd - swapsStart) / wall;
+        state.SetIterationTime(wall);
+    }
+    state.counters["cpu_s_per_s"] = cpuPerSecond;
+    state.counters["frames_per_s"] = framesPerSecond;
+    state.counters["cpu_ms_per_frame"] =
+        framesPerSecond > 0.0 ? cpuPerSecond * 1000.0 / framesPerSecond : 0.0;
+}
+BENCHMARK(BM_IdlePlayer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "scene/action_commands/action_part_context.h"
+
+#include "base/log.h"
+#include "base/trace_flags.h"
+#include "model/core/value_kind.h"
+#include "model/schema/game_schema_names.h"
+#include "scene/actions/g_action.h"
+#include "scene/characters/g_character.h"
+#include "scene/game_control_interface/game_control_interface.h"
+#include "scene/scene/g_scene.h"
+
+TActionPartContext::TActionPartContext(TGAction& action, TActionPass& pass,
+                                       const TQuorvellanObject& part,
+                                       TCutsceneSkipState* skipState)
+    : m_action(action), m_pass(pass), m_part(part), m_skipState(skipState) {}
+
+TQuorvellanObject TActionPartContext::L() const { return m_part.GetLink(ActionPartLink); }
+
+TQuorvellanObject TActionPartContext::L2() const { return m_part.GetLink(ActionPartAltLink); }
+
+const std::string& TActionPartContext::P() const { return m_part.GetPath(ActionPartPath); }
+
+int32_t TActionPartContext::I() const { return m_part.GetInt(ActionPartInt); }
+
+int32_t TActionPartContext::I2() const { return m_part.GetInt(ActionPartAltInt); }
+
+int32_t TActionPartContext::I3() const { return m_part.GetInt(ActionPartAltInt2); }
+
+const std::string& TActionPartContext::S() const { return m_part.GetString(ActionPartString); }
+
+int32_t TActionPartContext::Value(const TQuorvellanObject& value, int32_t number) {
+    return value.IsEmpty() ? number : value.GetInt(ValueInt);
+}
+
+TQuorvellanObject TActionPartContext::Game() const {
+    TGameControlInterface* control = Control();
+    return control ? control->GetGameObject() : TQuorvellanObject();
+}
+
+TGameControlInterface* TActionPartContext::Control() const {
+    return TGameControlInterface::Instance();
+}
+
+TGScene* TActionPartContext::Scene() const {
+    TGameControlInterface* control = Control();
+    return control ? control->GetShownScene() : nullptr;
+}
+
+TQuorvellanObject TActionPartContext::SceneOrCurrent(const TQuorvellanObject& scene) const {
+    if (!scene.IsEmpty()) return scene;
+    TGScene* shown = Scene();
+    return shown ? TQuorvellanObject(*shown) : TQuorvellanObject();
+}
+
+TQuorvellanObject TActionPartContext::CharacterOrCurrent(
+    const TQuorvellanObject& character) const {
+    if (!character.IsEmpty()) return character;
+    TGameControlInterface* control = Control();
+    TGCharacter* current = control ? control->GetCurrentCharacter() : nullptr;
+    return current ? TQuorvellanObject(*current) : Game().GetLink(GameCurrentCharacter);
+}
+
+TGCharacter* TActionPartContext::RuntimeCharacter(const TQuorvellanObject& character) const {
+    TGameControlInterface* control = Control();
+    return control ? control->GetCharacterOrCurrent(character) : nullptr;
+}
+
+bool TActionPartContext::IsRefusedWhenFaded(const char* what) const {
+    TGScene* scene = Scene();
+    if (!scene || !scene->IsFaded()) return false;
+    if (TTraceFlags::IsOn(eTraceActions)) {
+        LogWarning("'%s' action part of action '%s' (data id: %d) was not executed because "
+                   "scene is currently faded.",
+                   what, ActionName(), ActionId());
+    }
+    return true;
+}
+
+std::string TActionPartContext::ActionNamePath() const {
+    return m_action.GetDataAction().GetNamePath(3);
+}
+
+const std::string& TActionPartContext::ActionName() const {
+    return m_action.GetDataAction().GetName();
+}
+
+int32_t TActionPartContext::ActionId() const { return m_action.GetDataAction().GetId().objectId; }
+
+void TActionPartContext::JumpTo(int index) {
+    m_pass.position = index;
+    m_action.SetPartIndex(index);
+}
+
+void TActionPartContext::JumpToEnd() {
+    m_pass.position = PartCount();
+    m_action.SetPartIndex(-1);
+}
+
+int32_t TActionPartContext::SkipDepth() const {
+    return m_action.GetInt(ActionContinueWaitForEndIfElse);
+}
+
+void TActionPartContext::SetSkipDepth(int32_t depth) {
+    m_action.SetInt(ActionContinueWaitForEndIfElse, depth, eWriteSet);
+}
+
+void TActionPartContext::Test(bool condition) {
+    if (!condition) SetSkipDepth(SkipDepth() + 1);
+}
+
+bool TActionPartContext::IsStarted() const { return m_action.GetBool(ActionActionPartStarted); }
+
+void TActionPartContext::SetStarted(bool started) {
+    m_action.SetBool(ActionActionPartStarted, started, eWriteSet);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "base/event_handler_interface.h"
+#include "model/core/quorvellan_object_list.h"
+#include "model/core/stop_watch.h"
+#include "model/table_classes/tt_action.h"
+
+struct TActionPass;
+struct TCutsceneSkipState;
+
+// A running action: a handle onto its active action object (ActiveActions), which carries
+// the progress of the run and is what a savegame stores, with the data action it runs. The
+// running-action list owns it; deleting it deletes the active action object.
+class TGAction : public TSAction {
+public:
+    TGAction(const TQuorvellanObject& activeObject, const TQuorvellanObject& dataAction);
+    ~TGAction() override;
+    TGAction(const TGAction&) = delete;
+    TGAction& operator=(const TGAction&) = delete;
+
+    // One pass of the interpreter over the action's parts. With a skip state the pass runs
+    // in skip mode: the cutscene is fast-forwarded and no part waits.
+    void Execute(TCutsceneSkipState* skipState = nullptr);
+    // After a menu: the action runs again and the menu time does not count as waited.
+    void Continue();
+    void PrepareForSave();
+    // Takes over the progress stored in the saved active action object.
+    void RestoreFromSave(const TQuorvellanObject& saved);
+
+    bool IsPaused() const { return m_paused; }
+    void SetPaused(bool paused) { m_paused = paused; }
+    bool IsFinished() const { return m_finished; }
+    void SetFinished(bool finished) { m_finished = finished; }
+    bool IsExecuting() const { return m_executing; }
+    TStopWatch& GetWaitWatch() { return m_waitWatch; }
+    const TTAction& GetDataAction() const { return m_dataAction; }
+
+    // The stored part index (negative before the first pass).
+    int32_t GetPartIndex() const;
+    void SetPartIndex(int32_t index);
+
+private:
+    enum class TStep { eGoOn, eLeave, eQuit };
+    // The part at the pass's position, then the step to the next one.
+    TStep RunPart(TActionPass& pass, TCutsceneSkipState* skipState);
+    // The data action's parts by their order, taken again when parts came or went.
+    const TQuorvellanObjectList& GetParts();
+    void PassOverSkipped(int32_t command, int32_t depth);
+    void EndPass(TActionPass& pass);
+    void EndUnterminatedCutscene();
+    // Ends what the parts since the cutscene began started, before they are skipped.
+    void CleanUpSkippedParts(TActionPass& pass, TCutsceneSkipState& skipState);
+
+    bool m_paused = false;
+    bool m_finished = false;
+    bool m_executing = false;
+    TStopWatch m_waitWatch;
+    TTAction m_dataAction;
+    TQuorvellanObjectList m_parts;
+};
+
+// The running action with its field watching: it listens to its active action object and
+// ignores every change.
+class THAction : public TGAction, public TEventHandlerInterface {
+public:
+    THAction(const TQuorvellanObject& activeObject, const TQuorvellanObject& dataAction);
+    ~THAction() override;
+
+    void OnFieldChanged(int, int, const TQuorvellanObject*) override {}
+};

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/loaded_game.h"
+#include "app/master_control/click_kind.h"
+#include "model/core/quorvellan_object_list.h"
+#include "model/core/value_kind.h"
+#include "model/schema/game_schema_names.h"
+
+namespace {
+
+// One part of the dialog action: its command, and the ids of its link and alternative link.
+struct TStep {
+    int command;
+    int link;
+    int altLink;
+    bool operator==(const TStep&) const = default;
+};
+
+void PrintTo(const TStep& step, std::ostream* out) {
+    *out << "{" << step.command << ", " << step.link << ", " << step.altLink << "}";
+}
+
+constexpr int kShowDialog = 13;
+constexpr int kHideDialog = 14;
+constexpr int kDisplayText = 23;
+constexpr int kHero = 0;
+constexpr int kSidekick = 1;
+constexpr int kChat = 600;
+
+// The fixture game's sidekick has a dialog "Chat": the line "ab" (answered "ba") stays until
+// it is chosen once; the line "ca" (answered "ac") shows once the condition "Asked" holds,
+// and ends the dialog. The hero speaks the lines; the dialog area is the whole screen.
+class DialogWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_game.LoadAndInit());
+        m_game.Control().StartGame();
+    }
+
+    TQuorvellanObject Object(int id, int table) {
+        TQuorvellanObject object;
+        m_game.Game().GetObject({id, table}, object, true);
+        return object;
+    }
+
+    std::vector<std::string> ShownLines() { return m_game.Control().GetDialog().GetLines(); }
+
+    // The player moves the mouse onto the line and clicks.
+    void ClickLine(size_t index) {
+        const TRect rect = m_game.Control().GetDialog().GetLineRects().at(index);
+        m_game.Control().OnMouseMove({rect.x + 1, rect.y + 1});
+        m_game.Control().OnMouseUp(eClickLeft);
+    }
+
+    std::vector<TStep> DialogAction() {
+        std::vector<TStep> steps;
+        TQuorvellanObjectList parts;
+        m_game.GameObject().GetLink(GameDialogAction).GetLinks(ActionActionParts, 1, parts);
+        for (size_t i = 0; i < parts.Count(); ++i) {
+            steps.push_back({parts[i].GetInt(ActionPartCommand),
+                             parts[i].GetLink(ActionPartLink).GetId().objectId,
+                             parts[i].GetLink(ActionPartAltLink).GetId().objectId});
+        }
+        return steps;
+    }
+
+    TLoadedGame m_game;
+};
+
+TEST_F(DialogWalkTest, TheSidekicksDialogIsPlayedChoiceByChoice) {
+    m_game.Control().ShowDialog(Object(kChat, eDialogs));
+    EXPECT_EQ(ShownLines(), std::vector<std::string>{"ab"});
+    ClickLine(0);
+    EXPECT_FALSE(m_game.Control().GetDialog().IsShown());
+    // The second line is still available, though not offered yet: the dialog comes back.
+    EXPECT_EQ(DialogAction(), (std::vector<TStep>{{kDisplayText, 601, kHero},
+                                                  {kDisplayText, 602, kSidekick},
+                                                  {kShowDialog, kChat, -1}}));
+
+    // The chosen line went; once asked, the second line shows.
+    Object(600, eConditions).SetBool(ConditionValue, true, eWriteSet);
+    m_game.Control().ShowDialog(Object(kChat, eDialogs));
+    EXPECT_EQ(ShownLines(), std::vector<std::string>{"ca"});
+    ClickLine(0);
+    EXPECT_EQ(DialogAction(), (std::vector<TStep>{{kDisplayText, 604, kHero},
+                                                  {kDisplayText, 605, kSidekick},
+                                                  {kHideDialog, kChat, -1}}));
+}
+
+TEST_F(DialogWalkTest, ALineThatStaysComesBackWithTheDialog) {
+    Object(600, eConditions).SetBool(ConditionValue, true, eWriteSet);
+    Object(600, eDialogParts).SetBool(DialogPartRemove, false, eWriteQuiet);
+    m_game.Control().ShowDialog(Object(kChat, eDialogs));
+    EXPECT_EQ(ShownLines(), (std::vector<std::string>{"ab", "ca"}));
+    ClickLine(0);
+    EXPECT_EQ(DialogAction().back(), (TStep{kShowDialog, kChat, -1}));
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+#include "support/fixture_game.h"
+#include "support/player_process.h"
+#include "support/real_input.h"
+#include "support/temp_directory.h"
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+constexpr int kStepTimeoutMs = 5000;
+
+// The fixture game's colours: the panel, its two commands highlighted or not, an empty
+// slot, the letters of the action text and the screen beside the hall's small picture.
+constexpr uint32_t kPanel = 0x303030;
+constexpr uint32_t kUseOn = 0xFF8000;
+constexpr uint32_t kUseOff = 0x804000;
+constexpr uint32_t kLookOn = 0x00C0FF;
+constexpr uint32_t kLookOff = 0x006080;
+constexpr uint32_t kSlot = 0x505050;
+constexpr uint32_t kLetter = 0xFFFFFF;
+constexpr uint32_t kClear = 0x000000;
+
+// The top left of the two commands, away from the pointer and the action text beside it.
+constexpr int kUseX = 7, kUseY = 212;
+constexpr int kLookX = 52, kLookY = 212;
+
+// The action text starts at the pointer (or the cursor's right edge) in letters 8 pixels
+// wide: 48 pixels to the right lies within "Use Chest", past "Use ".
+constexpr int kTextProbe = 48;
+
+}  // namespace
+
+// The real player on the fixture game, played with real X input: a click on a command of
+// the panel makes it the highlighted one; over the hall's chest the action text names it.
+TEST(PanelPlayTest, ClickingACommandAndHoveringTheChestShowInTheFrame) {
+    TTempDirectory home;
+    home.Write("work/.keep", "");
+    FixtureGame::CopyInto(home, "game");
+    TPlayerProcess player(TPlayerProcess::TOptions{
+        home.Path(), home.File("work"), {"-w", home.File("game/game.xml")}});
+    ASSERT_TRUE(player.WaitForWindow(kTimeoutMs)) << player.StandardError();
+    TShownGame game(player, 320, 240);
+    ASSERT_TRUE(game.WaitFor(300, 205, kPanel, kTimeoutMs)) << player.StandardError();
+
+    // The panel opens with its standard command, Look, highlighted, and no items.
+    EXPECT_EQ(game.At(kLookX, kLookY), kLookOn);
+    EXPECT_EQ(game.At(kUseX, kUseY), kUseOff);
+    EXPECT_EQ(game.At(150, 210), kSlot);
+    EXPECT_EQ(game.At(115, 220), kPanel) << "the up arrow is hidden";
+
+    ASSERT_TRUE(game.MoveTo(25, 220));
+    ASSERT_TRUE(game.Click(1));
+    EXPECT_TRUE(game.WaitFor(kUseX, kUseY, kUseOn, kStepTimeoutMs));
+    EXPECT_EQ(game.At(kLookX, kLookY), kLookOff);
+
+    ASSERT_TRUE(game.MoveTo(170, 135));
+    EXPECT_TRUE(game.WaitFor(170 + kTextProbe, 139, kLetter, kStepTimeoutMs))
+        << "the action text names the chest";
+    ASSERT_TRUE(game.MoveTo(120, 80));
+    EXPECT_TRUE(game.WaitFor(120 + kTextProbe, 84, kClear, kStepTimeoutMs))
+        << "over the floor it names nothing";
+
+    // A click on the chest with Use finds no action of the chest: Use stays the command.
+    ASSERT_TRUE(game.MoveTo(170, 135));
+    ASSERT_TRUE(game.Click(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_TRUE(game.Grab());
+    EXPECT_EQ(game.At(kUseX, kUseY), kUseOn);
+
+    ASSERT_TRUE(game.MoveTo(70, 220));
+    ASSERT_TRUE(game.Click(1));
+    EXPECT_TRUE(game.WaitFor(kLookX, kLookY, kLookOn, kStepTimeoutMs));
+    EXPECT_EQ(game.At(kUseX, kUseY), kUseOff);
+
+    player.Signal(SIGTERM);
+    ASSERT_TRUE(player.WaitForExit(kTimeoutMs));
+    EXPECT_EQ(player.ExitCode(), 0) << player.StandardError();
+}

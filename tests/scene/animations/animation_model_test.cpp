@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/path.h"
+#include "graphics/models/model_3d_animation.h"
+#include "graphics/models/model_cache.h"
+#include "model/core/value_kind.h"
+#include "model/schema/game_schema_names.h"
+#include "scene/animations/animation_fixture.h"
+#include "support/log_capture.h"
+
+namespace {
+
+// A model cache that loads nothing and records what the animation runtime asks of it.
+class TRecordingModelCache : public TModelCache {
+public:
+    class TAnimation : public TModel3DAnimation {
+    public:
+        TAnimation(TRecordingModelCache& cache, int durationMs)
+            : m_cache(cache), m_duration(durationMs) {}
+        void Activate() override {
+            m_active = true;
+            m_cache.calls.push_back("Activate");
+        }
+        bool IsActive() const override { return m_active; }
+        void SetDirection(int degrees) override {
+            m_cache.calls.push_back(fmt::format("SetDirection {}", degrees));
+        }
+        void Render(int32_t timeMs) override {
+            m_cache.calls.push_back(fmt::format("Render {}", timeMs));
+        }
+        void SetTicksPerSecond(double ticks) override {
+            m_cache.calls.push_back(fmt::format("SetTicksPerSecond {}", ticks));
+        }
+        int32_t GetDurationMs() const override { return m_duration; }
+        TPoint GetCenter() const override { return {0, 0}; }
+        TPictureIO* GetPicture() const override { return nullptr; }
+
+    private:
+        TRecordingModelCache& m_cache;
+        int m_duration;
+        bool m_active = false;
+    };
+
+    std::vector<std::string> calls;
+    std::vector<std::string> cached;
+    int durationMs = 300;
+
+    bool Contains(const std::string& key) const override {
+        return std::find(cached.begin(), cached.end(), key) != cached.end();
+    }
+    bool LoadModel(const std::string& key, const std::vector<std::string>& textures) override {
+        calls.push_back(fmt::format("LoadModel {} textures={}", Paths::FileNameOf(key),
+                                    textures.size()));
+        cached.push_back(key);
+        return true;
+    }
+    TModel3DAnimation* CreateAnimation(const std::string& key, int index) override {
+        calls.push_back(fmt::format("CreateAnimation {} {}", Paths::FileNameOf(key), index));
+        m_animations.push_back(std::make_unique<TAnimation>(*this, durationMs));
+        return m_animations.back().get();
+    }
+    void ReleaseAnimation(TModel3DAnimation* animation) override {
+        calls.push_back("ReleaseAnimation");
+        std::erase_if(m_animations, [&](const auto& held) { return held.get() == animation; });
+    }
+
+private:
+    std::vector<std::unique_ptr<TAnimation>> m_animations;
+};
+
+// An animation of an outfit with a model file, without frames of its own.
+TQuorvellanObject AddModelAnimation(TAnimationFixture& fixture, int loops) {
+    TGameTestDatabase& db = fixture.Scene().Db();
+    TQuorvellanObject character = db.Create(eCharacters, {}, -1);
+    TQuorvellanObject outfit = db.Create(eOutfits, character, CharacterOutfits);
+    outfit.SetPath(OutfitModel, "models/hero.x", eWriteQuiet);
+    const std::vector<std::string> textures = {"skin.png", "cloth.png"};
+    outfit.SetValue(OutfitModelTextures, &textures, eValuePathList, eWriteQuiet);
+    TQuorvellanObject animation =
+        fixture.AddAnimation(std::vector<int>{}, 100, loops, outfit, OutfitTalkAnimations);
+    animation.SetInt(AnimationModelAnimIndex, 2, eWriteQuiet);
+    animation.SetInt(AnimationModelAnimSpeed, 25, eWriteQuiet);
+    return animation;
+}
+
+// A model animation counts its loops by the model animation's duration and ends on its last.
+TEST(ModelAnimations, LoopsEndWithTheModelAnimationsDuration) {
+    TRecordingModelCache cache;
+    TModelCache::SetInstance(&cache);
+    {
+        TAnimationFixture fixture;
+        TQuorvellanObject data = AddModelAnimation(fixture, 2);
+        TGAnimation* animation = AddRunningAnimation(data, nullptr, false, 100);
+        ASSERT_NE(animation, nullptr);
+        EXPECT_EQ(cache.calls, (std::vector<std::string>{"LoadModel hero.x textures=2",
+                                                         "CreateAnimation hero.x 2",
+                                                         "SetTicksPerSecond 25", "Activate"}));
+        cache.calls.clear();
+        fixture.Trace(data, {299});
+        EXPECT_EQ(animation->GetLoops(), 2);
+        fixture.Trace(data, {300});
+        EXPECT_EQ(animation->GetLoops(), 1);
+        animation->Draw(1.0f, -1, 90);
+        EXPECT_EQ(cache.calls, (std::vector<std::string>{"SetDirection 90", "Render 0"}));
+        EXPECT_EQ(fixture.Trace(data, {599, 600}), "- x");
+        EXPECT_EQ(cache.calls.back(), "ReleaseAnimation");
+    }
+    TModelCache::SetInstance(nullptr);
+}
+
+// Without a model cache (OpenGL lacks what models need) nothing is drawn and nothing waits
+// for a model that never plays.
+TEST(ModelAnimations, WithoutModelsNothingIsDrawnAndTheLoopEnds) {
+    TLogCapture log;
+    TFakeRenderer renderer;
+    TGraphicsInterface::SetInstance(&renderer);
+    {
+        TAnimationFixture fixture;
+        TQuorvellanObject data = AddModelAnimation(fixture, 1);
+        TGAnimation* animation = AddRunningAnimation(data, nullptr, false, 100);
+        ASSERT_NE(animation, nullptr);
+        animation->Draw(1.0f, -1, 0);
+        animation->Draw(1.0f, -1, 0);
+        EXPECT_TRUE(renderer.Calls().empty());
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(fixture.Trace(data, {1}), "x");
+    }
+    TGraphicsInterface::SetInstance(nullptr);
+}
+
+}  // namespace

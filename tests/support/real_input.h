@@ -1,0 +1,85 @@
+#pragma once
+
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/player_process.h"
+
+// The player's window read back in game pixels, and real X input sent to it with xdotool at
+// game pixels: the game is letterboxed into the window, so both go through the same scale.
+class TShownGame {
+public:
+    TShownGame(const TPlayerProcess& player, int gameWidth, int gameHeight)
+        : m_player(player), m_gameWidth(gameWidth), m_gameHeight(gameHeight) {}
+
+    bool Grab() {
+        if (!m_player.GrabWindow(m_pixels, m_width, m_height)) return false;
+        m_scale = std::min(double(m_width) / m_gameWidth, double(m_height) / m_gameHeight);
+        m_left = (m_width - int(m_gameWidth * m_scale)) / 2;
+        m_top = (m_height - int(m_gameHeight * m_scale)) / 2;
+        return m_scale > 0;
+    }
+    // The middle of the game pixel, as 0xRRGGBB, in the last frame grabbed.
+    uint32_t At(int x, int y) const {
+        return m_pixels[size_t(WindowY(y)) * size_t(m_width) + size_t(WindowX(x))];
+    }
+    // Grabs frames until the pixel shows the colour; false when it did not within the time.
+    bool WaitFor(int x, int y, uint32_t colour, int timeoutMs) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            if (Grab() && At(x, y) == colour) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // The pointer moves onto the game pixel; false when xdotool failed.
+    bool MoveTo(int x, int y) {
+        const unsigned long window = m_player.WindowId();
+        return window != 0 && Xdotool({"mousemove", "--window", std::to_string(window),
+                                       std::to_string(WindowX(x)), std::to_string(WindowY(y))});
+    }
+    // A press and release of the button (1 left, 3 right) where the pointer is.
+    bool Click(int button) { return Xdotool({"click", std::to_string(button)}); }
+
+private:
+    int WindowX(int x) const { return m_left + int((x + 0.5) * m_scale); }
+    int WindowY(int y) const { return m_top + int((y + 0.5) * m_scale); }
+
+    // Runs xdotool, without a shell.
+    static bool Xdotool(const std::vector<std::string>& command) {
+        std::vector<std::string> args = {"xdotool"};
+        args.insert(args.end(), command.begin(), command.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            // The test's preloaded sanitizer runtime is not xdotool's.
+            unsetenv("LD_PRELOAD");
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
+    }
+
+    const TPlayerProcess& m_player;
+    int m_gameWidth;
+    int m_gameHeight;
+    std::vector<uint32_t> m_pixels;
+    int m_width = 0;
+    int m_height = 0;
+    double m_scale = 0;
+    int m_left = 0;
+    int m_top = 0;
+};
