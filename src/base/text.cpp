@@ -142,18 +142,26 @@ int CompareUtf16(std::string_view a, std::string_view b) {
     while (at > 0 && IsContinuation(static_cast<unsigned char>(a[at]))) --at;
     size_t offsetA = at;
     size_t offsetB = at;
-    char32_t ca = DecodeCodePoint(a, offsetA);
-    char32_t cb = DecodeCodePoint(b, offsetB);
-    // A character above U+FFFF is a surrogate pair in UTF-16, whose first unit (0xD800 to
-    // 0xDBFF) sorts below U+E000 to U+FFFF.
-    bool supplementaryA = ca > 0xFFFF;
-    bool supplementaryB = cb > 0xFFFF;
-    if (supplementaryA != supplementaryB) {
-        char32_t single = supplementaryA ? cb : ca;
-        bool singleFirst = single < 0xD800;
-        return (singleFirst == supplementaryB) ? -1 : 1;
+    // Different bytes can still be the same character: broken sequences all stand for
+    // U+FFFD, so the walk goes on past them.
+    while (offsetA < a.size() && offsetB < b.size()) {
+        char32_t ca = DecodeCodePoint(a, offsetA);
+        char32_t cb = DecodeCodePoint(b, offsetB);
+        if (ca == cb) continue;
+        // A character above U+FFFF is a surrogate pair in UTF-16, whose first unit (0xD800
+        // to 0xDBFF) sorts below U+E000 to U+FFFF.
+        bool supplementaryA = ca > 0xFFFF;
+        bool supplementaryB = cb > 0xFFFF;
+        if (supplementaryA != supplementaryB) {
+            char32_t single = supplementaryA ? cb : ca;
+            bool singleFirst = single < 0xD800;
+            return (singleFirst == supplementaryB) ? -1 : 1;
+        }
+        return ca < cb ? -1 : 1;
     }
-    return ca < cb ? -1 : (ca > cb ? 1 : 0);
+    const bool restA = offsetA < a.size();
+    const bool restB = offsetB < b.size();
+    return restA == restB ? 0 : (restA ? 1 : -1);
 }
 
 std::string_view TrimBlanks(std::string_view text) {

@@ -61,6 +61,9 @@ TEST(TextTest, ComparesInUtf16CodeUnitOrder) {
         {"abc", "abc", 0},          {"ab", "abc", -1},           {"abd", "abc", 1},
         {"a" + e, "a" + smiley, -1}, {"a" + smiley, "a" + fullWidthA, -1},
         {fullWidthA, smiley, 1},    {"x" + e + "b", "x" + e + "a", 1},
+        // Broken sequences are U+FFFD each: the texts differ where the characters do.
+        {"\xFF\xFF" "bc", "\x9D\xDF\xFF", -1}, {"\xFF" "b", "\x9D" "c", -1},
+        {"\xFF" "b", "\x9D" "b", 0},      {"\xFF", "\x9D" "a", -1},
     };
     for (const Case& c : cases) {
         int result = Text::CompareUtf16(c.a, c.b);

@@ -17,6 +17,7 @@
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
 #include "model/table_classes/tt_text.h"
+#include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/interaction/object_event.h"
 #include "scene/texts/h_text.h"
@@ -133,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                     extent.height, {0, 0, 320, 240});
             Fuzz::Check(at.x >= -(1 << 24) && at.y <= 240, "the text stays near the view");
             if (steps % 2 == 0) {
-                clock.Advance(shown.GetInt(TextTimeToWait) + 1);
+                clock.Advance(int64_t(shown.GetInt(TextTimeToWait)) + 1);
                 shown.Update();
             } else {
                 shown.Advance();

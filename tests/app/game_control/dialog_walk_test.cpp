@@ -26,18 +26,26 @@ void PrintTo(const TStep& step, std::ostream* out) {
 constexpr int kShowDialog = 13;
 constexpr int kHideDialog = 14;
 constexpr int kDisplayText = 23;
+constexpr int kSetCondition = 139;
 constexpr int kHero = 0;
 constexpr int kSidekick = 1;
 constexpr int kChat = 600;
 
-// The fixture game's sidekick has a dialog "Chat": the line "ab" (answered "ba") stays until
-// it is chosen once; the line "ca" (answered "ac") shows once the condition "Asked" holds,
-// and ends the dialog. The hero speaks the lines; the dialog area is the whole screen.
+// The fixture game's sidekick has a dialog "Chat": the line "ab" (answered "ba") goes once
+// chosen and makes the condition "Asked" hold; the line "ca" (answered "ac") shows once it
+// holds, and ends the dialog. The hero speaks the lines; the dialog area is the whole screen.
 class DialogWalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_game.LoadAndInit());
         m_game.Control().StartGame();
+        m_game.GameObject().SetInt(GameTextSpeed, 100, eWriteQuiet);
+    }
+
+    // One frame of the game after the time has passed.
+    void Frame(int milliseconds) {
+        m_game.Clock().Advance(milliseconds);
+        m_game.Control().Update();
     }
 
     TQuorvellanObject Object(int id, int table) {
@@ -70,28 +78,48 @@ protected:
     TLoadedGame m_game;
 };
 
-TEST_F(DialogWalkTest, TheSidekicksDialogIsPlayedChoiceByChoice) {
+TEST_F(DialogWalkTest, AChosenLineBuildsTheDialogAction) {
     m_game.Control().ShowDialog(Object(kChat, eDialogs));
     EXPECT_EQ(ShownLines(), std::vector<std::string>{"ab"});
     ClickLine(0);
     EXPECT_FALSE(m_game.Control().GetDialog().IsShown());
-    // The second line is still available, though not offered yet: the dialog comes back.
     EXPECT_EQ(DialogAction(), (std::vector<TStep>{{kDisplayText, 601, kHero},
                                                   {kDisplayText, 602, kSidekick},
+                                                  {kSetCondition, 600, -1},
                                                   {kShowDialog, kChat, -1}}));
+    EXPECT_FALSE(Object(600, eDialogParts).GetBool(DialogPartAvailable));
+}
 
-    // The chosen line went; once asked, the second line shows.
-    Object(600, eConditions).SetBool(ConditionValue, true, eWriteSet);
+// The player's line and the answer are spoken one after the other with their timing; the
+// first line makes the second one offered, which ends the dialog.
+TEST_F(DialogWalkTest, TheSidekicksDialogIsPlayedThrough) {
     m_game.Control().ShowDialog(Object(kChat, eDialogs));
-    EXPECT_EQ(ShownLines(), std::vector<std::string>{"ca"});
     ClickLine(0);
-    EXPECT_EQ(DialogAction(), (std::vector<TStep>{{kDisplayText, 604, kHero},
-                                                  {kDisplayText, 605, kSidekick},
-                                                  {kHideDialog, kChat, -1}}));
+    Frame(0);
+    EXPECT_TRUE(m_game.Control().IsTextShown(Object(601, eTexts)));
+    EXPECT_TRUE(m_game.Control().IsObjectSpeaking(Object(kHero, eCharacters)));
+    Frame(259);
+    EXPECT_TRUE(m_game.Control().IsTextShown(Object(601, eTexts)));
+    Frame(1);
+    EXPECT_TRUE(m_game.Control().IsTextShown(Object(602, eTexts)));
+    EXPECT_TRUE(m_game.Control().IsObjectSpeaking(Object(kSidekick, eCharacters)));
+    Frame(260);
+    EXPECT_TRUE(m_game.Control().GetDialog().IsShown());
+    EXPECT_EQ(ShownLines(), std::vector<std::string>{"ca"});
+
+    ClickLine(0);
+    Frame(0);
+    EXPECT_TRUE(m_game.Control().IsTextShown(Object(604, eTexts)));
+    Frame(260);
+    EXPECT_TRUE(m_game.Control().IsTextShown(Object(605, eTexts)));
+    Frame(260);
+    EXPECT_FALSE(m_game.Control().GetDialog().IsShown());
+    EXPECT_TRUE(m_game.Control().IsIdle());
 }
 
 TEST_F(DialogWalkTest, ALineThatStaysComesBackWithTheDialog) {
     Object(600, eConditions).SetBool(ConditionValue, true, eWriteSet);
+    Object(600, eDialogParts).ClearLink(DialogPartAction, false);
     Object(600, eDialogParts).SetBool(DialogPartRemove, false, eWriteQuiet);
     m_game.Control().ShowDialog(Object(kChat, eDialogs));
     EXPECT_EQ(ShownLines(), (std::vector<std::string>{"ab", "ca"}));

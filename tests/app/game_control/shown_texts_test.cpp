@@ -8,6 +8,7 @@
 #include "model/core/quorvellan_object_list.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
+#include "model/table_classes/tt_text.h"
 #include "scene/managed_object/managed_object.h"
 #include "support/recording_sound_interface.h"
 
@@ -76,6 +77,24 @@ TEST_F(ShownTextsTest, ASpokenTextIsCurrentUntilItsLastPartHasRunOut) {
     EXPECT_TRUE(Control().IsIdle());
 }
 
+TEST_F(ShownTextsTest, TextsAndSpeechAreThoseOfTheCurrentLanguage) {
+    m_game.Dir().Write("de.wav", "RIFF");
+    TQuorvellanObjectList entries;
+    Text(kHeroLine).GetLinks(TextAll, 1, entries);
+    entries[1].SetPath(TextLanguageSound, m_game.Dir().File("de.wav"), eWriteQuiet);
+    auto recording = std::make_unique<TRecordingSoundInterface>();
+    TRecordingSoundInterface& sound = *recording;
+    Control().SetSoundInterface(std::move(recording));
+    SetCurrentLanguage(Object(1, eLanguages));
+    Say(kHeroLine, m_hero);
+    SetCurrentLanguage(Object(0, eLanguages));
+    EXPECT_EQ(Control().GetCurrentText()->GetString(TextCurrentText), "cba");
+    EXPECT_EQ(Control().GetCurrentText()->GetSpeechFile(), m_game.Dir().File("de.wav"));
+    EXPECT_EQ(sound.TakeCalls().back(),
+              "Play " + m_game.Dir().File("de.wav") +
+                  " volume=100 pan=0 loop=0 keep=0 fadeIn=0 kind=2");
+}
+
 TEST_F(ShownTextsTest, ClicksSkipThePartsOfTheSpokenText) {
     Say(kHeroLine, m_hero);
     Control().SkipCurrentText();
@@ -140,6 +159,24 @@ TEST_F(ShownTextsTest, AnObjectShowsOneTextAtATimeAndLetsGoOfItWhenTextsGo) {
     Control().DeleteAllTexts();
     EXPECT_EQ(screenObject->GetText(), nullptr);
     EXPECT_TRUE(Control().GetObjectTexts().empty());
+}
+
+// After a scene change every object text whose object stands on the new scene is drawn with
+// it again, not only the first one.
+TEST_F(ShownTextsTest, ObjectTextsAreAttachedAgainAfterASceneChange) {
+    std::vector<TManagedObject*> screenObjects;
+    for (int id : {0, 1}) {
+        const TQuorvellanObject owner = Object(id, eObjects);
+        Control().ShowObjectText(Text(kShortLine), owner, 0, TQuorvellanObject(), {5, 5});
+        screenObjects.push_back(Control().FindManagedObject(owner));
+        ASSERT_NE(screenObjects.back(), nullptr);
+        screenObjects.back()->SetText(nullptr);
+    }
+    Control().ReattachObjectTexts();
+    auto text = Control().GetObjectTexts().begin();
+    for (TManagedObject* screenObject : screenObjects) {
+        EXPECT_EQ(screenObject->GetText(), (text++)->get());
+    }
 }
 
 // Object texts are not timed by the game control: their screen object times them as it

@@ -7,6 +7,8 @@
 
 #include "graphics/fake_renderer.h"
 #include "model/core/value_kind.h"
+#include "scene/actions/g_action.h"
+#include "scene/actions/running_actions.h"
 #include "scene/texts/text_fixture.h"
 #include "support/temp_directory.h"
 
@@ -60,7 +62,9 @@ protected:
         m_root.SetName("root");
     }
 
+    // A chosen line starts the dialog action, which must not outlive the game.
     ~DialogTest() override {
+        DeleteRunningActions();
         m_box.Reset();
         TGraphicsInterface::SetInstance(nullptr);
     }
@@ -312,6 +316,23 @@ TEST_F(DialogTest, TheOwnActionDecidesWhatItAlreadyDoes) {
     Choose("a");
     EXPECT_EQ(DialogAction(), (std::vector<TActionLine>{{kDisplayText, "a", ""},
                                                         {kShowDialog, "root", ""}}));
+}
+
+// A dialog action still running when the next line is chosen is stopped before the new one
+// is built, and the new one runs as a fresh action.
+TEST_F(DialogTest, ARunningDialogActionIsStoppedBeforeItIsBuiltAgain) {
+    AddPart(m_root, "a");
+    m_box.SetDialog(m_root);
+    Choose("a");
+    TGAction* first = FindRunningDataAction(Game().GetLink(GameDialogAction));
+    ASSERT_NE(first, nullptr);
+    m_box.SetDialog(m_root);
+    Choose("a");
+    TGAction* second = FindRunningDataAction(Game().GetLink(GameDialogAction));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(first->IsFinished());
+    EXPECT_EQ(DialogAction().size(), 3u);
 }
 
 TEST_F(DialogTest, AnswersOfADialogWithoutACharacterAboveComeFromTheDialog) {

@@ -60,6 +60,8 @@ TEST_F(TextPartsTest, PauseTagsCutTheTextIntoTimedParts) {
         {"\xC3\xA9\xC3\xA9<pt>", 100, true, {{"\xC3\xA9\xC3\xA9", 260}}},
         {"<p>abc", 100, true, {{"", -1}, {"abc", 390}}},
         {"ab<br/>cd", 100, false, {{"ab<br/>cd", -1}}},
+        // Broken letters (from a script's value) still move the text on.
+        {"\xFF<p>\x9D" "c", 100, false, {{"\xFF", -1}, {"\x9D" "c", -1}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.text);
