@@ -8,6 +8,7 @@
 #include "base/clock.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
+#include "scene/animations/running_animations.h"
 #include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/interaction/object_event.h"
@@ -135,6 +136,8 @@ public:
         m_control.scene = nullptr;
         m_scene.reset();
         m_control.RemoveCharacters();
+        // The running animations hold objects of this game and pictures of its renderer.
+        DeleteRunningAnimations();
         TClock::Install(nullptr);
     }
 

@@ -48,16 +48,16 @@ public:
             flag.SetBool(ConditionIsVariable, true, eWriteQuiet);
             flag.SetBool(ConditionValue, true, eWriteQuiet);
             TQuorvellanObject action = m_db.Create(eActions, game, GameActions);
-            for (const TPartFields& part : std::vector<TPartFields>{
-                     {eCmdWait, 0, 0, 0, {}, {}},
-                     {eCmdSetValue, 1, 1, 0, counter, {}},
-                     {eCmdIfValue, 4, 0, 0, counter, {}},
-                     {eCmdSetValue, 1, 0, 0, sum, counter},
-                     {eCmdEndIf, 0, 0, 0, {}, {}},
-                     {eCmdIfCondition, 0, 0, 0, flag, {}},
-                     {eCmdSetValue, 2, 1, 0, sum, {}},
-                     {eCmdEndIf, 0, 0, 0, {}, {}},
-                     {eCmdJumpToPart, 1, 1, 0, {}, {}}}) {
+            for (const TPartFields& part :
+                 std::vector<TPartFields>{{eCmdWait, 0, 0, 0, {}, {}},
+                                          {eCmdSetValue, 1, 1, 0, counter, {}},
+                                          {eCmdIfValue, 4, 0, 0, counter, {}},
+                                          {eCmdSetValue, 1, 0, 0, sum, counter},
+                                          {eCmdEndIf, 0, 0, 0, {}, {}},
+                                          {eCmdIfCondition, 0, 0, 0, flag, {}},
+                                          {eCmdSetValue, 2, 1, 0, sum, {}},
+                                          {eCmdEndIf, 0, 0, 0, {}, {}},
+                                          {eCmdJumpToPart, 1, 1, 0, {}, {}}}) {
                 AddPart(action, part);
             }
             m_actions.push_back(action);
@@ -70,8 +70,10 @@ public:
         part.SetInt(ActionPartInt, fields.i, eWriteQuiet);
         part.SetInt(ActionPartAltInt, fields.i2, eWriteQuiet);
         part.SetInt(ActionPartAltInt2, fields.i3, eWriteQuiet);
-        if (!fields.l.IsEmpty()) part.SetLink(ActionPartLink, fields.l, false);
-        if (!fields.l2.IsEmpty()) part.SetLink(ActionPartAltLink, fields.l2, false);
+        if (!fields.l.IsEmpty())
+            part.SetLink(ActionPartLink, fields.l, false);
+        if (!fields.l2.IsEmpty())
+            part.SetLink(ActionPartAltLink, fields.l2, false);
     }
 
     const std::vector<TQuorvellanObject>& Actions() const { return m_actions; }
@@ -84,9 +86,11 @@ private:
 // One frame of the plain loop for one action: the parts that run in a frame, each read
 // through its handle as the interpreter reads it, and the same value and condition work.
 void PlainFrame(const TQuorvellanObjectList& parts) {
-    for (int round = 0; round < 2; ++round) benchmark::DoNotOptimize(parts[0].GetInt(ActionPartCommand));
+    for (int round = 0; round < 2; ++round)
+        benchmark::DoNotOptimize(parts[0].GetInt(ActionPartCommand));
     TQuorvellanObject counter = parts[1].GetLink(ActionPartLink);
-    counter.SetInt(ValueInt, counter.GetInt(ValueInt) + parts[1].GetInt(ActionPartAltInt), eWriteSet);
+    counter.SetInt(ValueInt, counter.GetInt(ValueInt) + parts[1].GetInt(ActionPartAltInt),
+                   eWriteSet);
     const TQuorvellanObject tested = parts[2].GetLink(ActionPartLink);
     if (tested.GetInt(ValueInt) >= parts[2].GetInt(ActionPartAltInt)) {
         TQuorvellanObject sum = parts[3].GetLink(ActionPartLink);
@@ -94,7 +98,8 @@ void PlainFrame(const TQuorvellanObjectList& parts) {
         sum.SetInt(ValueInt, sum.GetInt(ValueInt) + added.GetInt(ValueInt), eWriteSet);
     }
     benchmark::DoNotOptimize(parts[4].GetInt(ActionPartCommand));
-    if (parts[5].GetLink(ActionPartLink).GetBool(ConditionValue) == (parts[5].GetInt(ActionPartInt) == 0)) {
+    if (parts[5].GetLink(ActionPartLink).GetBool(ConditionValue) ==
+        (parts[5].GetInt(ActionPartInt) == 0)) {
         TQuorvellanObject sum = parts[6].GetLink(ActionPartLink);
         sum.SetInt(ValueInt, sum.GetInt(ValueInt) - parts[6].GetInt(ActionPartAltInt), eWriteSet);
     }
@@ -128,7 +133,8 @@ void BM_ExecuteRunningActions(benchmark::State& state) {
         }
         const double plainSeconds = Seconds(begin);
         const double partsPerFrame = 10.0 * kActions;
-        state.counters["ns_per_part"] = seconds * 1e9 / (double(state.iterations()) * partsPerFrame);
+        state.counters["ns_per_part"] =
+            seconds * 1e9 / (double(state.iterations()) * partsPerFrame);
         state.counters["x_plain"] = plainSeconds > 0 ? seconds / plainSeconds : 0;
     }
     TClock::Install(nullptr);

@@ -37,7 +37,7 @@ NONE = None
 CHANGE_SCENE, DISPLAY_TEXT, PLAY_SOUND, SHOW_DIALOG, HIDE_DIALOG = 10, 23, 24, 13, 14
 IF_CONDITION, ELSE, END_IF, SET_CONDITION, SET_FADE_EFFECT = 140, 5, 6, 139, 110
 GIVE_TAKE_ITEM, QUIT, WAIT, SET_VALUE = 150, 55, 30, 70
-ON_COMMAND, CALLED, START = 6, 5, 0
+ON_COMMAND, CALLED = 6, 5
 LOOK, USE, TAKE = 0, 1, 2  # the command buttons
 
 
@@ -243,7 +243,7 @@ class Demo:
         p.add("Values", "Coins", 'ValueInt="7"')
         self.scenes()
         self.hero()
-        start = self.action("Start", START, [
+        start = self.action("Start", CALLED, [
             self.part(SET_FADE_EFFECT, i=3, i2=600),
             self.say(p.text("Intro", "Where am I?<p1s>This room looks locked.<pt>")),
         ])
@@ -283,7 +283,7 @@ class Demo:
                     + link("InterfaceLeaveAction", "Actions", NONE)
                     + link("InterfaceInterfaceClass", "InterfaceClasses", 0))
         p.add("Interfaces", "Commands and inventory",
-              'InterfaceScrollStepSize="1" InterfaceDisplacement="0" InterfaceSize="4" '
+              'InterfaceScrollStepSize="1" InterfaceDisplacement="4" InterfaceSize="4" '
               'InterfaceDrawActionText="T"', children)
 
     def button(self, name, button_type, text, active, inactive, hit):
@@ -392,7 +392,7 @@ class Demo:
                     + rect("SceneScrollableArea", 0, 0, right, 599)
                     + links("SceneWaySystems", "WaySystems", [ways], True)
                     + link("SceneCurrentWaySystem", "WaySystems", ways))
-        p.add("Scenes", name, 'SceneBackgroundMusic="music/theme.wav" SceneContinueMusic="T" CDTrack="-1" '
+        p.add("Scenes", name, 'SceneBackgroundMusic="music/theme.wav" SceneContinueMusic="F" CDTrack="-1" '
               'SceneMusicVolume="70" SceneScrollOnEdges="T" SceneIsMenu="F"', children)
         return scene_id
 
@@ -454,7 +454,8 @@ class Demo:
         attributes = ('name="Demo" id="1" order="1" GameId="20261215" '
                       'GameDescription="A locked room, a garden gnome and a chest." '
                       'GameFadeDelay="600" GameScrollSpeed="300" GameVersion="1.0" '
-                      'GameDrawActionText="1" GameTextAlignment="2" GameCompanyName="qvplayer" '
+                      'GamePictureCacheSize="40" GameDrawActionText="1" GameTextAlignment="2" '
+                      'GameCompanyName="qvplayer" '
                       'GameGameName="Demo"')
         children = (links("GameSceneLinks", "Scenes", [0, 1], True)
                     + links("GameCharacterLinks", "Characters", [0], True)
@@ -468,8 +469,7 @@ class Demo:
                     + links("GameCursors", "Cursors", [self.cursor], True)
                     + link("GameFirstCharacter", "Characters", 0)
                     + link("GameStandardLanguage", "Languages", 0)
-                    + links("GameActions", "Actions", [start], True)
-                    + link("GameStartAction", "Actions", start)
+                    + link("GameStartAction", "Actions", start, True)
                     + link("GameActionTextFont", "Fonts", self.font)
                     + rect("GameActionTextRect", 560, 540, 795, 566)
                     + links("GameInterfaceClasses", "InterfaceClasses", [0], True))

@@ -12,11 +12,13 @@ const TActionCommands& TActionCommands::Get() {
 }
 
 void TActionCommands::Add(int command, TActionCommandHandler handler) {
-    if (command < 0 || command > kMaxCommand) return;
+    if (command < 0 || command > kMaxCommand)
+        return;
     m_handlers[static_cast<size_t>(command)] = handler;
 }
 
 TActionCommandHandler TActionCommands::Find(int32_t command) const {
-    if (command < 0 || command > kMaxCommand) return nullptr;
+    if (command < 0 || command > kMaxCommand)
+        return nullptr;
     return m_handlers[static_cast<size_t>(command)];
 }

@@ -10,23 +10,36 @@
 #include "scene/scene/g_scene.h"
 
 TActionPartContext::TActionPartContext(TGAction& action, TActionPass& pass,
-                                       const TQuorvellanObject& part,
-                                       TCutsceneSkipState* skipState)
+                                       const TQuorvellanObject& part, TCutsceneSkipState* skipState)
     : m_action(action), m_pass(pass), m_part(part), m_skipState(skipState) {}
 
-TQuorvellanObject TActionPartContext::L() const { return m_part.GetLink(ActionPartLink); }
+TQuorvellanObject TActionPartContext::L() const {
+    return m_part.GetLink(ActionPartLink);
+}
 
-TQuorvellanObject TActionPartContext::L2() const { return m_part.GetLink(ActionPartAltLink); }
+TQuorvellanObject TActionPartContext::L2() const {
+    return m_part.GetLink(ActionPartAltLink);
+}
 
-const std::string& TActionPartContext::P() const { return m_part.GetPath(ActionPartPath); }
+const std::string& TActionPartContext::P() const {
+    return m_part.GetPath(ActionPartPath);
+}
 
-int32_t TActionPartContext::I() const { return m_part.GetInt(ActionPartInt); }
+int32_t TActionPartContext::I() const {
+    return m_part.GetInt(ActionPartInt);
+}
 
-int32_t TActionPartContext::I2() const { return m_part.GetInt(ActionPartAltInt); }
+int32_t TActionPartContext::I2() const {
+    return m_part.GetInt(ActionPartAltInt);
+}
 
-int32_t TActionPartContext::I3() const { return m_part.GetInt(ActionPartAltInt2); }
+int32_t TActionPartContext::I3() const {
+    return m_part.GetInt(ActionPartAltInt2);
+}
 
-const std::string& TActionPartContext::S() const { return m_part.GetString(ActionPartString); }
+const std::string& TActionPartContext::S() const {
+    return m_part.GetString(ActionPartString);
+}
 
 int32_t TActionPartContext::Value(const TQuorvellanObject& value, int32_t number) {
     return value.IsEmpty() ? number : value.GetInt(ValueInt);
@@ -47,14 +60,15 @@ TGScene* TActionPartContext::Scene() const {
 }
 
 TQuorvellanObject TActionPartContext::SceneOrCurrent(const TQuorvellanObject& scene) const {
-    if (!scene.IsEmpty()) return scene;
+    if (!scene.IsEmpty())
+        return scene;
     TGScene* shown = Scene();
     return shown ? TQuorvellanObject(*shown) : TQuorvellanObject();
 }
 
-TQuorvellanObject TActionPartContext::CharacterOrCurrent(
-    const TQuorvellanObject& character) const {
-    if (!character.IsEmpty()) return character;
+TQuorvellanObject TActionPartContext::CharacterOrCurrent(const TQuorvellanObject& character) const {
+    if (!character.IsEmpty())
+        return character;
     TGameControlInterface* control = Control();
     TGCharacter* current = control ? control->GetCurrentCharacter() : nullptr;
     return current ? TQuorvellanObject(*current) : Game().GetLink(GameCurrentCharacter);
@@ -67,11 +81,13 @@ TGCharacter* TActionPartContext::RuntimeCharacter(const TQuorvellanObject& chara
 
 bool TActionPartContext::IsRefusedWhenFaded(const char* what) const {
     TGScene* scene = Scene();
-    if (!scene || !scene->IsFaded()) return false;
+    if (!scene || !scene->IsFaded())
+        return false;
     if (TTraceFlags::IsOn(eTraceActions)) {
-        LogWarning("'%s' action part of action '%s' (data id: %d) was not executed because "
-                   "scene is currently faded.",
-                   what, ActionName(), ActionId());
+        LogWarning(
+            "'%s' action part of action '%s' (data id: %d) was not executed because "
+            "scene is currently faded.",
+            what, ActionName(), ActionId());
     }
     return true;
 }
@@ -84,7 +100,9 @@ const std::string& TActionPartContext::ActionName() const {
     return m_action.GetDataAction().GetName();
 }
 
-int32_t TActionPartContext::ActionId() const { return m_action.GetDataAction().GetId().objectId; }
+int32_t TActionPartContext::ActionId() const {
+    return m_action.GetDataAction().GetId().objectId;
+}
 
 void TActionPartContext::JumpTo(int index) {
     m_pass.position = index;
@@ -105,10 +123,13 @@ void TActionPartContext::SetSkipDepth(int32_t depth) {
 }
 
 void TActionPartContext::Test(bool condition) {
-    if (!condition) SetSkipDepth(SkipDepth() + 1);
+    if (!condition)
+        SetSkipDepth(SkipDepth() + 1);
 }
 
-bool TActionPartContext::IsStarted() const { return m_action.GetBool(ActionActionPartStarted); }
+bool TActionPartContext::IsStarted() const {
+    return m_action.GetBool(ActionActionPartStarted);
+}
 
 void TActionPartContext::SetStarted(bool started) {
     m_action.SetBool(ActionActionPartStarted, started, eWriteSet);

@@ -21,26 +21,31 @@ constexpr int32_t kStateStanding = 2;
 // The runtime character of exactly this character object; null when it has none.
 TGCharacter* FindRuntime(const TActionPartContext& part, const TQuorvellanObject& character) {
     TGameControlInterface* control = part.Control();
-    if (!control || character.IsEmpty()) return nullptr;
+    if (!control || character.IsEmpty())
+        return nullptr;
     for (const auto& runtime : control->GetCharacters()) {
-        if (*runtime == character) return runtime.get();
+        if (*runtime == character)
+            return runtime.get();
     }
     return nullptr;
 }
 
 TPartResult ChangeCharacter(TActionPartContext& part) {
-    if (part.IsRefusedWhenFaded("Change character")) return TPartResult::eNext;
+    if (part.IsRefusedWhenFaded("Change character"))
+        return TPartResult::eNext;
     TGameControlInterface* control = part.Control();
-    if (!control) return TPartResult::eNext;
+    if (!control)
+        return TPartResult::eNext;
     if (part.IsSkipping()) {
         part.SkipState()->character = part.L();
         const TGCharacter* character = part.RuntimeCharacter(part.L());
-        part.SkipState()->scene = character ? character->GetLink(CharacterScene)
-                                            : TQuorvellanObject();
+        part.SkipState()->scene =
+            character ? character->GetLink(CharacterScene) : TQuorvellanObject();
         return TPartResult::eNext;
     }
     // While a text is spoken or a dialog is shown the change is passed over, not repeated.
-    if (control->IsIdle()) control->SetCurrentCharacter(part.L(), part.I() != 0 ? 1 : 0, {});
+    if (control->IsIdle())
+        control->SetCurrentCharacter(part.L(), part.I() != 0 ? 1 : 0, {});
     return TPartResult::eNext;
 }
 
@@ -50,15 +55,19 @@ TPartResult SendCharacter(TActionPartContext& part, TPoint target, bool wait) {
     TGCharacter* character = part.RuntimeCharacter(part.L());
     const int field = part.IsSkipping() ? CharacterPosition : CharacterDestination;
     if (!wait) {
-        if (character) character->SetPoint(field, target, eWriteSet);
+        if (character)
+            character->SetPoint(field, target, eWriteSet);
         return TPartResult::eNext;
     }
     if (!part.IsStarted()) {
-        if (character) character->SetPoint(field, target, eWriteSet);
+        if (character)
+            character->SetPoint(field, target, eWriteSet);
         part.SetStarted(true);
-        if (!part.IsSkipping()) return TPartResult::eStop;
+        if (!part.IsSkipping())
+            return TPartResult::eStop;
     }
-    if (!part.IsSkipping() && character && character->IsBusy()) return TPartResult::eStop;
+    if (!part.IsSkipping() && character && character->IsBusy())
+        return TPartResult::eStop;
     part.SetStarted(false);
     return TPartResult::eNext;
 }
@@ -67,9 +76,10 @@ TPartResult SendCharacter(TActionPartContext& part, TPoint target, bool wait) {
 TPartResult SendToObject(TActionPartContext& part, bool wait) {
     const TQuorvellanObject object = part.L2();
     if (object.IsEmpty()) {
-        LogWarning("'Send character to object' action part of action '%s' (data id: %d) has no "
-                   "object to send the character to.",
-                   part.ActionNamePath(), part.ActionId());
+        LogWarning(
+            "'Send character to object' action part of action '%s' (data id: %d) has no "
+            "object to send the character to.",
+            part.ActionNamePath(), part.ActionId());
         return TPartResult::eNext;
     }
     return SendCharacter(part, object.GetPoint(ObjectPosition), wait);
@@ -88,7 +98,8 @@ TPartResult SendCharacterToPosition(TActionPartContext& part) {
 }
 
 TPartResult WaitForCharacter(TActionPartContext& part) {
-    if (part.IsSkipping()) return TPartResult::eNext;
+    if (part.IsSkipping())
+        return TPartResult::eNext;
     const TGCharacter* character = part.RuntimeCharacter(part.L());
     return character && character->IsBusy() ? TPartResult::eStop : TPartResult::eNext;
 }
@@ -96,7 +107,8 @@ TPartResult WaitForCharacter(TActionPartContext& part) {
 TPartResult SetCharacterToObject(TActionPartContext& part) {
     TGScene* scene = part.Scene();
     TGCharacter* character = part.RuntimeCharacter(part.L());
-    if (!scene || !character) return TPartResult::eNext;
+    if (!scene || !character)
+        return TPartResult::eNext;
     const TQuorvellanObject object = part.L2();
     const int direction = part.I() == -1 ? object.GetInt(ObjectDirection) : part.I();
     scene->SetCharacterToObject(*character, object, direction);
@@ -107,23 +119,28 @@ TPartResult ChangeOutfit(TActionPartContext& part) {
     const TQuorvellanObject outfit = part.L();
     TQuorvellanObject owner = outfit.GetParent();
     TGCharacter* character = FindRuntime(part, owner);
-    if (character && part.I() != 0) character->SetUnloadOnOutfitChange(false);
+    if (character && part.I() != 0)
+        character->SetUnloadOnOutfitChange(false);
     owner.SetLink(CharacterCurrentOutfit, outfit, true);
-    if (character) character->SetUnloadOnOutfitChange(true);
+    if (character)
+        character->SetUnloadOnOutfitChange(true);
     return TPartResult::eNext;
 }
 
 TPartResult ChangeCommentSet(TActionPartContext& part) {
     const TQuorvellanObject set = part.L();
-    if (!set.IsEmpty()) part.CharacterOrCurrent(part.L2()).SetLink(CharacterCurrentCommentSet, set, true);
+    if (!set.IsEmpty())
+        part.CharacterOrCurrent(part.L2()).SetLink(CharacterCurrentCommentSet, set, true);
     return TPartResult::eNext;
 }
 
 TPartResult ShowCharacter(TActionPartContext& part) {
-    if (part.IsRefusedWhenFaded("Show character")) return TPartResult::eNext;
+    if (part.IsRefusedWhenFaded("Show character"))
+        return TPartResult::eNext;
     TGScene* scene = part.Scene();
     const TGCharacter* character = part.RuntimeCharacter(part.L());
-    if (!scene || !character) return TPartResult::eNext;
+    if (!scene || !character)
+        return TPartResult::eNext;
     const TQuorvellanObject shown = character->GetLink(CharacterScene);
     if (part.IsSkipping()) {
         part.SkipState()->scene = shown;
@@ -164,7 +181,8 @@ TQuorvellanObject CharacterOrGameCurrent(const TActionPartContext& part,
 TPartResult RemoveAllItems(TActionPartContext& part) {
     TQuorvellanObject character = CharacterOrGameCurrent(part, part.L());
     DropUsedItem(part);
-    if (!character.IsEmpty()) character.SetLinks(CharacterItems, TQuorvellanObjectList(), true);
+    if (!character.IsEmpty())
+        character.SetLinks(CharacterItems, TQuorvellanObjectList(), true);
     return TPartResult::eNext;
 }
 
@@ -172,7 +190,8 @@ TPartResult RemoveAllItems(TActionPartContext& part) {
 TPartResult MoveItems(TActionPartContext& part) {
     TGCharacter* from = part.RuntimeCharacter(part.L());
     TGCharacter* to = part.RuntimeCharacter(part.L2());
-    if (!from || !to || from == to) return TPartResult::eNext;
+    if (!from || !to || from == to)
+        return TPartResult::eNext;
     TQuorvellanObjectList items;
     from->GetLinks(CharacterItems, 0, items);
     TTCharacter(*to).AddItems(items);
@@ -217,7 +236,8 @@ TPartResult StopFollowing(TActionPartContext& part) {
 
 TPartResult StopCharacter(TActionPartContext& part) {
     TGCharacter* character = part.RuntimeCharacter(part.L());
-    if (!character) return TPartResult::eNext;
+    if (!character)
+        return TPartResult::eNext;
     character->StopWalking(true);
     character->SetInt(CharacterState, kStateStanding, eWriteQuiet);
     character->SetPoint(CharacterDestination, character->GetPoint(CharacterPosition), eWriteQuiet);
@@ -264,7 +284,8 @@ TPartResult SetCharacterAnimationIndex(TActionPartContext& part) {
 TPartResult SetCharacterToPosition(TActionPartContext& part) {
     TGScene* scene = part.Scene();
     TGCharacter* character = part.RuntimeCharacter(part.L());
-    if (!scene || !character) return TPartResult::eNext;
+    if (!scene || !character)
+        return TPartResult::eNext;
     scene->SetCharacterToScene(*character, part.SceneOrCurrent(part.L2()), {part.I(), part.I2()});
     return TPartResult::eNext;
 }
@@ -299,14 +320,16 @@ void ForEachOutfitAnimation(const TQuorvellanObject& character,
 
 TPartResult PreloadUnloadCharacter(TActionPartContext& part) {
     const TGCharacter* character = part.RuntimeCharacter(part.L());
-    if (!character) return TPartResult::eNext;
+    if (!character)
+        return TPartResult::eNext;
     const TQuorvellanObject shown = part.SceneOrCurrent({});
     if (!shown.IsEmpty() && character->GetLink(CharacterScene) == shown) {
         if (TTraceFlags::IsOn(eTraceActions)) {
-            LogInfo("'Preload/Unload character' action part of action '%s' (data id: %d) was not "
-                    "executed because character '%s' (id: %d) is on current scene.",
-                    part.ActionName(), part.ActionId(), character->GetName(),
-                    character->GetId().objectId);
+            LogInfo(
+                "'Preload/Unload character' action part of action '%s' (data id: %d) was not "
+                "executed because character '%s' (id: %d) is on current scene.",
+                part.ActionName(), part.ActionId(), character->GetName(),
+                character->GetId().objectId);
         }
         return TPartResult::eNext;
     }

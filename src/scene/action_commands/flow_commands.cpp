@@ -23,7 +23,9 @@ TPartResult Else(TActionPartContext& part) {
     return TPartResult::eNext;
 }
 
-TPartResult EndIf(TActionPartContext&) { return TPartResult::eNext; }
+TPartResult EndIf(TActionPartContext&) {
+    return TPartResult::eNext;
+}
 
 TPartResult StopCurrentAction(TActionPartContext& part) {
     TGAction& action = part.Action();
@@ -48,20 +50,23 @@ int64_t WaitMilliseconds(const TActionPartContext& part) {
 }
 
 TPartResult Wait(TActionPartContext& part) {
-    if (part.IsSkipping()) return TPartResult::eNext;
+    if (part.IsSkipping())
+        return TPartResult::eNext;
     TGAction& action = part.Action();
     if (!action.GetBool(ActionTimerStarted)) {
         action.SetBool(ActionTimerStarted, true, eWriteSet);
         action.GetWaitWatch().Restart();
         return TPartResult::eStop;
     }
-    if (action.GetWaitWatch().GetElapsed() <= WaitMilliseconds(part)) return TPartResult::eStop;
+    if (action.GetWaitWatch().GetElapsed() <= WaitMilliseconds(part))
+        return TPartResult::eStop;
     action.SetBool(ActionTimerStarted, false, eWriteSet);
     return TPartResult::eNext;
 }
 
 TPartResult Quit(TActionPartContext& part) {
-    if (TGameControlInterface* control = part.Control()) control->RequestQuit();
+    if (TGameControlInterface* control = part.Control())
+        control->RequestQuit();
     return TPartResult::eQuit;
 }
 
@@ -94,8 +99,8 @@ TPartResult IfValue(TActionPartContext& part) {
 // action can bring about during the skip: the skip ends there and the loop runs in the
 // following frames, instead of spinning into the part limit and losing the rest.
 TPartResult JumpToPart(TActionPartContext& part) {
-    const int64_t target = part.I() != 0 ? int64_t{part.I2()} - 1
-                                         : int64_t{part.Index()} + part.I2();
+    const int64_t target =
+        part.I() != 0 ? int64_t{part.I2()} - 1 : int64_t{part.Index()} + part.I2();
     if (target < 0 || target >= part.PartCount()) {
         part.JumpToEnd();
         return TPartResult::eHold;
@@ -202,7 +207,8 @@ TPartResult Cutscene(TActionPartContext& part) {
         return TPartResult::eNext;
     }
     game.ClearLink(GameCutsceneAction, false);
-    if (!part.IsSkipping()) return TPartResult::eNext;
+    if (!part.IsSkipping())
+        return TPartResult::eNext;
     // The skipping is over: the parts after the cutscene run in the following frames.
     part.JumpTo(part.Index() + 1);
     return part.Index() < part.PartCount() ? TPartResult::eStop : TPartResult::eHold;
@@ -214,7 +220,8 @@ TPartResult StartStopAction(TActionPartContext& part) {
         return TPartResult::eNext;
     }
     TGAction* started = StartAction(part.L());
-    if (started && part.IsSkipping()) started->Execute(part.SkipState());
+    if (started && part.IsSkipping())
+        started->Execute(part.SkipState());
     return TPartResult::eNext;
 }
 

@@ -19,9 +19,11 @@ TPartResult KeepRunning(TActionPartContext& part) {
 }
 
 TPartResult ChangeScene(TActionPartContext& part) {
-    if (part.IsRefusedWhenFaded("Change scene")) return TPartResult::eNext;
+    if (part.IsRefusedWhenFaded("Change scene"))
+        return TPartResult::eNext;
     TGScene* scene = part.Scene();
-    if (!scene) return TPartResult::eNext;
+    if (!scene)
+        return TPartResult::eNext;
     const TQuorvellanObject object = part.L();
     if (part.IsSkipping()) {
         part.SkipState()->scene = object.GetParent();
@@ -35,9 +37,11 @@ TPartResult ChangeScene(TActionPartContext& part) {
 }
 
 TPartResult ShowScene(TActionPartContext& part) {
-    if (part.IsRefusedWhenFaded("Show scene")) return TPartResult::eNext;
+    if (part.IsRefusedWhenFaded("Show scene"))
+        return TPartResult::eNext;
     TGScene* scene = part.Scene();
-    if (!scene) return TPartResult::eNext;
+    if (!scene)
+        return TPartResult::eNext;
     if (part.IsSkipping()) {
         part.SkipState()->scene = part.L();
     } else {
@@ -48,11 +52,12 @@ TPartResult ShowScene(TActionPartContext& part) {
 
 TPartResult ScrollToObject(TActionPartContext& part) {
     TGScene* scene = part.Scene();
-    if (!scene) return TPartResult::eNext;
+    if (!scene)
+        return TPartResult::eNext;
     const TPoint position = part.L().GetPoint(ObjectPosition);
     const TRenderSize view = scene->GetViewSize();
-    part.Game().SetPoint(GameScrollToPoint, {position.x - view.width / 2, position.y - view.height / 2},
-                         eWriteForced);
+    part.Game().SetPoint(GameScrollToPoint,
+                         {position.x - view.width / 2, position.y - view.height / 2}, eWriteForced);
     return TPartResult::eNext;
 }
 
@@ -66,7 +71,8 @@ TPartResult ScrollToPosition(TActionPartContext& part) {
 TPartResult SetSceneMusic(TActionPartContext& part) {
     TQuorvellanObject scene = part.SceneOrCurrent(part.L());
     if (part.IsSkipping()) {
-        if (Paths::Equal(part.P(), scene.GetPath(SceneBackgroundMusic))) return TPartResult::eNext;
+        if (Paths::Equal(part.P(), scene.GetPath(SceneBackgroundMusic)))
+            return TPartResult::eNext;
         part.SkipState()->AddMusicScene(scene);
         scene.SetPath(SceneBackgroundMusic, part.P(), eWriteQuiet);
         return TPartResult::eNext;
@@ -98,9 +104,10 @@ TPartResult SetSceneBrightness(TActionPartContext& part) {
 TPartResult SetScrollArea(TActionPartContext& part, bool horizontal) {
     const int64_t size = int64_t{part.I2()} - part.I() + 1;
     if (size < 1) {
-        LogWarning("Scroll area from %d to %d in action '%s' (data id: %d) is not set because it "
-                   "ends before it starts.",
-                   part.I(), part.I2(), part.ActionName(), part.ActionId());
+        LogWarning(
+            "Scroll area from %d to %d in action '%s' (data id: %d) is not set because it "
+            "ends before it starts.",
+            part.I(), part.I2(), part.ActionName(), part.ActionId());
         return TPartResult::eNext;
     }
     TQuorvellanObject scene = part.SceneOrCurrent(part.L());
@@ -116,12 +123,17 @@ TPartResult SetScrollArea(TActionPartContext& part, bool horizontal) {
     return TPartResult::eNext;
 }
 
-TPartResult SetScrollAreaX(TActionPartContext& part) { return SetScrollArea(part, true); }
+TPartResult SetScrollAreaX(TActionPartContext& part) {
+    return SetScrollArea(part, true);
+}
 
-TPartResult SetScrollAreaY(TActionPartContext& part) { return SetScrollArea(part, false); }
+TPartResult SetScrollAreaY(TActionPartContext& part) {
+    return SetScrollArea(part, false);
+}
 
 TPartResult KeepSceneObjects(TActionPartContext& part) {
-    if (TGScene* scene = part.Scene()) scene->KeepLoaded(part.I(), part.I2() + 1);
+    if (TGScene* scene = part.Scene())
+        scene->KeepLoaded(part.I(), part.I2() + 1);
     return TPartResult::eNext;
 }
 
@@ -145,7 +157,8 @@ TPartResult Quake(TActionPartContext& part) {
 
 TPartResult SnoopMode(TActionPartContext& part) {
     TGScene* scene = part.Scene();
-    if (!scene) return TPartResult::eNext;
+    if (!scene)
+        return TPartResult::eNext;
     if (part.I() != 0) {
         scene->SetSnoopMode(false, part.I2());
     } else if (!part.IsSkipping()) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "base/path.h"
 #include "mmedialib/sound/sound_interface.h"

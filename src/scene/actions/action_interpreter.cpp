@@ -20,21 +20,31 @@ constexpr int kPartLimit = 10000;
 // mode, and an action that started itself (or two that started each other) would otherwise
 // recurse without end.
 void TGAction::Execute(TCutsceneSkipState* skipState) {
-    if (m_paused || m_finished || m_executing) return;
+    if (m_paused || m_finished || m_executing)
+        return;
+    // Without its active object (the database dropped it) the run has no progress to go on
+    // from.
+    if (IsEmpty()) {
+        m_finished = true;
+        return;
+    }
     m_executing = true;
     TActionPass pass(GetParts());
-    if (skipState && GetPartIndex() >= 0) CleanUpSkippedParts(pass, *skipState);
+    if (skipState && GetPartIndex() >= 0)
+        CleanUpSkippedParts(pass, *skipState);
     if (m_paused || m_finished) {
         m_executing = false;
         return;
     }
-    if (GetPartIndex() < 0) SetPartIndex(0);
+    if (GetPartIndex() < 0)
+        SetPartIndex(0);
     pass.position = GetPartIndex();
-    TStep step = pass.position < static_cast<int>(pass.parts.Count()) ? TStep::eGoOn
-                                                                      : TStep::eLeave;
+    TStep step =
+        pass.position < static_cast<int>(pass.parts.Count()) ? TStep::eGoOn : TStep::eLeave;
     while (step == TStep::eGoOn) step = RunPart(pass, skipState);
     // Quitting leaves the pass at once: the game ends.
-    if (step == TStep::eQuit) return;
+    if (step == TStep::eQuit)
+        return;
     EndPass(pass);
 }
 
@@ -43,7 +53,8 @@ void TGAction::Execute(TCutsceneSkipState* skipState) {
 const TQuorvellanObjectList& TGAction::GetParts() {
     bool current = m_parts.Count() == m_dataAction.GetListCount(ActionActionParts);
     for (size_t i = 0; current && i < m_parts.Count(); ++i) current = !m_parts[i].IsEmpty();
-    if (!current) m_dataAction.GetOrderedLinks(ActionActionParts, m_parts);
+    if (!current)
+        m_dataAction.GetOrderedLinks(ActionActionParts, m_parts);
     return m_parts;
 }
 
@@ -58,18 +69,21 @@ TGAction::TStep TGAction::RunPart(TActionPass& pass, TCutsceneSkipState* skipSta
         TActionPartContext context(*this, pass, part, skipState);
         result = handler(context);
     }
-    if (result == TPartResult::eQuit) return TStep::eQuit;
+    if (result == TPartResult::eQuit)
+        return TStep::eQuit;
     bool stop = result == TPartResult::eStop;
     if (pass.counter >= kPartLimit) {
-        LogWarning("Action \"%s\" (active id: %d, data id: %d) has executed more than 10000 "
-                   "action parts without a pause. Action is probably in an endless loop. "
-                   "Execution of action is stopped.",
-                   GetName(), GetId().objectId, m_dataAction.GetId().objectId);
+        LogWarning(
+            "Action \"%s\" (active id: %d, data id: %d) has executed more than 10000 "
+            "action parts without a pause. Action is probably in an endless loop. "
+            "Execution of action is stopped.",
+            GetName(), GetId().objectId, m_dataAction.GetId().objectId);
         stop = true;
         m_finished = true;
     }
     ++pass.counter;
-    if (stop) return TStep::eLeave;
+    if (stop)
+        return TStep::eLeave;
     if (result != TPartResult::eHold) {
         ++pass.position;
         SetPartIndex(pass.position);
@@ -94,8 +108,10 @@ void TGAction::PassOverSkipped(int32_t command, int32_t depth) {
 }
 
 void TGAction::EndPass(TActionPass& pass) {
-    if (pass.position >= static_cast<int>(pass.parts.Count())) m_finished = true;
-    if (m_finished) EndUnterminatedCutscene();
+    if (pass.position >= static_cast<int>(pass.parts.Count()))
+        m_finished = true;
+    if (m_finished)
+        EndUnterminatedCutscene();
     if (pass.soundsPaused) {
         TGameControlInterface* control = TGameControlInterface::Instance();
         if (TSoundInterface* sound = control ? control->GetSoundInterface() : nullptr) {
@@ -107,14 +123,17 @@ void TGAction::EndPass(TActionPass& pass) {
 
 void TGAction::EndUnterminatedCutscene() {
     TGameControlInterface* control = TGameControlInterface::Instance();
-    if (!control || IsEmpty()) return;
+    if (!control || IsEmpty())
+        return;
     TQuorvellanObject game = control->GetGameObject();
-    if (!(game.GetLink(GameCutsceneAction) == *this)) return;
+    if (!(game.GetLink(GameCutsceneAction) == *this))
+        return;
     game.SetBool(GameHideCursor, false, eWriteSet);
     game.SetBool(GameHideInterfaces, false, eWriteSet);
     game.ClearLink(GameCutsceneAction, false);
-    const char* format = "A cutscene was started in action \"%s\" (data id: %d) but was not "
-                         "terminated";
+    const char* format =
+        "A cutscene was started in action \"%s\" (data id: %d) but was not "
+        "terminated";
     if (TTraceFlags::IsOn(eTraceActions)) {
         LogWarning(format, m_dataAction.GetNamePath(3), m_dataAction.GetId().objectId);
     } else {

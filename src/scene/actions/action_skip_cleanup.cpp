@@ -11,7 +11,8 @@ namespace {
 
 size_t FindCutsceneBegin(const TQuorvellanObjectList& parts) {
     for (size_t i = 0; i < parts.Count(); ++i) {
-        if (parts[i].GetInt(ActionPartCommand) == eCmdCutscene && parts[i].GetInt(ActionPartInt) == 0) {
+        if (parts[i].GetInt(ActionPartCommand) == eCmdCutscene &&
+            parts[i].GetInt(ActionPartInt) == 0) {
             return i;
         }
     }
@@ -25,7 +26,8 @@ bool IsBackgroundText(const TQuorvellanObject& part, int32_t command) {
 
 void StopPlayingSound(TGameControlInterface* control, const std::string& name) {
     TSoundInterface* sound = control ? control->GetSoundInterface() : nullptr;
-    if (sound && sound->IsPlaying(name)) sound->Stop(name);
+    if (sound && sound->IsPlaying(name))
+        sound->Stop(name);
 }
 
 void CleanUpPart(const TQuorvellanObject& part, TCutsceneSkipState& skipState) {
@@ -35,11 +37,13 @@ void CleanUpPart(const TQuorvellanObject& part, TCutsceneSkipState& skipState) {
     if (command == eCmdStartStopAnimation && part.GetInt(ActionPartInt) == 0) {
         HideAnimation(link);
     } else if (IsBackgroundText(part, command)) {
-        if (control) control->RemoveTextsOf(link);
+        if (control)
+            control->RemoveTextsOf(link);
     } else if (command == eCmdPlaySound) {
         StopPlayingSound(control, part.GetPath(ActionPartPath));
     } else if (command == eCmdStartStopAction && part.GetInt(ActionPartInt) == 0) {
-        if (TGAction* started = FindRunningDataAction(link)) started->Execute(&skipState);
+        if (TGAction* started = FindRunningDataAction(link))
+            started->Execute(&skipState);
     }
 }
 

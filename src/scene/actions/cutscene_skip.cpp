@@ -16,26 +16,30 @@ void RestartSceneMusic(TQuorvellanObject scene) {
     scene.SetPath(SceneBackgroundMusic, music, eWriteSet);
 }
 
-void FinishSkip(TGameControlInterface& control, TGAction& action,
-                const TCutsceneSkipState& state) {
+void FinishSkip(TGameControlInterface& control, TGAction& action, const TCutsceneSkipState& state) {
     control.FinishAllWalks();
     control.ScrollToPointNow();
-    if (state.HasMusicScene(state.scene)) RestartSceneMusic(state.scene);
+    if (state.HasMusicScene(state.scene))
+        RestartSceneMusic(state.scene);
     control.ResetInteraction();
     control.SetCurrentCharacter(state.character, 0, state.scene);
     action.SetPaused(false);
-    if (TGScene* scene = control.GetShownScene()) scene->SetPendingScrollPosition({-1, -1});
+    if (TGScene* scene = control.GetShownScene())
+        scene->SetPendingScrollPosition({-1, -1});
 }
 
 }  // namespace
 
 void SkipCutscene() {
     TGameControlInterface* control = TGameControlInterface::Instance();
-    if (!control) return;
+    if (!control)
+        return;
     TQuorvellanObject game = control->GetGameObject();
     TCutsceneSkipState state;
-    if (TGCharacter* current = control->GetCurrentCharacter()) state.character = *current;
-    if (TGScene* scene = control->GetShownScene()) state.scene = TQuorvellanObject(*scene);
+    if (TGCharacter* current = control->GetCurrentCharacter())
+        state.character = *current;
+    if (TGScene* scene = control->GetShownScene())
+        state.scene = TQuorvellanObject(*scene);
     if (TGAction* action = FindRunningAction(game.GetLink(GameCutsceneAction))) {
         action->Execute(&state);
         FinishSkip(*control, *action, state);

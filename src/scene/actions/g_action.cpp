@@ -2,8 +2,8 @@
 
 #include "base/log.h"
 #include "base/trace_flags.h"
-#include "model/schema/game_schema_names.h"
 #include "model/core/value_kind.h"
+#include "model/schema/game_schema_names.h"
 #include "scene/actions/running_actions.h"
 
 TGAction::TGAction(const TQuorvellanObject& activeObject, const TQuorvellanObject& dataAction)
@@ -12,35 +12,45 @@ TGAction::TGAction(const TQuorvellanObject& activeObject, const TQuorvellanObjec
 }
 
 TGAction::~TGAction() {
-    if (!IsEmpty()) Delete();
+    if (!IsEmpty())
+        Delete();
 }
 
-int32_t TGAction::GetPartIndex() const { return GetInt(ActionActionPartIndex); }
+int32_t TGAction::GetPartIndex() const {
+    return GetInt(ActionActionPartIndex);
+}
 
-void TGAction::SetPartIndex(int32_t index) { SetInt(ActionActionPartIndex, index, eWriteSet); }
+void TGAction::SetPartIndex(int32_t index) {
+    SetInt(ActionActionPartIndex, index, eWriteSet);
+}
 
 void TGAction::Continue() {
-    if (!m_paused || m_finished) return;
+    if (!m_paused || m_finished)
+        return;
     m_paused = false;
     if (TTraceFlags::IsOn(eTraceActions)) {
         LogInfo("\"%s\" (active id: %d, data id: %d)", m_dataAction.GetName(), GetId().objectId,
                 m_dataAction.GetId().objectId);
     }
-    if (!GetBool(ActionTimerStarted)) return;
+    if (!GetBool(ActionTimerStarted))
+        return;
     m_waitWatch.ShiftStart(MenuPauseTimer().GetElapsed());
-    if (m_waitWatch.GetElapsed() < 0) m_waitWatch.Restart();
+    if (m_waitWatch.GetElapsed() < 0)
+        m_waitWatch.Restart();
 }
 
 // The time waited is stored whether or not a menu is shown: a save made by an action part
 // outside a menu resumes its wait as well.
 void TGAction::PrepareForSave() {
     if (m_finished) {
-        if (!IsEmpty()) SetExcludedFromSave(true);
+        if (!IsEmpty())
+            SetExcludedFromSave(true);
         return;
     }
     if (GetBool(ActionTimerStarted)) {
         TStopWatch waited = m_waitWatch;
-        if (m_paused) waited.ShiftStart(MenuPauseTimer().GetElapsed());
+        if (m_paused)
+            waited.ShiftStart(MenuPauseTimer().GetElapsed());
         SetInt(ActionPauseTime, waited.GetElapsed(), eWriteSet);
     }
     SetExcludedFromSave(false);
@@ -54,8 +64,7 @@ void TGAction::RestoreFromSave(const TQuorvellanObject& saved) {
     m_waitWatch.ShiftStart(-saved.GetInt(ActionPauseTime));
     m_finished = false;
     SetInt(ActionActionPartIndex, saved.GetInt(ActionActionPartIndex), eWriteSet);
-    SetInt(ActionContinueWaitForEndIfElse, saved.GetInt(ActionContinueWaitForEndIfElse),
-           eWriteSet);
+    SetInt(ActionContinueWaitForEndIfElse, saved.GetInt(ActionContinueWaitForEndIfElse), eWriteSet);
     SetBool(ActionTimerStarted, saved.GetBool(ActionTimerStarted), eWriteSet);
     SetBool(ActionActionPartStarted, saved.GetBool(ActionActionPartStarted), eWriteSet);
     SetInt(ActionPauseTime, saved.GetInt(ActionPauseTime), eWriteSet);
@@ -66,4 +75,6 @@ THAction::THAction(const TQuorvellanObject& activeObject, const TQuorvellanObjec
     AddListener(this, eEventFieldChanged);
 }
 
-THAction::~THAction() { RemoveListener(this); }
+THAction::~THAction() {
+    RemoveListener(this);
+}

@@ -1,6 +1,7 @@
 #include "scene/actions/running_actions.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "base/log.h"
@@ -20,12 +21,15 @@ TActionList& List() {
     return list;
 }
 
-bool IsTracing() { return TTraceFlags::IsOn(eTraceActions); }
+bool IsTracing() {
+    return TTraceFlags::IsOn(eTraceActions);
+}
 
 TGAction* CreateRunningAction(const TQuorvellanObject& action) {
     TQuorvellanObject active;
     action.GetModel()->CreateSaveGameObject(active, eActiveActions, action);
-    if (active.IsEmpty()) return nullptr;
+    if (active.IsEmpty())
+        return nullptr;
     if (IsTracing()) {
         LogInfo("Action added: \"%s\" (active id: %d, data id: %d)", action.GetName(),
                 active.GetId().objectId, action.GetId().objectId);
@@ -44,7 +48,8 @@ void CollectSavedObjects(const TQuorvellan& model, TQuorvellanObjectList& saved)
     TQuorvellanObjectList all;
     model.GetObjects(eActiveActions, all, false);
     for (size_t i = 0; i < all.Count(); ++i) {
-        if (!FindRunningAction(all[i])) saved.Add(all[i]);
+        if (!FindRunningAction(all[i]))
+            saved.Add(all[i]);
     }
 }
 
@@ -52,22 +57,29 @@ void RestoreSavedAction(const TQuorvellanObject& saved) {
     const TQuorvellanObject data = saved.GetLink(ActionSavedObject);
     if (data.IsEmpty()) {
         if (IsTracing()) {
-            LogWarning("Failed to load action: \"%s\" (active id: %d). Could not find original "
-                       "action.",
-                       saved.GetName(), saved.GetId().objectId);
+            LogWarning(
+                "Failed to load action: \"%s\" (active id: %d). Could not find original "
+                "action.",
+                saved.GetName(), saved.GetId().objectId);
         }
         return;
     }
     TGAction* action = StartAction(data);
     if (!action) {
         if (IsTracing()) {
-            LogWarning("Failed to load action: \"%s\" (active id: %d). Could not add action to "
-                       "running actions.",
-                       data.GetName(), data.GetId().objectId);
+            LogWarning(
+                "Failed to load action: \"%s\" (active id: %d). Could not add action to "
+                "running actions.",
+                data.GetName(), data.GetId().objectId);
         }
         return;
     }
     action->RestoreFromSave(saved);
+    // A cutscene saved while it ran belongs to the restored action, not to the saved object,
+    // which goes once the restore is done.
+    TQuorvellanObject game = TGameControlInterface::Instance()->GetGameObject();
+    if (game.GetLink(GameCutsceneAction) == saved)
+        game.SetLink(GameCutsceneAction, *action, false);
     if (IsTracing()) {
         LogInfo("Action loaded: \"%s\" (active id: %d)", data.GetName(), data.GetId().objectId);
     }
@@ -100,10 +112,13 @@ TGAction* StartAction(const TQuorvellanObject& action) {
 
 void StopAction(const TQuorvellanObject& action, bool byDataAction) {
     for (const auto& entry : List()) {
-        if (action.IsEmpty()) break;
-        if (entry->IsFinished()) continue;
+        if (action.IsEmpty())
+            break;
+        if (entry->IsFinished())
+            continue;
         const TObjectId id = byDataAction ? entry->GetDataAction().GetId() : entry->GetId();
-        if (id != action.GetId()) continue;
+        if (id != action.GetId())
+            continue;
         entry->SetPaused(true);
         entry->SetFinished(true);
         if (IsTracing()) {
@@ -147,7 +162,8 @@ void FinishAllRunningActions() {
 }
 
 void ExecuteStartedAction(TGAction* action) {
-    if (action) action->Execute();
+    if (action)
+        action->Execute();
 }
 
 void PauseRunningActionsForMenu() {
@@ -155,11 +171,14 @@ void PauseRunningActionsForMenu() {
         LogInfo("The following actions are stopped because changing from scene to a menu:");
     }
     for (const auto& entry : List()) {
-        if (entry->IsFinished()) continue;
+        if (entry->IsFinished())
+            continue;
         entry->SetPaused(true);
-        if (IsTracing()) LogActionLine(*entry, entry->GetName());
+        if (IsTracing())
+            LogActionLine(*entry, entry->GetName());
     }
-    if (IsTracing()) LogInfo("---end of stopped actions---");
+    if (IsTracing())
+        LogInfo("---end of stopped actions---");
 }
 
 void ContinueRunningActionsAfterMenu() {
@@ -167,19 +186,22 @@ void ContinueRunningActionsAfterMenu() {
         LogInfo("The following actions are continued because changing from menu to a scene:");
     }
     for (size_t i = 0; i < List().size(); ++i) List()[i]->Continue();
-    if (IsTracing()) LogInfo("---end of continued actions---");
+    if (IsTracing())
+        LogInfo("---end of continued actions---");
 }
 
 TQuorvellanObject FindRunningActionByName(const std::string& name) {
     for (const auto& entry : List()) {
-        if (entry->GetName() == name) return *entry;
+        if (entry->GetName() == name)
+            return *entry;
     }
     return {};
 }
 
 TQuorvellanObject FindRunningActionById(int32_t objectId) {
     for (const auto& entry : List()) {
-        if (!entry->IsEmpty() && entry->GetId().objectId == objectId) return *entry;
+        if (!entry->IsEmpty() && entry->GetId().objectId == objectId)
+            return *entry;
     }
     return {};
 }
@@ -190,23 +212,30 @@ void CollectRunningActions(TQuorvellanObjectList& list) {
 }
 
 TGAction* FindRunningAction(const TQuorvellanObject& activeObject) {
-    if (activeObject.IsEmpty()) return nullptr;
+    if (activeObject.IsEmpty())
+        return nullptr;
     for (const auto& entry : List()) {
-        if (*entry == activeObject) return entry.get();
+        if (*entry == activeObject)
+            return entry.get();
     }
     return nullptr;
 }
 
 TGAction* FindRunningDataAction(const TQuorvellanObject& dataAction) {
     for (const auto& entry : List()) {
-        if (!entry->IsFinished() && entry->GetDataAction() == dataAction) return entry.get();
+        if (!entry->IsFinished() && entry->GetDataAction() == dataAction)
+            return entry.get();
     }
     return nullptr;
 }
 
-size_t CountRunningActions() { return List().size(); }
+size_t CountRunningActions() {
+    return List().size();
+}
 
-TGAction* GetRunningAction(size_t position) { return List()[position].get(); }
+TGAction* GetRunningAction(size_t position) {
+    return List()[position].get();
+}
 
 void PrepareRunningActionsForSave() {
     for (const auto& entry : List()) entry->PrepareForSave();
@@ -219,11 +248,13 @@ void PrepareRunningActionsForSave() {
 void LoadRunningActions() {
     FinishAllRunningActions();
     TGameControlInterface* control = TGameControlInterface::Instance();
-    if (!control) return;
+    if (!control)
+        return;
     TQuorvellanObjectList saved;
     CollectSavedObjects(*control->GetGameObject().GetModel(), saved);
     for (size_t i = 0; i < saved.Count(); ++i) RestoreSavedAction(saved[i]);
     for (size_t i = 0; i < saved.Count(); ++i) {
-        if (!saved[i].IsEmpty()) saved[i].Delete();
+        if (!saved[i].IsEmpty())
+            saved[i].Delete();
     }
 }

@@ -9,8 +9,7 @@ namespace {
 
 void PrintAction(TGAction& action, std::vector<std::string>& lines) {
     lines.push_back(fmt::sprintf("Action \"%s\" (active id: %d, data id: %d)", action.GetName(),
-                                 action.GetId().objectId,
-                                 action.GetDataAction().GetId().objectId));
+                                 action.GetId().objectId, action.GetDataAction().GetId().objectId));
     TQuorvellanObjectList parts;
     action.GetDataAction().GetOrderedLinks(ActionActionParts, parts);
     const int32_t index = action.GetPartIndex();

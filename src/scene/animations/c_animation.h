@@ -67,8 +67,9 @@ public:
     bool IsMoving() const;
     // The data animation belongs to an outfit with a 3D model.
     bool IsModelAnimation() const { return m_isModelAnimation; }
-    // A model animation whose model could be had from the model cache.
-    bool HasModel() const { return m_modelAnimation != nullptr; }
+    // Drawn through a 3D model rather than a frame picture; without a model to be had from
+    // the model cache it draws nothing and says so.
+    bool HasModel() const { return m_isModelAnimation; }
     TModel3DAnimation* GetModelAnimation() const { return m_modelAnimation; }
     bool IsStopped() const { return m_stopped; }
     bool IsActive() const;

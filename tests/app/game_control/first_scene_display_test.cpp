@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <thread>
 #include <vector>
 
+#include "support/database_text.h"
 #include "support/fixture_game.h"
 #include "support/player_process.h"
+#include "support/real_input.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -21,7 +24,8 @@ constexpr int kGameHeight = 240;
 class TShownFrame {
 public:
     bool Grab(const TPlayerProcess& player) {
-        if (!player.GrabWindow(m_pixels, m_width, m_height)) return false;
+        if (!player.GrabWindow(m_pixels, m_width, m_height))
+            return false;
         m_scale = std::min(double(m_width) / kGameWidth, double(m_height) / kGameHeight);
         m_left = (m_width - int(kGameWidth * m_scale)) / 2;
         m_top = (m_height - int(kGameHeight * m_scale)) / 2;
@@ -67,7 +71,8 @@ TEST(FirstSceneTest, ThePlayerShowsTheFirstSceneWithItsObjectsInOrder) {
     bool shown = false;
     while (!shown && std::chrono::steady_clock::now() < end) {
         shown = frame.Grab(player) && frame.At(2, 2) == kBackground && frame.At(45, 30) == kCrate;
-        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!shown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_TRUE(shown) << player.StandardError();
 
@@ -88,6 +93,69 @@ TEST(FirstSceneTest, ThePlayerShowsTheFirstSceneWithItsObjectsInOrder) {
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(frame.At(c.x, c.y), c.colour) << c.what << " at " << c.x << "," << c.y;
+    }
+
+    player.Signal(SIGTERM);
+    ASSERT_TRUE(player.WaitForExit(kTimeoutMs));
+    EXPECT_EQ(player.ExitCode(), 0) << player.StandardError();
+}
+
+namespace {
+
+// The colour drawn at the brightness, within the rounding of the renderer.
+bool Dimmed(uint32_t shown, uint32_t colour, double brightness) {
+    for (int shift : {16, 8, 0}) {
+        const double expected = double((colour >> shift) & 0xFF) * brightness;
+        if (std::abs(double((shown >> shift) & 0xFF) - expected) > 2.0)
+            return false;
+    }
+    return true;
+}
+
+constexpr uint32_t kPanel = 0x303030;
+constexpr double kHalf = 127.0 / 255.0;
+
+}  // namespace
+
+// A start action that dims the hall to half its brightness: the scene's pictures are tinted,
+// the key colour stays see-through, the panel keeps its colours.
+TEST(FirstSceneTest, ADimmedSceneTintsItsPicturesButNotThePanel) {
+    TTempDirectory home;
+    home.Write("work/.keep", "");
+    FixtureGame::CopyInto(home, "game");
+    home.Write("game/dimmed.xml",
+               Replaced(FixtureGame::Xml(),
+                        "<Action name=\"Start\" id=\"0\" order=\"0\" ActionExecutionType=\"0\">\n"
+                        "\t\t\t<ActionFixture parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>\n"
+                        "\t\t\t<ActionCommand parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>\n"
+                        "\t\t\t<ActionActionParts>\n",
+                        "<Action name=\"Start\" id=\"0\" order=\"0\" ActionExecutionType=\"0\">\n"
+                        "\t\t\t<ActionFixture parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>\n"
+                        "\t\t\t<ActionCommand parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>\n"
+                        "\t\t\t<ActionActionParts>\n"
+                        "<Link parentLink=\"F\" id=\"700\" tableId=\"8\"/>\n"));
+    TPlayerProcess player(TPlayerProcess::TOptions{
+        home.Path(), home.File("work"), {"-w", home.File("game/dimmed.xml")}});
+    ASSERT_TRUE(player.WaitForWindow(kTimeoutMs)) << player.StandardError();
+    TShownGame game(player, kGameWidth, kGameHeight);
+    ASSERT_TRUE(game.WaitFor(300, 205, kPanel, kTimeoutMs)) << player.StandardError();
+
+    const struct {
+        const char* what;
+        int x, y;
+        uint32_t colour;
+        double brightness;
+    } cases[] = {
+        {"background", 2, 2, kBackground, kHalf},
+        {"background through the lamp's key colour", 15, 15, kBackground, kHalf},
+        {"the lamp", 30, 15, kLamp, kHalf},
+        {"the crate over the lamp", 45, 30, kCrate, kHalf},
+        {"the panel", 300, 205, kPanel, 1.0},
+        {"nothing drawn", 100, 100, kClear, 1.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Dimmed(game.At(c.x, c.y), c.colour, c.brightness))
+            << c.what << " at " << c.x << "," << c.y << ": " << std::hex << game.At(c.x, c.y);
     }
 
     player.Signal(SIGTERM);

@@ -31,17 +31,34 @@ public:
     }
 };
 
-// The fixture game started on its hall, through the game's fade (fade out and in over
-// 600 ms), its sound recorded.
+// Notes the scene the game is on whenever a sound effect starts: the gallery's end and
+// beginning actions play one each.
+class TSceneNotingSound : public TRecordingSoundInterface {
+public:
+    TQuorvellanObject game;
+    std::vector<std::string> scenesAtEffects;
+
+    bool Play(const std::string& name, int volume, int pan, bool loop, bool keep, bool fadeIn,
+              int kind) override {
+        if (kind == eSoundEffect) {
+            scenesAtEffects.push_back(name + " on " + game.GetLink(GameCurrentScene).GetName());
+        }
+        return TRecordingSoundInterface::Play(name, volume, pan, loop, keep, fadeIn, kind);
+    }
+};
+
+// The fixture game started on its hall, its sound recorded; its scenes change through the
+// game's fade (out and in over 600 ms).
 class GameSceneChangeTest : public ::testing::Test {
 protected:
     GameSceneChangeTest() {
         m_renderer.clock = &m_game.Clock();
         TGraphicsInterface::SetInstance(&m_renderer);
-        auto sound = std::make_unique<TRecordingSoundInterface>();
+        auto sound = std::make_unique<TSceneNotingSound>();
         m_sound = sound.get();
         m_game.Control().SetSoundInterface(std::move(sound));
         EXPECT_TRUE(m_game.LoadAndInit());
+        m_sound->game = m_game.GameObject();
         m_game.Control().StartGame();
         m_sound->TakeCalls();
         m_game.Control().TakeDropNextClick();
@@ -80,7 +97,7 @@ protected:
     // Declared first: the game control goes before the renderer it draws with.
     TTimedRenderer m_renderer;
     TLoadedGame m_game;
-    TRecordingSoundInterface* m_sound = nullptr;
+    TSceneNotingSound* m_sound = nullptr;
 };
 
 }  // namespace
@@ -90,11 +107,13 @@ TEST_F(GameSceneChangeTest, TheGameFadesIntoTheGalleryAndOutAgainWithItsMusic) {
     const int64_t start = m_game.Clock().NowMicroseconds();
     scene.ShowSceneAtObject(Object(700), TQuorvellanObject(), -1, 1);
 
-    EXPECT_EQ(SoundCalls(),
-              (std::vector<std::string>{
-                  "FinishFade", "StartFade 2 300 1", "UpdateFade 0", "UpdateFade 1", "FinishFade",
-                  "Play sfx/gallery.wav volume=80 pan=0 loop=1 keep=0 fadeIn=1 kind=0",
-                  "StartFade 1 300 0", "UpdateFade 0", "UpdateFade 1", "FinishFade"}));
+    EXPECT_EQ(
+        SoundCalls(),
+        (std::vector<std::string>{
+            "FinishFade", "StartFade 2 300 1", "UpdateFade 0", "UpdateFade 1",
+            "Play sfx/gallery_enter.wav volume=100 pan=0 loop=0 keep=0 fadeIn=0 kind=1",
+            "FinishFade", "Play sfx/gallery.wav volume=80 pan=0 loop=1 keep=0 fadeIn=1 kind=0",
+            "StartFade 1 300 0", "UpdateFade 0", "UpdateFade 1", "FinishFade"}));
     // Darker, then lighter: half the fade delay each way.
     EXPECT_EQ(FadeDirections(), (std::vector<int>{1, -1}));
     const int64_t tookMs = (m_game.Clock().NowMicroseconds() - start) / 1000;
@@ -107,11 +126,17 @@ TEST_F(GameSceneChangeTest, TheGameFadesIntoTheGalleryAndOutAgainWithItsMusic) {
     EXPECT_FALSE(game.GetBool(GameHideCursor));
     EXPECT_TRUE(m_game.Control().TakeDropNextClick());
 
-    // The hall has no music: the gallery's fades out.
+    // The gallery's end action plays first; the hall has no music, so the gallery's fades out.
     scene.ShowSceneAtObject(Object(3), TQuorvellanObject(), -1, 1);
     EXPECT_EQ(SoundCalls(), (std::vector<std::string>{
                                 "FinishFade", "StartFade 2 300 1", "UpdateFade 0", "UpdateFade 1",
+                                "Play sfx/gallery_leave.wav volume=100 pan=0 loop=0 keep=0 "
+                                "fadeIn=0 kind=1",
                                 "FinishFade", "FadeOut sfx/gallery.wav", "StartFade 1 300 0",
                                 "UpdateFade 0", "UpdateFade 1", "FinishFade"}));
     EXPECT_EQ(game.GetLink(GameCurrentScene).GetName(), "Hall");
+    // The beginning action sees the new scene, the end action still the old one.
+    EXPECT_EQ(m_sound->scenesAtEffects,
+              (std::vector<std::string>{"sfx/gallery_enter.wav on Gallery",
+                                        "sfx/gallery_leave.wav on Gallery"}));
 }

@@ -85,6 +85,20 @@ TEST_F(InputScriptTest, CommandsObjectsAndItemsPlayWithTheMouse) {
     EXPECT_EQ(Object(eInterfaces, kPanel).GetInt(InterfaceItemsScrollPosition), 1);
 }
 
+// A click on a command makes it the active command before the click's own actions are
+// looked for: an action of Use for the command Use starts on the first click.
+TEST_F(InputScriptTest, AClickedCommandIsActiveBeforeItsActionsAreMatched) {
+    TQuorvellanObject use = Object(eButtons, kUseCommand);
+    TQuorvellanObject action;
+    m_game.Game().CreateObject(action, eActions, use, ButtonActions);
+    action.SetName("Chose Use");
+    action.SetInt(ActionExecutionType, 6, eWriteQuiet);
+    action.SetLink(ActionCommand, use, false);
+    Send(eMove, kUse);
+    Send(eLeft, kUse);
+    EXPECT_EQ(RunningActions(), TNames{"Chose Use"});
+}
+
 // With draggable items an item clicked with a draggable command hangs on the cursor: the
 // action text names only the object under it, and a right click drops it.
 TEST_F(InputScriptTest, ADraggedItemHangsOnTheCursorUntilARightClick) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cursor_control/cursor_control.h"
 #include "app/game_control/fixture_input.h"
 
 namespace {
@@ -93,6 +94,47 @@ TEST_F(KeysAndHoverTest, RestrictedKeysStartNothingWithoutAText) {
     EXPECT_EQ(Press('s', 's'), TNames{});
     // Escape goes to the cutscene, not to its key action.
     EXPECT_EQ(Press(kSymbolEscape, kSymbolEscape), TNames{});
+}
+
+// While a spoken text is shown the cursor hides: a click moves the text on to its next
+// part instead of reaching the object under the pointer, and a key only skips it when its
+// action may; the game's other key actions wait for the text to end.
+TEST_F(KeysAndHoverTest, ClicksAndKeysSkipTheSpokenText) {
+    constexpr int kHeroLine = 600;  // "abc<p1>cab"
+    AddKeyAction("Skip text", 's', 107);
+    m_game.Control().BuildKeyActions();
+    THGameControl& control = m_game.Control();
+    control.ShowSpeechText(Object(eTexts, kHeroLine), control.GetCurrentCharacter(), 0,
+                           TQuorvellanObject(), {0, 0});
+    ASSERT_NE(control.GetCurrentText(), nullptr);
+    ASSERT_FALSE(control.GetCursorControl()->IsVisible());
+    Send(eMove, kChest);
+    Send(eLeft, kChest);
+    EXPECT_EQ(RunningActions(), TNames{}) << "the chest is not looked at";
+    ASSERT_NE(control.GetCurrentText(), nullptr);
+    EXPECT_EQ(control.GetCurrentText()->GetString(TextCurrentText), "cab");
+    EXPECT_EQ(Press(0, kSymbolF1), TNames{});
+    EXPECT_EQ(Press('s', 's'), TNames{"Skip text"});
+    Send(eLeft, kChest);
+    EXPECT_EQ(control.GetCurrentText(), nullptr);
+    EXPECT_TRUE(m_game.GameObject().GetLink(GameCurrentText).IsEmpty());
+    EXPECT_EQ(Press(0, kSymbolF1), TNames{"Help"});
+}
+
+// A shown dialog takes the mouse, and the game's key actions wait for it unless the game
+// lets them run during dialogs.
+TEST_F(KeysAndHoverTest, ADialogTakesTheMouseAndHoldsTheKeyActionsBack) {
+    constexpr int kChat = 600;
+    THGameControl& control = m_game.Control();
+    Send(eMove, kChest);
+    control.ShowDialog(Object(eDialogs, kChat));
+    ASSERT_TRUE(control.GetDialog().IsShown());
+    Send(eMove, kUse);
+    EXPECT_TRUE(control.GetHoverList().empty());
+    EXPECT_EQ(control.GetObjectEvent()->GetCurrentObjectHandle().GetName(), "Chest");
+    EXPECT_EQ(Press(0, kSymbolF1), TNames{});
+    m_game.GameObject().SetBool(GameExecuteActionsDuringDialog, true, eWriteQuiet);
+    EXPECT_EQ(Press(0, kSymbolF1), TNames{"Help"});
 }
 
 // The key actions may skip a text when a part skips it (command 107) or, as stored games

@@ -26,6 +26,8 @@ constexpr uint32_t kLookOff = 0x006080;
 constexpr uint32_t kSlot = 0x505050;
 constexpr uint32_t kLetter = 0xFFFFFF;
 constexpr uint32_t kClear = 0x000000;
+constexpr uint32_t kHandActive = 0x00FF00;
+constexpr uint32_t kHandInactive = 0x008000;
 
 // The top left of the two commands, away from the pointer and the action text beside it.
 constexpr int kUseX = 7, kUseY = 212;
@@ -38,7 +40,8 @@ constexpr int kTextProbe = 48;
 }  // namespace
 
 // The real player on the fixture game, played with real X input: a click on a command of
-// the panel makes it the highlighted one; over the hall's chest the action text names it.
+// the panel makes it the highlighted one; over the hall's chest the action text names it and
+// the cursor takes the command's active form.
 TEST(PanelPlayTest, ClickingACommandAndHoveringTheChestShowInTheFrame) {
     TTempDirectory home;
     home.Write("work/.keep", "");
@@ -63,9 +66,14 @@ TEST(PanelPlayTest, ClickingACommandAndHoveringTheChestShowInTheFrame) {
     ASSERT_TRUE(game.MoveTo(170, 135));
     EXPECT_TRUE(game.WaitFor(170 + kTextProbe, 139, kLetter, kStepTimeoutMs))
         << "the action text names the chest";
+    // The cursor shows Use's hand, active over the chest, inactive over the floor.
+    EXPECT_TRUE(game.WaitFor(171, 136, kHandActive, kStepTimeoutMs))
+        << std::hex << game.At(171, 136);
     ASSERT_TRUE(game.MoveTo(120, 80));
     EXPECT_TRUE(game.WaitFor(120 + kTextProbe, 84, kClear, kStepTimeoutMs))
         << "over the floor it names nothing";
+    EXPECT_TRUE(game.WaitFor(121, 81, kHandInactive, kStepTimeoutMs))
+        << std::hex << game.At(121, 81);
 
     // A click on the chest with Use finds no action of the chest: Use stays the command.
     ASSERT_TRUE(game.MoveTo(170, 135));

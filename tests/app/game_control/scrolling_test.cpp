@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/loaded_game.h"
+#include "app/shell/main_loop_target.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "support/captured_log.h"
@@ -154,4 +155,34 @@ TEST_F(ScrollingTest, SkippingACutsceneEndsOnlyARunningScroll) {
     EXPECT_EQ(Game().GetPoint(GameScrollPosition).x, 300);
     EXPECT_FALSE(Game().GetBool(GameScrollTo));
     EXPECT_TRUE(Scene().IsScrollable());
+}
+
+// The mouse within the margin of an edge scrolls that way one step a frame, as far as the
+// limits go; anywhere else nothing moves.
+TEST_F(ScrollingTest, TheMouseAtAnEdgeScrollsTowardsItWithinTheLimits) {
+    const struct {
+        int left, right;
+        int from;
+        TPoint mouse;
+        int scrolled;
+        bool atEdge;
+    } cases[] = {
+        {0, 639, 100, {315, 120}, 104, true},  {0, 639, 100, {4, 120}, 96, true},
+        {0, 639, 100, {160, 120}, 100, false}, {0, 639, 320, {315, 120}, 320, true},
+        {100, 539, 100, {4, 120}, 100, true},  {100, 539, 218, {315, 120}, 220, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("area {}..{}, from {}, mouse at {},{}", c.left, c.right, c.from,
+                                 c.mouse.x, c.mouse.y));
+        ASSERT_TRUE(ShowGallery(c.left, c.right));
+        Game().SetInt(GameCursorHorizontalScrollDistance, 10, eWriteQuiet);
+        Game().SetInt(GameCursorVerticalScrollDistance, 0, eWriteQuiet);
+        Scene().SetScrollX(c.from);
+        m_game->Control().DispatchMouseEvent(eMouseMove, c.mouse);
+        m_game->Control().ScrollAtEdges();
+        m_game->Clock().Advance(kFrameMs);
+        m_game->Control().ScrollAtEdges();
+        EXPECT_EQ(Scene().GetScrollPosition().x, c.scrolled);
+        EXPECT_EQ(m_game->Control().IsMouseAtEdge(), c.atEdge);
+    }
 }

@@ -14,29 +14,13 @@
 #include "support/fixture_game.h"
 #include "support/player_process.h"
 #include "support/temp_directory.h"
+#include "support/wave_file.h"
 
 namespace {
 
 constexpr int kTimeoutMs = 30000;
 // Long enough for the first scene's music to have played for a while.
 constexpr int kPlayMs = 1500;
-
-// The 16-bit samples of a wave file, whatever the chunks before them; empty when there are
-// none. The sound library writes the sizes only when it closes the file.
-std::vector<int16_t> WaveSamples(const std::string& bytes) {
-    const size_t data = bytes.find("data");
-    if (bytes.compare(0, 4, "RIFF") != 0 || data == std::string::npos)
-        return {};
-    std::vector<int16_t> samples((bytes.size() - data - 8) / 2);
-    std::memcpy(samples.data(), bytes.data() + data + 8, samples.size() * 2);
-    return samples;
-}
-
-int Peak(const std::vector<int16_t>& samples) {
-    int peak = 0;
-    for (int16_t sample : samples) peak = std::max(peak, std::abs(int(sample)));
-    return peak;
-}
 
 // The player's sound goes through the sound library's wave writer into home/out.wav; the
 // fixture game's first scene gets the gallery's music.
@@ -114,14 +98,14 @@ TEST_F(PlayerSoundTest, TheFirstScenesMusicIsHeardUnlessSilencedByVolumeOrSwitch
         m_home.Write(Base("config.ini"), c.config);
         std::filesystem::remove(m_home.File("out.wav"));
         auto player = Play(c.args, WaveConf());
-        const std::vector<int16_t> samples = WaveSamples(m_home.Read("out.wav"));
+        const std::vector<int16_t> samples = WaveFile::Samples(m_home.Read("out.wav"));
         // The device ran the whole time: at least a second of stereo frames.
         EXPECT_GT(samples.size(), size_t(44100 * 2)) << player->StandardError();
         if (c.heard) {
-            EXPECT_GT(Peak(samples), 4000);
+            EXPECT_GT(WaveFile::Peak(samples), 4000);
         } else {
             // The library dithers its mix: silence is a sample or two off zero.
-            EXPECT_LT(Peak(samples), 64);
+            EXPECT_LT(WaveFile::Peak(samples), 64);
         }
         EXPECT_EQ(m_home.Read(Base("config.ini")), c.configAfter);
         const std::string log = m_home.Read(Base("messages.log"));

@@ -49,8 +49,10 @@ public:
     std::set<int32_t> shownTexts;
     bool saveSucceeds = true;
     bool loadSucceeds = true;
-    // Called inside SaveSavegameSlot, to look at the game as it is saved.
+    // Called inside SaveSavegameSlot, to look at the game as it is saved, and in place of
+    // the answer of LoadSavegameSlot, to load one.
     std::function<void(int)> onSave;
+    std::function<bool(int)> onLoad;
 
     std::vector<std::string> TakeCalls() {
         std::vector<std::string> taken;
@@ -119,7 +121,7 @@ public:
     }
     bool LoadSavegameSlot(int slot) override {
         Record(fmt::format("LoadSavegameSlot {}", slot));
-        return loadSucceeds;
+        return onLoad ? onLoad(slot) : loadSucceeds;
     }
     void DeleteSavegame(int slot) override { Record(fmt::format("DeleteSavegame {}", slot)); }
     void RunActionScript(const TQuorvellanObject& activeAction,

@@ -87,10 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CharacterCommandTest,
     ::testing::Values(
         TCharacterCase{"ChangeCharacterWhenIdle",
-                       [](F& f) { return Rows{{eCmdChangeCharacter, 1, 0, 0, f.other}}; },
+                       [](F& f) {
+                           return Rows{{eCmdChangeCharacter, 1, 0, 0, f.other}};
+                       },
                        [](F& f) {
                            EXPECT_EQ(f.Control().controlCalls,
-                                     std::vector<std::string>({"SetCurrentCharacter Other fade=1 scene="}));
+                                     std::vector<std::string>(
+                                         {"SetCurrentCharacter Other fade=1 scene="}));
                        }},
         TCharacterCase{"ChangeCharacterPassedOverWhileSpeaking",
                        [](F& f) {
@@ -103,7 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         TCharacterCase{"SendToObjectSetsTheDestination",
                        [](F& f) {
-                           return Rows{{eCmdSendCharacterToObject2, 0, 0, 0, {},
+                           return Rows{{eCmdSendCharacterToObject2,
+                                        0,
+                                        0,
+                                        0,
+                                        {},
                                         f.AddObject("door", {70, 80}, 5, -1)}};
                        },
                        [](F& f) {
@@ -111,13 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(f.HeroNotifications(CharacterDestination), 1u);
                        }},
         TCharacterCase{"SendToNoObjectStaysWithAWarning",
-                       [](F&) { return Rows{{eCmdSendCharacterToObject, 0}, Mark(1)}; },
+                       [](F&) {
+                           return Rows{{eCmdSendCharacterToObject, 0}, Mark(1)};
+                       },
                        [](F& f) {
                            EXPECT_TRUE(f.heroCalls.calls.empty());
                            EXPECT_EQ(f.marks, std::vector<int>({1}));
                        }},
         TCharacterCase{"SendToPosition",
-                       [](F& f) { return Rows{{eCmdSendCharacterToPosition2, 5, 6, 0, f.other}}; },
+                       [](F& f) {
+                           return Rows{{eCmdSendCharacterToPosition2, 5, 6, 0, f.other}};
+                       },
                        [](F& f) {
                            EXPECT_EQ(f.other.GetPoint(CharacterDestination), (TPoint{5, 6}));
                        }},
@@ -132,13 +143,16 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(f.hero.GetInt(CharacterDirection), 180);
                        }},
         TCharacterCase{"SetToPositionOnItsScene",
-                       [](F&) { return Rows{{eCmdSetCharacterToPosition, 33, 44}}; },
+                       [](F&) {
+                           return Rows{{eCmdSetCharacterToPosition, 33, 44}};
+                       },
                        [](F& f) {
                            EXPECT_EQ(f.hero.GetPoint(CharacterPosition), (TPoint{33, 44}));
                        }},
         TCharacterCase{"ChangeOutfitOfItsCharacter",
                        [](F& f) {
-                           TQuorvellanObject outfit = f.Db().Create(eOutfits, f.other, CharacterOutfits);
+                           TQuorvellanObject outfit =
+                               f.Db().Create(eOutfits, f.other, CharacterOutfits);
                            outfit.SetName("coat");
                            return Rows{{eCmdChangeOutfit, 1, 0, 0, outfit}};
                        },
@@ -146,26 +160,29 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(f.other.GetLink(CharacterCurrentOutfit).GetName(), "coat");
                            EXPECT_TRUE(f.heroCalls.calls.empty());
                        }},
-        TCharacterCase{"CommentSetOfTheCurrentCharacter",
-                       [](F& f) {
-                           TQuorvellanObject set = f.Db().Create(eCommentSets, f.hero, CharacterCommentSets);
-                           return Rows{{eCmdChangeCommentSet, 0, 0, 0, set}, {eCmdChangeCommentSet}};
-                       },
-                       [](F& f) {
-                           EXPECT_EQ(f.hero.GetLink(CharacterCurrentCommentSet).GetId().tableId,
-                                     eCommentSets);
-                       }},
+        TCharacterCase{
+            "CommentSetOfTheCurrentCharacter",
+            [](F& f) {
+                TQuorvellanObject set = f.Db().Create(eCommentSets, f.hero, CharacterCommentSets);
+                return Rows{{eCmdChangeCommentSet, 0, 0, 0, set}, {eCmdChangeCommentSet}};
+            },
+            [](F& f) {
+                EXPECT_EQ(f.hero.GetLink(CharacterCurrentCommentSet).GetId().tableId, eCommentSets);
+            }},
         TCharacterCase{"DirectionOnlyWhileStanding",
                        [](F& f) {
                            f.other.SetInt(CharacterState, 1, eWriteQuiet);
-                           return Rows{{eCmdSetCharacterDirection, 90}, {eCmdSetCharacterDirection, 90, 0, 0, f.other}};
+                           return Rows{{eCmdSetCharacterDirection, 90},
+                                       {eCmdSetCharacterDirection, 90, 0, 0, f.other}};
                        },
                        [](F& f) {
                            EXPECT_EQ(f.hero.GetInt(CharacterDirection), 90);
                            EXPECT_NE(f.other.GetInt(CharacterDirection), 90);
                        }},
         TCharacterCase{"ScrollCharacterWithoutCentring",
-                       [](F& f) { return Rows{{eCmdSetScrollCharacter, 1, 0, 0, f.other}}; },
+                       [](F& f) {
+                           return Rows{{eCmdSetScrollCharacter, 1, 0, 0, f.other}};
+                       },
                        [](F& f) {
                            EXPECT_FALSE(f.Game().GetBool(GameScrollCenterCharacter));
                            EXPECT_EQ(f.Game().GetLink(GameScrollCharacter), f.other);
@@ -179,16 +196,17 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_TRUE(f.ItemNames(f.hero).empty());
                            EXPECT_EQ(f.HeroNotifications(CharacterItems), 1u);
                        }},
-        TCharacterCase{"MoveItemsAppendsOnlyWhatTheOtherLacks",
-                       [](F& f) {
-                           f.Give(f.hero, {0, 1});
-                           f.Give(f.other, {1, 2});
-                           return Rows{{eCmdMoveItems, 0, 0, 0, {}, f.other}};
-                       },
-                       [](F& f) {
-                           EXPECT_TRUE(f.ItemNames(f.hero).empty());
-                           EXPECT_EQ(f.ItemNames(f.other), std::vector<std::string>({"b", "c", "a"}));
-                       }},
+        TCharacterCase{
+            "MoveItemsAppendsOnlyWhatTheOtherLacks",
+            [](F& f) {
+                f.Give(f.hero, {0, 1});
+                f.Give(f.other, {1, 2});
+                return Rows{{eCmdMoveItems, 0, 0, 0, {}, f.other}};
+            },
+            [](F& f) {
+                EXPECT_TRUE(f.ItemNames(f.hero).empty());
+                EXPECT_EQ(f.ItemNames(f.other), std::vector<std::string>({"b", "c", "a"}));
+            }},
         TCharacterCase{"MoveItemsToItselfKeepsThem",
                        [](F& f) {
                            f.Give(f.hero, {0, 1});
@@ -209,13 +227,18 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(f.ItemNames(f.hero), std::vector<std::string>({"c"}));
                            EXPECT_TRUE(f.ItemNames(f.other).empty());
                        }},
-        TCharacterCase{"SpeedOfTheCurrentOutfit",
-                       [](F&) { return Rows{{eCmdSetCharacterSpeed, 7}}; },
-                       [](F& f) {
-                           EXPECT_EQ(f.hero.GetLink(CharacterCurrentOutfit).GetInt(OutfitCharacterSpeed), 7);
-                       }},
+        TCharacterCase{
+            "SpeedOfTheCurrentOutfit",
+            [](F&) {
+                return Rows{{eCmdSetCharacterSpeed, 7}};
+            },
+            [](F& f) {
+                EXPECT_EQ(f.hero.GetLink(CharacterCurrentOutfit).GetInt(OutfitCharacterSpeed), 7);
+            }},
         TCharacterCase{"OtherFollowsTheCurrentCharacter",
-                       [](F& f) { return Rows{{eCmdFollowCharacter, 0, 30, 0, f.other}}; },
+                       [](F& f) {
+                           return Rows{{eCmdFollowCharacter, 0, 30, 0, f.other}};
+                       },
                        [](F& f) {
                            EXPECT_EQ(f.other.GetLink(CharacterFollowCharacter), f.hero);
                            EXPECT_EQ(f.other.GetInt(CharacterFollowReachDistance), 30);
@@ -230,12 +253,13 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(f.hero.GetLink(CharacterFollowCharacter), f.other);
                            EXPECT_EQ(f.hero.GetLink(CharacterFollowAction).GetName(), "arrived");
                        }},
-        TCharacterCase{"StopFollowing",
-                       [](F& f) {
-                           f.other.SetLink(CharacterFollowCharacter, f.hero, false);
-                           return Rows{{eCmdStopFollowing, 0, 0, 0, f.other}};
-                       },
-                       [](F& f) { EXPECT_TRUE(f.other.GetLink(CharacterFollowCharacter).IsEmpty()); }},
+        TCharacterCase{
+            "StopFollowing",
+            [](F& f) {
+                f.other.SetLink(CharacterFollowCharacter, f.hero, false);
+                return Rows{{eCmdStopFollowing, 0, 0, 0, f.other}};
+            },
+            [](F& f) { EXPECT_TRUE(f.other.GetLink(CharacterFollowCharacter).IsEmpty()); }},
         TCharacterCase{"StopCharacterStandsWhereItIs",
                        [](F& f) {
                            f.hero.SetInt(CharacterState, 1, eWriteQuiet);
@@ -258,14 +282,15 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(f.hero.GetLink(CharacterFont).GetId().tableId, eFonts);
                            EXPECT_EQ(f.hero.GetInt(CharacterAnimIndex), 4);
                        }},
-        TCharacterCase{"HideAndShow",
-                       [](F& f) {
-                           return Rows{{eCmdShowHideCharacter, 1}, {eCmdShowHideCharacter, 0, 0, 0, f.other}};
-                       },
-                       [](F& f) {
-                           EXPECT_FALSE(f.hero.GetBool(CharacterActive));
-                           EXPECT_TRUE(f.other.GetBool(CharacterActive));
-                       }},
+        TCharacterCase{
+            "HideAndShow",
+            [](F& f) {
+                return Rows{{eCmdShowHideCharacter, 1}, {eCmdShowHideCharacter, 0, 0, 0, f.other}};
+            },
+            [](F& f) {
+                EXPECT_FALSE(f.hero.GetBool(CharacterActive));
+                EXPECT_TRUE(f.other.GetBool(CharacterActive));
+            }},
         TCharacterCase{"FadeTakesTheVisibilityFromAValue",
                        [](F& f) {
                            return Rows{{eCmdFadeCharacter, 10, 500, 0, {}, f.AddValue("v", 60)}};
@@ -286,7 +311,8 @@ TEST(CharacterCommandWaitTest, SendAndWaitFinishesOnceTheCharacterStands) {
         TCharacterFixture fixture;
         const TQuorvellanObject door = fixture.AddObject("door", {70, 80}, 5, -1);
         TPartRow send{command, 1, 0, 0, {}, door};
-        if (command == eCmdSendCharacterToPosition) send = {command, 70, 80, 1};
+        if (command == eCmdSendCharacterToPosition)
+            send = {command, 70, 80, 1};
         TGAction* running = fixture.Run(fixture.AddAction("a", {send, Mark(1)}));
         ASSERT_NE(running, nullptr);
         EXPECT_TRUE(running->GetBool(ActionActionPartStarted));
@@ -300,9 +326,12 @@ TEST(CharacterCommandWaitTest, SendAndWaitFinishesOnceTheCharacterStands) {
 TEST(CharacterCommandWaitTest, SkippingPlacesTheCharacterAtOnce) {
     TCharacterFixture fixture;
     const TQuorvellanObject door = fixture.AddObject("door", {70, 80}, 5, -1);
-    fixture.Run(fixture.AddAction(
-        "a", {{eCmdCutscene, 0}, {eCmdWait, 10}, {eCmdSendCharacterToObjectAndWait, 0, 0, 0, {}, door},
-              {eCmdWaitForCharacter}, {eCmdCutscene, 1}, Mark(1)}));
+    fixture.Run(fixture.AddAction("a", {{eCmdCutscene, 0},
+                                        {eCmdWait, 10},
+                                        {eCmdSendCharacterToObjectAndWait, 0, 0, 0, {}, door},
+                                        {eCmdWaitForCharacter},
+                                        {eCmdCutscene, 1},
+                                        Mark(1)}));
     SkipCutscene();
     EXPECT_EQ(fixture.hero.GetPoint(CharacterPosition), (TPoint{70, 80}));
     fixture.Frame();
@@ -319,7 +348,8 @@ TEST(CharacterCommandTest2, PreloadingACharacterOnTheCurrentSceneIsPassedOver) {
     TTraceFlags::Clear(eTraceActions);
     std::vector<std::string> refusals;
     for (const std::string& line : log.Lines()) {
-        if (line.find("Preload") != std::string::npos) refusals.push_back(line);
+        if (line.find("Preload") != std::string::npos)
+            refusals.push_back(line);
     }
     EXPECT_EQ(refusals,
               std::vector<std::string>({fmt::sprintf(

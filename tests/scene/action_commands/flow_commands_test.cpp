@@ -44,7 +44,8 @@ public:
 
     void SetCurrentObject(const TQuorvellanObject& object) {
         TManagedObject* found = object.IsEmpty() ? nullptr : Control().FindManagedObject(object);
-        if (!object.IsEmpty() && !found) found = Control().GetCharacterOrCurrent(object);
+        if (!object.IsEmpty() && !found)
+            found = Control().GetCharacterOrCurrent(object);
         Control().GetObjectEvent()->SetCurrentObject(found);
     }
 
@@ -73,16 +74,18 @@ TEST_P(IfCommandTest, OpensItsBlockOnlyWhenTheConditionHolds) {
     EXPECT_EQ(fixture.Taken(GetParam().part(fixture)), GetParam().taken);
 }
 
-TPartRow If(int command, int i, const TQuorvellanObject& l = {},
-            const TQuorvellanObject& l2 = {}, int i2 = 0) {
+TPartRow If(int command, int i, const TQuorvellanObject& l = {}, const TQuorvellanObject& l2 = {},
+            int i2 = 0) {
     return {command, i, i2, 0, l, l2};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IfCommandTest,
     ::testing::Values(
-        TIfCase{"CurrentCharacter", [](auto& f) { return If(eCmdIfCurrentCharacter, 0, f.hero); }, true},
-        TIfCase{"OtherCharacter", [](auto& f) { return If(eCmdIfCurrentCharacter, 0, f.other); }, false},
+        TIfCase{"CurrentCharacter", [](auto& f) { return If(eCmdIfCurrentCharacter, 0, f.hero); },
+                true},
+        TIfCase{"OtherCharacter", [](auto& f) { return If(eCmdIfCurrentCharacter, 0, f.other); },
+                false},
         TIfCase{"NoCharacter", [](auto&) { return If(eCmdIfCurrentCharacter, 0); }, false},
         TIfCase{"CurrentOnCurrentScene", [](auto&) { return If(eCmdIfCharacterOnScene, 0); }, true},
         TIfCase{"OtherOnCurrentScene",
@@ -90,10 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
         TIfCase{"OtherOnItsScene",
                 [](auto& f) { return If(eCmdIfCharacterOnScene, 0, f.other, f.cellar); }, true},
         TIfCase{"CurrentLanguage", [](auto& f) { return If(eCmdIfLanguage, 0, f.language); }, true},
-        TIfCase{"OtherLanguage",
-                [](auto& f) { return If(eCmdIfLanguage, 0, f.otherLanguage); }, false},
+        TIfCase{"OtherLanguage", [](auto& f) { return If(eCmdIfLanguage, 0, f.otherLanguage); },
+                false},
         TIfCase{"ActiveCommand", [](auto& f) { return If(eCmdIfCommand, 0, f.command); }, true},
-        TIfCase{"OtherCommand", [](auto& f) { return If(eCmdIfCommand, 0, f.otherCommand); }, false},
+        TIfCase{"OtherCommand", [](auto& f) { return If(eCmdIfCommand, 0, f.otherCommand); },
+                false},
         TIfCase{"ConditionTrue", [](auto& f) { return If(eCmdIfCondition, 0, f.flag); }, true},
         TIfCase{"ConditionNotTrue", [](auto& f) { return If(eCmdIfCondition, 1, f.flag); }, false},
         TIfCase{"ConditionFalse",
@@ -142,7 +146,7 @@ TEST(IfCurrentObjectTest, TellsWhetherAndWhatTheCurrentObjectIs) {
         int test;
         bool taken[4];
     };
-    const TCase cases[] = {{0, {false, true, true, true}},  {1, {true, false, false, false}},
+    const TCase cases[] = {{0, {false, true, true, true}},   {1, {true, false, false, false}},
                            {2, {false, true, false, false}}, {3, {false, false, true, false}},
                            {4, {false, false, false, true}}, {9, {true, true, true, true}}};
     for (const TCase& c : cases) {
@@ -150,7 +154,8 @@ TEST(IfCurrentObjectTest, TellsWhetherAndWhatTheCurrentObjectIs) {
             TConditionFixture fixture;
             const TQuorvellanObject objects[] = {{}, fixture.crate, fixture.key, fixture.other};
             fixture.SetCurrentObject(objects[current]);
-            ASSERT_EQ(fixture.Control().GetObjectEvent()->GetCurrentObjectHandle(), objects[current]);
+            ASSERT_EQ(fixture.Control().GetObjectEvent()->GetCurrentObjectHandle(),
+                      objects[current]);
             EXPECT_EQ(fixture.Taken(If(eCmdIfCurrentObject, c.test)), c.taken[current])
                 << "test " << c.test << " current " << current;
         }

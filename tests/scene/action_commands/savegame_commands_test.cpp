@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "base/trace_flags.h"
+#include "model/xml/xml_file_writer.h"
 #include "scene/action_commands/action_command_fixture.h"
 #include "scene/action_commands/action_command_ids.h"
 #include "support/log_capture.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -106,6 +108,18 @@ TEST_F(SavegameCommandsTest, ASlotThatCannotBeLoadedLeavesTheActionRunningWithAW
                           Id(action) + ") could not load the savegame of slot 12."}));
 }
 
+TEST_F(SavegameCommandsTest, ALoadThatFailedHalfWayEndsTheActionWhoseStateWentWithIt) {
+    game.Control().onLoad = [this](int) {
+        game.Db().ClearSaveGameTables();
+        return false;
+    };
+    TLogCapture log;
+    TGAction* action = game.RunParts({{.command = eCmdLoadSaveGame, .i = 0}, Mark()});
+    EXPECT_TRUE(action->IsFinished());
+    EXPECT_FALSE(Marked());
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
 TEST_F(SavegameCommandsTest, SlotsOutsideTheBookmarksAreRefused) {
     TLogCapture log;
     TGAction* action = game.RunParts({{.command = eCmdLoadSaveAutosave, .i = 1, .i2 = 100},
@@ -149,6 +163,60 @@ TEST_F(SavegameCommandsTest, WhileTheSceneIsFadedSavesAndLoadsAreRefused) {
                           id + ") was not executed because scene is currently faded.",
                       "Warning: 'Load/Save game' action part of action 'Leave' (data id: " + id +
                           ") was not executed because scene is currently faded."}));
+}
+
+// The game control writes and reads real savegames of the test's game, one file per slot.
+class SavegameRoundTripTest : public SavegameCommandsTest {
+protected:
+    SavegameRoundTripTest() {
+        game.Control().onSave = [this](int slot) {
+            PrepareRunningActionsForSave();
+            TXMLFileWriter writer;
+            ASSERT_TRUE(game.Db().SaveGame(writer, File(slot)));
+            dir.Write(Name(slot), std::string(writer.GetText()));
+        };
+        game.Control().onLoad = [this](int slot) {
+            if (!game.Db().LoadSaveGame(File(slot), dir.Path())) return false;
+            LoadRunningActions();
+            return true;
+        };
+    }
+    static std::string Name(int slot) { return "slot" + std::to_string(slot) + ".xml"; }
+    std::string File(int slot) const { return dir.File(Name(slot)); }
+
+    TTempDirectory dir;
+};
+
+// Loaded, the action goes on after its save part: it neither saves again nor repeats the
+// parts before.
+TEST_F(SavegameRoundTripTest, AnAutosaveLoadedGoesOnAfterTheSavePart) {
+    TQuorvellanObject coins = game.Value("Coins", 0);
+    game.RunParts({{.command = eCmdSetValue, .l = coins, .i = 1, .i2 = 1},
+                   {.command = eCmdLoadSaveAutosave, .i = 1, .i2 = 1, .i3 = 1},
+                   {.command = eCmdSetValue, .l = coins, .i = 1, .i2 = 10}});
+    EXPECT_EQ(coins.GetInt(ValueInt), 11);
+    RemoveFinishedActions();
+    game.RunParts({{.command = eCmdLoadSaveAutosave, .i = 0, .i2 = 1}});
+    RemoveFinishedActions();
+    game.Pass();
+    EXPECT_EQ(coins.GetInt(ValueInt), 11);
+    EXPECT_EQ(game.Control().TakeCalls(), (TCalls{"SaveSavegameSlot 1", "LoadSavegameSlot 1"}));
+    EXPECT_EQ(CountRunningActions(), 0u);
+}
+
+// Saved without the action, the load does not bring it back; its own pass went on.
+TEST_F(SavegameRoundTripTest, AnAutosaveWithoutTheActionLeavesItOutOfTheLoadedGame) {
+    TQuorvellanObject coins = game.Value("Coins", 0);
+    game.RunParts({{.command = eCmdSetValue, .l = coins, .i = 1, .i2 = 1},
+                   {.command = eCmdLoadSaveAutosave, .i = 1, .i2 = 2, .i3 = 0},
+                   {.command = eCmdSetValue, .l = coins, .i = 1, .i2 = 10}});
+    EXPECT_EQ(coins.GetInt(ValueInt), 11);
+    RemoveFinishedActions();
+    game.RunParts({{.command = eCmdLoadSaveAutosave, .i = 0, .i2 = 2}});
+    RemoveFinishedActions();
+    game.Pass();
+    EXPECT_EQ(coins.GetInt(ValueInt), 1);
+    EXPECT_EQ(CountRunningActions(), 0u);
 }
 
 TEST_F(SavegameCommandsTest, ScriptsRunWithTheActiveActionAndTheEditorsLineBreaks) {

@@ -96,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_TRUE(f.sceneCalls.calls.empty());
                    }},
         TSceneCase{"FadeEffect",
-                   [](F&) { return std::vector<TPartRow>{{eCmdSetFadeEffect, 3, 700}}; },
+                   [](F&) {
+                       return std::vector<TPartRow>{{eCmdSetFadeEffect, 3, 700}};
+                   },
                    [](F& f) {
                        EXPECT_EQ(f.Game().GetInt(GameFadeEffect), 3);
                        EXPECT_EQ(f.Game().GetInt(GameFadeDelay), 700);
@@ -112,24 +114,26 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(F::Fields(f.sceneCalls),
                                  std::vector<int>({SceneLightMap, SceneBrightness}));
                    }},
-        TSceneCase{"ScrollAreasFromStartToEnd",
-                   [](F& f) {
-                       f.scene.SetRect(SceneScrollableArea, {1, 2, 300, 400}, eWriteQuiet);
-                       return std::vector<TPartRow>{{eCmdSetScrollAreaX, 10, 109},
-                                                    {eCmdSetScrollAreaY, 5, 5}};
-                   },
-                   [](F& f) {
-                       EXPECT_EQ(f.SceneData().GetRect(SceneScrollableArea), (TRect{10, 5, 100, 1}));
-                   }},
-        TSceneCase{"AScrollAreaEndingBeforeItStartsIsRefused",
-                   [](F& f) {
-                       f.scene.SetRect(SceneScrollableArea, {1, 2, 300, 400}, eWriteQuiet);
-                       return std::vector<TPartRow>{{eCmdSetScrollAreaX, 10, 9},
-                                                    {eCmdSetScrollAreaY, 50, -3}};
-                   },
-                   [](F& f) {
-                       EXPECT_EQ(f.SceneData().GetRect(SceneScrollableArea), (TRect{1, 2, 300, 400}));
-                   }},
+        TSceneCase{
+            "ScrollAreasFromStartToEnd",
+            [](F& f) {
+                f.scene.SetRect(SceneScrollableArea, {1, 2, 300, 400}, eWriteQuiet);
+                return std::vector<TPartRow>{{eCmdSetScrollAreaX, 10, 109},
+                                             {eCmdSetScrollAreaY, 5, 5}};
+            },
+            [](F& f) {
+                EXPECT_EQ(f.SceneData().GetRect(SceneScrollableArea), (TRect{10, 5, 100, 1}));
+            }},
+        TSceneCase{
+            "AScrollAreaEndingBeforeItStartsIsRefused",
+            [](F& f) {
+                f.scene.SetRect(SceneScrollableArea, {1, 2, 300, 400}, eWriteQuiet);
+                return std::vector<TPartRow>{{eCmdSetScrollAreaX, 10, 9},
+                                             {eCmdSetScrollAreaY, 50, -3}};
+            },
+            [](F& f) {
+                EXPECT_EQ(f.SceneData().GetRect(SceneScrollableArea), (TRect{1, 2, 300, 400}));
+            }},
         TSceneCase{"WaySystemOfItsScene",
                    [](F& f) {
                        TQuorvellanObject way =
@@ -139,10 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                    [](F& f) {
                        EXPECT_EQ(f.SceneData().GetLink(SceneCurrentWaySystem).GetId().tableId,
                                  eWaySystems);
-                       EXPECT_EQ(F::Fields(f.sceneCalls), std::vector<int>({SceneCurrentWaySystem}));
+                       EXPECT_EQ(F::Fields(f.sceneCalls),
+                                 std::vector<int>({SceneCurrentWaySystem}));
                    }},
         TSceneCase{"QuakeStarts",
-                   [](F&) { return std::vector<TPartRow>{{eCmdQuake, 0, 3, 7}}; },
+                   [](F&) {
+                       return std::vector<TPartRow>{{eCmdQuake, 0, 3, 7}};
+                   },
                    [](F& f) {
                        EXPECT_EQ(f.Game().GetInt(GameQuakeForce), 3);
                        EXPECT_EQ(f.Game().GetInt(GameQuakeSpeed), 7);
@@ -150,19 +157,25 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(F::Fields(f.gameCalls), std::vector<int>({GameQuake}));
                    }},
         TSceneCase{"QuakeWithoutForceChangesNothing",
-                   [](F&) { return std::vector<TPartRow>{{eCmdQuake, 0, 0, 7}}; },
+                   [](F&) {
+                       return std::vector<TPartRow>{{eCmdQuake, 0, 0, 7}};
+                   },
                    [](F& f) {
                        EXPECT_FALSE(f.Game().GetBool(GameQuake));
                        EXPECT_TRUE(f.gameCalls.calls.empty());
                    }},
         TSceneCase{"QuakeStopsForced",
-                   [](F&) { return std::vector<TPartRow>{{eCmdQuake, 1}}; },
+                   [](F&) {
+                       return std::vector<TPartRow>{{eCmdQuake, 1}};
+                   },
                    [](F& f) {
                        EXPECT_FALSE(f.Game().GetBool(GameQuake));
                        EXPECT_EQ(F::Fields(f.gameCalls), std::vector<int>({GameQuake}));
                    }},
         TSceneCase{"SnoopModeFadesIn",
-                   [](F&) { return std::vector<TPartRow>{{eCmdSnoopMode, 0, 100}}; },
+                   [](F&) {
+                       return std::vector<TPartRow>{{eCmdSnoopMode, 0, 100}};
+                   },
                    [](F& f) { EXPECT_EQ(f.Scene().GetSnoopState(), 1); }},
         TSceneCase{"KeepSceneObjectsCountsOneMoreSetUp",
                    [](F& f) {
@@ -207,7 +220,8 @@ TEST(SceneCommandFadedTest, ChangesAreRefusedWhileTheSceneIsFaded) {
         EXPECT_TRUE(fixture.Control().controlCalls.empty());
         std::vector<std::string> refusals;
         for (const std::string& line : log.Lines()) {
-            if (line.find("action part") != std::string::npos) refusals.push_back(line);
+            if (line.find("action part") != std::string::npos)
+                refusals.push_back(line);
         }
         EXPECT_EQ(refusals,
                   std::vector<std::string>({fmt::sprintf(

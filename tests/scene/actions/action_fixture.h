@@ -24,13 +24,16 @@ struct TPartRow {
 
 // The parts a scripted action leaves a trace with: each writes its marker, so the markers
 // in order tell which parts ran.
-inline TPartRow Mark(int marker) { return {eCmdScrollToPosition, marker, 0}; }
+inline TPartRow Mark(int marker) {
+    return {eCmdScrollToPosition, marker, 0};
+}
 
 // A scene fixture whose game has actions written as part lists. The running-action list is
-// process-wide: the fixture empties it at its end.
+// process-wide: the fixture empties it at its start and at its end.
 class TActionFixture : public TSceneFixture {
 public:
     TActionFixture() {
+        DeleteRunningActions();
         m_game = Db().GetGameObject();
         m_trace.action = [this] {
             if (m_trace.calls.back().fieldId == GameScrollToPoint) {
@@ -58,8 +61,10 @@ public:
         part.SetInt(ActionPartInt, row.i, eWriteQuiet);
         part.SetInt(ActionPartAltInt, row.i2, eWriteQuiet);
         part.SetInt(ActionPartAltInt2, row.i3, eWriteQuiet);
-        if (!row.l.IsEmpty()) part.SetLink(ActionPartLink, row.l, false);
-        if (!row.l2.IsEmpty()) part.SetLink(ActionPartAltLink, row.l2, false);
+        if (!row.l.IsEmpty())
+            part.SetLink(ActionPartLink, row.l, false);
+        if (!row.l2.IsEmpty())
+            part.SetLink(ActionPartAltLink, row.l2, false);
         part.SetPath(ActionPartPath, row.path, eWriteQuiet);
     }
 

@@ -11,7 +11,9 @@ namespace {
 const TPartRow kBegin{eCmdCutscene, 0};
 const TPartRow kEnd{eCmdCutscene, 1};
 
-TPartRow WaitMs(int milliseconds) { return {eCmdWait, milliseconds}; }
+TPartRow WaitMs(int milliseconds) {
+    return {eCmdWait, milliseconds};
+}
 
 // A shown scene with a current character on it.
 class TSkipFixture : public TActionFixture {
@@ -30,9 +32,9 @@ public:
 // following frames and wait their full time, however long the skipped waits had run.
 TEST(CutsceneSkipTest, SkipsTheWaitsOfTheCutsceneAndNotThoseAfterIt) {
     TSkipFixture fixture;
-    const TQuorvellanObject action = fixture.AddAction(
-        "cutscene", {kBegin, Mark(1), WaitMs(5000), Mark(2), WaitMs(5000), kEnd, Mark(3),
-                     WaitMs(1000), Mark(4)});
+    const TQuorvellanObject action =
+        fixture.AddAction("cutscene", {kBegin, Mark(1), WaitMs(5000), Mark(2), WaitMs(5000), kEnd,
+                                       Mark(3), WaitMs(1000), Mark(4)});
     TGAction* running = fixture.Run(action);
     const TQuorvellanObject game = fixture.Game();
     EXPECT_EQ(game.GetLink(GameCutsceneAction), *running);
@@ -68,16 +70,38 @@ TEST(CutsceneSkipTest, EndsWithTheCharacterAndSceneTheSkippedPartsChose) {
         fixture.Db().Create(eCharacters, fixture.Db().GetGameObject(), GameCharacterLinks);
     sidekick.SetName("Sidekick");
     const TQuorvellanObject action =
-        fixture.AddAction("cutscene", {kBegin, WaitMs(10), {eCmdChangeCharacter, 0, 0, 0, sidekick},
-                                       {eCmdShowScene, 1, 0, 0, cellar}, kEnd});
+        fixture.AddAction("cutscene", {kBegin,
+                                       WaitMs(10),
+                                       {eCmdChangeCharacter, 0, 0, 0, sidekick},
+                                       {eCmdShowScene, 1, 0, 0, cellar},
+                                       kEnd});
     fixture.Run(action);
     const int resets = fixture.Control().resets;
     SkipCutscene();
     EXPECT_EQ(fixture.Control().controlCalls,
-              std::vector<std::string>(
-                  {"FinishAllWalks", "ScrollToPointNow", "SetCurrentCharacter Sidekick fade=0 scene=Cellar"}));
+              std::vector<std::string>({"FinishAllWalks", "ScrollToPointNow",
+                                        "SetCurrentCharacter Sidekick fade=0 scene=Cellar"}));
     EXPECT_EQ(fixture.Control().resets, resets + 1);
     EXPECT_EQ(FindRunningDataAction(action), nullptr);
+}
+
+// A skipped scene change only places the character at the object and records its scene;
+// the scene shown does not change.
+TEST(CutsceneSkipTest, ASkippedSceneChangePlacesTheCharacterAtTheObject) {
+    TSkipFixture fixture;
+    TQuorvellanObject cellar = fixture.AddScene();
+    cellar.SetName("Cellar");
+    TQuorvellanObject stairs = fixture.Db().Create(eObjects, cellar, SceneObjects);
+    stairs.SetPoint(ObjectPosition, {40, 50}, eWriteQuiet);
+    fixture.hero.SetLink(CharacterScene, cellar, false);
+    fixture.Run(fixture.AddAction("cutscene",
+                                  {kBegin, WaitMs(10), {eCmdChangeScene, 0, 90, 0, stairs}, kEnd}));
+    SkipCutscene();
+    EXPECT_EQ(fixture.hero.GetPoint(CharacterPosition), (TPoint{40, 50}));
+    EXPECT_EQ(fixture.hero.GetInt(CharacterDirection), 90);
+    EXPECT_EQ(fixture.Control().controlCalls.back(),
+              "SetCurrentCharacter Hero fade=0 scene=Cellar");
+    EXPECT_EQ(TQuorvellanObject(fixture.Scene()), fixture.SceneData());
 }
 
 TEST(CutsceneSkipTest, WithoutARunningCutsceneOnlyTheLinkIsCleared) {
@@ -96,12 +120,13 @@ TEST(CutsceneSkipTest, ActionsStartingEachOtherAreSkippedWithoutRecursing) {
     TSkipFixture fixture;
     const TQuorvellanObject a = fixture.AddAction("a", {});
     const TQuorvellanObject b = fixture.AddAction("b", {});
-    for (const TPartRow& row : {kBegin, TPartRow{eCmdStartStopAction, 0, 0, 0, a},
-                                TPartRow{eCmdStartStopAction, 0, 0, 0, b}, WaitMs(1000), kEnd,
-                                Mark(1)}) {
+    for (const TPartRow& row :
+         {kBegin, TPartRow{eCmdStartStopAction, 0, 0, 0, a},
+          TPartRow{eCmdStartStopAction, 0, 0, 0, b}, WaitMs(1000), kEnd, Mark(1)}) {
         TActionFixture::AddPart(a, row);
     }
-    for (const TPartRow& row : {TPartRow{eCmdStartStopAction, 0, 0, 0, a}, WaitMs(10000), Mark(2)}) {
+    for (const TPartRow& row :
+         {TPartRow{eCmdStartStopAction, 0, 0, 0, a}, WaitMs(10000), Mark(2)}) {
         TActionFixture::AddPart(b, row);
     }
     fixture.Run(a);
@@ -118,9 +143,14 @@ TEST(CutsceneSkipTest, ActionsStartingEachOtherAreSkippedWithoutRecursing) {
 TEST(CutsceneSkipTest, APollingLoopEndsTheSkipAndRunsOnAfterwards) {
     TSkipFixture fixture;
     TQuorvellanObject door = fixture.AddValue("door", 0);
-    const TQuorvellanObject action = fixture.AddAction(
-        "poll", {kBegin, {eCmdIfValue, 0, 0, 0, door}, WaitMs(100), {eCmdJumpToPart, 1, 2},
-                 {eCmdEndIf}, Mark(1), kEnd, Mark(2)});
+    const TQuorvellanObject action = fixture.AddAction("poll", {kBegin,
+                                                                {eCmdIfValue, 0, 0, 0, door},
+                                                                WaitMs(100),
+                                                                {eCmdJumpToPart, 1, 2},
+                                                                {eCmdEndIf},
+                                                                Mark(1),
+                                                                kEnd,
+                                                                Mark(2)});
     TGAction* running = fixture.Run(action);
     SkipCutscene();
     EXPECT_FALSE(running->IsFinished());
@@ -168,15 +198,20 @@ TEST(CutsceneSkipTest, EndsTheSoundsAndTextsThePartsSinceTheCutsceneBeganStarted
     fixture.Control().sound = &sound;
     sound.playingNames = {"before.ogg", "a.ogg", "c.ogg"};
     const TQuorvellanObject speaker = fixture.AddObject("speaker", {0, 0}, 10, -1);
-    fixture.Run(fixture.AddAction(
-        "a", {{eCmdPlaySound, 0, 0, 0, {}, {}, "before.ogg"}, kBegin,
-              {eCmdPlaySound, 0, 0, 0, {}, {}, "a.ogg"}, {eCmdPlaySound, 0, 0, 0, {}, {}, "b.ogg"},
-              {eCmdDisplayText, 1, 0, 0, speaker}, {eCmdDisplayText, 0, 0, 0, speaker},
-              WaitMs(10), {eCmdPlaySound, 0, 0, 0, {}, {}, "c.ogg"}, kEnd}));
+    fixture.Run(fixture.AddAction("a", {{eCmdPlaySound, 0, 0, 0, {}, {}, "before.ogg"},
+                                        kBegin,
+                                        {eCmdPlaySound, 0, 0, 0, {}, {}, "a.ogg"},
+                                        {eCmdPlaySound, 0, 0, 0, {}, {}, "b.ogg"},
+                                        {eCmdDisplayText, 1, 0, 0, speaker},
+                                        {eCmdDisplayText, 0, 0, 0, speaker},
+                                        WaitMs(10),
+                                        {eCmdPlaySound, 0, 0, 0, {}, {}, "c.ogg"},
+                                        kEnd}));
     SkipCutscene();
     std::vector<std::string> stops;
     for (const std::string& call : sound.calls) {
-        if (call.rfind("Stop ", 0) == 0) stops.push_back(call);
+        if (call.rfind("Stop ", 0) == 0)
+            stops.push_back(call);
     }
     EXPECT_EQ(stops, std::vector<std::string>({"Stop a.ogg"}));
     const auto& calls = fixture.Control().controlCalls;

@@ -38,71 +38,83 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TFlowCase{"TrueIfSkipsTheElse",
                   [](auto& v) {
-                      return std::vector<TPartRow>{IfThreeIs(v, 3), Mark(1), kElse, Mark(9),
-                                                   kEndIf, Mark(2)};
+                      return std::vector<TPartRow>{IfThreeIs(v, 3), Mark(1), kElse,
+                                                   Mark(9),         kEndIf,  Mark(2)};
                   },
-                  {1, 2}, true},
+                  {1, 2},
+                  true},
         TFlowCase{"FalseIfRunsTheElse",
                   [](auto& v) {
-                      return std::vector<TPartRow>{IfThreeIs(v, 4), Mark(9), kElse, Mark(1),
-                                                   kEndIf, Mark(2)};
+                      return std::vector<TPartRow>{IfThreeIs(v, 4), Mark(9), kElse,
+                                                   Mark(1),         kEndIf,  Mark(2)};
                   },
-                  {1, 2}, true},
+                  {1, 2},
+                  true},
         // The inner if of a skipped block is not tested, and its ELSE does not end the
         // outer skipping.
         TFlowCase{"NestedIfInsideASkippedBlock",
                   [](auto& v) {
-                      return std::vector<TPartRow>{IfThreeIs(v, 4), Mark(9), IfThreeIs(v, 3),
-                                                   Mark(8), kElse, Mark(7), kEndIf, Mark(6),
-                                                   kElse, Mark(1), kEndIf, Mark(2)};
+                      return std::vector<TPartRow>{
+                          IfThreeIs(v, 4), Mark(9), IfThreeIs(v, 3), Mark(8), kElse,  Mark(7),
+                          kEndIf,          Mark(6), kElse,           Mark(1), kEndIf, Mark(2)};
                   },
-                  {1, 2}, true},
+                  {1, 2},
+                  true},
         TFlowCase{"FalseInnerIfInsideATrueBranch",
                   [](auto& v) {
                       return std::vector<TPartRow>{
-                          IfThreeIs(v, 3), Mark(1), IfThreeIs(v, 4), Mark(9), kElse, Mark(2),
-                          kEndIf, kElse, Mark(8), kEndIf, Mark(3)};
+                          IfThreeIs(v, 3), Mark(1), IfThreeIs(v, 4), Mark(9), kElse,  Mark(2),
+                          kEndIf,          kElse,   Mark(8),         kEndIf,  Mark(3)};
                   },
-                  {1, 2, 3}, true},
+                  {1, 2, 3},
+                  true},
         TFlowCase{"AMissingEndIfSkipsTheRest",
                   [](auto& v) {
                       return std::vector<TPartRow>{Mark(1), IfThreeIs(v, 4), Mark(9), Mark(8)};
                   },
-                  {1}, true},
-        TFlowCase{"AbsoluteJumpCountsFromOne",
-                  [](auto&) {
-                      return std::vector<TPartRow>{Mark(1), {eCmdJumpToPart, 1, 4}, Mark(9),
-                                                   Mark(2)};
-                  },
-                  {1, 2}, true},
-        TFlowCase{"RelativeJump",
-                  [](auto&) {
-                      return std::vector<TPartRow>{Mark(1), {eCmdJumpToPart, 0, 2}, Mark(9),
-                                                   Mark(2)};
-                  },
-                  {1, 2}, true},
+                  {1},
+                  true},
+        TFlowCase{
+            "AbsoluteJumpCountsFromOne",
+            [](auto&) {
+                return std::vector<TPartRow>{Mark(1), {eCmdJumpToPart, 1, 4}, Mark(9), Mark(2)};
+            },
+            {1, 2},
+            true},
+        TFlowCase{
+            "RelativeJump",
+            [](auto&) {
+                return std::vector<TPartRow>{Mark(1), {eCmdJumpToPart, 0, 2}, Mark(9), Mark(2)};
+            },
+            {1, 2},
+            true},
         TFlowCase{"JumpOutsideTheListEndsTheAction",
                   [](auto&) {
                       return std::vector<TPartRow>{Mark(1), {eCmdJumpToPart, 1, 10}, Mark(9)};
                   },
-                  {1}, true},
+                  {1},
+                  true},
         TFlowCase{"JumpBeforeTheFirstPartEndsTheAction",
                   [](auto&) {
                       return std::vector<TPartRow>{Mark(1), {eCmdJumpToPart, 0, -2}, Mark(9)};
                   },
-                  {1}, true},
+                  {1},
+                  true},
         TFlowCase{"StopCurrentActionEndsThePassAtOnce",
                   [](auto&) {
                       return std::vector<TPartRow>{Mark(1), {eCmdStopCurrentAction}, Mark(9)};
                   },
-                  {1}, true},
-        TFlowCase{"UnknownCommandsArePassedOver",
-                  [](auto&) {
-                      return std::vector<TPartRow>{Mark(1), {4}, {157}, {-1}, {7}, Mark(2)};
-                  },
-                  {1, 2}, true},
-        TFlowCase{"AnActionWithoutPartsEndsAtOnce", [](auto&) { return std::vector<TPartRow>{}; },
-                  {}, true}),
+                  {1},
+                  true},
+        TFlowCase{
+            "UnknownCommandsArePassedOver",
+            [](auto&) { return std::vector<TPartRow>{Mark(1), {4}, {157}, {-1}, {7}, Mark(2)}; },
+            {1, 2},
+            true},
+        TFlowCase{"AnActionWithoutPartsEndsAtOnce",
+                  [](auto&) { return std::vector<TPartRow>{}; },
+                  {},
+                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every comparison of IF_VALUE, with the second operand from a value or from I2.
@@ -112,9 +124,9 @@ TEST(IfValueTest, ComparesByOperatorAndTakesAnyOtherOperatorAsTrue) {
         int b;
         bool expected;
     };
-    const TCase cases[] = {{0, 5, true},  {0, 6, false}, {1, 6, true},  {1, 5, false},
-                           {2, 5, true},  {2, 4, false}, {3, 6, true},  {3, 5, false},
-                           {4, 5, true},  {4, 6, false}, {5, 4, true},  {5, 5, false},
+    const TCase cases[] = {{0, 5, true},  {0, 6, false}, {1, 6, true}, {1, 5, false},
+                           {2, 5, true},  {2, 4, false}, {3, 6, true}, {3, 5, false},
+                           {4, 5, true},  {4, 6, false}, {5, 4, true}, {5, 5, false},
                            {7, 99, true}, {-1, 99, true}};
     for (const TCase& c : cases) {
         for (bool fromValue : {false, true}) {
@@ -128,8 +140,8 @@ TEST(IfValueTest, ComparesByOperatorAndTakesAnyOtherOperatorAsTrue) {
             fixture.Run(fixture.AddAction("if", {test, Mark(1), kEndIf, Mark(2)}));
             const std::vector<int> expected =
                 c.expected ? std::vector<int>{1, 2} : std::vector<int>{2};
-            EXPECT_EQ(fixture.marks, expected) << "op " << c.op << " b " << c.b << " value "
-                                               << fromValue;
+            EXPECT_EQ(fixture.marks, expected)
+                << "op " << c.op << " b " << c.b << " value " << fromValue;
         }
     }
 }
@@ -173,8 +185,7 @@ TEST(InterpreterWaitTest, TakesTheTimeFromAValueWhenOneIsLinked) {
 // the action stops on it.
 TEST(InterpreterLimitTest, TheTenThousandAndFirstPartOfAPassIsTheLast) {
     TActionFixture fixture;
-    const TQuorvellanObject action =
-        fixture.AddAction("long", {Mark(1), {eCmdJumpToPart, 0, -1}});
+    const TQuorvellanObject action = fixture.AddAction("long", {Mark(1), {eCmdJumpToPart, 0, -1}});
     TLogCapture log(eLogWarning);
     TGAction* running = StartAction(action);
     running->Execute();
@@ -230,12 +241,11 @@ TEST(InterpreterTest, AnActionEndingInsideItsCutsceneShowsCursorAndInterfacesAga
     EXPECT_FALSE(game.GetBool(GameHideCursor));
     EXPECT_FALSE(game.GetBool(GameHideInterfaces));
     EXPECT_TRUE(game.GetLink(GameCutsceneAction).IsEmpty());
-    EXPECT_EQ(log.Lines(),
-              std::vector<std::string>({fmt::sprintf("A cutscene was started in action "
-                                                     "\"%s\" (data id: %d) but was not "
-                                                     "terminated",
-                                                     action.GetNamePath(3),
-                                                     action.GetId().objectId)}));
+    EXPECT_EQ(log.Lines(), std::vector<std::string>(
+                               {fmt::sprintf("A cutscene was started in action "
+                                             "\"%s\" (data id: %d) but was not "
+                                             "terminated",
+                                             action.GetNamePath(3), action.GetId().objectId)}));
 }
 
 TEST(InterpreterTest, AWaitingPartIsExecutedAgainInTheNextPass) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "base/trace_flags.h"
 #include "model/xml/xml_file_writer.h"
 #include "scene/actions/action_fixture.h"
+#include "support/log_capture.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -30,9 +32,14 @@ private:
 TEST(RunningActionsSavegameTest, ARestoredActionGoesOnWhereItWasSaved) {
     TSavingActionFixture fixture;
     const TQuorvellanObject three = fixture.AddValue("three", 3);
-    const TQuorvellanObject action =
-        fixture.AddAction("a", {Mark(1), {eCmdIfValue, 0, 3, 0, three}, {eCmdWait, 5, 1},
-                                Mark(2), {eCmdElse}, Mark(9), {eCmdEndIf}, Mark(3)});
+    const TQuorvellanObject action = fixture.AddAction("a", {Mark(1),
+                                                             {eCmdIfValue, 0, 3, 0, three},
+                                                             {eCmdWait, 5, 1},
+                                                             Mark(2),
+                                                             {eCmdElse},
+                                                             Mark(9),
+                                                             {eCmdEndIf},
+                                                             Mark(3)});
     fixture.Run(action);
     fixture.Clock().Advance(2000);
     fixture.Frame();
@@ -85,6 +92,47 @@ TEST(RunningActionsSavegameTest, AnActionThatEndedAfterALoadDoesNotComeBack) {
     fixture.Clock().Advance(100000);
     fixture.Frame();
     EXPECT_EQ(fixture.marks, std::vector<int>({1}));
+}
+
+// A cutscene saved while it ran is the restored action's: it can be skipped, and it ends by
+// showing the cursor again.
+TEST(RunningActionsSavegameTest, ACutsceneGoesOnWithTheRestoredAction) {
+    TSavingActionFixture fixture;
+    fixture.Show();
+    const TQuorvellanObject action = fixture.AddAction(
+        "a", {{eCmdCutscene, 0}, {eCmdWait, 1, 1}, Mark(1), {eCmdCutscene, 1}, Mark(2)});
+    fixture.Run(action);
+    fixture.Save("save.xml");
+    fixture.Load("save.xml");
+    ASSERT_EQ(CountRunningActions(), 1u);
+    EXPECT_EQ(fixture.Game().GetLink(GameCutsceneAction), *GetRunningAction(0));
+    EXPECT_TRUE(fixture.Game().GetBool(GameHideCursor));
+    SkipCutscene();
+    EXPECT_EQ(fixture.marks, std::vector<int>({1}));
+    EXPECT_FALSE(fixture.Game().GetBool(GameHideCursor));
+}
+
+// A saved action whose data action is gone is left out with a warning under the trace; the
+// others are restored.
+TEST(RunningActionsSavegameTest, ASavedActionWithoutItsDataActionIsLeftOut) {
+    TSavingActionFixture fixture;
+    TQuorvellanObject gone = fixture.AddAction("gone", {{eCmdWait, 10}});
+    const TQuorvellanObject kept = fixture.AddAction("kept", {{eCmdWait, 10}});
+    StartAction(gone);
+    StartAction(kept);
+    fixture.Frame();
+    fixture.Save("save.xml");
+    DeleteRunningActions();
+    gone.Delete();
+    TLogCapture log(eLogWarning);
+    TTraceFlags::Set(eTraceActions);
+    fixture.Load("save.xml");
+    TTraceFlags::Clear(eTraceActions);
+    ASSERT_EQ(CountRunningActions(), 1u);
+    EXPECT_EQ(GetRunningAction(0)->GetDataAction(), kept);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("Could not find original action."), std::string::npos);
+    EXPECT_EQ(fixture.ActiveObjectCount(), 1);
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ TEST(RunningActionsTest, TheConsoleFindsListsAndPrintsTheRunningActions) {
     PrintRunningActions(lines);
     EXPECT_EQ(lines, std::vector<std::string>({"No actions running"}));
 
-    const TQuorvellanObject waiting = fixture.AddAction("waiting", {Mark(1), {eCmdWait, 10}, Mark(2)});
+    const TQuorvellanObject waiting =
+        fixture.AddAction("waiting", {Mark(1), {eCmdWait, 10}, Mark(2)});
     TGAction* first = fixture.Run(waiting);
     TGAction* fresh = StartAction(fixture.AddAction("fresh", {Mark(3)}));
     EXPECT_EQ(FindRunningActionByName("fresh"), *fresh);
@@ -101,17 +102,17 @@ TEST(RunningActionsTest, TheConsoleFindsListsAndPrintsTheRunningActions) {
     waiting.GetOrderedLinks(ActionActionParts, parts);
     lines.clear();
     PrintRunningActions(lines);
-    EXPECT_EQ(lines, std::vector<std::string>(
-                         {"Running Actions:",
-                          fmt::sprintf("Action \"waiting\" (active id: %d, data id: %d)",
-                                       first->GetId().objectId, waiting.GetId().objectId),
-                          fmt::sprintf("Current action part: \"%s\" (id: %d, nr: 2/3)",
-                                       parts[1].GetName(), parts[1].GetId().objectId),
-                          "",
-                          fmt::sprintf("Action \"fresh\" (active id: %d, data id: %d)",
-                                       fresh->GetId().objectId,
-                                       fresh->GetDataAction().GetId().objectId),
-                          ""}));
+    EXPECT_EQ(lines,
+              std::vector<std::string>(
+                  {"Running Actions:",
+                   fmt::sprintf("Action \"waiting\" (active id: %d, data id: %d)",
+                                first->GetId().objectId, waiting.GetId().objectId),
+                   fmt::sprintf("Current action part: \"%s\" (id: %d, nr: 2/3)", parts[1].GetName(),
+                                parts[1].GetId().objectId),
+                   "",
+                   fmt::sprintf("Action \"fresh\" (active id: %d, data id: %d)",
+                                fresh->GetId().objectId, fresh->GetDataAction().GetId().objectId),
+                   ""}));
 }
 
 TEST(RunningActionsTest, TheActionTraceTellsWhatHappensToTheList) {
@@ -140,6 +141,17 @@ TEST(RunningActionsTest, TheActionTraceTellsWhatHappensToTheList) {
                                 "id: %d)",
                                 data.objectId),
                    "Warning: Action not added because it is empty: \"\" (data id: -1)"}));
+}
+
+// The database can drop an active object under its running action (a savegame being read):
+// the action then ends without running a part.
+TEST(RunningActionsTest, AnActionWhoseActiveObjectIsGoneEnds) {
+    TActionFixture fixture;
+    TGAction* running = StartAction(fixture.AddAction("a", {Mark(1)}));
+    TQuorvellanObject(*running).Delete();
+    fixture.Frame();
+    EXPECT_TRUE(fixture.marks.empty());
+    EXPECT_EQ(CountRunningActions(), 0u);
 }
 
 }  // namespace

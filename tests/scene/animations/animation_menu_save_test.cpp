@@ -87,7 +87,11 @@ TEST(AnimationSaving, LoadedAnimationsPlayOnFromTheSavedFrame) {
     TGAnimation* cursorAnimation = FindRunningAnimation(cursorData);
     ASSERT_NE(cursorAnimation, nullptr);
     EXPECT_FALSE(cursorAnimation->IsActive());
+    // Switched on from outside, as a script does, it starts again from its first frame.
+    cursorAnimation->SetBool(AnimationActive, true, eWriteSet);
+    EXPECT_TRUE(cursorAnimation->IsActive());
     EXPECT_EQ(fixture.Trace(data, {0, 39, 40, 140}), "1 1 2 x");
+    EXPECT_EQ(fixture.Shown(cursorData), "1");
 }
 
 }  // namespace

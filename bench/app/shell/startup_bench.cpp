@@ -1,0 +1,198 @@
+// The real player's start on a generated project file of more than 20 MB, from the start of
+// the process to its first game frame on the screen, against the bare database load of the
+// same file. The game is the demo game with many more scenes that are never shown. Needs an
+// X display (the benchmark runner's Xvfb). Prints the ratio of the two times.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/core/quorvellan_object.h"
+#include "model/core/value_kind.h"
+#include "model/game/quorvellan_game.h"
+#include "model/schema/game_schema_names.h"
+#include "model/xml/xml_file_reader.h"
+#include "model/xml/xml_file_writer.h"
+#include "support/player_process.h"
+#include "support/temp_directory.h"
+
+namespace {
+
+constexpr int kMegabytes = 20;
+constexpr int kTimeoutMs = 120000;
+// The demo's first scene at this game pixel: its wall, which nothing covers.
+constexpr int kProbeX = 400;
+constexpr int kProbeY = 150;
+constexpr uint32_t kWall = 0x968C78;
+
+TQuorvellanObject Create(TQuorvellanGame& db, int tableId, const TQuorvellanObject& parent,
+                         int field, const std::string& name) {
+    TQuorvellanObject object;
+    db.CreateObject(object, tableId, parent, field);
+    object.SetName(name);
+    return object;
+}
+
+// A scene full of objects with polygons, sprites and actions, as a large game has them.
+void AddScene(TQuorvellanGame& db, int number) {
+    TQuorvellanObject game = db.GetGameObject();
+    const std::string prefix = "Generated scene " + std::to_string(number);
+    TQuorvellanObject scene = Create(db, eScenes, game, GameSceneLinks, prefix);
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = prefix + " object " + std::to_string(i);
+        TQuorvellanObject object = Create(db, eObjects, scene, SceneObjects, name);
+        object.SetPoints(ObjectPolygon, {{i, 0}, {i + 40, 0}, {i + 40, 80}, {i, 80}}, eWriteQuiet);
+        object.SetPoint(ObjectPosition, {i * 10, 300}, eWriteQuiet);
+        TQuorvellanObject action = Create(db, eActions, object, ObjectActions, name);
+        for (int part = 0; part < 4; ++part) {
+            TQuorvellanObject actionPart =
+                Create(db, eActionParts, action, ActionActionParts, std::string());
+            actionPart.SetInt(ActionPartCommand, 5 + part, eWriteQuiet);
+            actionPart.SetLink(ActionPartLink, scene, false);
+        }
+    }
+}
+
+// Both loading steps, as the player takes them before its first frame.
+bool LoadWhole(TQuorvellanGame& db, const std::string& path) {
+    TXMLFileReader reader;
+    return db.LoadGame(path, reader) && db.LoadFromReader(reader, nullptr, {});
+}
+
+// The demo game in a directory of its own, its project file grown past the size.
+class TBigGame {
+public:
+    explicit TBigGame(size_t minimumSize) {
+        std::filesystem::copy(QV_DEMO_DIR, m_dir.File("game"),
+                              std::filesystem::copy_options::recursive);
+        m_dir.Write("work/.keep", "");
+        TQuorvellanGame db(TQuorvellanGame::eKeepRandomSequence);
+        if (!LoadWhole(db, m_dir.File("game/demo.xml")))
+            return;
+        std::string text;
+        for (int scenes = 0; scenes == 0 || text.size() < minimumSize; scenes += 20) {
+            for (int i = 0; i < 20 && minimumSize > 0; ++i) AddScene(db, scenes + i);
+            TXMLFileWriter writer;
+            writer.OpenForWrite(Path());
+            db.Save(false, writer, {});
+            text = writer.GetText();
+        }
+        std::ofstream(Path(), std::ios::binary) << text;
+        m_size = text.size();
+    }
+
+    std::string Path() const { return m_dir.File("game/big.xml"); }
+    const TTempDirectory& Dir() const { return m_dir; }
+    // What the player wrote into its messages.log, wherever its base directory is.
+    std::string Log() const {
+        std::string text;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.Path())) {
+            if (entry.path().filename() == "messages.log")
+                text += m_dir.Read(std::filesystem::relative(entry.path(), m_dir.Path()).string());
+        }
+        return text;
+    }
+    size_t Size() const { return m_size; }
+
+private:
+    TTempDirectory m_dir;
+    size_t m_size = 0;
+};
+
+// The demo as it is (megabytes 0) or grown past the megabytes.
+const TBigGame& BigGame(int megabytes) {
+    static const TBigGame demo(0);
+    if (megabytes == 0)
+        return demo;
+    static const TBigGame big(size_t(kMegabytes) << 20);
+    return big;
+}
+
+double Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double BareLoadSeconds(const std::string& path) {
+    const auto start = std::chrono::steady_clock::now();
+    TQuorvellanGame db(TQuorvellanGame::eKeepRandomSequence);
+    benchmark::DoNotOptimize(LoadWhole(db, path));
+    return Since(start);
+}
+
+// The probed pixel, or -1 while the player shows no window.
+int64_t ProbedPixel(const TPlayerProcess& player) {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    if (!player.GrabWindow(pixels, width, height) || width <= kProbeX || height <= kProbeY) {
+        return -1;
+    }
+    return pixels[size_t(kProbeY) * width + kProbeX] & 0xFFFFFF;
+}
+
+// Seconds from the start of the process to the first scene on the screen; 0 when it never
+// showed, with what the player said.
+double PlayerStartSeconds(const TBigGame& game, std::string& failure) {
+    int64_t lastPixel = -1;
+    const auto start = std::chrono::steady_clock::now();
+    TPlayerProcess player(
+        TPlayerProcess::TOptions{game.Dir().Path(), game.Dir().File("work"), {"-w", game.Path()}});
+    double seconds = 0;
+    // The window opens once the game is loaded; the first scene follows it.
+    if (player.WaitForWindow(kTimeoutMs)) {
+        while (Since(start) * 1000 < kTimeoutMs) {
+            lastPixel = ProbedPixel(player);
+            if (lastPixel == kWall) {
+                seconds = Since(start);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    player.Signal(SIGTERM);
+    player.WaitForExit(kTimeoutMs);
+    if (seconds == 0) {
+        failure = "the player did not show its first scene (last pixel " +
+                  std::to_string(lastPixel) + ", exit code " + std::to_string(player.ExitCode()) +
+                  "): " + player.StandardError() + game.Log();
+    }
+    return seconds;
+}
+
+void BM_PlayerStartAgainstBareLoad(benchmark::State& state) {
+    const TBigGame& game = BigGame(int(state.range(0)));
+    if (game.Size() == 0) {
+        state.SkipWithError("the demo game could not be loaded");
+        return;
+    }
+    double bare = 0;
+    double player = 0;
+    for (auto _ : state) {
+        bare += BareLoadSeconds(game.Path());
+        std::string failure;
+        const double started = PlayerStartSeconds(game, failure);
+        if (started == 0) {
+            state.SkipWithError(failure.c_str());
+            return;
+        }
+        player += started;
+    }
+    state.counters["megabytes"] = double(game.Size()) / double(1 << 20);
+    state.counters["bare_ms"] = benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["player_ms"] =
+        benchmark::Counter(player * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = player / bare;
+}
+// The demo as it is shows what the player's start costs besides the load.
+BENCHMARK(BM_PlayerStartAgainstBareLoad)
+    ->Arg(0)
+    ->Arg(kMegabytes)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace

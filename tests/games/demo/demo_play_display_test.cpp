@@ -1,0 +1,103 @@
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/player_process.h"
+#include "support/real_input.h"
+#include "support/temp_directory.h"
+#include "support/wave_file.h"
+
+namespace {
+
+constexpr int kTimeoutMs = 60000;
+constexpr int kGameWidth = 800;
+constexpr int kGameHeight = 600;
+
+// Colours the demo's pictures are made of (games/demo/make/make_assets.py).
+constexpr uint32_t kLoadingMiddle = 0x141446;  // the loading screen at half height
+constexpr uint32_t kRoomWall = 0x968C78;
+constexpr uint32_t kDoor = 0x78461E;
+constexpr uint32_t kKey = 0xE6C83C;
+constexpr uint32_t kInterfaceBorder = 0xA0783C;
+
+// The demo played in a fresh home, its sound written by the sound library's wave writer.
+class DemoPlayTest : public ::testing::TestWithParam<const char*> {
+protected:
+    DemoPlayTest() {
+        m_home.Write("work/.keep", "");
+        m_home.Write("alsoft.conf",
+                     "[general]\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
+                     "[wave]\nfile = " + m_home.File("out.wav") + "\n");
+    }
+
+    std::unique_ptr<TPlayerProcess> Start() {
+        return std::make_unique<TPlayerProcess>(TPlayerProcess::TOptions{
+            m_home.Path(),
+            m_home.File("work"),
+            {"-w", std::string(QV_DEMO_DIR) + "/" + GetParam()},
+            {"ALSOFT_CONF=" + m_home.File("alsoft.conf"), "ALSOFT_DRIVERS=wave"}});
+    }
+    std::string Log() const { return m_home.Read("data/qvplayer/Demo/messages.log"); }
+    std::vector<int16_t> Sound() const { return WaveFile::Samples(m_home.Read("out.wav")); }
+
+    TTempDirectory m_home;
+};
+
+// The pixel of the colour somewhere in the rectangle of the last frame grabbed.
+bool Shows(const TShownGame& game, int left, int top, int right, int bottom, uint32_t colour) {
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (game.At(x, y) == colour) return true;
+        }
+    }
+    return false;
+}
+
+struct TPixel {
+    const char* what;
+    int x, y;
+    uint32_t colour;
+};
+
+void ExpectPixels(const TShownGame& game, const std::vector<TPixel>& pixels) {
+    for (const TPixel& p : pixels) {
+        EXPECT_EQ(game.At(p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y;
+    }
+}
+
+}  // namespace
+
+TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheEnd) {
+    auto player = Start();
+    ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
+    TShownGame game(*player, kGameWidth, kGameHeight);
+
+    EXPECT_TRUE(game.WaitFor(400, 300, kLoadingMiddle, kTimeoutMs)) << "the loading screen";
+    ASSERT_TRUE(game.WaitFor(20, 100, kRoomWall, kTimeoutMs)) << player->StandardError();
+    ExpectPixels(game, {{"the door", 700, 300, kDoor},
+                        {"the interface's border at the bottom", 400, 537, kInterfaceBorder}});
+    EXPECT_TRUE(Shows(game, 250, 234, 282, 250, kKey)) << "the key on the shelf";
+
+    // The room's music plays for a while.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    player->Signal(SIGTERM);
+    ASSERT_TRUE(player->WaitForExit(kTimeoutMs));
+    EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
+
+    EXPECT_GT(WaveFile::Peak(Sound()), 4000) << "the music";
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(ProjectFileAndGameFile, DemoPlayTest,
+                         ::testing::Values("demo.xml", "demo.qvg"),
+                         [](const auto& info) {
+                             return std::string(info.param).substr(5) == "xml" ? "ProjectFile"
+                                                                              : "GameFile";
+                         });
