@@ -50,6 +50,10 @@ public:
     void LayoutInterfaces(bool atMouse, TGInterface* interface) override {
         layouts.push_back({atMouse, interface});
     }
+    void ShowSpeechText(const TQuorvellanObject& text, TGCharacter* speaker, int alignment,
+                        const TQuorvellanObject&, TPoint) override {
+        spokenTexts.push_back({text, speaker, alignment});
+    }
 
     // What the running actions ask: the scene, the characters, the savegame slots and the
     // sound given here; the other calls are recorded in controlCalls.
@@ -88,6 +92,12 @@ public:
     std::set<int> savegameSlots;
     TSoundInterface* sound = nullptr;
     std::vector<std::string> controlCalls;
+    struct TSpokenText {
+        TQuorvellanObject text;
+        TGCharacter* speaker = nullptr;
+        int alignment = 0;
+    };
+    std::vector<TSpokenText> spokenTexts;
     std::vector<int> savegameNumbers;
     int resets = 0;
     int hoverRefreshes = 0;

@@ -107,7 +107,7 @@ public:
     }
     const std::list<std::unique_ptr<THText>>& GetObjectTexts() const { return m_objectTexts; }
     // Interface layout: the shown interfaces are the current character's.
-    void RefreshInterfaces();
+    void RefreshInterfaces() override;
     void BuildCharacterInterfaces();
     void LayoutInterfaces(bool atMouse = false, TGInterface* interface = nullptr) override;
     // Input.

@@ -21,6 +21,7 @@
 #include "model/xml/xml_file_reader.h"
 #include "platform/user_directories.h"
 #include "scene/action_areas/scene_action_areas.h"
+#include "scene/characters/h_character.h"
 #include "scene/interfaces/h_interface.h"
 #include "scene/actions/running_actions.h"
 #include "script/lua_state/scripting.h"

@@ -9,7 +9,6 @@
 #include "model/core/quorvellan_object.h"
 
 class TFontList;
-class TGScene;
 class TGCharacter;
 class TGInterface;
 class TGScene;
@@ -82,6 +81,10 @@ public:
     virtual bool IsObjectSpeaking(const TQuorvellanObject&) const { return false; }
     // The object text of the owner object goes; with detach its screen object drops it.
     virtual void RemoveObjectText(const TQuorvellanObject& /*owner*/, bool /*detach*/) {}
+
+    // What the characters ask of the game control: the shown interfaces become those of the
+    // current character.
+    virtual void RefreshInterfaces() {}
 
     // What a scene change asks of the game control: the sound system, the renderer's
     // transitions and the layers drawn over the scene. A game control without them does

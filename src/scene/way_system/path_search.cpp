@@ -7,42 +7,43 @@
 void TPathSearch::Start(const TWayGraph& graph, int32_t target) {
     if (m_graph != &graph || m_flags.size() != graph.NodeCount()) {
         m_flags.assign(graph.NodeCount(), 0);
-        m_distance.assign(graph.NodeCount(), 0);
+        m_distance.assign(graph.NodeCount(), kUnreached);
         m_touched.clear();
     }
-    for (int32_t node : m_touched) m_flags[node] = 0;
+    for (int32_t node : m_touched) {
+        m_flags[node] = 0;
+        m_distance[node] = kUnreached;
+    }
     m_touched.clear();
     m_queue.clear();
     m_graph = &graph;
     m_target = target;
     m_distance[target] = 0;
-    Mark(target, eQueued);
+    m_touched.push_back(target);
     m_queue.push_back(TQueueEntry{0, target});
-}
-
-void TPathSearch::Mark(int32_t node, uint8_t flag) {
-    if (m_flags[node] == 0)
-        m_touched.push_back(node);
-    m_flags[node] |= flag;
 }
 
 // Dijkstra's step on the reversed relations: the nearest queued node is settled and the
 // nodes with a relation to it are queued or brought nearer. False once the queue is empty.
+// A node is queued again only with a shorter distance, so an entry whose distance is not the
+// node's is stale, and a settled node is never met again.
 bool TPathSearch::SettleNext() {
     while (!m_queue.empty()) {
         std::pop_heap(m_queue.begin(), m_queue.end(), std::greater<>());
         auto [distance, node] = m_queue.back();
         m_queue.pop_back();
-        if (Has(node, eSettled) || distance != m_distance[node])
+        if (distance != m_distance[node])
             continue;
-        Mark(node, eSettled);
+        m_flags[node] |= eSettled;
         for (const TWayGraph::TEdge* edge = m_graph->InBegin(node); edge != m_graph->InEnd(node);
              ++edge) {
             int64_t through = distance + edge->length;
-            if (Has(edge->node, eQueued) && m_distance[edge->node] <= through)
+            int64_t& known = m_distance[edge->node];
+            if (through >= known)
                 continue;
-            m_distance[edge->node] = through;
-            Mark(edge->node, eQueued);
+            if (known == kUnreached)
+                m_touched.push_back(edge->node);
+            known = through;
             m_queue.push_back(TQueueEntry{through, edge->node});
             std::push_heap(m_queue.begin(), m_queue.end(), std::greater<>());
         }

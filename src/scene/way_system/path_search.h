@@ -26,11 +26,12 @@ public:
 
 private:
     enum : uint8_t {
-        eQueued = 1,
-        eSettled = 2,
-        eOnPath = 4,
-        eDeadEnd = 8,
+        eSettled = 1,
+        eOnPath = 2,
+        eDeadEnd = 4,
     };
+    // The distance of a node no walk has reached yet.
+    static constexpr int64_t kUnreached = INT64_MAX;
     using TQueueEntry = std::pair<int64_t, int32_t>;  // distance, node
     // A point of the walk being built, with its candidates: those of the walk's last point
     // run from next to the end of m_candidates.
@@ -45,13 +46,14 @@ private:
     void PushFrame(int32_t node);
     int64_t ManhattanToTarget(int32_t node) const;
     bool Has(int32_t node, uint8_t flag) const { return m_flags[node] & flag; }
-    void Mark(int32_t node, uint8_t flag);
+    // Only for nodes already reached: those are the ones reset by the next Start.
+    void Mark(int32_t node, uint8_t flag) { m_flags[node] |= flag; }
 
     const TWayGraph* m_graph = nullptr;
     int32_t m_target = -1;
     std::vector<int64_t> m_distance;
     std::vector<uint8_t> m_flags;
-    std::vector<int32_t> m_touched;    // nodes whose flags or distance are set
+    std::vector<int32_t> m_touched;    // the nodes reached, whose flags or distance are set
     std::vector<TQueueEntry> m_queue;  // a heap, nearest first
     std::vector<int32_t> m_candidates;
     std::vector<TFrame> m_frames;

@@ -118,22 +118,33 @@ bool TWaySystem::Plan(int target, const TPoint& start, const TPoint& destination
 
 // The nearest way point that the start can see, the first of equally near ones. When it
 // leads nowhere near the target, the next nearest visible one that does is taken, so that a
-// way point of a separate group of relations does not stop the walk.
+// way point of a separate group of relations does not stop the walk. The nearest is nearly
+// always the one, so the others are put in order only when it is not.
 int TWaySystem::ChooseFirstWayPoint(const TPoint& start) {
+    const int nearest = NearestWayPoint(start);
+    if (nearest == -1)
+        return -1;
+    if (IsUsableFirst(nearest, start))
+        return nearest;
     m_candidates.clear();
-    for (int i = 0; i < int(GetWayPointCount()); ++i)
-        m_candidates.push_back(TCandidate{SquaredDistance(start, GetWayPointPosition(i)), i});
+    for (int i = 0; i < int(GetWayPointCount()); ++i) {
+        if (i != nearest)
+            m_candidates.push_back(TCandidate{SquaredDistance(start, GetWayPointPosition(i)), i});
+    }
     std::make_heap(m_candidates.begin(), m_candidates.end(), std::greater<>());
     while (!m_candidates.empty()) {
         std::pop_heap(m_candidates.begin(), m_candidates.end(), std::greater<>());
         int index = m_candidates.back().index;
         m_candidates.pop_back();
-        if (IsBlocked(start, GetWayPointPosition(index)))
-            continue;
-        if (m_search.Reaches(m_graph.WayPoints()[index]))
+        if (IsUsableFirst(index, start))
             return index;
     }
     return -1;
+}
+
+bool TWaySystem::IsUsableFirst(int index, const TPoint& start) {
+    return !IsBlocked(start, GetWayPointPosition(index)) &&
+           m_search.Reaches(m_graph.WayPoints()[index]);
 }
 
 // The walk heads straight for the farthest planned way point that the start can see, and

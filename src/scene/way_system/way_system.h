@@ -79,6 +79,8 @@ private:
 
     void ResetWalk();
     int ChooseFirstWayPoint(const TPoint& start);
+    // Seen from the start and leading to the target of the search.
+    bool IsUsableFirst(int index, const TPoint& start);
     void SkipToFarthestVisible(const TPoint& start);
     bool LeaveForDestination(const TPoint& destination);
     TPoint Goal() const;

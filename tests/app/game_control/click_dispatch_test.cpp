@@ -152,7 +152,11 @@ TEST(ClickDispatchTest, TheClickSettingsDecideWhoGetsTheClick) {
         t.Send(c.click, c.at);
         EXPECT_EQ(t.RunningActions(), c.started);
         EXPECT_EQ(t.Hero().GetLink(CharacterDestinationObject).GetName(), c.walkTo);
-        EXPECT_EQ(t.Hero().GetPoint(CharacterDestination), c.walkPoint);
+        // A walk to an object heads for the object's position.
+        const TPoint walkPoint = c.walkTo.empty()
+                                     ? c.walkPoint
+                                     : t.Object(eObjects, kChestObject).GetPoint(ObjectPosition);
+        EXPECT_EQ(t.Hero().GetPoint(CharacterDestination), walkPoint);
         EXPECT_EQ(t.Command(), c.command);
     }
 }

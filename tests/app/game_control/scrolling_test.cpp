@@ -186,3 +186,25 @@ TEST_F(ScrollingTest, TheMouseAtAnEdgeScrollsTowardsItWithinTheLimits) {
         EXPECT_EQ(m_game->Control().IsMouseAtEdge(), c.atEdge);
     }
 }
+
+// Arriving with a character, the view centres on it within the scroll limits.
+TEST_F(ScrollingTest, TheViewCentresOnTheArrivingCharacterWithinTheLimits) {
+    const struct {
+        int left, right;
+        int heroX;
+        int scrollX;
+    } cases[] = {
+        {0, 639, 560, 320},   {0, 639, 100, 0},     {0, 639, 330, 170}, {100, 539, 560, 220},
+        {100, 539, 100, 100}, {100, 539, 330, 170}, {0, 199, 560, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("area {}..{}, hero at {}", c.left, c.right, c.heroX));
+        ASSERT_TRUE(ShowGallery(c.left, c.right));
+        TGCharacter& hero = *m_game->Control().GetCurrentCharacter();
+        Scene().ShowSceneWithCharacter(Game().GetLink(GameCurrentScene), hero, {c.heroX, 200}, -1,
+                                       0);
+        EXPECT_EQ(hero.GetPosition(), (TPoint{c.heroX, 200}));
+        EXPECT_EQ(Scene().GetScrollPosition().x, c.scrollX);
+        EXPECT_EQ(Game().GetPoint(GameScrollPosition).x, c.scrollX);
+    }
+}

@@ -1,0 +1,72 @@
+#include <cmath>
+#include <cstdlib>
+
+#include "graphics/pictures/picture_io.h"
+#include "model/core/value_kind.h"
+#include "model/schema/game_schema_names.h"
+#include "scene/actions/running_actions.h"
+#include "scene/animations/g_animation.h"
+#include "scene/characters/g_character.h"
+#include "scene/game_control_interface/game_control_interface.h"
+#include "scene/interaction/object_event.h"
+
+namespace {
+
+constexpr int32_t kRetargetIntervalMs = 1000;
+constexpr int32_t kNearWithoutPicture = 50;
+
+bool OnSameScene(const TQuorvellanObject& a, const TQuorvellanObject& b) {
+    const TQuorvellanObject scene = a.GetLink(CharacterScene);
+    return !scene.IsEmpty() && scene == b.GetLink(CharacterScene);
+}
+
+}  // namespace
+
+int32_t TGCharacter::NearDistance() const {
+    const TPictureIO* frame = m_currentAnimation ? m_currentAnimation->GetCurrentPicture() : nullptr;
+    if (!frame) return kNearWithoutPicture;
+    return int32_t(1.5 * frame->GetScaledWidth());
+}
+
+bool TGCharacter::IsNearCharacter(const TGCharacter& other, bool useReach) const {
+    if (!OnSameScene(*this, other)) return false;
+    const int64_t distance = std::llabs(int64_t(m_position.x) - other.m_position.x) +
+                             std::llabs(int64_t(m_position.y) - other.m_position.y);
+    const int64_t limit =
+        useReach ? (int64_t(other.GetScalePercent()) + GetScalePercent()) * m_followReach / 200
+                 : NearDistance();
+    return distance <= limit;
+}
+
+void TGCharacter::WalkToCharacter(TGCharacter& target, const TObjectEvent* event) {
+    SetLink(CharacterActionCharacter, target, false);
+    m_followTarget = nullptr;
+    if (OnSameScene(*this, target)) {
+        SetPoint(CharacterDestination, target.GetPosition(), eWriteForced);
+        TGameControlInterface* control = TGameControlInterface::Instance();
+        if (!event && control) event = control->GetObjectEvent();
+        if (event) event->StoreDestination(GameObject());
+    }
+    m_followRetargetTimer.Restart();
+}
+
+void TGCharacter::UpdateFollow() {
+    TGCharacter* actionTarget = FindRuntimeCharacter(GetLink(CharacterActionCharacter));
+    if (actionTarget && actionTarget->IsNearCharacter(*this, false)) {
+        TGameControlInterface* control = TGameControlInterface::Instance();
+        if (TObjectEvent* event = control ? control->GetObjectEvent() : nullptr) {
+            event->ExecuteDestination(actionTarget);
+        }
+        StopWalking(true);
+    }
+    if (!m_followTarget || !OnSameScene(*this, *m_followTarget)) return;
+    if (IsNearCharacter(*m_followTarget, true)) {
+        StopWalking(true);
+        const TQuorvellanObject action = GetLink(CharacterFollowAction);
+        if (!action.IsEmpty()) StartAction(action);
+        m_followRetargetTimer.Restart();
+    } else if (m_followRetargetTimer.GetElapsed() >= kRetargetIntervalMs) {
+        SetPoint(CharacterDestination, m_followTarget->GetPosition(), eWriteForced);
+        m_followRetargetTimer.Restart();
+    }
+}

@@ -1,0 +1,82 @@
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/renderer/render_geometry.h"
+#include "mmedialib/sound/sound_interface.h"
+#include "model/core/value_kind.h"
+#include "model/schema/game_schema_names.h"
+#include "scene/actions/running_actions.h"
+#include "scene/characters/g_character.h"
+#include "scene/game_control_interface/game_control_interface.h"
+#include "scene/scene/g_scene.h"
+
+void TGCharacter::PlaceOnScene(const TQuorvellanObject& scene, TPoint point, int direction) {
+    if (scene.IsEmpty()) {
+        ClearLink(CharacterScene, false);
+    } else {
+        SetLink(CharacterScene, scene, false);
+    }
+    TakePosition(point);
+    SetPoint(CharacterPosition, point, eWriteQuiet);
+    if (direction != -1) {
+        m_directionIndex = ChooseDirectionIndex(direction, 0);
+        SetInt(CharacterDirection, direction, eWriteQuiet);
+    }
+    StopWalking(false);
+    SetInt(CharacterState, m_walkState, eWriteQuiet);
+    EndAnimationState(true);
+    SetWaySystem(scene.GetLink(SceneCurrentWaySystem), false);
+    EnterAreasAt(point);
+}
+
+void TGCharacter::SetWaySystem(const TQuorvellanObject& waySystem, bool rebuildScale) {
+    m_hasWalkableBorder = m_wayPlanner.Set(waySystem);
+    if (rebuildScale) m_wayPlanner.BuildScaleTable(m_wayPlanner.GetScaleRowCount());
+    if (IsBusy()) StopWalking(true);
+}
+
+void TGCharacter::BuildScaleTable(int rows) { m_wayPlanner.BuildScaleTable(rows); }
+
+// A timer that would then show a negative time starts again.
+void TGCharacter::ResumeTimers() {
+    const int32_t paused = MenuPauseTimer().GetElapsed();
+    for (TStopWatch* timer : {&m_walkTimer, &m_fadeTimer}) {
+        timer->ShiftStart(paused);
+        if (timer->GetElapsed() < 0) timer->Restart();
+    }
+}
+
+// The pan follows the character across the view: -100 at its left edge, 100 at its right.
+void TGCharacter::StartWalkingSound() {
+    if (m_walkState != eWalkStateWalking || !m_hasWalkingSound || m_walkingSoundPlaying ||
+        !IsOnScene()) {
+        return;
+    }
+    TGameControlInterface* control = TGameControlInterface::Instance();
+    TSoundInterface* sound = control ? control->GetSoundInterface() : nullptr;
+    if (!sound) return;
+    const TGScene* scene = control->GetShownScene();
+    const int width = scene ? scene->GetViewSize().width : 0;
+    const int scrollX = scene ? scene->GetScrollPosition().x : 0;
+    const int64_t x = std::clamp<int64_t>(int64_t(m_position.x) - scrollX, 0, width);
+    const int volume = std::clamp(GetScalePercent(), 0, 100);
+    const int pan = width > 0 ? int(std::trunc(double(x) / width * 200.0 - 100.0)) : 0;
+    sound->PlaySound(m_walkingSound, volume, pan, true, eSoundKept, true);
+    m_walkingSoundPlaying = true;
+}
+
+void TGCharacter::StopWalkingSound() {
+    if (!m_walkingSoundPlaying) return;
+    TGameControlInterface* control = TGameControlInterface::Instance();
+    if (TSoundInterface* sound = control ? control->GetSoundInterface() : nullptr) {
+        sound->Stop(m_walkingSound);
+    }
+    m_walkingSoundPlaying = false;
+}
+
+void TGCharacter::SetWalkingSound(const std::string& path) {
+    StopWalkingSound();
+    m_walkingSound = path;
+    m_hasWalkingSound = NamesFile(path);
+    StartWalkingSound();
+}
