@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "app/shell/player_watch.h"
 #include "support/bench_check.h"
 #include "support/fixture_game.h"
 #include "support/player_process.h"
@@ -29,50 +30,6 @@ constexpr int kStartTimeoutMs = 30000;
 // Loading and the first frames are over by then; only the idle scene is measured.
 constexpr auto kSettle = std::chrono::seconds(2);
 constexpr auto kMeasured = std::chrono::seconds(5);
-
-// The swap counter the preloaded library adds to.
-class TSwapCounter {
-public:
-    explicit TSwapCounter(const std::string& path) {
-        const int file = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-        if (file < 0)
-            return;
-        if (ftruncate(file, sizeof(uint64_t)) == 0) {
-            void* map =
-                mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
-            if (map != MAP_FAILED)
-                m_counter = static_cast<std::atomic<uint64_t>*>(map);
-        }
-        close(file);
-    }
-    ~TSwapCounter() {
-        if (m_counter)
-            munmap(m_counter, sizeof(uint64_t));
-    }
-
-    bool Ready() const { return m_counter != nullptr; }
-    uint64_t Swaps() const { return m_counter->load(std::memory_order_relaxed); }
-
-private:
-    std::atomic<uint64_t>* m_counter = nullptr;
-};
-
-// User and system CPU time of the process and all its threads, in seconds; -1 when gone.
-double CpuSeconds(int pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(file, line))
-        return -1.0;
-    // The command name in parentheses may hold blanks: fields are counted after it.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    double ticks = 0.0;
-    for (int index = 3; index <= 15 && fields >> field; ++index) {
-        if (index >= 14)
-            ticks += std::stod(field);
-    }
-    return ticks / double(sysconf(_SC_CLK_TCK));
-}
 
 void BM_IdlePlayer(benchmark::State& state) {
     TTempDirectory home;

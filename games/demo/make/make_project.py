@@ -454,7 +454,7 @@ class Demo:
         attributes = ('name="Demo" id="1" order="1" GameId="20261215" '
                       'GameDescription="A locked room, a garden gnome and a chest." '
                       'GameFadeDelay="600" GameScrollSpeed="300" GameVersion="1.0" '
-                      'GamePictureCacheSize="40" GameDrawActionText="1" GameTextAlignment="2" '
+                      'GamePictureCacheSize="40" GameDrawActionText="0" GameTextAlignment="2" '
                       'GameCompanyName="qvplayer" '
                       'GameGameName="Demo"')
         children = (links("GameSceneLinks", "Scenes", [0, 1], True)

@@ -25,6 +25,11 @@ constexpr uint32_t kRoomWall = 0x968C78;
 constexpr uint32_t kDoor = 0x78461E;
 constexpr uint32_t kKey = 0xE6C83C;
 constexpr uint32_t kInterfaceBorder = 0xA0783C;
+constexpr uint32_t kHeroDown = 0xC83C3C;  // the hero's body, by the way he faces
+constexpr uint32_t kHeroLeft = 0x3CA03C;
+constexpr uint32_t kText = 0xFFFFFF;
+constexpr uint32_t kDialogBorder = 0x7878C8;
+constexpr uint32_t kSky = 0x5A8CB9;  // the garden's sky at its top left
 
 // The demo played in a fresh home, its sound written by the sound library's wave writer.
 class DemoPlayTest : public ::testing::TestWithParam<const char*> {
@@ -49,10 +54,17 @@ protected:
     TTempDirectory m_home;
 };
 
+// The rectangle of game pixels, both corners inside.
+struct TArea {
+    int left, top, right, bottom;
+};
+
+constexpr TArea kAboveTheInterface = {0, 0, 799, 535};
+
 // The pixel of the colour somewhere in the rectangle of the last frame grabbed.
-bool Shows(const TShownGame& game, int left, int top, int right, int bottom, uint32_t colour) {
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
+bool Shows(const TShownGame& game, const TArea& area, uint32_t colour) {
+    for (int y = area.top; y <= area.bottom; ++y) {
+        for (int x = area.left; x <= area.right; ++x) {
             if (game.At(x, y) == colour) return true;
         }
     }
@@ -64,6 +76,25 @@ struct TPixel {
     int x, y;
     uint32_t colour;
 };
+
+// Grabs frames until the colour shows in the area (or no longer shows); false when it did not
+// within the time.
+bool WaitShows(TShownGame& game, const TArea& area, uint32_t colour, bool shown = true,
+               int timeoutMs = kTimeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (game.Grab() && Shows(game, area, colour) == shown) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// A click (1 left, 3 right) at the game pixel, after the pointer has rested there.
+void ClickAt(TShownGame& game, int x, int y, int button = 1) {
+    ASSERT_TRUE(game.MoveTo(x, y));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(game.Click(button));
+}
 
 void ExpectPixels(const TShownGame& game, const std::vector<TPixel>& pixels) {
     for (const TPixel& p : pixels) {
@@ -82,7 +113,7 @@ TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheEnd) {
     ASSERT_TRUE(game.WaitFor(20, 100, kRoomWall, kTimeoutMs)) << player->StandardError();
     ExpectPixels(game, {{"the door", 700, 300, kDoor},
                         {"the interface's border at the bottom", 400, 537, kInterfaceBorder}});
-    EXPECT_TRUE(Shows(game, 250, 234, 282, 250, kKey)) << "the key on the shelf";
+    EXPECT_TRUE(Shows(game, {250, 234, 282, 250}, kKey)) << "the key on the shelf";
 
     // The room's music plays for a while.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
