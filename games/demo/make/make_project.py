@@ -199,7 +199,7 @@ class Demo:
 
     def animation(self, name, frames, direction=-1, center=(20, 88), pause=150):
         sprites = "".join(
-            sprite("sprite", "gfx/" + frame, -center[0], -center[1], pause, frame).replace("      ", "        ", 1)
+            sprite("sprite", "gfx/" + frame, 0, 0, pause, frame).replace("      ", "        ", 1)
             for frame in frames)
         children = (point("AnimationPosition", 0, 0) + link("AnimationAction", "Actions", NONE)
                     + "      <AnimationSprites>\n" + sprites + "      </AnimationSprites>\n"
@@ -212,8 +212,8 @@ class Demo:
 
     def hero_animations(self):
         walk, talk, stand = [], [], []
-        # Directions in degrees as the way system gives them: 90 up, 270 down, 180 left, 360 right.
-        for direction, degrees in (("up", 90), ("down", 270), ("left", 180), ("right", 360)):
+        # Directions in degrees as the way system gives them: 90 up, 270 down, 180 left, 0 right.
+        for direction, degrees in (("up", 90), ("down", 270), ("left", 180), ("right", 0)):
             walk.append(self.animation("Walk " + direction, [
                 "hero_%s_walk1.png" % direction, "hero_%s_walk2.png" % direction], degrees))
             talk.append(self.animation("Talk " + direction, [

@@ -25,11 +25,8 @@ constexpr uint32_t kRoomWall = 0x968C78;
 constexpr uint32_t kDoor = 0x78461E;
 constexpr uint32_t kKey = 0xE6C83C;
 constexpr uint32_t kInterfaceBorder = 0xA0783C;
-constexpr uint32_t kHeroDown = 0xC83C3C;  // the hero's body, by the way he faces
-constexpr uint32_t kHeroLeft = 0x3CA03C;
+constexpr uint32_t kHeroSkin = 0xF0C8AA;
 constexpr uint32_t kText = 0xFFFFFF;
-constexpr uint32_t kDialogBorder = 0x7878C8;
-constexpr uint32_t kSky = 0x5A8CB9;  // the garden's sky at its top left
 
 // The demo played in a fresh home, its sound written by the sound library's wave writer.
 class DemoPlayTest : public ::testing::TestWithParam<const char*> {
@@ -104,7 +101,7 @@ void ExpectPixels(const TShownGame& game, const std::vector<TPixel>& pixels) {
 
 }  // namespace
 
-TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheEnd) {
+TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheHerosFirstWalk) {
     auto player = Start();
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
     TShownGame game(*player, kGameWidth, kGameHeight);
@@ -114,6 +111,12 @@ TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheEnd) {
     ExpectPixels(game, {{"the door", 700, 300, kDoor},
                         {"the interface's border at the bottom", 400, 537, kInterfaceBorder}});
     EXPECT_TRUE(Shows(game, {250, 234, 282, 250}, kKey)) << "the key on the shelf";
+
+    // The hero speaks his first line, then walks where the floor is clicked.
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the hero's first line";
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "the first line ends";
+    ClickAt(game, 150, 490);
+    ASSERT_TRUE(WaitShows(game, {130, 400, 170, 440}, kHeroSkin)) << "the hero after a walk";
 
     // The room's music plays for a while.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
