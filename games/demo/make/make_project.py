@@ -292,7 +292,7 @@ class Demo:
                     + link("ButtonCursor", "Cursors", self.cursor) + link("ButtonName", "Texts", text, True)
                     + link("ButtonConjunction", "Texts", NONE) + polygon("ButtonPolygon", hit)
                     + link("ButtonCondition", "Conditions", NONE))
-        return self.p.add("Buttons", name, 'ButtonType="%d" ButtonUse="1"' % button_type, children)
+        return self.p.add("Buttons", name, 'ButtonType="%d" ButtonUse="0"' % button_type, children)
 
     def conditions(self):
         variable = 'ConditionIsVariable="T" ConditionValue="%s"'

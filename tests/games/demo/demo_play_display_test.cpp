@@ -101,7 +101,7 @@ void ExpectPixels(const TShownGame& game, const std::vector<TPixel>& pixels) {
 
 }  // namespace
 
-TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheHerosFirstWalk) {
+TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheFirstLookAtTheKey) {
     auto player = Start();
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
     TShownGame game(*player, kGameWidth, kGameHeight);
@@ -117,6 +117,12 @@ TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheHerosFirstWalk) {
     ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "the first line ends";
     ClickAt(game, 150, 490);
     ASSERT_TRUE(WaitShows(game, {130, 400, 170, 440}, kHeroSkin)) << "the hero after a walk";
+
+    // Looked at, the key on the shelf: the hero walks below it and says what he sees.
+    ClickAt(game, 40, 568);
+    ClickAt(game, 266, 242);
+    ASSERT_TRUE(WaitShows(game, {250, 350, 282, 380}, kHeroSkin)) << "the hero below the key";
+    EXPECT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the hero on the key";
 
     // The room's music plays for a while.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
