@@ -43,6 +43,7 @@ public:
         TQuorvellanObject scene = m_db.Create(eScenes, game, GameSceneLinks);
         for (int n = 0; n < kActions; ++n) {
             TQuorvellanObject counter = m_db.Create(eValues, scene, SceneValues);
+            counter.SetInt(ValueInt, 0, eWriteQuiet);
             TQuorvellanObject sum = m_db.Create(eValues, scene, SceneValues);
             TQuorvellanObject flag = m_db.Create(eConditions, scene, SceneConditions);
             flag.SetBool(ConditionIsVariable, true, eWriteQuiet);
@@ -77,6 +78,12 @@ public:
     }
 
     const std::vector<TQuorvellanObject>& Actions() const { return m_actions; }
+    // The counter the first action raises once per frame.
+    int32_t FirstCounter() const {
+        TQuorvellanObjectList parts;
+        m_actions.front().GetOrderedLinks(ActionActionParts, parts);
+        return parts[1].GetLink(ActionPartLink).GetInt(ValueInt);
+    }
 
 private:
     TGameTestDatabase m_db;
@@ -120,7 +127,13 @@ void BM_ExecuteRunningActions(benchmark::State& state) {
             ExecuteRunningActions();
         }
         const double seconds = Seconds(begin);
+        const bool ran = game.FirstCounter() == int32_t(state.iterations());
         DeleteRunningActions();
+        if (!ran) {
+            state.SkipWithError("the actions did not step once per frame");
+            TClock::Install(nullptr);
+            return;
+        }
 
         std::vector<std::unique_ptr<TQuorvellanObjectList>> parts;
         for (const TQuorvellanObject& action : game.Actions()) {

@@ -113,13 +113,17 @@ bool Dimmed(uint32_t shown, uint32_t colour, double brightness) {
 }
 
 constexpr uint32_t kPanel = 0x303030;
+constexpr uint32_t kKeyItem = 0xE0E020;
+// The middle of the panel's first item slot.
+constexpr int kSlotX = 145, kSlotY = 220;
 constexpr double kHalf = 127.0 / 255.0;
 
 }  // namespace
 
-// A start action that dims the hall to half its brightness: the scene's pictures are tinted,
-// the key colour stays see-through, the panel keeps its colours.
-TEST(FirstSceneTest, ADimmedSceneTintsItsPicturesButNotThePanel) {
+// A start action that gives the hero the key and dims the hall to half its brightness: the
+// scene's pictures are tinted, the key colour stays see-through, the panel and the item in
+// its slot keep their colours.
+TEST(FirstSceneTest, ADimmedSceneTintsItsPicturesButNotThePanelOrItsItem) {
     TTempDirectory home;
     home.Write("work/.keep", "");
     FixtureGame::CopyInto(home, "game");
@@ -133,12 +137,13 @@ TEST(FirstSceneTest, ADimmedSceneTintsItsPicturesButNotThePanel) {
                         "\t\t\t<ActionFixture parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>\n"
                         "\t\t\t<ActionCommand parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>\n"
                         "\t\t\t<ActionActionParts>\n"
+                        "<Link parentLink=\"F\" id=\"500\" tableId=\"8\"/>\n"
                         "<Link parentLink=\"F\" id=\"700\" tableId=\"8\"/>\n"));
     TPlayerProcess player(TPlayerProcess::TOptions{
         home.Path(), home.File("work"), {"-w", home.File("game/dimmed.xml")}});
     ASSERT_TRUE(player.WaitForWindow(kTimeoutMs)) << player.StandardError();
     TShownGame game(player, kGameWidth, kGameHeight);
-    ASSERT_TRUE(game.WaitFor(300, 205, kPanel, kTimeoutMs)) << player.StandardError();
+    ASSERT_TRUE(game.WaitFor(kSlotX, kSlotY, kKeyItem, kTimeoutMs)) << player.StandardError();
 
     const struct {
         const char* what;
@@ -151,6 +156,7 @@ TEST(FirstSceneTest, ADimmedSceneTintsItsPicturesButNotThePanel) {
         {"the lamp", 30, 15, kLamp, kHalf},
         {"the crate over the lamp", 45, 30, kCrate, kHalf},
         {"the panel", 300, 205, kPanel, 1.0},
+        {"the key in the panel's first slot", kSlotX, kSlotY, kKeyItem, 1.0},
         {"nothing drawn", 100, 100, kClear, 1.0},
     };
     for (const auto& c : cases) {

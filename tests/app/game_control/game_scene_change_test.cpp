@@ -69,6 +69,7 @@ protected:
         EXPECT_TRUE(m_game.Game().GetObject({id, eObjects}, object, true));
         return object;
     }
+    TGCharacter& Hero() { return *m_game.Control().GetCurrentCharacter(); }
     // The sound calls since the last call; the per-frame fade updates of a transition once.
     std::vector<std::string> SoundCalls() {
         std::vector<std::string> calls;
@@ -122,6 +123,12 @@ TEST_F(GameSceneChangeTest, TheGameFadesIntoTheGalleryAndOutAgainWithItsMusic) {
 
     TQuorvellanObject game = m_game.GameObject();
     EXPECT_EQ(game.GetLink(GameCurrentScene).GetName(), "Gallery");
+    EXPECT_EQ(Hero().GetLink(CharacterScene).GetName(), "Gallery");
+    EXPECT_EQ(Hero().GetPosition(), (TPoint{560, 200}));
+    // The entrance faces east; the hero arrives facing west.
+    EXPECT_EQ(Hero().GetInt(CharacterDirection), 270);
+    // The gallery is twice as wide as the window: the view stops at its right end.
+    EXPECT_EQ(scene.GetScrollPosition(), (TPoint{320, 0}));
     EXPECT_FALSE(scene.IsFaded());
     EXPECT_FALSE(game.GetBool(GameHideCursor));
     EXPECT_TRUE(m_game.Control().TakeDropNextClick());
@@ -139,4 +146,27 @@ TEST_F(GameSceneChangeTest, TheGameFadesIntoTheGalleryAndOutAgainWithItsMusic) {
     EXPECT_EQ(m_sound->scenesAtEffects,
               (std::vector<std::string>{"sfx/gallery_enter.wav on Gallery",
                                         "sfx/gallery_leave.wav on Gallery"}));
+}
+
+// A direction of -1 faces away from the object, when it has a direction of its own.
+TEST_F(GameSceneChangeTest, TheArrivalDirectionComesFromTheObjectOnlyWhenItHasOne) {
+    const struct {
+        const char* object;
+        int id;
+        int asked;
+        int expected;
+    } cases[] = {
+        {"the gallery's entrance (90)", 700, -1, 270},
+        {"the hall's door (180)", 3, -1, 0},
+        {"the door, a direction asked for", 3, 45, 45},
+        {"the hero's start (none)", 0, -1, 135},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        Hero().SetInt(CharacterDirection, 135, eWriteSet);
+        m_game.Control().GetScene().ShowSceneAtObject(Object(c.id), TQuorvellanObject(), c.asked,
+                                                      0);
+        EXPECT_EQ(Hero().GetInt(CharacterDirection), c.expected);
+        EXPECT_EQ(Hero().GetPosition(), Object(c.id).GetPoint(ObjectPosition));
+    }
 }

@@ -186,3 +186,62 @@ TEST_F(ScrollingTest, TheMouseAtAnEdgeScrollsTowardsItWithinTheLimits) {
         EXPECT_EQ(m_game->Control().IsMouseAtEdge(), c.atEdge);
     }
 }
+
+// Arriving with a character, the view centres on it within the scroll limits.
+TEST_F(ScrollingTest, TheViewCentresOnTheArrivingCharacterWithinTheLimits) {
+    const struct {
+        int left, right;
+        int heroX;
+        int scrollX;
+    } cases[] = {
+        {0, 639, 560, 320},   {0, 639, 100, 0},     {0, 639, 330, 170}, {100, 539, 560, 220},
+        {100, 539, 100, 100}, {100, 539, 330, 170}, {0, 199, 560, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("area {}..{}, hero at {}", c.left, c.right, c.heroX));
+        ASSERT_TRUE(ShowGallery(c.left, c.right));
+        TGCharacter& hero = *m_game->Control().GetCurrentCharacter();
+        Scene().ShowSceneWithCharacter(Game().GetLink(GameCurrentScene), hero, {c.heroX, 200}, -1,
+                                       0);
+        EXPECT_EQ(hero.GetPosition(), (TPoint{c.heroX, 200}));
+        EXPECT_EQ(Scene().GetScrollPosition().x, c.scrollX);
+        EXPECT_EQ(Game().GetPoint(GameScrollPosition).x, c.scrollX);
+    }
+}
+
+// A standing character within the margin of an edge draws the view after it until it is
+// back in the middle; one in the middle, or at the end of the scene, moves nothing, and
+// nothing follows while the mouse is at an edge.
+TEST_F(ScrollingTest, TheViewFollowsTheScrollCharacterBackToTheMiddle) {
+    const struct {
+        int from;
+        int heroX;
+        TPoint mouse;
+        int settles;
+    } cases[] = {
+        {0, 300, {160, 120}, 140},   {0, 200, {160, 120}, 0}, {320, 340, {160, 120}, 180},
+        {320, 630, {160, 120}, 320}, {0, 300, {0, 120}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("view at {}, hero at {}, mouse at {},{}", c.from, c.heroX,
+                                 c.mouse.x, c.mouse.y));
+        ASSERT_TRUE(ShowGallery(0, 639));
+        Game().SetBool(GameScrollCenterCharacter, true, eWriteQuiet);
+        Game().SetInt(GameHorizontalScrollDistance, 40, eWriteQuiet);
+        TGCharacter& hero = *m_game->Control().GetCurrentCharacter();
+        Scene().ShowSceneWithCharacter(Game().GetLink(GameCurrentScene), hero, {c.heroX, 200}, 90,
+                                       0);
+        Scene().SetScrollX(c.from);
+        m_game->Control().DispatchMouseEvent(eMouseMove, c.mouse);
+        m_game->Control().ScrollAtEdges();
+        // The character's picture where it now stands.
+        m_game->Control().DrawFrame(true);
+        m_game->Control().UpdateScrolling();
+        for (int frame = 0; frame < 60; ++frame) {
+            m_game->Clock().Advance(kFrameMs);
+            m_game->Control().UpdateScrolling();
+        }
+        EXPECT_EQ(Scene().GetScrollPosition().x, c.settles);
+        EXPECT_EQ(Game().GetInt(GameScrollDirectionHorizontal), 0);
+    }
+}

@@ -77,6 +77,33 @@ TEST_F(ShownTextsTest, ASpokenTextIsCurrentUntilItsLastPartHasRunOut) {
     EXPECT_TRUE(Control().IsIdle());
 }
 
+// The hero's line "abc" (24 x 8) goes centred above his picture, or beside it where there is
+// no room above, and stays inside the view (320 x 240); he talks while it is shown.
+TEST_F(ShownTextsTest, ASpokenLineStandsAboveItsSpeakerInsideTheView) {
+    struct TCase {
+        const char* what;
+        TPoint feet;
+        TPoint text;  // its top centre
+    };
+    const TCase cases[] = {
+        {"above him", {100, 180}, {100, 140}},
+        {"held off the right edge", {315, 180}, {307, 140}},
+        {"held off the left edge", {4, 180}, {12, 140}},
+        {"beside him where the top leaves no room", {100, 20}, {119, 0}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_hero->PlaceOnScene(Control().GetScene(), c.feet, 270);
+        Control().DrawFrame(true);
+        Say(kHeroLine, m_hero);
+        EXPECT_EQ(m_hero->GetInt(CharacterAnimState), eAnimStateTalk);
+        Control().DrawFrame(true);
+        EXPECT_EQ(Control().GetCurrentText()->GetPoint(TextPosition), c.text);
+        Control().DeleteCurrentText();
+        EXPECT_NE(m_hero->GetInt(CharacterAnimState), eAnimStateTalk);
+    }
+}
+
 TEST_F(ShownTextsTest, TextsAndSpeechAreThoseOfTheCurrentLanguage) {
     m_game.Dir().Write("de.wav", "RIFF");
     TQuorvellanObjectList entries;

@@ -171,3 +171,33 @@ TEST(RunningAnimations, RebuiltObjectsGetTheirAnimationsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// An outfit's animation started by an action is its character's character animation: a
+// second start while it plays gives nothing, and stopping it ends it on the character.
+TEST(RunningAnimations, OutfitAnimationsArePlayedByTheirCharacter) {
+    TAnimationFixture fixture;
+    TGameTestDatabase& db = fixture.Scene().Db();
+    TQuorvellanObject data = db.Create(eCharacters, {}, -1);
+    TQuorvellanObject outfit = db.Create(eOutfits, data, CharacterOutfits);
+    TQuorvellanObject bow =
+        fixture.AddAnimation({-1, -1}, 100, 0, outfit, OutfitCharacterAnimations);
+    TGCharacter& character =
+        fixture.Scene().Control().AddCharacter(std::make_unique<TPlacedCharacter>(data, TPoint{}));
+
+    TGAnimation* animation = StartAnimation(bow, false);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->GetBool(AnimationStartedByUser));
+    EXPECT_TRUE(character.IsCharacterAnimation());
+    EXPECT_TRUE(IsAnimationPlaying(data));
+    EXPECT_EQ(character.GetCurrentAnimation(), animation);
+    EXPECT_EQ(StartAnimation(bow, false), nullptr);
+
+    StopAnimation(bow);
+    EXPECT_FALSE(character.IsCharacterAnimation());
+    EXPECT_FALSE(IsAnimationPlaying(data));
+    EXPECT_EQ(FindRunningAnimation(bow), nullptr);
+}
+
+}  // namespace

@@ -17,6 +17,9 @@ constexpr int kLeaving = 30;
 // leaving; the started actions are listed by name in the order they started.
 class CharacterAreaTest : public testing::Test, public TCharacterWalkFixture {
 protected:
+    // The running-action list is the process's: what an earlier test left in it is not this
+    // test's.
+    CharacterAreaTest() { DeleteRunningActions(); }
     ~CharacterAreaTest() override {
         DeleteRunningActions();
         DeleteSceneActionAreas();

@@ -267,3 +267,27 @@ TEST_F(CharacterStateTest, NoRandomAnimationWhileTheGameIsBusy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A talking character turned within the same animation talks on; turned further it talks
+// on in the new direction.
+TEST_F(CharacterStateTest, TurningWhileTalkingChangesTheAnimationOnlyForAnotherDirection) {
+    SetOpenWaySystem();
+    THCharacter& hero = AddCharacter("Hero", {100, 100});
+    hero.PlayTalkAnimation();
+    ASSERT_EQ(hero.GetInt(CharacterAnimState), eAnimStateTalk);
+    const TGAnimation* talking = hero.GetCurrentAnimation();
+    ASSERT_NE(talking, nullptr);
+    hero.SetInt(CharacterDirection, 260, eWriteSet);
+    EXPECT_EQ(hero.GetCurrentAnimation(), talking);
+    hero.SetInt(CharacterDirection, 180, eWriteSet);
+    EXPECT_EQ(hero.GetInt(CharacterAnimState), eAnimStateTalk);
+    EXPECT_EQ(hero.GetCurrentAnimationHandle().GetInt(AnimationDirection), 180);
+    // The talk ends: it stands again, facing the same way.
+    hero.EndTalkAnimation();
+    EXPECT_EQ(hero.GetInt(CharacterAnimState), eAnimStateStanding);
+    EXPECT_EQ(hero.GetCurrentAnimationHandle().GetInt(AnimationDirection), 180);
+}
+
+}  // namespace
