@@ -279,7 +279,7 @@ class Demo:
                     + link("InterfaceStandardCommand", "Buttons", LOOK) + point("InterfaceOffset", 0, 536)
                     + link("InterfaceActionTextFont", "Fonts", self.font)
                     + rect("InterfaceActionTextRect", 560, 4, 795, 30)
-                    + polygon("InterfaceBorder", box_points(0, 536, 799, 599))
+                    + polygon("InterfaceBorder", box_points(0, 0, 799, 63))
                     + link("InterfaceLeaveAction", "Actions", NONE)
                     + link("InterfaceInterfaceClass", "InterfaceClasses", 0))
         p.add("Interfaces", "Commands and inventory",

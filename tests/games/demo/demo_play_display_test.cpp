@@ -101,7 +101,7 @@ void ExpectPixels(const TShownGame& game, const std::vector<TPixel>& pixels) {
 
 }  // namespace
 
-TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheFirstLookAtTheKey) {
+TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheKeyTaken) {
     auto player = Start();
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
     TShownGame game(*player, kGameWidth, kGameHeight);
@@ -122,7 +122,14 @@ TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheFirstLookAtTheKey) {
     ClickAt(game, 40, 568);
     ClickAt(game, 266, 242);
     ASSERT_TRUE(WaitShows(game, {250, 350, 282, 380}, kHeroSkin)) << "the hero below the key";
-    EXPECT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the hero on the key";
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the hero on the key";
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "his line on the key ends";
+
+    // Taken, it leaves the shelf for the inventory's first slot.
+    ClickAt(game, 152, 568);
+    ClickAt(game, 266, 242);
+    ASSERT_TRUE(WaitShows(game, {300, 544, 347, 591}, kKey)) << "the key in the inventory";
+    EXPECT_FALSE(Shows(game, {250, 234, 282, 250}, kKey)) << "the key left on the shelf";
 
     // The room's music plays for a while.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
