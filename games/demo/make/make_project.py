@@ -264,12 +264,15 @@ class Demo:
     def interface(self):
         p = self.p
         buttons = []
-        for name, label in (("look", "Look at"), ("use", "Use"), ("take", "Take")):
+        # Use combines an item with an object: "Use key with door".
+        for name, label, combined in (("look", "Look at", False), ("use", "Use", True),
+                                      ("take", "Take", False)):
             x = 16 + 56 * len(buttons)
             buttons.append(self.button(label, 3, p.text(label, label),
                                        self.picture(label + " on", "gfx/%s_on.png" % name, x, 8),
                                        self.picture(label + " off", "gfx/%s_off.png" % name, x, 8),
-                                       box_points(x, 8, x + 47, 55)))
+                                       box_points(x, 8, x + 47, 55),
+                                       p.text("with", "with") if combined else NONE))
         for slot in range(4):
             x = 300 + 64 * slot
             buttons.append(self.button("Slot %d" % (slot + 1), 0, p.text("Slot", ""), NONE, NONE,
@@ -286,13 +289,16 @@ class Demo:
               'InterfaceScrollStepSize="1" InterfaceDisplacement="4" InterfaceSize="4" '
               'InterfaceDrawActionText="T"', children)
 
-    def button(self, name, button_type, text, active, inactive, hit):
+    def button(self, name, button_type, text, active, inactive, hit, conjunction=NONE):
         children = (link("ButtonActiveSprite", "Sprites", active, True)
                     + link("ButtonInactiveSprite", "Sprites", inactive, True)
                     + link("ButtonCursor", "Cursors", self.cursor) + link("ButtonName", "Texts", text, True)
-                    + link("ButtonConjunction", "Texts", NONE) + polygon("ButtonPolygon", hit)
+                    + link("ButtonConjunction", "Texts", conjunction, True)
+                    + polygon("ButtonPolygon", hit)
                     + link("ButtonCondition", "Conditions", NONE))
-        return self.p.add("Buttons", name, 'ButtonType="%d" ButtonUse="0"' % button_type, children)
+        attributes = 'ButtonType="%d" ButtonCommandType="%d" ButtonUse="0"' % (
+            button_type, 0 if conjunction is NONE else 1)
+        return self.p.add("Buttons", name, attributes, children)
 
     def conditions(self):
         variable = 'ConditionIsVariable="T" ConditionValue="%s"'

@@ -27,6 +27,7 @@ constexpr uint32_t kKey = 0xE6C83C;
 constexpr uint32_t kInterfaceBorder = 0xA0783C;
 constexpr uint32_t kHeroSkin = 0xF0C8AA;
 constexpr uint32_t kText = 0xFFFFFF;
+constexpr uint32_t kSky = 0x5A8CB9;  // the garden's sky at its top left
 
 // The demo played in a fresh home, its sound written by the sound library's wave writer.
 class DemoPlayTest : public ::testing::TestWithParam<const char*> {
@@ -101,7 +102,7 @@ void ExpectPixels(const TShownGame& game, const std::vector<TPixel>& pixels) {
 
 }  // namespace
 
-TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheKeyTaken) {
+TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheGarden) {
     auto player = Start();
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
     TShownGame game(*player, kGameWidth, kGameHeight);
@@ -130,6 +131,13 @@ TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheKeyTaken) {
     ClickAt(game, 266, 242);
     ASSERT_TRUE(WaitShows(game, {300, 544, 347, 591}, kKey)) << "the key in the inventory";
     EXPECT_FALSE(Shows(game, {250, 234, 282, 250}, kKey)) << "the key left on the shelf";
+
+    // The key used with the door: after the fade, the garden.
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "his line on taking ends";
+    ClickAt(game, 96, 568);
+    ClickAt(game, 323, 568);
+    ClickAt(game, 700, 300);
+    ASSERT_TRUE(game.WaitFor(20, 20, kSky, kTimeoutMs)) << "the garden";
 
     // The room's music plays for a while.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
