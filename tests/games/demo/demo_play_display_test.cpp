@@ -28,6 +28,7 @@ constexpr uint32_t kInterfaceBorder = 0xA0783C;
 constexpr uint32_t kHeroSkin = 0xF0C8AA;
 constexpr uint32_t kText = 0xFFFFFF;
 constexpr uint32_t kSky = 0x5A8CB9;  // the garden's sky at its top left
+constexpr uint32_t kDialogBorder = 0x7878C8;
 
 // The demo played in a fresh home, its sound written by the sound library's wave writer.
 class DemoPlayTest : public ::testing::TestWithParam<const char*> {
@@ -102,7 +103,7 @@ void ExpectPixels(const TShownGame& game, const std::vector<TPixel>& pixels) {
 
 }  // namespace
 
-TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheGarden) {
+TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheGnomesDialog) {
     auto player = Start();
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
     TShownGame game(*player, kGameWidth, kGameHeight);
@@ -138,6 +139,12 @@ TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheGarden) {
     ClickAt(game, 323, 568);
     ClickAt(game, 700, 300);
     ASSERT_TRUE(game.WaitFor(20, 20, kSky, kTimeoutMs)) << "the garden";
+
+    // Used, the gnome opens the dialog box with the choices its conditions let through.
+    ClickAt(game, 96, 568);
+    ClickAt(game, 720, 440);
+    ASSERT_TRUE(game.WaitFor(400, 417, kDialogBorder, kTimeoutMs)) << "the dialog box";
+    EXPECT_TRUE(Shows(game, {0, 418, 200, 450}, kText)) << "the dialog's choices";
 
     // The room's music plays for a while.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
