@@ -103,7 +103,7 @@ void ExpectPixels(const TShownGame& game, const std::vector<TPixel>& pixels) {
 
 }  // namespace
 
-TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheGnomesDialog) {
+TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheGnomesFirstAnswer) {
     auto player = Start();
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
     TShownGame game(*player, kGameWidth, kGameHeight);
@@ -144,7 +144,12 @@ TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheGnomesDialog) {
     ClickAt(game, 96, 568);
     ClickAt(game, 720, 440);
     ASSERT_TRUE(game.WaitFor(400, 417, kDialogBorder, kTimeoutMs)) << "the dialog box";
-    EXPECT_TRUE(Shows(game, {0, 418, 200, 450}, kText)) << "the dialog's choices";
+    ASSERT_TRUE(Shows(game, {0, 418, 200, 450}, kText)) << "the dialog's choices";
+
+    // The first choice: the box closes while the gnome's answer, with its pause, is spoken.
+    ClickAt(game, 40, 422);
+    ASSERT_TRUE(WaitShows(game, {400, 417, 400, 417}, kDialogBorder, false)) << "the box closes";
+    EXPECT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the answer to the first choice";
 
     // The room's music plays for a while.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
