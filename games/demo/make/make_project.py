@@ -405,7 +405,7 @@ class Demo:
     def dialog(self):
         p = self.p
         told = self.action("Treasure", CALLED, [
-            self.say(p.text("Ask treasure", "Is there a treasure here?")),
+            self.say(p.text("Gnome treasure", "There is. The chest is yours now.<p>Just open it.")),
             self.part(SET_CONDITION, "Conditions", self.told_treasure, i=0)])
         asked = self.action("Who", CALLED, [
             self.say(p.text("Gnome name", "I am the keeper of the chest.<p>It holds <v=Coins> coins.")),

@@ -29,6 +29,7 @@ constexpr uint32_t kHeroSkin = 0xF0C8AA;
 constexpr uint32_t kText = 0xFFFFFF;
 constexpr uint32_t kSky = 0x5A8CB9;  // the garden's sky at its top left
 constexpr uint32_t kDialogBorder = 0x7878C8;
+constexpr uint32_t kChest = 0x8C5A28;
 
 // The demo played in a fresh home, its sound written by the sound library's wave writer.
 class DemoPlayTest : public ::testing::TestWithParam<const char*> {
@@ -101,9 +102,29 @@ void ExpectPixels(const TShownGame& game, const std::vector<TPixel>& pixels) {
     }
 }
 
+// The chest's left edge on the screen once the scene no longer scrolls; -1 when it does not
+// come to rest.
+int ChestLeftOnceStill(TShownGame& game) {
+    const auto left = [&game] {
+        if (!game.Grab()) return -1;
+        for (int x = 0; x < kGameWidth; ++x) {
+            if (game.At(x, 465) == kChest) return x;
+        }
+        return -1;
+    };
+    int last = left();
+    for (int tries = 0; tries < 60; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const int now = left();
+        if (now >= 0 && now == last) return now;
+        last = now;
+    }
+    return -1;
+}
+
 }  // namespace
 
-TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheGnomesFirstAnswer) {
+TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheChest) {
     auto player = Start();
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
     TShownGame game(*player, kGameWidth, kGameHeight);
@@ -146,13 +167,35 @@ TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheGnomesFirstAnswer) {
     ASSERT_TRUE(game.WaitFor(400, 417, kDialogBorder, kTimeoutMs)) << "the dialog box";
     ASSERT_TRUE(Shows(game, {0, 418, 200, 450}, kText)) << "the dialog's choices";
 
-    // The first choice: the box closes while the gnome's answer, with its pause, is spoken.
+    // The first choice: the box closes while the gnome's answer is spoken; a right click ends
+    // its wait for a click, and the box comes back with the choice it opened.
+    constexpr TArea kDialogBox = {400, 417, 400, 417};
     ClickAt(game, 40, 422);
-    ASSERT_TRUE(WaitShows(game, {400, 417, 400, 417}, kDialogBorder, false)) << "the box closes";
-    EXPECT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the answer to the first choice";
+    ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box closes";
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the answer to the first choice";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ClickAt(game, 400, 300, 3);
+    ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder)) << "the box after the first answer";
 
-    // The room's music plays for a while.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The second choice, then goodbye: the box stays closed after it.
+    ClickAt(game, 40, 438);
+    ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box closes again";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ClickAt(game, 400, 300, 3);
+    ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder)) << "the box after the second answer";
+    ClickAt(game, 40, 454);
+    ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box after goodbye";
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "goodbye ends";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(Shows(game, kDialogBox, kDialogBorder)) << "the box after goodbye";
+
+    // Walking right, the garden scrolls until the chest is in view.
+    ClickAt(game, 790, 490);
+    ASSERT_TRUE(WaitShows(game, {0, 465, 799, 465}, kChest)) << "the chest";
+    const int chestX = ChestLeftOnceStill(game);
+    ASSERT_GE(chestX, 0) << "the chest, scrolled into view";
+
+    // The room's music has played all along.
     player->Signal(SIGTERM);
     ASSERT_TRUE(player->WaitForExit(kTimeoutMs));
     EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
