@@ -49,6 +49,9 @@ public:
     }
     // A press and release of the button (1 left, 3 right) where the pointer is.
     bool Click(int button) { return Xdotool({"click", std::to_string(button)}); }
+    // A press and release of the key (an X key name such as "g"), sent to the window that
+    // has the focus: the one under the pointer.
+    bool Key(const std::string& name) { return Xdotool({"key", name}); }
 
 private:
     int WindowX(int x) const { return m_left + int((x + 0.5) * m_scale); }

@@ -199,7 +199,7 @@ class Demo:
 
     def animation(self, name, frames, direction=-1, center=(20, 88), pause=150):
         sprites = "".join(
-            sprite("sprite", "gfx/" + frame, -center[0], -center[1], pause, frame).replace("      ", "        ", 1)
+            sprite("sprite", "gfx/" + frame, 0, 0, pause, frame).replace("      ", "        ", 1)
             for frame in frames)
         children = (point("AnimationPosition", 0, 0) + link("AnimationAction", "Actions", NONE)
                     + "      <AnimationSprites>\n" + sprites + "      </AnimationSprites>\n"
@@ -212,8 +212,8 @@ class Demo:
 
     def hero_animations(self):
         walk, talk, stand = [], [], []
-        # Directions in degrees as the way system gives them: 90 up, 270 down, 180 left, 360 right.
-        for direction, degrees in (("up", 90), ("down", 270), ("left", 180), ("right", 360)):
+        # Directions in degrees as the way system gives them: 90 up, 270 down, 180 left, 0 right.
+        for direction, degrees in (("up", 90), ("down", 270), ("left", 180), ("right", 0)):
             walk.append(self.animation("Walk " + direction, [
                 "hero_%s_walk1.png" % direction, "hero_%s_walk2.png" % direction], degrees))
             talk.append(self.animation("Talk " + direction, [
@@ -264,12 +264,15 @@ class Demo:
     def interface(self):
         p = self.p
         buttons = []
-        for name, label in (("look", "Look at"), ("use", "Use"), ("take", "Take")):
+        # Use combines an item with an object: "Use key with door".
+        for name, label, combined in (("look", "Look at", False), ("use", "Use", True),
+                                      ("take", "Take", False)):
             x = 16 + 56 * len(buttons)
             buttons.append(self.button(label, 3, p.text(label, label),
                                        self.picture(label + " on", "gfx/%s_on.png" % name, x, 8),
                                        self.picture(label + " off", "gfx/%s_off.png" % name, x, 8),
-                                       box_points(x, 8, x + 47, 55)))
+                                       box_points(x, 8, x + 47, 55),
+                                       p.text("with", "with") if combined else NONE))
         for slot in range(4):
             x = 300 + 64 * slot
             buttons.append(self.button("Slot %d" % (slot + 1), 0, p.text("Slot", ""), NONE, NONE,
@@ -279,20 +282,23 @@ class Demo:
                     + link("InterfaceStandardCommand", "Buttons", LOOK) + point("InterfaceOffset", 0, 536)
                     + link("InterfaceActionTextFont", "Fonts", self.font)
                     + rect("InterfaceActionTextRect", 560, 4, 795, 30)
-                    + polygon("InterfaceBorder", box_points(0, 536, 799, 599))
+                    + polygon("InterfaceBorder", box_points(0, 0, 799, 63))
                     + link("InterfaceLeaveAction", "Actions", NONE)
                     + link("InterfaceInterfaceClass", "InterfaceClasses", 0))
         p.add("Interfaces", "Commands and inventory",
               'InterfaceScrollStepSize="1" InterfaceDisplacement="4" InterfaceSize="4" '
               'InterfaceDrawActionText="T"', children)
 
-    def button(self, name, button_type, text, active, inactive, hit):
+    def button(self, name, button_type, text, active, inactive, hit, conjunction=NONE):
         children = (link("ButtonActiveSprite", "Sprites", active, True)
                     + link("ButtonInactiveSprite", "Sprites", inactive, True)
                     + link("ButtonCursor", "Cursors", self.cursor) + link("ButtonName", "Texts", text, True)
-                    + link("ButtonConjunction", "Texts", NONE) + polygon("ButtonPolygon", hit)
+                    + link("ButtonConjunction", "Texts", conjunction, True)
+                    + polygon("ButtonPolygon", hit)
                     + link("ButtonCondition", "Conditions", NONE))
-        return self.p.add("Buttons", name, 'ButtonType="%d" ButtonUse="1"' % button_type, children)
+        attributes = 'ButtonType="%d" ButtonCommandType="%d" ButtonUse="0"' % (
+            button_type, 0 if conjunction is NONE else 1)
+        return self.p.add("Buttons", name, attributes, children)
 
     def conditions(self):
         variable = 'ConditionIsVariable="T" ConditionValue="%s"'

@@ -91,3 +91,38 @@ TEST(PanelPlayTest, ClickingACommandAndHoveringTheChestShowInTheFrame) {
     ASSERT_TRUE(player.WaitForExit(kTimeoutMs));
     EXPECT_EQ(player.ExitCode(), 0) << player.StandardError();
 }
+
+// The key g gives the hero the fixture game's three items: the inventory shows the first
+// two with the down arrow, and a click on the arrow scrolls to the last two.
+TEST(PanelPlayTest, TheInventoryShowsTheItemsAndScrollsWithItsArrow) {
+    constexpr uint32_t kKey = 0xE0E020;
+    constexpr uint32_t kCoin = 0xA0A0A0;
+    constexpr uint32_t kRope = 0x805020;
+    constexpr uint32_t kUp = 0x600060;
+    constexpr uint32_t kDown = 0x006060;
+    TTempDirectory home;
+    home.Write("work/.keep", "");
+    FixtureGame::CopyInto(home, "game");
+    TPlayerProcess player(TPlayerProcess::TOptions{
+        home.Path(), home.File("work"), {"-w", home.File("game/game.xml")}});
+    ASSERT_TRUE(player.WaitForWindow(kTimeoutMs)) << player.StandardError();
+    TShownGame game(player, 320, 240);
+    ASSERT_TRUE(game.WaitFor(300, 205, kPanel, kTimeoutMs)) << player.StandardError();
+
+    ASSERT_TRUE(game.MoveTo(250, 100));
+    ASSERT_TRUE(game.Key("g"));
+    EXPECT_TRUE(game.WaitFor(138, 212, kKey, kStepTimeoutMs)) << std::hex << game.At(138, 212);
+    EXPECT_EQ(game.At(178, 212), kCoin);
+    EXPECT_EQ(game.At(212, 213), kDown);
+    EXPECT_EQ(game.At(112, 214), kPanel) << "the up arrow stays hidden at the start";
+
+    ASSERT_TRUE(game.MoveTo(215, 220));
+    ASSERT_TRUE(game.Click(1));
+    EXPECT_TRUE(game.WaitFor(138, 212, kCoin, kStepTimeoutMs)) << std::hex << game.At(138, 212);
+    EXPECT_EQ(game.At(178, 212), kRope);
+    EXPECT_EQ(game.At(112, 214), kUp);
+
+    player.Signal(SIGTERM);
+    ASSERT_TRUE(player.WaitForExit(kTimeoutMs));
+    EXPECT_EQ(player.ExitCode(), 0) << player.StandardError();
+}

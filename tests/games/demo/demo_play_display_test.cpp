@@ -25,11 +25,10 @@ constexpr uint32_t kRoomWall = 0x968C78;
 constexpr uint32_t kDoor = 0x78461E;
 constexpr uint32_t kKey = 0xE6C83C;
 constexpr uint32_t kInterfaceBorder = 0xA0783C;
-constexpr uint32_t kHeroDown = 0xC83C3C;  // the hero's body, by the way he faces
-constexpr uint32_t kHeroLeft = 0x3CA03C;
+constexpr uint32_t kHeroSkin = 0xF0C8AA;
 constexpr uint32_t kText = 0xFFFFFF;
-constexpr uint32_t kDialogBorder = 0x7878C8;
 constexpr uint32_t kSky = 0x5A8CB9;  // the garden's sky at its top left
+constexpr uint32_t kDialogBorder = 0x7878C8;
 
 // The demo played in a fresh home, its sound written by the sound library's wave writer.
 class DemoPlayTest : public ::testing::TestWithParam<const char*> {
@@ -104,7 +103,7 @@ void ExpectPixels(const TShownGame& game, const std::vector<TPixel>& pixels) {
 
 }  // namespace
 
-TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheEnd) {
+TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheGnomesFirstAnswer) {
     auto player = Start();
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
     TShownGame game(*player, kGameWidth, kGameHeight);
@@ -114,6 +113,43 @@ TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheEnd) {
     ExpectPixels(game, {{"the door", 700, 300, kDoor},
                         {"the interface's border at the bottom", 400, 537, kInterfaceBorder}});
     EXPECT_TRUE(Shows(game, {250, 234, 282, 250}, kKey)) << "the key on the shelf";
+
+    // The hero speaks his first line, then walks where the floor is clicked.
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the hero's first line";
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "the first line ends";
+    ClickAt(game, 150, 490);
+    ASSERT_TRUE(WaitShows(game, {130, 400, 170, 440}, kHeroSkin)) << "the hero after a walk";
+
+    // Looked at, the key on the shelf: the hero walks below it and says what he sees.
+    ClickAt(game, 40, 568);
+    ClickAt(game, 266, 242);
+    ASSERT_TRUE(WaitShows(game, {250, 350, 282, 380}, kHeroSkin)) << "the hero below the key";
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the hero on the key";
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "his line on the key ends";
+
+    // Taken, it leaves the shelf for the inventory's first slot.
+    ClickAt(game, 152, 568);
+    ClickAt(game, 266, 242);
+    ASSERT_TRUE(WaitShows(game, {300, 544, 347, 591}, kKey)) << "the key in the inventory";
+    EXPECT_FALSE(Shows(game, {250, 234, 282, 250}, kKey)) << "the key left on the shelf";
+
+    // The key used with the door: after the fade, the garden.
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "his line on taking ends";
+    ClickAt(game, 96, 568);
+    ClickAt(game, 323, 568);
+    ClickAt(game, 700, 300);
+    ASSERT_TRUE(game.WaitFor(20, 20, kSky, kTimeoutMs)) << "the garden";
+
+    // Used, the gnome opens the dialog box with the choices its conditions let through.
+    ClickAt(game, 96, 568);
+    ClickAt(game, 720, 440);
+    ASSERT_TRUE(game.WaitFor(400, 417, kDialogBorder, kTimeoutMs)) << "the dialog box";
+    ASSERT_TRUE(Shows(game, {0, 418, 200, 450}, kText)) << "the dialog's choices";
+
+    // The first choice: the box closes while the gnome's answer, with its pause, is spoken.
+    ClickAt(game, 40, 422);
+    ASSERT_TRUE(WaitShows(game, {400, 417, 400, 417}, kDialogBorder, false)) << "the box closes";
+    EXPECT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the answer to the first choice";
 
     // The room's music plays for a while.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
