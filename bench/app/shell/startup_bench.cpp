@@ -20,6 +20,7 @@
 #include "model/xml/xml_file_reader.h"
 #include "model/xml/xml_file_writer.h"
 #include "support/player_process.h"
+#include "support/generated_objects.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -30,14 +31,6 @@ constexpr int kTimeoutMs = 120000;
 constexpr int kProbeX = 400;
 constexpr int kProbeY = 150;
 constexpr uint32_t kWall = 0x968C78;
-
-TQuorvellanObject Create(TQuorvellanGame& db, int tableId, const TQuorvellanObject& parent,
-                         int field, const std::string& name) {
-    TQuorvellanObject object;
-    db.CreateObject(object, tableId, parent, field);
-    object.SetName(name);
-    return object;
-}
 
 // A scene full of objects with polygons, sprites and actions, as a large game has them.
 void AddScene(TQuorvellanGame& db, int number) {

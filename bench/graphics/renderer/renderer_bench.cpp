@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/renderer/gl_quad.h"
 #include "support/bench_check.h"
 #include "support/bench_display.h"
 
@@ -126,8 +127,8 @@ struct TScene {
             const float u1 = u0 + float(kPictureSize) / page.width;
             const float v1 = v0 + float(kPictureSize) / page.height;
             const TPoint at = Position(i);
-            Quad(float(at.x), float(at.y), float(at.x + kPictureSize), float(at.y + kPictureSize),
-                 u0, v0, u1, v1);
+            AddTexturedQuad(float(at.x), float(at.y), float(at.x + kPictureSize),
+                            float(at.y + kPictureSize), u0, v0, u1, v1);
         }
         if (bound >= 0)
             glEnd();
@@ -144,10 +145,8 @@ struct TScene {
         glBlendFunc(GL_ONE, GL_ZERO);
         const float right = float(TBenchDisplay::kRenderWidth) / float(textureWidth);
         const float top = float(TBenchDisplay::kRenderHeight) / float(textureHeight);
-        glBegin(GL_QUADS);
-        Quad(float(box.x), float(box.y), float(box.x + box.width), float(box.y + box.height), 0.0f,
-             top, right, 0.0f);
-        glEnd();
+        DrawTexturedQuad(float(box.x), float(box.y), float(box.x + box.width),
+                         float(box.y + box.height), 0.0f, top, right, 0.0f);
         glFinish();
     }
 
@@ -157,18 +156,6 @@ struct TScene {
         glLoadIdentity();
         glOrtho(0.0, double(width), double(height), 0.0, -1.0, 1.0);
         glMatrixMode(GL_MODELVIEW);
-    }
-
-    static void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                     float v1) {
-        glTexCoord2f(u0, v0);
-        glVertex2f(x0, y0);
-        glTexCoord2f(u1, v0);
-        glVertex2f(x1, y0);
-        glTexCoord2f(u1, v1);
-        glVertex2f(x1, y1);
-        glTexCoord2f(u0, v1);
-        glVertex2f(x0, y1);
     }
 
     std::vector<std::unique_ptr<TSpriteGraphics>> pictures;

@@ -22,18 +22,11 @@
 #include "model/xml/xml_file_reader.h"
 #include "model/xml/xml_file_writer.h"
 #include "support/bench_check.h"
+#include "support/generated_objects.h"
 
 namespace {
 
 using TClockType = std::chrono::steady_clock;
-
-TQuorvellanObject Create(TQuorvellanGame& db, int tableId, const TQuorvellanObject& parent,
-                         int field, const std::string& name) {
-    TQuorvellanObject object;
-    db.CreateObject(object, tableId, parent, field);
-    object.SetName(name);
-    return object;
-}
 
 // Scenes full of objects with polygons, sprites and actions, as a large game has them.
 void AddScene(TQuorvellanGame& db, int number) {
