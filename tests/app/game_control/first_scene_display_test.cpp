@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/database_text.h"
+#include "fixture_game_player.h"
 #include "support/fixture_game.h"
 #include "support/player_process.h"
 #include "support/real_input.h"
@@ -59,10 +60,8 @@ constexpr uint32_t kClear = 0x000000;
 // scene's objects, so it is drawn over the lamp.
 TEST(FirstSceneTest, ThePlayerShowsTheFirstSceneWithItsObjectsInOrder) {
     TTempDirectory home;
-    home.Write("work/.keep", "");
-    FixtureGame::CopyInto(home, "game");
-    TPlayerProcess player(TPlayerProcess::TOptions{
-        home.Path(), home.File("work"), {"-w", home.File("game/game.xml")}});
+    MakeFixtureGameHome(home);
+    TPlayerProcess player = StartPlayer(home);
     ASSERT_TRUE(player.WaitForWindow(kTimeoutMs)) << player.StandardError();
 
     // The window shows before the first frame of the game is drawn.
@@ -125,8 +124,7 @@ constexpr double kHalf = 127.0 / 255.0;
 // its slot keep their colours.
 TEST(FirstSceneTest, ADimmedSceneTintsItsPicturesButNotThePanelOrItsItem) {
     TTempDirectory home;
-    home.Write("work/.keep", "");
-    FixtureGame::CopyInto(home, "game");
+    MakeFixtureGameHome(home);
     home.Write("game/dimmed.xml",
                Replaced(FixtureGame::Xml(),
                         "<Action name=\"Start\" id=\"0\" order=\"0\" ActionExecutionType=\"0\">\n"
@@ -139,8 +137,7 @@ TEST(FirstSceneTest, ADimmedSceneTintsItsPicturesButNotThePanelOrItsItem) {
                         "\t\t\t<ActionActionParts>\n"
                         "<Link parentLink=\"F\" id=\"500\" tableId=\"8\"/>\n"
                         "<Link parentLink=\"F\" id=\"700\" tableId=\"8\"/>\n"));
-    TPlayerProcess player(TPlayerProcess::TOptions{
-        home.Path(), home.File("work"), {"-w", home.File("game/dimmed.xml")}});
+    TPlayerProcess player = StartPlayer(home, "game/dimmed.xml");
     ASSERT_TRUE(player.WaitForWindow(kTimeoutMs)) << player.StandardError();
     TShownGame game(player, kGameWidth, kGameHeight);
     ASSERT_TRUE(game.WaitFor(kSlotX, kSlotY, kKeyItem, kTimeoutMs)) << player.StandardError();
