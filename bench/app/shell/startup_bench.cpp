@@ -39,16 +39,8 @@ void AddScene(TQuorvellanGame& db, int number) {
     TQuorvellanObject scene = Create(db, eScenes, game, GameSceneLinks, prefix);
     for (int i = 0; i < 40; ++i) {
         const std::string name = prefix + " object " + std::to_string(i);
-        TQuorvellanObject object = Create(db, eObjects, scene, SceneObjects, name);
-        object.SetPoints(ObjectPolygon, {{i, 0}, {i + 40, 0}, {i + 40, 80}, {i, 80}}, eWriteQuiet);
-        object.SetPoint(ObjectPosition, {i * 10, 300}, eWriteQuiet);
-        TQuorvellanObject action = Create(db, eActions, object, ObjectActions, name);
-        for (int part = 0; part < 4; ++part) {
-            TQuorvellanObject actionPart =
-                Create(db, eActionParts, action, ActionActionParts, std::string());
-            actionPart.SetInt(ActionPartCommand, 5 + part, eWriteQuiet);
-            actionPart.SetLink(ActionPartLink, scene, false);
-        }
+        TQuorvellanObject object = AddGeneratedObject(db, scene, i, name);
+        AddGeneratedAction(db, object, scene, name);
     }
 }
 
