@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include "graphics/renderer/gl_quad.h"
 #include "support/bench_display.h"
 
 // The bare side's framebuffer: of the renderer's size and texture size, letterboxed into the
@@ -53,10 +54,8 @@ public:
         glBlendFunc(GL_ONE, GL_ZERO);
         const float right = float(TBenchDisplay::kRenderWidth) / float(textureWidth);
         const float top = float(TBenchDisplay::kRenderHeight) / float(textureHeight);
-        glBegin(GL_QUADS);
-        Quad(float(box.x), float(box.y), float(box.x + box.width), float(box.y + box.height), 0.0f,
-             top, right, 0.0f);
-        glEnd();
+        DrawTexturedQuad(float(box.x), float(box.y), float(box.x + box.width),
+                         float(box.y + box.height), 0.0f, top, right, 0.0f);
         glFinish();
     }
 
@@ -66,18 +65,6 @@ public:
         glLoadIdentity();
         glOrtho(0.0, double(width), double(height), 0.0, -1.0, 1.0);
         glMatrixMode(GL_MODELVIEW);
-    }
-
-    static void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                     float v1) {
-        glTexCoord2f(u0, v0);
-        glVertex2f(x0, y0);
-        glTexCoord2f(u1, v0);
-        glVertex2f(x1, y0);
-        glTexCoord2f(u1, v1);
-        glVertex2f(x1, y1);
-        glTexCoord2f(u0, v1);
-        glVertex2f(x0, y1);
     }
 
 private:

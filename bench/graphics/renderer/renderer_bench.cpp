@@ -94,8 +94,8 @@ struct TScene {
             const float u1 = u0 + float(kPictureSize) / page.width;
             const float v1 = v0 + float(kPictureSize) / page.height;
             const TPoint at = Position(i);
-            TBareFramebuffer::Quad(float(at.x), float(at.y), float(at.x + kPictureSize), float(at.y + kPictureSize),
-                 u0, v0, u1, v1);
+            AddTexturedQuad(float(at.x), float(at.y), float(at.x + kPictureSize),
+                            float(at.y + kPictureSize), u0, v0, u1, v1);
         }
         if (bound >= 0)
             glEnd();

@@ -129,8 +129,8 @@ public:
         glBegin(GL_QUADS);
         for (int i = 0; i < m_objects; ++i) {
             const TPoint at = Position(i);
-            TBareFramebuffer::Quad(float(at.x), float(at.y), float(at.x + kPictureSize),
-                                   float(at.y + kPictureSize), 0.0f, 0.0f, 1.0f, 1.0f);
+            AddTexturedQuad(float(at.x), float(at.y), float(at.x + kPictureSize),
+                            float(at.y + kPictureSize), 0.0f, 0.0f, 1.0f, 1.0f);
         }
         glEnd();
         m_framebuffer.Present();
