@@ -129,3 +129,37 @@ private:
                      m_windowPixels.data());
     }
 };
+
+// A pixel of a frame and the colour it must have, 0xRRGGBB, y from the top.
+struct TProbe {
+    int x;
+    int y;
+    uint32_t colour;
+};
+
+// A 320 x 240 window whose renderer draws pictures unfiltered and is the run's renderer for
+// the test, so the units under test draw through it.
+class TInstalledRendererDisplayTest : public TRendererDisplayTest {
+protected:
+    void SetUp() override {
+        TRendererDisplayTest::SetUp();
+        Open({320, 240}, {320, 240});
+        m_renderer->SetTextureFilter(1, 1);
+        TGraphicsInterface::SetInstance(m_renderer.get());
+    }
+    // Whatever graphics a test keeps must go back to the renderer before this runs.
+    void TearDown() override {
+        m_renderer->ReleaseScreenshot();
+        TRendererDisplayTest::TearDown();
+        TGraphicsInterface::SetInstance(nullptr);
+    }
+
+    // Every probed pixel of the current frame has its colour.
+    void ExpectPixels(const std::vector<TProbe>& probes) {
+        const TPictureIO& frame = Screenshot();
+        for (const TProbe& probe : probes) {
+            EXPECT_EQ(FramePixel(frame, probe.x, probe.y), probe.colour)
+                << "at " << probe.x << ", " << probe.y;
+        }
+    }
+};

@@ -20,6 +20,7 @@
 #include "model/xml/xml_file_reader.h"
 #include "model/xml/xml_file_writer.h"
 #include "support/player_process.h"
+#include "support/generated_objects.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -31,14 +32,6 @@ constexpr int kProbeX = 400;
 constexpr int kProbeY = 150;
 constexpr uint32_t kWall = 0x968C78;
 
-TQuorvellanObject Create(TQuorvellanGame& db, int tableId, const TQuorvellanObject& parent,
-                         int field, const std::string& name) {
-    TQuorvellanObject object;
-    db.CreateObject(object, tableId, parent, field);
-    object.SetName(name);
-    return object;
-}
-
 // A scene full of objects with polygons, sprites and actions, as a large game has them.
 void AddScene(TQuorvellanGame& db, int number) {
     TQuorvellanObject game = db.GetGameObject();
@@ -46,16 +39,8 @@ void AddScene(TQuorvellanGame& db, int number) {
     TQuorvellanObject scene = Create(db, eScenes, game, GameSceneLinks, prefix);
     for (int i = 0; i < 40; ++i) {
         const std::string name = prefix + " object " + std::to_string(i);
-        TQuorvellanObject object = Create(db, eObjects, scene, SceneObjects, name);
-        object.SetPoints(ObjectPolygon, {{i, 0}, {i + 40, 0}, {i + 40, 80}, {i, 80}}, eWriteQuiet);
-        object.SetPoint(ObjectPosition, {i * 10, 300}, eWriteQuiet);
-        TQuorvellanObject action = Create(db, eActions, object, ObjectActions, name);
-        for (int part = 0; part < 4; ++part) {
-            TQuorvellanObject actionPart =
-                Create(db, eActionParts, action, ActionActionParts, std::string());
-            actionPart.SetInt(ActionPartCommand, 5 + part, eWriteQuiet);
-            actionPart.SetLink(ActionPartLink, scene, false);
-        }
+        TQuorvellanObject object = AddGeneratedObject(db, scene, i, name);
+        AddGeneratedAction(db, object, scene, name);
     }
 }
 

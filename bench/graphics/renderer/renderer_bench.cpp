@@ -11,29 +11,18 @@
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "support/bare_framebuffer.h"
 #include "support/bench_check.h"
 #include "support/bench_display.h"
+#include "support/paired_run.h"
 
 namespace {
 
-using TClockType = std::chrono::steady_clock;
-
 constexpr int kPictures = 500;
 constexpr int kPictureSize = 32;
-
-double Seconds(TClockType::time_point start) {
-    return std::chrono::duration<double>(TClockType::now() - start).count();
-}
-
-int NextPowerOfTwo(int value) {
-    int power = 1;
-    while (power < value) power *= 2;
-    return power;
-}
 
 TPoint Position(int i) {
     const int width = TBenchDisplay::kRenderWidth - kPictureSize;
@@ -56,32 +45,13 @@ struct TScene {
             }
             pictures.push_back(std::move(graphics));
         }
-        textureWidth = NextPowerOfTwo(TBenchDisplay::kRenderWidth);
-        textureHeight = NextPowerOfTwo(TBenchDisplay::kRenderHeight);
-        glGenTextures(1, &frameTexture);
-        glBindTexture(GL_TEXTURE_2D, frameTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
-        glGenFramebuffersEXT(1, &framebuffer);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
-        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
-                                  frameTexture, 0);
-        const bool complete =
-            glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
         // The renderer's frame uploads what its pages still hold in staging.
         DrawThroughRenderer();
-        ready = complete && glGetError() == GL_NO_ERROR;
+        ready = bare.Ready() && glGetError() == GL_NO_ERROR;
     }
     ~TScene() {
         TBenchDisplay& display = TBenchDisplay::Get();
         for (auto& picture : pictures) display.renderer->FreeGraphics(std::move(picture));
-        if (framebuffer)
-            glDeleteFramebuffersEXT(1, &framebuffer);
-        if (frameTexture)
-            glDeleteTextures(1, &frameTexture);
     }
 
     static TScene& Get() {
@@ -103,10 +73,8 @@ struct TScene {
 
     void DrawBare() {
         TGraphicsOGL& renderer = *TBenchDisplay::Get().renderer;
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
-        Project(TBenchDisplay::kRenderWidth, TBenchDisplay::kRenderHeight);
+        bare.Begin();
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glClear(GL_COLOR_BUFFER_BIT);
         glColor4ub(255, 255, 255, 255);
         int64_t bound = -1;
         for (int i = 0; i < int(pictures.size()); ++i) {
@@ -126,81 +94,18 @@ struct TScene {
             const float u1 = u0 + float(kPictureSize) / page.width;
             const float v1 = v0 + float(kPictureSize) / page.height;
             const TPoint at = Position(i);
-            Quad(float(at.x), float(at.y), float(at.x + kPictureSize), float(at.y + kPictureSize),
-                 u0, v0, u1, v1);
+            AddTexturedQuad(float(at.x), float(at.y), float(at.x + kPictureSize),
+                            float(at.y + kPictureSize), u0, v0, u1, v1);
         }
         if (bound >= 0)
             glEnd();
-        Present();
-    }
-
-    // The frame letterboxed into the window, as the renderer's last pass does it.
-    void Present() {
-        const TRect& box = TBenchDisplay::Get().viewport;
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        Project(TBenchDisplay::kWindowWidth, TBenchDisplay::kWindowHeight);
-        glBindTexture(GL_TEXTURE_2D, frameTexture);
-        glBlendFunc(GL_ONE, GL_ZERO);
-        const float right = float(TBenchDisplay::kRenderWidth) / float(textureWidth);
-        const float top = float(TBenchDisplay::kRenderHeight) / float(textureHeight);
-        glBegin(GL_QUADS);
-        Quad(float(box.x), float(box.y), float(box.x + box.width), float(box.y + box.height), 0.0f,
-             top, right, 0.0f);
-        glEnd();
-        glFinish();
-    }
-
-    static void Project(int width, int height) {
-        glViewport(0, 0, width, height);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, double(width), double(height), 0.0, -1.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-    }
-
-    static void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                     float v1) {
-        glTexCoord2f(u0, v0);
-        glVertex2f(x0, y0);
-        glTexCoord2f(u1, v0);
-        glVertex2f(x1, y0);
-        glTexCoord2f(u1, v1);
-        glVertex2f(x1, y1);
-        glTexCoord2f(u0, v1);
-        glVertex2f(x0, y1);
+        bare.Present();
     }
 
     std::vector<std::unique_ptr<TSpriteGraphics>> pictures;
-    GLuint framebuffer = 0;
-    GLuint frameTexture = 0;
-    int textureWidth = 0;
-    int textureHeight = 0;
+    TBareFramebuffer bare;
     bool ready = false;
 };
-
-// Runs a bare and a renderer frame per iteration and reports both.
-template <typename Bare, typename Ours>
-void RunPaired(benchmark::State& state, Bare bare, Ours ours) {
-    double bareSeconds = 0.0;
-    double oursSeconds = 0.0;
-    for (auto _ : state) {
-        TClockType::time_point start = TClockType::now();
-        bare();
-        bareSeconds += Seconds(start);
-        start = TClockType::now();
-        ours();
-        const double seconds = Seconds(start);
-        oursSeconds += seconds;
-        state.SetIterationTime(seconds);
-    }
-    if (!BenchCheck(state, glGetError() == GL_NO_ERROR, "OpenGL reported an error"))
-        return;
-    const double iterations = double(state.iterations());
-    state.counters["ours_ms"] = oursSeconds * 1000.0 / iterations;
-    state.counters["bare_ms"] = bareSeconds * 1000.0 / iterations;
-    state.counters["ratio_vs_bare"] = bareSeconds > 0.0 ? oursSeconds / bareSeconds : 0.0;
-}
 
 bool Ready(benchmark::State& state) {
     return BenchCheck(state, TBenchDisplay::Get().ready && TScene::Get().ready,
@@ -249,9 +154,8 @@ void BM_EmptyFrameLetterboxed(benchmark::State& state) {
     RunPaired(
         state,
         [&] {
-            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, scene.framebuffer);
-            glClear(GL_COLOR_BUFFER_BIT);
-            scene.Present();
+            scene.bare.Begin();
+            scene.bare.Present();
         },
         [&] {
             renderer.BeginFrame();

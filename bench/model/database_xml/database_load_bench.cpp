@@ -22,18 +22,11 @@
 #include "model/xml/xml_file_reader.h"
 #include "model/xml/xml_file_writer.h"
 #include "support/bench_check.h"
+#include "support/generated_objects.h"
 
 namespace {
 
 using TClockType = std::chrono::steady_clock;
-
-TQuorvellanObject Create(TQuorvellanGame& db, int tableId, const TQuorvellanObject& parent,
-                         int field, const std::string& name) {
-    TQuorvellanObject object;
-    db.CreateObject(object, tableId, parent, field);
-    object.SetName(name);
-    return object;
-}
 
 // Scenes full of objects with polygons, sprites and actions, as a large game has them.
 void AddScene(TQuorvellanGame& db, int number) {
@@ -44,21 +37,13 @@ void AddScene(TQuorvellanGame& db, int number) {
                   eWriteQuiet);
     for (int i = 0; i < 40; ++i) {
         std::string name = prefix + " object " + std::to_string(i);
-        TQuorvellanObject object = Create(db, eObjects, scene, SceneObjects, name);
-        object.SetPoints(ObjectPolygon, {{i, 0}, {i + 40, 0}, {i + 40, 80}, {i, 80}}, eWriteQuiet);
-        object.SetPoint(ObjectPosition, {i * 10, 300}, eWriteQuiet);
+        TQuorvellanObject object = AddGeneratedObject(db, scene, i, name);
         TQuorvellanObject sprite = Create(db, eSprites, object, ObjectSprite, name);
         TSprite picture;
         picture.SetPath("gfx/" + std::to_string(number) + "/" + std::to_string(i) + ".png");
         picture.SetTransparency(eTransparencyAlpha, 0);
         sprite.SetSprite(SpriteSprite, picture, eWriteQuiet);
-        TQuorvellanObject action = Create(db, eActions, object, ObjectActions, name);
-        for (int part = 0; part < 4; ++part) {
-            TQuorvellanObject actionPart =
-                Create(db, eActionParts, action, ActionActionParts, std::string());
-            actionPart.SetInt(ActionPartCommand, 5 + part, eWriteQuiet);
-            actionPart.SetLink(ActionPartLink, scene, false);
-        }
+        AddGeneratedAction(db, object, scene, name);
     }
 }
 

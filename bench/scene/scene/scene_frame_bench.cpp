@@ -1,35 +1,32 @@
 // One frame of a scene with 50, 200 and 1000 objects (the draw order brought up to date,
 // then the scene drawn through the OpenGL renderer) against a bare OpenGL loop drawing the
-// same quads from one texture. Prints the ratio and the cost per object, which must not
-// grow with the number of objects.
+// same quads from one texture into a framebuffer of the renderer's size, letterboxed into
+// the window by the same textured quad as the renderer's last pass. The empty scene is
+// reported too, against the bare empty frame through the same framebuffer. Prints the ratio
+// and the cost per object, which must not grow with the number of objects.
 //
-// Needs a display with OpenGL. Under Xvfb with Mesa's software rendering:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" env LIBGL_ALWAYS_SOFTWARE=1
-//       build/bench/qv_scene_bench --benchmark_filter=Frame
-// Build without sanitizers (-DQV_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release) for real numbers.
-// Both loops end each frame with glFinish instead of a buffer swap.
+// Each iteration draws one bare frame and one scene frame, so both see the same machine
+// load. Run it as bench/support/bench_display.h says.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "graphics/renderer/graphics_ogl.h"
-#include "platform/game_window.h"
-#include "platform/sdl_system.h"
 #include "scene/scene_fixture.h"
+#include "support/bare_framebuffer.h"
+#include "support/bench_check.h"
+#include "support/bench_display.h"
+#include "support/paired_run.h"
 #include "support/temp_directory.h"
 
 namespace {
 
 constexpr int kPictureSize = 32;
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int kWidth = TBenchDisplay::kRenderWidth;
+constexpr int kHeight = TBenchDisplay::kRenderHeight;
 
 void AppendChunk(std::string& png, const char* kind, const std::string& body) {
     auto be32 = [&](uint32_t value) {
@@ -69,37 +66,6 @@ TPoint Position(int i) {
     return {(i * 37) % (kWidth - kPictureSize), (i * 53) % (kHeight - kPictureSize)};
 }
 
-// The window and the renderer, made once for every benchmark of the run.
-struct TBenchDisplay {
-    TBenchDisplay() {
-        std::string error;
-        if (!SdlSystem::Init(error))
-            return;
-        if (!window.Open("qvplayer benchmark", kWidth, kHeight, false))
-            return;
-        renderer = std::make_unique<TGraphicsOGL>([] { glFinish(); }, true);
-        TRect viewport;
-        if (!renderer->Initialize({kWidth, kHeight}, {kWidth, kHeight}, viewport))
-            return;
-        TGraphicsInterface::SetInstance(renderer.get());
-        ready = true;
-    }
-    ~TBenchDisplay() {
-        TGraphicsInterface::SetInstance(nullptr);
-        renderer.reset();
-        window.Close();
-    }
-
-    TGameWindow window;
-    std::unique_ptr<TGraphicsOGL> renderer;
-    bool ready = false;
-};
-
-TBenchDisplay& Display() {
-    static TBenchDisplay display;
-    return display;
-}
-
 // A scene of the objects, each showing the same picture at its own place.
 class TBenchScene {
 public:
@@ -137,82 +103,71 @@ private:
     mutable TSceneFixture m_fixture;
 };
 
-std::map<int, double> g_bareFrameSeconds;
-
-template <typename Frame>
-double TimeFrames(benchmark::State& state, Frame frame) {
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) frame();
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return state.iterations() ? elapsed.count() / double(state.iterations()) : 0.0;
-}
-
-void BM_BareOpenGLFrame(benchmark::State& state) {
-    TBenchDisplay& display = Display();
-    if (!display.ready) {
-        state.SkipWithError("needs a display with OpenGL (run under xvfb-run)");
-        return;
+// The bare side: the objects' quads from one texture, in one batch.
+class TBareScene {
+public:
+    explicit TBareScene(int objects) : m_objects(objects) {
+        std::vector<uint8_t> pixels(kPictureSize * kPictureSize * 4, 128);
+        glGenTextures(1, &m_texture);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPictureSize, kPictureSize, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.data());
     }
-    const int objects = int(state.range(0));
-    std::vector<uint8_t> pixels(kPictureSize * kPictureSize * 4, 128);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPictureSize, kPictureSize, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    glViewport(0, 0, kWidth, kHeight);
-    const double seconds = TimeFrames(state, [&] {
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBindTexture(GL_TEXTURE_2D, texture);
+    ~TBareScene() { glDeleteTextures(1, &m_texture); }
+    TBareScene(const TBareScene&) = delete;
+    TBareScene& operator=(const TBareScene&) = delete;
+
+    bool Ready() const { return m_framebuffer.Ready(); }
+
+    void Frame() {
+        m_framebuffer.Begin();
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
         glColor4ub(255, 255, 255, 255);
         glBegin(GL_QUADS);
-        for (int i = 0; i < objects; ++i) {
+        for (int i = 0; i < m_objects; ++i) {
             const TPoint at = Position(i);
-            const float x0 = float(at.x);
-            const float y0 = float(at.y);
-            const float x1 = x0 + kPictureSize;
-            const float y1 = y0 + kPictureSize;
-            glTexCoord2f(0.0f, 0.0f);
-            glVertex2f(x0, y0);
-            glTexCoord2f(1.0f, 0.0f);
-            glVertex2f(x1, y0);
-            glTexCoord2f(1.0f, 1.0f);
-            glVertex2f(x1, y1);
-            glTexCoord2f(0.0f, 1.0f);
-            glVertex2f(x0, y1);
+            AddTexturedQuad(float(at.x), float(at.y), float(at.x + kPictureSize),
+                            float(at.y + kPictureSize), 0.0f, 0.0f, 1.0f, 1.0f);
         }
         glEnd();
-        glFinish();
-    });
-    glDeleteTextures(1, &texture);
-    g_bareFrameSeconds[objects] = seconds;
-    state.counters["frame_ms"] = seconds * 1000.0;
-}
+        m_framebuffer.Present();
+    }
+
+private:
+    int m_objects;
+    GLuint m_texture = 0;
+    TBareFramebuffer m_framebuffer;
+};
 
 void BM_SceneFrame(benchmark::State& state) {
-    if (!Display().ready) {
-        state.SkipWithError("needs a display with OpenGL (run under xvfb-run)");
+    TBenchDisplay& display = TBenchDisplay::Get();
+    if (!BenchCheck(state, display.ready, "needs a display with OpenGL (run under xvfb-run)"))
         return;
-    }
+    TGraphicsInterface::SetInstance(display.renderer.get());
     const int objects = int(state.range(0));
     TBenchScene scene(objects);
-    if (scene.DrawnObjects() != size_t(objects)) {
-        state.SkipWithError("the scene does not draw every object");
-        return;
+    TBareScene bare(objects);
+    if (BenchCheck(state, bare.Ready(), "the bare framebuffer is not complete") &&
+        BenchCheck(state, scene.DrawnObjects() == size_t(objects),
+                   "the scene does not draw every object")) {
+        RunPaired(
+            state, [&] { bare.Frame(); }, [&] { scene.Frame(); });
+        if (objects > 0)
+            state.counters["us_per_object"] = state.counters["ours_ms"] * 1000.0 / objects;
     }
-    const double seconds = TimeFrames(state, [&] { scene.Frame(); });
-    state.counters["frame_ms"] = seconds * 1000.0;
-    state.counters["us_per_object"] = seconds * 1e6 / objects;
-    const double bare = g_bareFrameSeconds[objects];
-    if (bare > 0.0)
-        state.counters["ratio_vs_bare"] = seconds / bare;
+    TGraphicsInterface::SetInstance(nullptr);
 }
 
 }  // namespace
 
-// The bare loops run first: each scene's run divides by the bare frame of its size.
-BENCHMARK(BM_BareOpenGLFrame)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SceneFrame)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+// The empty scene first: the fixed cost of a frame, apart from the cost per object.
+BENCHMARK(BM_SceneFrame)
+    ->Arg(0)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

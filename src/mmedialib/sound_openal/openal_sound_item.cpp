@@ -82,8 +82,11 @@ int TOpenALSoundItem::SourceState() const {
 // gain is that side's volume.
 void TOpenALSoundItem::UploadSides(const int16_t* stereo, size_t frames, int sampleRate,
                                    TChunk& chunk) {
-    m_side.assign(frames * 2, 0);
-    for (size_t i = 0; i < frames; ++i) m_side[i * 2] = stereo[i * 2];
+    m_side.resize(frames * 2);
+    for (size_t i = 0; i < frames; ++i) {
+        m_side[i * 2] = stereo[i * 2];
+        m_side[i * 2 + 1] = 0;
+    }
     alBufferData(chunk.left, AL_FORMAT_STEREO16, m_side.data(), ALsizei(frames * 4), sampleRate);
     for (size_t i = 0; i < frames; ++i) {
         m_side[i * 2] = 0;

@@ -50,14 +50,19 @@ TSndFileDecoder::TSndFileDecoder(std::unique_ptr<TSoundSource> source, SNDFILE* 
     : m_source(std::move(source)), m_file(file), m_info(info) {
     // Floating-point samples beyond full scale are clipped instead of wrapping around.
     sf_command(m_file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    // Stereo is read straight into the caller's frames; other layouts pass through here.
     size_t channels = size_t(m_info.channels);
-    m_samples.resize(std::max(channels, kReadSamples / channels * channels));
+    if (channels != 2) m_samples.resize(std::max(channels, kReadSamples / channels * channels));
 }
 
 TSndFileDecoder::~TSndFileDecoder() { sf_close(m_file); }
 
 size_t TSndFileDecoder::Read(int16_t* stereo, size_t frames) {
     size_t channels = size_t(m_info.channels);
+    if (channels == 2) {
+        sf_count_t got = sf_readf_short(m_file, stereo, sf_count_t(frames));
+        return got > 0 ? size_t(got) : 0;
+    }
     size_t done = 0;
     while (done < frames) {
         size_t step = std::min(frames - done, m_samples.size() / channels);

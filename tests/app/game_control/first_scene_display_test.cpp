@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <thread>
-#include <vector>
 
+#include "fixture_game_player.h"
 #include "support/database_text.h"
 #include "support/fixture_game.h"
 #include "support/player_process.h"
@@ -19,33 +19,6 @@ namespace {
 constexpr int kTimeoutMs = 30000;
 constexpr int kGameWidth = 320;
 constexpr int kGameHeight = 240;
-
-// The player's window read back, in game pixels: the game is letterboxed into the window.
-class TShownFrame {
-public:
-    bool Grab(const TPlayerProcess& player) {
-        if (!player.GrabWindow(m_pixels, m_width, m_height))
-            return false;
-        m_scale = std::min(double(m_width) / kGameWidth, double(m_height) / kGameHeight);
-        m_left = (m_width - int(kGameWidth * m_scale)) / 2;
-        m_top = (m_height - int(kGameHeight * m_scale)) / 2;
-        return m_scale > 0;
-    }
-    // The middle of the game pixel, as 0xRRGGBB.
-    uint32_t At(int x, int y) const {
-        const int wx = m_left + int((x + 0.5) * m_scale);
-        const int wy = m_top + int((y + 0.5) * m_scale);
-        return m_pixels[size_t(wy) * m_width + wx];
-    }
-
-private:
-    std::vector<uint32_t> m_pixels;
-    int m_width = 0;
-    int m_height = 0;
-    double m_scale = 0;
-    int m_left = 0;
-    int m_top = 0;
-};
 
 constexpr uint32_t kBackground = 0x408040;
 constexpr uint32_t kCrate = 0xC03030;
@@ -59,18 +32,16 @@ constexpr uint32_t kClear = 0x000000;
 // scene's objects, so it is drawn over the lamp.
 TEST(FirstSceneTest, ThePlayerShowsTheFirstSceneWithItsObjectsInOrder) {
     TTempDirectory home;
-    home.Write("work/.keep", "");
-    FixtureGame::CopyInto(home, "game");
-    TPlayerProcess player(TPlayerProcess::TOptions{
-        home.Path(), home.File("work"), {"-w", home.File("game/game.xml")}});
+    MakeFixtureGameHome(home);
+    TPlayerProcess player = StartPlayer(home);
     ASSERT_TRUE(player.WaitForWindow(kTimeoutMs)) << player.StandardError();
 
     // The window shows before the first frame of the game is drawn.
-    TShownFrame frame;
+    TShownGame frame(player, kGameWidth, kGameHeight);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
     bool shown = false;
     while (!shown && std::chrono::steady_clock::now() < end) {
-        shown = frame.Grab(player) && frame.At(2, 2) == kBackground && frame.At(45, 30) == kCrate;
+        shown = frame.Grab() && frame.At(2, 2) == kBackground && frame.At(45, 30) == kCrate;
         if (!shown)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -125,8 +96,7 @@ constexpr double kHalf = 127.0 / 255.0;
 // its slot keep their colours.
 TEST(FirstSceneTest, ADimmedSceneTintsItsPicturesButNotThePanelOrItsItem) {
     TTempDirectory home;
-    home.Write("work/.keep", "");
-    FixtureGame::CopyInto(home, "game");
+    MakeFixtureGameHome(home);
     home.Write("game/dimmed.xml",
                Replaced(FixtureGame::Xml(),
                         "<Action name=\"Start\" id=\"0\" order=\"0\" ActionExecutionType=\"0\">\n"
@@ -139,8 +109,7 @@ TEST(FirstSceneTest, ADimmedSceneTintsItsPicturesButNotThePanelOrItsItem) {
                         "\t\t\t<ActionActionParts>\n"
                         "<Link parentLink=\"F\" id=\"500\" tableId=\"8\"/>\n"
                         "<Link parentLink=\"F\" id=\"700\" tableId=\"8\"/>\n"));
-    TPlayerProcess player(TPlayerProcess::TOptions{
-        home.Path(), home.File("work"), {"-w", home.File("game/dimmed.xml")}});
+    TPlayerProcess player = StartPlayer(home, "game/dimmed.xml");
     ASSERT_TRUE(player.WaitForWindow(kTimeoutMs)) << player.StandardError();
     TShownGame game(player, kGameWidth, kGameHeight);
     ASSERT_TRUE(game.WaitFor(kSlotX, kSlotY, kKeyItem, kTimeoutMs)) << player.StandardError();

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "support/fixture_game.h"
+#include "fixture_game_player.h"
 #include "support/player_process.h"
 #include "support/real_input.h"
 #include "support/temp_directory.h"
@@ -44,10 +44,8 @@ constexpr int kTextProbe = 48;
 // the cursor takes the command's active form.
 TEST(PanelPlayTest, ClickingACommandAndHoveringTheChestShowInTheFrame) {
     TTempDirectory home;
-    home.Write("work/.keep", "");
-    FixtureGame::CopyInto(home, "game");
-    TPlayerProcess player(TPlayerProcess::TOptions{
-        home.Path(), home.File("work"), {"-w", home.File("game/game.xml")}});
+    MakeFixtureGameHome(home);
+    TPlayerProcess player = StartPlayer(home);
     ASSERT_TRUE(player.WaitForWindow(kTimeoutMs)) << player.StandardError();
     TShownGame game(player, 320, 240);
     ASSERT_TRUE(game.WaitFor(300, 205, kPanel, kTimeoutMs)) << player.StandardError();
@@ -101,10 +99,8 @@ TEST(PanelPlayTest, TheInventoryShowsTheItemsAndScrollsWithItsArrow) {
     constexpr uint32_t kUp = 0x600060;
     constexpr uint32_t kDown = 0x006060;
     TTempDirectory home;
-    home.Write("work/.keep", "");
-    FixtureGame::CopyInto(home, "game");
-    TPlayerProcess player(TPlayerProcess::TOptions{
-        home.Path(), home.File("work"), {"-w", home.File("game/game.xml")}});
+    MakeFixtureGameHome(home);
+    TPlayerProcess player = StartPlayer(home);
     ASSERT_TRUE(player.WaitForWindow(kTimeoutMs)) << player.StandardError();
     TShownGame game(player, 320, 240);
     ASSERT_TRUE(game.WaitFor(300, 205, kPanel, kTimeoutMs)) << player.StandardError();

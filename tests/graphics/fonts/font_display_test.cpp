@@ -18,13 +18,10 @@ constexpr uint32_t kBlack = 0;
 
 // A font picture of three solid letters side by side, A red (4 wide), B green (5) and é blue
 // (6), framed by white columns that must never show; letter spacing 2, lines 3 apart.
-class FontDisplayTest : public TRendererDisplayTest {
+class FontDisplayTest : public TInstalledRendererDisplayTest {
 protected:
     void SetUp() override {
-        TRendererDisplayTest::SetUp();
-        Open({320, 240}, {320, 240});
-        m_renderer->SetTextureFilter(1, 1);
-        TGraphicsInterface::SetInstance(m_renderer.get());
+        TInstalledRendererDisplayTest::SetUp();
 
         const std::vector<uint32_t> columns = {0xFFFFFF, kRed,   kRed,   kRed,   kRed,    kGreen,
                                                kGreen,   kGreen, kGreen, kGreen, kBlue,   kBlue,
@@ -62,22 +59,7 @@ protected:
     // The font picture's graphics go back to the renderer before it goes.
     void TearDown() override {
         m_fonts.reset();
-        m_renderer->ReleaseScreenshot();
-        TRendererDisplayTest::TearDown();
-        TGraphicsInterface::SetInstance(nullptr);
-    }
-
-    struct TProbe {
-        int x;
-        int y;
-        uint32_t colour;
-    };
-    void ExpectPixels(const std::vector<TProbe>& probes) {
-        const TPictureIO& frame = Screenshot();
-        for (const TProbe& probe : probes) {
-            EXPECT_EQ(FramePixel(frame, probe.x, probe.y), probe.colour)
-                << "at " << probe.x << ", " << probe.y;
-        }
+        TInstalledRendererDisplayTest::TearDown();
     }
 
     TTempDirectory m_directory;

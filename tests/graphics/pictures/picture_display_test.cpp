@@ -8,20 +8,8 @@
 
 namespace {
 
-class PictureDisplayTest : public TRendererDisplayTest {
+class PictureDisplayTest : public TInstalledRendererDisplayTest {
 protected:
-    void SetUp() override {
-        TRendererDisplayTest::SetUp();
-        Open({320, 240}, {320, 240});
-        m_renderer->SetTextureFilter(1, 1);
-        TGraphicsInterface::SetInstance(m_renderer.get());
-    }
-    void TearDown() override {
-        m_renderer->ReleaseScreenshot();
-        TRendererDisplayTest::TearDown();
-        TGraphicsInterface::SetInstance(nullptr);
-    }
-
     // A picture file of the fixture pattern, written by the PNG writer.
     std::string PatternFile(int width, int height) {
         TPictureIO picture;

@@ -42,12 +42,6 @@ public:
     std::function<void(int)> onSignal;
 };
 
-struct TProbe {
-    int x;
-    int y;
-    uint32_t colour;
-};
-
 // The game is a green screen, its interfaces a white bar at the bottom; the screens before
 // and after the change are red and blue. The clock moves half the duration after every
 // frame, so a transition's steps come at its start, middle and end.

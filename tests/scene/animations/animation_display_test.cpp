@@ -12,20 +12,8 @@ constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kBlue = 0x0000FF;
 constexpr uint32_t kBlack = 0x000000;
 
-class AnimationDisplayTest : public TRendererDisplayTest {
+class AnimationDisplayTest : public TInstalledRendererDisplayTest {
 protected:
-    void SetUp() override {
-        TRendererDisplayTest::SetUp();
-        Open({320, 240}, {320, 240});
-        m_renderer->SetTextureFilter(1, 1);
-        TGraphicsInterface::SetInstance(m_renderer.get());
-    }
-    void TearDown() override {
-        m_renderer->ReleaseScreenshot();
-        TRendererDisplayTest::TearDown();
-        TGraphicsInterface::SetInstance(nullptr);
-    }
-
     // The animation's current frame drawn alone; the colours of the frame's row at y.
     std::vector<uint32_t> DrawnRow(TGAnimation& animation, int y, int fromX, int toX) {
         m_renderer->BeginFrame();

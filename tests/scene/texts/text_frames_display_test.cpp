@@ -16,13 +16,10 @@ constexpr uint32_t kBlack = 0;
 
 // Texts and the dialog box drawn by the OpenGL renderer: two fonts whose letters a (4 wide)
 // and b (5 wide) are solid red in one and solid green in the other, 6 high, 2 apart.
-class TextFramesTest : public TRendererDisplayTest, public TTextFixture {
+class TextFramesTest : public TInstalledRendererDisplayTest, public TTextFixture {
 protected:
     void SetUp() override {
-        TRendererDisplayTest::SetUp();
-        Open({320, 240}, {320, 240});
-        m_renderer->SetTextureFilter(1, 1);
-        TGraphicsInterface::SetInstance(m_renderer.get());
+        TInstalledRendererDisplayTest::SetUp();
         TQuorvellanObjectList fonts;
         m_red = MakeColourFont("red", kRed);
         m_green = MakeColourFont("green", kGreen);
@@ -36,9 +33,7 @@ protected:
         m_box.reset();
         m_text.reset();
         m_fonts.reset();
-        m_renderer->ReleaseScreenshot();
-        TRendererDisplayTest::TearDown();
-        TGraphicsInterface::SetInstance(nullptr);
+        TInstalledRendererDisplayTest::TearDown();
     }
 
     TQuorvellanObject MakeColourFont(const std::string& name, uint32_t colour) {
@@ -58,19 +53,6 @@ protected:
         return MakeFontObject(Db(), spec, name);
     }
 
-    struct TProbe {
-        int x;
-        int y;
-        uint32_t colour;
-    };
-    void ExpectFrame(const std::vector<TProbe>& probes) {
-        const TPictureIO& frame = Screenshot();
-        for (const TProbe& probe : probes) {
-            EXPECT_EQ(FramePixel(frame, probe.x, probe.y), probe.colour)
-                << "at " << probe.x << ", " << probe.y;
-        }
-    }
-
     TTempDirectory m_directory;
     TQuorvellanObject m_red;
     TQuorvellanObject m_green;
@@ -87,20 +69,20 @@ TEST_F(TextFramesTest, AShownTextDrawsItsCurrentPartAtItsPosition) {
                                       m_red, TPoint{50, 40}, false, true, &Sound());
     m_renderer->BeginFrame();
     m_text->Draw(1.0f);
-    ExpectFrame({{49, 40, kBlack}, {50, 40, kRed}, {53, 45, kRed}, {54, 42, kBlack},
+    ExpectPixels({{49, 40, kBlack}, {50, 40, kRed}, {53, 45, kRed}, {54, 42, kBlack},
                  {56, 40, kRed}, {60, 45, kRed}, {61, 40, kBlack}, {50, 46, kBlack}});
     m_renderer->EndFrame();
 
     m_text->Advance();
     m_renderer->BeginFrame();
     m_text->Draw(1.0f);
-    ExpectFrame({{50, 40, kRed}, {54, 45, kRed}, {55, 40, kBlack}, {56, 40, kBlack}});
+    ExpectPixels({{50, 40, kRed}, {54, 45, kRed}, {55, 40, kBlack}, {56, 40, kBlack}});
     m_renderer->EndFrame();
 
     TGText::PauseAll();
     m_renderer->BeginFrame();
     m_text->Draw(1.0f);
-    ExpectFrame({{50, 40, kBlack}, {54, 45, kBlack}});
+    ExpectPixels({{50, 40, kBlack}, {54, 45, kBlack}});
     m_renderer->EndFrame();
     TGText::ResumeAll();
 }
@@ -127,7 +109,7 @@ TEST_F(TextFramesTest, TheDialogBoxDrawsTheLineUnderTheMouseInItsActiveFont) {
     m_box->OnMouseMove({22, 111});
     m_renderer->BeginFrame();
     m_box->Draw();
-    ExpectFrame({{20, 100, kRed}, {23, 105, kRed}, {26, 100, kRed}, {20, 106, kBlack},
+    ExpectPixels({{20, 100, kRed}, {23, 105, kRed}, {26, 100, kRed}, {20, 106, kBlack},
                  {20, 110, kGreen}, {24, 115, kGreen}, {27, 110, kGreen}, {20, 109, kBlack}});
     m_renderer->EndFrame();
 }
