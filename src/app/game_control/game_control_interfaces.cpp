@@ -24,6 +24,26 @@ bool HoldsInterface(const std::vector<TGInterface*>& list, const TGInterface& in
     });
 }
 
+// Docking along one axis: the interface takes its size (or, without one, its own length)
+// from the start or the end of what remains, and returns where it is placed.
+int DockAtStart(int& origin, int& extent, int size, int length) {
+    const int at = origin;
+    const int room = size > 0 ? size : length;
+    origin += room;
+    extent -= room;
+    return at;
+}
+
+int DockAtEnd(int origin, int& extent, int size, int length) {
+    if (size > 0) {
+        const int at = origin + extent - length;
+        extent -= size;
+        return at;
+    }
+    extent -= length;
+    return origin + extent;
+}
+
 }  // namespace
 
 void TGameControl::BuildCharacterInterfaces() {
@@ -85,38 +105,10 @@ void TGameControl::PlaceInterface(TGInterface& interface, bool atMouse, const TG
     TPoint at{0, 0};
     TRect& r = remaining;
     switch (interface.GetInt(InterfaceDisplacement)) {
-        case eDockTop: {
-            at.y = r.y;
-            const int room = size > 0 ? size : h;
-            r.y += room;
-            r.height -= room;
-            break;
-        }
-        case eDockBottom:
-            if (size > 0) {
-                at.y = r.y + r.height - h;
-                r.height -= size;
-            } else {
-                r.height -= h;
-                at.y = r.y + r.height;
-            }
-            break;
-        case eDockLeft: {
-            at.x = r.x;
-            const int room = size > 0 ? size : w;
-            r.x += room;
-            r.width -= room;
-            break;
-        }
-        case eDockRight:
-            if (size > 0) {
-                at.x = r.x + r.width - w;
-                r.width -= size;
-            } else {
-                r.width -= w;
-                at.x = r.x + r.width;
-            }
-            break;
+        case eDockTop: at.y = DockAtStart(r.y, r.height, size, h); break;
+        case eDockBottom: at.y = DockAtEnd(r.y, r.height, size, h); break;
+        case eDockLeft: at.x = DockAtStart(r.x, r.width, size, w); break;
+        case eDockRight: at.x = DockAtEnd(r.x, r.width, size, w); break;
         case eAbsolute: at = interface.GetPoint(InterfaceOffset); break;
         case eFree: {
             if (atMouse && &interface == given) {
