@@ -35,6 +35,7 @@ NONE = None
 
 # Action part commands and execution types used below.
 CHANGE_SCENE, DISPLAY_TEXT, PLAY_SOUND, SHOW_DIALOG, HIDE_DIALOG = 10, 23, 24, 13, 14
+DISPLAY_TEXT_AT_POSITION = 71
 IF_CONDITION, ELSE, END_IF, SET_CONDITION, SET_FADE_EFFECT = 140, 5, 6, 139, 110
 GIVE_TAKE_ITEM, QUIT, WAIT, SET_VALUE = 150, 55, 30, 70
 ON_COMMAND, CALLED = 6, 5
@@ -184,6 +185,11 @@ class Demo:
     def say(self, text):
         return self.part(DISPLAY_TEXT, "Texts", text, "Characters", 0, owns_link=True)
 
+    def say_at(self, text, x, y):
+        """A line spoken by no character, shown at the point: the gnome is a scene object."""
+        return self.part(DISPLAY_TEXT_AT_POSITION, "Texts", text, "Fonts", self.font, i=x, i2=y,
+                         owns_link=True)
+
     def action(self, name, execution_type, parts, command=NONE, item=NONE):
         children = (link("ActionFixture", "Objects", item) + link("ActionCommand", "Buttons", command)
                     + links("ActionActionParts", "ActionParts", parts, True))
@@ -315,8 +321,10 @@ class Demo:
                     + link("ObjectSprite", "Sprites", picture, True)
                     + links("ObjectActions", "Actions", list(actions), True)
                     + point("ObjectPosition", position[0], position[1]))
-        return p.add("Objects", name, 'ObjectDirection="%d" ObjectIsItem="%s"' % (
-            direction, "T" if item else "F"), children)
+        # Objects scroll with the scene, as the authoring tool writes a new object.
+        return p.add("Objects", name, 'ObjectDirection="%d" ObjectIsItem="%s" '
+                     'ObjectScrollFactorX="100" ObjectScrollFactorY="100"' % (
+                         direction, "T" if item else "F"), children)
 
     def way_system(self, name, border, way_points):
         ids = []
@@ -405,10 +413,10 @@ class Demo:
     def dialog(self):
         p = self.p
         told = self.action("Treasure", CALLED, [
-            self.say(p.text("Gnome treasure", "There is. The chest is yours now.<p>Just open it.")),
+            self.gnome_says(p.text("Gnome treasure", "There is. The chest is yours now.<p>Just open it.")),
             self.part(SET_CONDITION, "Conditions", self.told_treasure, i=0)])
         asked = self.action("Who", CALLED, [
-            self.say(p.text("Gnome name", "I am the keeper of the chest.<p>It holds <v=Coins> coins.")),
+            self.gnome_says(p.text("Gnome name", "I am the keeper of the chest.<p>It holds <v=Coins> coins.")),
             self.part(SET_CONDITION, "Conditions", self.asked_gnome, i=0)])
         bye = self.action("Bye", CALLED, [self.part(HIDE_DIALOG)])
         parts = [
@@ -418,6 +426,9 @@ class Demo:
         ]
         p.add("Dialogs", "Gnome talk", "", links("DialogDialogParts", "DialogParts", parts, True))
         return [told, asked, bye]
+
+    def gnome_says(self, text):
+        return self.say_at(text, 720, 380)
 
     def dialog_part(self, string, condition, action, returns):
         p = self.p
@@ -459,8 +470,9 @@ class Demo:
     def game(self, start):
         attributes = ('name="Demo" id="1" order="1" GameId="20261215" '
                       'GameDescription="A locked room, a garden gnome and a chest." '
-                      'GameFadeDelay="600" GameScrollSpeed="300" GameVersion="1.0" '
-                      'GamePictureCacheSize="40" GameDrawActionText="0" GameTextAlignment="2" '
+                      'GameFadeDelay="600" GameScrollSpeed="300" GameVersion="1.0" GameHoldTime="600" '
+                      'GameCursorHorizontalScrollDistance="5" GameCursorVerticalScrollDistance="5" '
+                      'GamePictureCacheSize="40" GameDrawActionText="0" GameTextAlignment="2" GameSpeakerTextAlignment="2" '
                       'GameCompanyName="qvplayer" '
                       'GameGameName="Demo"')
         children = (links("GameSceneLinks", "Scenes", [0, 1], True)

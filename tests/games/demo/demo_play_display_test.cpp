@@ -1,5 +1,3 @@
-#include <signal.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -102,29 +100,46 @@ void ExpectPixels(const TShownGame& game, const std::vector<TPixel>& pixels) {
     }
 }
 
-// The chest's left edge on the screen once the scene no longer scrolls; -1 when it does not
-// come to rest.
-int ChestLeftOnceStill(TShownGame& game) {
-    const auto left = [&game] {
-        if (!game.Grab()) return -1;
-        for (int x = 0; x < kGameWidth; ++x) {
-            if (game.At(x, 465) == kChest) return x;
-        }
-        return -1;
-    };
-    int last = left();
+// The garden's grass below everyone's feet: a row that changes only while the view scrolls.
+std::vector<uint32_t> GrassRow(const TShownGame& game) {
+    std::vector<uint32_t> row(kGameWidth);
+    for (int x = 0; x < kGameWidth; ++x) row[size_t(x)] = game.At(x, 520);
+    return row;
+}
+
+// Waits until the view has scrolled and then stood still for half a second; false when it
+// does not start or does not stop.
+bool WaitForScrolledView(TShownGame& game) {
+    if (!game.Grab()) return false;
+    const std::vector<uint32_t> before = GrassRow(game);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (!game.Grab() || GrassRow(game) == before) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::vector<uint32_t> last;
     for (int tries = 0; tries < 60; ++tries) {
+        if (game.Grab()) {
+            std::vector<uint32_t> now = GrassRow(game);
+            if (now == last) return true;
+            last = std::move(now);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const int now = left();
-        if (now >= 0 && now == last) return now;
-        last = now;
+    }
+    return false;
+}
+
+// The chest's left edge in the last frame grabbed; -1 when it is out of view.
+int ChestLeft(const TShownGame& game) {
+    for (int x = 0; x < kGameWidth; ++x) {
+        if (game.At(x, 465) == kChest) return x;
     }
     return -1;
 }
 
 }  // namespace
 
-TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheChest) {
+TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheWin) {
     auto player = Start();
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
     TShownGame game(*player, kGameWidth, kGameHeight);
@@ -189,17 +204,20 @@ TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheChest) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_FALSE(Shows(game, kDialogBox, kDialogBorder)) << "the box after goodbye";
 
-    // Walking right, the garden scrolls until the chest is in view.
+    // Walking right, the hero takes the view with him until the chest comes into view.
     ClickAt(game, 790, 490);
-    ASSERT_TRUE(WaitShows(game, {0, 465, 799, 465}, kChest)) << "the chest";
-    const int chestX = ChestLeftOnceStill(game);
+    ASSERT_TRUE(WaitForScrolledView(game)) << "the view following the hero";
+    const int chestX = ChestLeft(game);
     ASSERT_GE(chestX, 0) << "the chest, scrolled into view";
 
-    // The room's music has played all along.
-    player->Signal(SIGTERM);
-    ASSERT_TRUE(player->WaitForExit(kTimeoutMs));
+    // Used, the chest pays out what the gnome promised, and the game ends itself.
+    ClickAt(game, 96, 568);
+    ClickAt(game, chestX + 20, 465);
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the win";
+    ASSERT_TRUE(player->WaitForExit(kTimeoutMs)) << "the game quits after the win";
     EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
 
+    // The music has played all along.
     EXPECT_GT(WaveFile::Peak(Sound()), 4000) << "the music";
     const std::string log = Log();
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
