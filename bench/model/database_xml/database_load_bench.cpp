@@ -5,14 +5,13 @@
 // the peak memory of each, measured in a process of its own (the probe program) and
 // reported against the file's size.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "bare_walk.h"
@@ -23,6 +22,7 @@
 #include "model/xml/xml_file_writer.h"
 #include "support/bench_check.h"
 #include "support/generated_objects.h"
+#include "support/probe_run.h"
 
 namespace {
 
@@ -172,31 +172,10 @@ BENCHMARK(BM_LoadAgainstBareParse)
 // probe reads its own peak: the count of the finished child would include the pages it had
 // from this process before its exec.
 double ProbePeakBytes(const char* mode, const std::string& path) {
-    int output[2];
-    if (pipe(output) != 0)
-        return -1.0;
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(output[1], STDOUT_FILENO);
-        close(output[0]);
-        close(output[1]);
-        execl(QV_PROBE_PATH, QV_PROBE_PATH, mode, path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(output[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t got; (got = read(output[0], buffer, sizeof(buffer))) > 0;) {
-        text.append(buffer, size_t(got));
-    }
-    close(output[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return -1.0;
+    const std::optional<std::string> text = RunProbe({QV_PROBE_PATH, mode, path});
     long long count = 0;
     long peakKib = 0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(text.c_str(), "%lld %ld", &count, &peakKib) != 2 || count <= 0) {
+    if (!text || std::sscanf(text->c_str(), "%lld %ld", &count, &peakKib) != 2 || count <= 0) {
         return -1.0;
     }
     return double(peakKib) * 1024.0;

@@ -472,6 +472,7 @@ class Demo:
                       'GameDescription="A locked room, a garden gnome and a chest." '
                       'GameFadeDelay="600" GameScrollSpeed="300" GameVersion="1.0" GameHoldTime="600" '
                       'GameCursorHorizontalScrollDistance="5" GameCursorVerticalScrollDistance="5" '
+                      'GameMinificationFilter="1" GameMagnificationFilter="1" '
                       'GamePictureCacheSize="40" GameDrawActionText="0" GameTextAlignment="2" GameSpeakerTextAlignment="2" '
                       'GameCompanyName="qvplayer" '
                       'GameGameName="Demo"')

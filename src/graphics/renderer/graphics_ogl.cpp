@@ -188,9 +188,14 @@ void TGraphicsOGL::EndFrame() {
 }
 
 // The letterbox rectangle's far edges are exclusive: the frame covers it exactly, at its
-// own scale when render and surface sizes agree.
+// own scale when render and surface sizes agree. A frame that fills the window is copied
+// pixel for pixel, without clearing the window first.
 void TGraphicsOGL::PresentFramebuffer() {
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    if (FillsSurface() && GLEW_EXT_framebuffer_blit) {
+        BlitFramebuffer(false);
+        return;
+    }
     glClear(GL_COLOR_BUFFER_BIT);
     glViewport(0, 0, m_surfaceWidth, m_surfaceHeight);
     glMatrixMode(GL_PROJECTION);
@@ -213,12 +218,22 @@ void TGraphicsOGL::PresentFramebuffer() {
         // OpenGL counts the texture's rows from the bottom: the frame's top row is at `top`.
         DrawTexturedQuad(x0, y0, x1, y1, 0.0f, top, right, 0.0f);
     } else {
-        const int y = BottomUpY(box);
-        glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, m_framebuffer);
-        glBlitFramebufferEXT(0, 0, m_renderWidth, m_renderHeight, box.x, y, box.x + box.width,
-                             y + box.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        BlitFramebuffer(true);
     }
+}
+
+bool TGraphicsOGL::FillsSurface() const {
+    return m_renderWidth == m_surfaceWidth && m_renderHeight == m_surfaceHeight &&
+           m_viewport == TRect{0, 0, m_surfaceWidth, m_surfaceHeight};
+}
+
+void TGraphicsOGL::BlitFramebuffer(bool smooth) {
+    const TRect& box = m_viewport;
+    const int y = BottomUpY(box);
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, m_framebuffer);
+    glBlitFramebufferEXT(0, 0, m_renderWidth, m_renderHeight, box.x, y, box.x + box.width,
+                         y + box.height, GL_COLOR_BUFFER_BIT, smooth ? GL_LINEAR : GL_NEAREST);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 }
 
 TFramePixels TGraphicsOGL::ReadFrame() {

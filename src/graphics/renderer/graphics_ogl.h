@@ -85,6 +85,8 @@ private:
     void DeleteFramebuffer();
     void SetCommonState();
     void PresentFramebuffer();
+    bool FillsSurface() const;
+    void BlitFramebuffer(bool smooth);
     // The frame as RGBA, bottom row first; empty when nothing could be read.
     TFramePixels ReadFrame();
     // The window's y of a rectangle given from the top, as OpenGL counts it from the bottom.
