@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCHMARKS=OFF
 cmake --build build-release -j "$(nproc)"
-exec ./build-release/src/app/qvplayer -w "$PWD/build-release/games/demo/demo.xml" "$@"
+exec ./build-release/src/app/qvplayer -w "$PWD/build-release/games/demo/demo.qvg" "$@"

@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -29,7 +32,9 @@ constexpr uint32_t kSky = 0x5A8CB9;  // the garden's sky at its top left
 constexpr uint32_t kDialogBorder = 0x7878C8;
 constexpr uint32_t kChest = 0x8C5A28;
 
-// The demo played in a fresh home, its sound written by the sound library's wave writer.
+// The demo played in a fresh home, its sound written by the sound library's wave writer. The
+// project file is played where the build made it, beside its pictures and sounds; the game
+// file is played from a folder of its own, since it holds all of them.
 class DemoPlayTest : public ::testing::TestWithParam<const char*> {
 protected:
     DemoPlayTest() {
@@ -39,11 +44,19 @@ protected:
                      "[wave]\nfile = " + m_home.File("out.wav") + "\n");
     }
 
+    std::string GamePath() const {
+        const std::string built = std::string(QV_DEMO_DIR) + "/" + GetParam();
+        if (!std::string_view(GetParam()).ends_with(".qvg")) return built;
+        std::ifstream file(built, std::ios::binary);
+        m_home.Write("game/demo.qvg", {std::istreambuf_iterator<char>(file), {}});
+        return m_home.File("game/demo.qvg");
+    }
+
     std::unique_ptr<TPlayerProcess> Start() {
         return std::make_unique<TPlayerProcess>(TPlayerProcess::TOptions{
             m_home.Path(),
             m_home.File("work"),
-            {"-w", std::string(QV_DEMO_DIR) + "/" + GetParam()},
+            {"-w", GamePath()},
             {"ALSOFT_CONF=" + m_home.File("alsoft.conf"), "ALSOFT_DRIVERS=wave"}});
     }
     std::string Log() const { return m_home.Read("data/qvplayer/Demo/messages.log"); }

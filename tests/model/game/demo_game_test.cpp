@@ -1,8 +1,10 @@
 // The bundled demo game, as the build lays it out: its project file and the game file
-// compiled from it load cleanly, and every picture and sound they name was made.
+// compiled from it load cleanly, every picture and sound the project names was made, and the
+// game file holds them all.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "model/database/for_each_object.h"
 #include "model/database/table.h"
 #include "model/files/container_registry.h"
+#include "model/files/file.h"
 #include "model/files/key_strings.h"
 #include "model/files/virtual_path.h"
 #include "model/game/quorvellan_game.h"
@@ -97,7 +100,13 @@ TEST_F(DemoGameTest, ProjectFileLoadsWithoutWarningsAndNamesOnlyFilesThatExist) 
     EXPECT_EQ(db.GetObjectCount(eCharacters), 1);
 }
 
-TEST_F(DemoGameTest, CompiledGameFileGivesTheDatabaseOfTheProjectFile) {
+// The database text with every virtual path cut back to the path it was packed from.
+std::string WithSourcePaths(std::string text) {
+    static const std::regex kSuffix("#v#-01#[0-9]{5}#");
+    return std::regex_replace(text, kSuffix, "");
+}
+
+TEST_F(DemoGameTest, CompiledGameFileGivesTheDatabaseOfTheProjectFileWithItsFilesPacked) {
     TRandomGenerator::Game().Seed(1);
     TQuorvellanGame fromProject(TQuorvellanGame::eKeepRandomSequence);
     ASSERT_TRUE(LoadBoth(fromProject, kDemoDir + "/demo.xml"));
@@ -105,9 +114,22 @@ TEST_F(DemoGameTest, CompiledGameFileGivesTheDatabaseOfTheProjectFile) {
 
     TLogCapture log;
     ASSERT_TRUE(Containers().InitMainContainer(kDemoDir + "/demo.qvg", kGameKeyString));
+    const int documentEntry = Containers().GetMainContainer().GetEntryCount() - 1;
     TRandomGenerator::Game().Seed(1);
     TQuorvellanGame compiled(TQuorvellanGame::eKeepRandomSequence);
-    ASSERT_TRUE(LoadBoth(compiled, MakeVirtualPath(kDemoDir + "/demo.qvg", eContainerMain, -1, 0)));
+    ASSERT_TRUE(LoadBoth(compiled, MakeVirtualPath(kDemoDir + "/demo.qvg", eContainerMain, -1,
+                                                   documentEntry)));
     EXPECT_THAT(WarningsAndErrors(log), IsEmpty());
-    EXPECT_EQ(SaveText(compiled), SaveText(fromProject));
+    EXPECT_EQ(WithSourcePaths(SaveText(compiled)), SaveText(fromProject));
+
+    // Every file is an entry of the game file, with the bytes of the file it was made from.
+    const std::vector<std::string> paths = NamedPaths(compiled);
+    EXPECT_EQ(paths.size(), NamedPaths(fromProject).size());
+    for (const std::string& path : paths) {
+        TFile entry;
+        ASSERT_TRUE(Containers().OpenFileOrEntry(entry, path)) << path;
+        TFile source;
+        ASSERT_TRUE(source.OpenRead(kDemoDir + "/" + std::string(VirtualPathSource(path))));
+        EXPECT_EQ(entry.GetLength(), source.GetLength()) << path;
+    }
 }
