@@ -35,6 +35,7 @@ NONE = None
 
 # Action part commands and execution types used below.
 CHANGE_SCENE, DISPLAY_TEXT, PLAY_SOUND, SHOW_DIALOG, HIDE_DIALOG = 10, 23, 24, 13, 14
+FADE_IN_AND_OUT, SHIFT_LEFT = 3, 5  # scene change effects: a fade and a transition
 DISPLAY_TEXT_AT_POSITION = 71
 IF_CONDITION, ELSE, END_IF, SET_CONDITION, SET_FADE_EFFECT = 140, 5, 6, 139, 110
 GIVE_TAKE_ITEM, QUIT, WAIT, SET_VALUE = 150, 55, 30, 70
@@ -250,7 +251,7 @@ class Demo:
         self.scenes()
         self.hero()
         start = self.action("Start", CALLED, [
-            self.part(SET_FADE_EFFECT, i=3, i2=600),
+            self.part(SET_FADE_EFFECT, i=FADE_IN_AND_OUT, i2=600),
             self.say(p.text("Intro", "Where am I?<p1s>This room looks locked.<pt>")),
         ])
         return self.game(start)
@@ -360,7 +361,7 @@ class Demo:
         door_open = self.action("Open the door with the key", ON_COMMAND, [
             self.part(PLAY_SOUND, i=100, path="sfx/door.wav"),
             self.say(p.text("Door opens", "Click. The door opens.<p500ms>")),
-            self.part(SET_FADE_EFFECT, i=0, i2=800),
+            self.part(SET_FADE_EFFECT, i=SHIFT_LEFT, i2=800),
             self.part(CHANGE_SCENE, "Objects", NONE, "Characters", 0, i=1, i2=360)], USE, self.key_item)
         door = self.scene_object("Door", box_points(660, 220, 759, 439), (700, 450), actions=[
             self.look("door", "A heavy wooden door."), door_open,
@@ -373,7 +374,7 @@ class Demo:
         # The garden: the gnome to talk to, the chest to open, the gate back.
         gate = self.scene_object("Gate", box_points(0, 300, 60, 530), (100, 480), actions=[
             self.action("Back inside", ON_COMMAND, [
-                self.part(SET_FADE_EFFECT, i=2, i2=600),
+                self.part(SET_FADE_EFFECT, i=FADE_IN_AND_OUT, i2=600),
                 self.part(CHANGE_SCENE, "Objects", entrance, "Characters", 0, i=1, i2=270)], USE)])
         gnome = self.scene_object("Gnome", box_points(700, 400, 740, 480), (650, 480),
                                   self.picture("Gnome", "gfx/gnome.png", 700, 400), actions=[
