@@ -71,80 +71,96 @@ TBareRun RunBare(const std::string& mode) {
     return {cpu * 1000.0 / double(frames), double(peakKib) * 1024.0};
 }
 
+// The mean of a run before the player and one after it; failed when either failed.
+TBareRun MeanOf(const TBareRun& before, const TBareRun& after) {
+    if (before.cpuMsPerFrame <= 0.0 || after.cpuMsPerFrame <= 0.0) return {};
+    return {(before.cpuMsPerFrame + after.cpuMsPerFrame) / 2.0,
+            std::max(before.peakBytes, after.peakBytes)};
+}
+
+// The player's run: what it drew while the hero walked, or why it could not be measured.
+struct TPlayerRun {
+    double framesPerSecond = 0.0;
+    double cpuMsPerFrame = 0.0;
+    double peakBytes = 0.0;
+    double wallSeconds = 0.0;
+    std::string error;
+};
+
+TPlayerRun RunPlayer(const TTempDirectory& home, const TSwapCounter& counter) {
+    TPlayerProcess player(TPlayerProcess::TOptions{
+        home.Path(),
+        home.File("work"),
+        {"-w", QV_DEMO_DIR "/demo.xml"},
+        {"LD_PRELOAD=" QV_PRELOAD_PATH, "QV_SWAP_COUNT_FILE=" + home.File("swaps"),
+         "ASAN_OPTIONS=verify_asan_link_order=0"}});
+    TPlayerRun run;
+    if (!player.WaitForWindow(kStartTimeoutMs)) {
+        run.error = "the player showed no window: " + player.StandardError();
+        return run;
+    }
+    TShownGame game(player, kGameWidth, kGameHeight);
+    if (!game.WaitFor(20, 100, kRoomWall, kStartTimeoutMs)) {
+        run.error = "the room was not shown: " + player.StandardError();
+        return run;
+    }
+    const TClockType::time_point start = TClockType::now();
+    const double cpuStart = CpuSeconds(player.Pid());
+    const uint64_t swapsStart = counter.Swaps();
+    for (int x : {150, 650, 150, 650}) {
+        game.MoveTo(x, 490);
+        game.Click(1);
+        std::this_thread::sleep_for(kWalk);
+    }
+    const double cpuEnd = CpuSeconds(player.Pid());
+    const uint64_t swaps = counter.Swaps() - swapsStart;
+    run.wallSeconds = std::chrono::duration<double>(TClockType::now() - start).count();
+    run.peakBytes = PeakBytes(player.Pid());
+    player.Signal(SIGTERM);
+    player.WaitForExit(kStartTimeoutMs);
+    if (cpuStart < 0.0 || cpuEnd < cpuStart || swaps == 0) {
+        run.error = "the player stopped drawing: " + player.StandardError();
+        return run;
+    }
+    run.framesPerSecond = double(swaps) / run.wallSeconds;
+    run.cpuMsPerFrame = (cpuEnd - cpuStart) * 1000.0 / double(swaps);
+    return run;
+}
+
+double Ratio(double ours, const TBareRun& bare) {
+    return bare.cpuMsPerFrame > 0.0 ? ours / bare.cpuMsPerFrame : 0.0;
+}
+
 void BM_DemoPlayer(benchmark::State& state) {
     TTempDirectory home;
     home.Write("work/.keep", "");
     TSwapCounter counter(home.File("swaps"));
     if (!BenchCheck(state, counter.Ready(), "the swap counter could not be made")) return;
-    double framesPerSecond = 0.0;
-    double cpuMsPerFrame = 0.0;
-    double peak = 0.0;
-    double bareMsPerFrame = 0.0;
-    double bareWindowMsPerFrame = 0.0;
-    double barePeak = 0.0;
+    TPlayerRun player;
+    TBareRun offscreen, window;
     for (auto _ : state) {
-        const TBareRun bareBefore = RunBare("framebuffer");
-        const TBareRun bareWindowBefore = RunBare("window");
-        TPlayerProcess player(TPlayerProcess::TOptions{
-            home.Path(),
-            home.File("work"),
-            {"-w", QV_DEMO_DIR "/demo.xml"},
-            {"LD_PRELOAD=" QV_PRELOAD_PATH, "QV_SWAP_COUNT_FILE=" + home.File("swaps"),
-             "ASAN_OPTIONS=verify_asan_link_order=0"}});
-        if (!BenchCheck(state, player.WaitForWindow(kStartTimeoutMs),
-                        "the player showed no window: " + player.StandardError())) {
-            break;
-        }
-        TShownGame game(player, kGameWidth, kGameHeight);
-        if (!BenchCheck(state, game.WaitFor(20, 100, kRoomWall, kStartTimeoutMs),
-                        "the room was not shown: " + player.StandardError())) {
-            break;
-        }
-        const TClockType::time_point start = TClockType::now();
-        const double cpuStart = CpuSeconds(player.Pid());
-        const uint64_t swapsStart = counter.Swaps();
-        for (int x : {150, 650, 150, 650}) {
-            game.MoveTo(x, 490);
-            game.Click(1);
-            std::this_thread::sleep_for(kWalk);
-        }
-        const double cpuEnd = CpuSeconds(player.Pid());
-        const uint64_t swapsEnd = counter.Swaps();
-        const double wall = std::chrono::duration<double>(TClockType::now() - start).count();
-        peak = PeakBytes(player.Pid());
-        player.Signal(SIGTERM);
-        player.WaitForExit(kStartTimeoutMs);
-        if (!BenchCheck(state, cpuStart >= 0.0 && cpuEnd >= cpuStart && swapsEnd > swapsStart,
-                        "the player stopped drawing: " + player.StandardError())) {
-            break;
-        }
-        const TBareRun bareAfter = RunBare("framebuffer");
-        const TBareRun bareWindowAfter = RunBare("window");
-        if (!BenchCheck(state,
-                        bareBefore.cpuMsPerFrame > 0.0 && bareAfter.cpuMsPerFrame > 0.0 &&
-                            bareWindowBefore.cpuMsPerFrame > 0.0 &&
-                            bareWindowAfter.cpuMsPerFrame > 0.0,
+        const TBareRun offscreenBefore = RunBare("framebuffer");
+        const TBareRun windowBefore = RunBare("window");
+        player = RunPlayer(home, counter);
+        if (!BenchCheck(state, player.error.empty(), player.error)) break;
+        offscreen = MeanOf(offscreenBefore, RunBare("framebuffer"));
+        window = MeanOf(windowBefore, RunBare("window"));
+        if (!BenchCheck(state, offscreen.cpuMsPerFrame > 0.0 && window.cpuMsPerFrame > 0.0,
                         "the bare loop failed")) {
             break;
         }
-        bareMsPerFrame = (bareBefore.cpuMsPerFrame + bareAfter.cpuMsPerFrame) / 2.0;
-        bareWindowMsPerFrame =
-            (bareWindowBefore.cpuMsPerFrame + bareWindowAfter.cpuMsPerFrame) / 2.0;
-        barePeak = std::max(bareBefore.peakBytes, bareAfter.peakBytes);
-        framesPerSecond = double(swapsEnd - swapsStart) / wall;
-        cpuMsPerFrame = (cpuEnd - cpuStart) * 1000.0 / double(swapsEnd - swapsStart);
-        state.SetIterationTime(wall);
+        state.SetIterationTime(player.wallSeconds);
     }
-    state.counters["frames_per_s"] = framesPerSecond;
-    state.counters["cpu_ms_per_frame"] = cpuMsPerFrame;
-    state.counters["bare_cpu_ms_per_frame"] = bareMsPerFrame;
-    state.counters["bare_window_cpu_ms_per_frame"] = bareWindowMsPerFrame;
-    state.counters["ratio_vs_bare"] = bareMsPerFrame > 0.0 ? cpuMsPerFrame / bareMsPerFrame : 0.0;
-    state.counters["ratio_vs_bare_window"] =
-        bareWindowMsPerFrame > 0.0 ? cpuMsPerFrame / bareWindowMsPerFrame : 0.0;
-    state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
-    state.counters["bare_peak_MiB"] = barePeak / (1024.0 * 1024.0);
-    state.counters["pictures_decoded_MiB"] = DecodedPictureBytes() / (1024.0 * 1024.0);
+    constexpr double kMiB = 1024.0 * 1024.0;
+    state.counters["frames_per_s"] = player.framesPerSecond;
+    state.counters["cpu_ms_per_frame"] = player.cpuMsPerFrame;
+    state.counters["bare_cpu_ms_per_frame"] = offscreen.cpuMsPerFrame;
+    state.counters["bare_window_cpu_ms_per_frame"] = window.cpuMsPerFrame;
+    state.counters["ratio_vs_bare"] = Ratio(player.cpuMsPerFrame, offscreen);
+    state.counters["ratio_vs_bare_window"] = Ratio(player.cpuMsPerFrame, window);
+    state.counters["peak_MiB"] = player.peakBytes / kMiB;
+    state.counters["bare_peak_MiB"] = offscreen.peakBytes / kMiB;
+    state.counters["pictures_decoded_MiB"] = DecodedPictureBytes() / kMiB;
 }
 BENCHMARK(BM_DemoPlayer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
