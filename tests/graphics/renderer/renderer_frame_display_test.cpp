@@ -70,6 +70,26 @@ TEST_F(RendererFrameTest, LetterboxPlacesTheGameInsideTheWindow) {
     }
 }
 
+TEST_F(RendererFrameTest, AFrameThatFillsTheWindowArrivesTheRightWayUp) {
+    for (bool useTexture : {true, false}) {
+        SCOPED_TRACE(useTexture ? "texture" : "renderbuffer");
+        Open({64, 48}, {64, 48}, useTexture);
+        m_renderer->BeginFrame();
+        m_renderer->FillRect({0, 0, 32, 24}, kRedBgr, 1.0f);
+        m_renderer->FillRect({32, 0, 32, 24}, kGreenBgr, 1.0f);
+        m_renderer->FillRect({0, 24, 64, 24}, kBlueBgr, 1.0f);
+        m_renderer->EndFrame();
+        EXPECT_EQ(WindowPixel(0, 0), kRed);
+        EXPECT_EQ(WindowPixel(31, 23), kRed);
+        EXPECT_EQ(WindowPixel(32, 0), kGreen);
+        EXPECT_EQ(WindowPixel(63, 23), kGreen);
+        EXPECT_EQ(WindowPixel(0, 24), kBlue);
+        EXPECT_EQ(WindowPixel(63, 47), kBlue);
+        m_renderer.reset();
+        m_window.Close();
+    }
+}
+
 TEST_F(RendererFrameTest, TooSmallTextureLimitLetterboxesWithoutAFramebuffer) {
     TTempDirectory directory;
     const std::string log = directory.File("messages.log");
