@@ -225,7 +225,7 @@ TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheWin) {
 
     // Used, the chest pays out what the gnome promised, and the game ends itself.
     ClickAt(game, 96, 568);
-    ClickAt(game, chestX + 20, 465);
+    ClickAt(game, (chestX + kGameWidth) / 2, 465);
     ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the win";
     ASSERT_TRUE(player->WaitForExit(kTimeoutMs)) << "the game quits after the win";
     EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
