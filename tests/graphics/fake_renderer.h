@@ -2,6 +2,7 @@
 
 #include <fmt/printf.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,4 +104,24 @@ private:
     int m_deleted = 0;
     std::vector<std::string> m_calls;
     TPictureIO m_screenshot;
+};
+
+// A fake renderer installed as the run's renderer for one test.
+class TInstalledRenderer {
+public:
+    TInstalledRenderer() : m_renderer(std::make_unique<TFakeRenderer>()) {
+        TGraphicsInterface::SetInstance(m_renderer.get());
+    }
+    ~TInstalledRenderer() {
+        m_renderer.reset();
+        TGraphicsInterface::SetInstance(nullptr);
+    }
+    TInstalledRenderer(const TInstalledRenderer&) = delete;
+    TInstalledRenderer& operator=(const TInstalledRenderer&) = delete;
+
+    TFakeRenderer& operator*() { return *m_renderer; }
+    TFakeRenderer* operator->() { return m_renderer.get(); }
+
+private:
+    std::unique_ptr<TFakeRenderer> m_renderer;
 };

@@ -93,26 +93,6 @@ inline void ExpectPixels(const TPictureMEM& picture, const PictureFixtures::TExp
     EXPECT_EQ(wrong, 0);
 }
 
-// A fake renderer installed as the run's renderer for one test.
-class TInstalledRenderer {
-public:
-    TInstalledRenderer() : m_renderer(std::make_unique<TFakeRenderer>()) {
-        TGraphicsInterface::SetInstance(m_renderer.get());
-    }
-    ~TInstalledRenderer() {
-        m_renderer.reset();
-        TGraphicsInterface::SetInstance(nullptr);
-    }
-    TInstalledRenderer(const TInstalledRenderer&) = delete;
-    TInstalledRenderer& operator=(const TInstalledRenderer&) = delete;
-
-    TFakeRenderer& operator*() { return *m_renderer; }
-    TFakeRenderer* operator->() { return m_renderer.get(); }
-
-private:
-    std::unique_ptr<TFakeRenderer> m_renderer;
-};
-
 // A sprite of the file in the given transparency mode.
 inline TSprite SpriteOf(const std::string& path, int mode = eTransparencyUndefined,
                         int colour = 0) {

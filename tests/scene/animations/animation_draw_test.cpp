@@ -32,8 +32,7 @@ TEST(AnimationDrawing, FramesAreDrawnAtTheirOffsetFromTheCentre) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TFakeRenderer renderer;
-        TGraphicsInterface::SetInstance(&renderer);
+        TInstalledRenderer renderer;
         {
             TAnimationFixture fixture;
             TQuorvellanObject data = fixture.AddPictureAnimation({c.frame}, 100, 0);
@@ -41,34 +40,31 @@ TEST(AnimationDrawing, FramesAreDrawnAtTheirOffsetFromTheCentre) {
             TGAnimation* animation = AddRunningAnimation(data, nullptr, false, c.size);
             ASSERT_NE(animation, nullptr);
             animation->SetPosition(c.position);
-            renderer.ClearCalls();
+            renderer->ClearCalls();
             animation->Draw(0.5f, 0x123456, -1);
-            ASSERT_EQ(renderer.Calls().size(), 1u);
-            const std::string& call = renderer.Calls()[0];
+            ASSERT_EQ(renderer->Calls().size(), 1u);
+            const std::string& call = renderer->Calls()[0];
             EXPECT_NE(call.find(std::string("->") + c.destination + " 0.5 123456"),
                       std::string::npos)
                 << call;
             EXPECT_EQ(animation->GetCurrentPicture()->GetPosition(), c.frame.position);
             EXPECT_EQ(animation->GetCurrentPicture()->GetScale(), 100);
         }
-        TGraphicsInterface::SetInstance(nullptr);
     }
 }
 
 TEST(AnimationDrawing, NothingIsDrawnWithoutAFrame) {
-    TFakeRenderer renderer;
-    TGraphicsInterface::SetInstance(&renderer);
+    TInstalledRenderer renderer;
     {
         TAnimationFixture fixture;
         TQuorvellanObject data = fixture.AddPictureAnimation({{4, 4}}, 100, 0);
         data.SetBool(AnimationLoopRandom, true, eWriteQuiet);
         TGAnimation* animation = AddRunningAnimation(data, nullptr, false, 100);
-        renderer.ClearCalls();
+        renderer->ClearCalls();
         animation->Draw(1.0f, -1, -1);
-        EXPECT_TRUE(renderer.Calls().empty());
+        EXPECT_TRUE(renderer->Calls().empty());
         EXPECT_EQ(animation->GetDrawPosition(), (TPoint{0, 0}));
     }
-    TGraphicsInterface::SetInstance(nullptr);
 }
 
 }  // namespace

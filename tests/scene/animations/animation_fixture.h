@@ -55,7 +55,7 @@ public:
     struct TFrame {
         int width = 4;
         int height = 4;
-        TPoint position;
+        TPoint position{};
         bool mirrored = false;
     };
     TQuorvellanObject AddPictureAnimation(const std::vector<TFrame>& frames, int pause, int loops) {

@@ -13,8 +13,7 @@
 namespace {
 
 TEST(AnimationListing, ConsoleListsEveryInstanceWithItsDetails) {
-    TFakeRenderer renderer;
-    TGraphicsInterface::SetInstance(&renderer);
+    TInstalledRenderer renderer;
     {
         TAnimationFixture fixture;
         std::vector<std::string> lines;
@@ -53,33 +52,30 @@ TEST(AnimationListing, ConsoleListsEveryInstanceWithItsDetails) {
         EXPECT_EQ(lines.size(), 7u) << "only the preloaded one";
         animation->RemoveOwner(&anonymous);
     }
-    TGraphicsInterface::SetInstance(nullptr);
 }
 
 // A preview: a box of 258 x 258 behind the frame shrunk into 256 x 256, then the next one
 // below it.
 TEST(AnimationListing, PreviewDrawsTheFrameInItsBox) {
-    TFakeRenderer renderer;
-    TGraphicsInterface::SetInstance(&renderer);
+    TInstalledRenderer renderer;
     {
         TAnimationFixture fixture;
         TQuorvellanObject data = fixture.AddPictureAnimation({{512, 128}}, 100, 0);
         AddRunningAnimation(data, nullptr, false, 100);
-        renderer.ClearCalls();
+        renderer->ClearCalls();
         std::vector<std::string> lines;
         TPoint position{10, 20};
         DrawRunningAnimationPreview(0, position, 0x404040, 0.5f, false, lines);
-        ASSERT_EQ(renderer.Calls().size(), 2u);
-        EXPECT_EQ(renderer.Calls()[0], "FillRect (9,19,258,258) 404040 0.5");
-        EXPECT_NE(renderer.Calls()[1].find("->(10,20,256,64)"), std::string::npos)
-            << renderer.Calls()[1];
+        ASSERT_EQ(renderer->Calls().size(), 2u);
+        EXPECT_EQ(renderer->Calls()[0], "FillRect (9,19,258,258) 404040 0.5");
+        EXPECT_NE(renderer->Calls()[1].find("->(10,20,256,64)"), std::string::npos)
+            << renderer->Calls()[1];
         EXPECT_EQ(position, (TPoint{10, 276}));
         EXPECT_FALSE(lines.empty());
         lines.clear();
         DrawRunningAnimationPreview(1, position, 0, 1.0f, false, lines);
         EXPECT_EQ(lines, std::vector<std::string>{"Invalid Animation"});
     }
-    TGraphicsInterface::SetInstance(nullptr);
 }
 
 TEST(AnimationListing, AnimationsAreFoundByTheirOwnersNames) {

@@ -9,6 +9,7 @@
 #include "base/path.h"
 #include "graphics/models/model_3d_animation.h"
 #include "graphics/models/model_cache.h"
+#include "graphics/fake_renderer.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/animations/animation_fixture.h"
@@ -118,8 +119,7 @@ TEST(ModelAnimations, LoopsEndWithTheModelAnimationsDuration) {
 // for a model that never plays.
 TEST(ModelAnimations, WithoutModelsNothingIsDrawnAndTheLoopEnds) {
     TLogCapture log;
-    TFakeRenderer renderer;
-    TGraphicsInterface::SetInstance(&renderer);
+    TInstalledRenderer renderer;
     {
         TAnimationFixture fixture;
         TQuorvellanObject data = AddModelAnimation(fixture, 1);
@@ -127,11 +127,10 @@ TEST(ModelAnimations, WithoutModelsNothingIsDrawnAndTheLoopEnds) {
         ASSERT_NE(animation, nullptr);
         animation->Draw(1.0f, -1, 0);
         animation->Draw(1.0f, -1, 0);
-        EXPECT_TRUE(renderer.Calls().empty());
+        EXPECT_TRUE(renderer->Calls().empty());
         EXPECT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(fixture.Trace(data, {1}), "x");
     }
-    TGraphicsInterface::SetInstance(nullptr);
 }
 
 }  // namespace

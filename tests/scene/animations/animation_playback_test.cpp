@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/fake_renderer.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/animations/animation_fixture.h"
@@ -140,8 +141,7 @@ TEST(AnimationPlayback, RandomPauseBeforeEachLoop) {
 
 // The last loop gives back the graphics of each frame it leaves; earlier loops keep them.
 TEST(AnimationPlayback, LastLoopReleasesTheFramesItLeaves) {
-    TFakeRenderer renderer;
-    TGraphicsInterface::SetInstance(&renderer);
+    TInstalledRenderer renderer;
     {
         TAnimationFixture fixture;
         TQuorvellanObject data = fixture.AddPictureAnimation({{4, 4}, {4, 4}}, 100, 2);
@@ -158,7 +158,6 @@ TEST(AnimationPlayback, LastLoopReleasesTheFramesItLeaves) {
         fixture.Trace(data, {300});
         EXPECT_EQ(loaded(), "01");
     }
-    TGraphicsInterface::SetInstance(nullptr);
 }
 
 }  // namespace

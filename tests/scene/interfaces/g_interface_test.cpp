@@ -104,7 +104,9 @@ TEST_F(InterfaceTest, RemovedItemsStepTheScrollPositionBackIntoTheList) {
         ShowItems({items.begin(), items.begin() + c.left});
         EXPECT_EQ(Interface().GetInt(InterfaceItemsScrollPosition), c.expected);
         EXPECT_EQ(Runtime().GetItems().size(), size_t(c.left));
-        if (c.left > 0) EXPECT_TRUE(Runtime().GetItems()[size_t(c.expected)]->IsActive());
+        if (c.left > 0) {
+            EXPECT_TRUE(Runtime().GetItems()[size_t(c.expected)]->IsActive());
+        }
     }
 }
 
