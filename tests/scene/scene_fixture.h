@@ -123,16 +123,18 @@ public:
     }
 };
 
-// A game with one scene whose objects the test adds, shown by a scene of its own.
-class TSceneFixture {
+// A game with one scene whose objects the test adds, shown by a scene of its own, with the
+// game control the test needs.
+template <typename TControl>
+class TSceneFixtureOf {
 public:
-    TSceneFixture() : m_control(m_db) {
+    TSceneFixtureOf() : m_control(m_db) {
         TClock::Install(&m_clock);
         m_sceneData = m_db.Create(eScenes, m_db.GetGameObject(), GameSceneLinks);
         m_scene = std::make_unique<THScene>();
         m_control.scene = m_scene.get();
     }
-    ~TSceneFixture() {
+    ~TSceneFixtureOf() {
         m_control.scene = nullptr;
         m_scene.reset();
         m_control.RemoveCharacters();
@@ -161,15 +163,17 @@ public:
     void Show() { Show(m_sceneData); }
 
     TGameTestDatabase& Db() { return m_db; }
-    TTestGameControl& Control() { return m_control; }
+    TControl& Control() { return m_control; }
     THScene& Scene() { return *m_scene; }
     const TQuorvellanObject& SceneData() const { return m_sceneData; }
     TManualClock& Clock() { return m_clock; }
 
-private:
+protected:
     TManualClock m_clock;
     TGameTestDatabase m_db;
-    TTestGameControl m_control;
+    TControl m_control;
     TQuorvellanObject m_sceneData;
     std::unique_ptr<THScene> m_scene;
 };
+
+using TSceneFixture = TSceneFixtureOf<TTestGameControl>;

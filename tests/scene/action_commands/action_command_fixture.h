@@ -139,14 +139,10 @@ private:
 
 // A game with one shown scene, characters, interfaces and a recording sound system, in
 // which a test writes actions part by part and runs them through the interpreter.
-class TActionCommandFixture {
+class TActionCommandFixture : public TSceneFixtureOf<TActionTestControl> {
 public:
-    TActionCommandFixture() : m_control(m_db) {
-        TClock::Install(&m_clock);
-        m_sceneData = m_db.Create(eScenes, m_db.GetGameObject(), GameSceneLinks);
+    TActionCommandFixture() {
         m_sceneData.SetName("Room");
-        m_scene = std::make_unique<THScene>();
-        m_control.scene = m_scene.get();
         m_control.sound = &m_sound;
         m_scene->ShowScene(m_sceneData, 0);
     }
@@ -154,10 +150,7 @@ public:
         DeleteRunningActions();
         m_control.interfaces.clear();
         m_control.currentCharacter = nullptr;
-        m_control.scene = nullptr;
-        m_scene.reset();
-        m_control.RemoveCharacters();
-        TClock::Install(nullptr);
+        m_control.sound = nullptr;
     }
 
     // A named object owned through the field of the parent (the game object when none).
@@ -237,18 +230,8 @@ public:
     }
 
     TQuorvellanObject Game() { return m_db.GetGameObject(); }
-    TGameTestDatabase& Db() { return m_db; }
-    TActionTestControl& Control() { return m_control; }
     TRecordingSoundInterface& Sound() { return m_sound; }
-    THScene& Scene() { return *m_scene; }
-    const TQuorvellanObject& SceneData() const { return m_sceneData; }
-    TManualClock& Clock() { return m_clock; }
 
 private:
-    TManualClock m_clock;
-    TGameTestDatabase m_db;
     TRecordingSoundInterface m_sound;
-    TActionTestControl m_control;
-    TQuorvellanObject m_sceneData;
-    std::unique_ptr<THScene> m_scene;
 };

@@ -17,9 +17,9 @@ struct TPartRow {
     int i = 0;
     int i2 = 0;
     int i3 = 0;
-    TQuorvellanObject l;
-    TQuorvellanObject l2;
-    std::string path;
+    TQuorvellanObject l{};
+    TQuorvellanObject l2{};
+    std::string path{};
 };
 
 // The parts a scripted action leaves a trace with: each writes its marker, so the markers

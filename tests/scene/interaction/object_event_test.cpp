@@ -236,7 +236,9 @@ TEST_F(ObjectEventTest, TheHitTestFilterFollowsTheCommandsUse) {
         EXPECT_EQ(filter.objects, c.objects);
         EXPECT_EQ(filter.characters, c.characters);
         EXPECT_EQ(filter.excludedCharacter == hero, c.excludesCurrent);
-        if (!c.excludesCurrent) EXPECT_TRUE(filter.excludedCharacter.IsEmpty());
+        if (!c.excludesCurrent) {
+            EXPECT_TRUE(filter.excludedCharacter.IsEmpty());
+        }
     }
 }
 
