@@ -37,88 +37,91 @@ constexpr int kLookX = 52, kLookY = 212;
 // wide: 48 pixels to the right lies within "Use Chest", past "Use ".
 constexpr int kTextProbe = 48;
 
+// The real player on the fixture game, from its first frame with the panel; each test ends
+// it as the desktop would and expects a clean end.
+class PanelPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_player.WaitForWindow(kTimeoutMs)) << m_player.StandardError();
+        ASSERT_TRUE(m_game.WaitFor(300, 205, kPanel, kTimeoutMs)) << m_player.StandardError();
+    }
+    void TearDown() override {
+        m_player.Signal(SIGTERM);
+        ASSERT_TRUE(m_player.WaitForExit(kTimeoutMs));
+        EXPECT_EQ(m_player.ExitCode(), 0) << m_player.StandardError();
+    }
+
+    static TPlayerProcess StartInFixtureHome(TTempDirectory& home) {
+        MakeFixtureGameHome(home);
+        return StartPlayer(home);
+    }
+
+    TTempDirectory m_home;
+    TPlayerProcess m_player = StartInFixtureHome(m_home);
+    TShownGame m_game{m_player, 320, 240};
+};
+
 }  // namespace
 
 // The real player on the fixture game, played with real X input: a click on a command of
 // the panel makes it the highlighted one; over the hall's chest the action text names it and
 // the cursor takes the command's active form.
-TEST(PanelPlayTest, ClickingACommandAndHoveringTheChestShowInTheFrame) {
-    TTempDirectory home;
-    MakeFixtureGameHome(home);
-    TPlayerProcess player = StartPlayer(home);
-    ASSERT_TRUE(player.WaitForWindow(kTimeoutMs)) << player.StandardError();
-    TShownGame game(player, 320, 240);
-    ASSERT_TRUE(game.WaitFor(300, 205, kPanel, kTimeoutMs)) << player.StandardError();
-
+TEST_F(PanelPlayTest, ClickingACommandAndHoveringTheChestShowInTheFrame) {
     // The panel opens with its standard command, Look, highlighted, and no items.
-    EXPECT_EQ(game.At(kLookX, kLookY), kLookOn);
-    EXPECT_EQ(game.At(kUseX, kUseY), kUseOff);
-    EXPECT_EQ(game.At(150, 210), kSlot);
-    EXPECT_EQ(game.At(115, 220), kPanel) << "the up arrow is hidden";
+    EXPECT_EQ(m_game.At(kLookX, kLookY), kLookOn);
+    EXPECT_EQ(m_game.At(kUseX, kUseY), kUseOff);
+    EXPECT_EQ(m_game.At(150, 210), kSlot);
+    EXPECT_EQ(m_game.At(115, 220), kPanel) << "the up arrow is hidden";
 
-    ASSERT_TRUE(game.MoveTo(25, 220));
-    ASSERT_TRUE(game.Click(1));
-    EXPECT_TRUE(game.WaitFor(kUseX, kUseY, kUseOn, kStepTimeoutMs));
-    EXPECT_EQ(game.At(kLookX, kLookY), kLookOff);
+    ASSERT_TRUE(m_game.MoveTo(25, 220));
+    ASSERT_TRUE(m_game.Click(1));
+    EXPECT_TRUE(m_game.WaitFor(kUseX, kUseY, kUseOn, kStepTimeoutMs));
+    EXPECT_EQ(m_game.At(kLookX, kLookY), kLookOff);
 
-    ASSERT_TRUE(game.MoveTo(170, 135));
-    EXPECT_TRUE(game.WaitFor(170 + kTextProbe, 139, kLetter, kStepTimeoutMs))
+    ASSERT_TRUE(m_game.MoveTo(170, 135));
+    EXPECT_TRUE(m_game.WaitFor(170 + kTextProbe, 139, kLetter, kStepTimeoutMs))
         << "the action text names the chest";
     // The cursor shows Use's hand, active over the chest, inactive over the floor.
-    EXPECT_TRUE(game.WaitFor(171, 136, kHandActive, kStepTimeoutMs))
-        << std::hex << game.At(171, 136);
-    ASSERT_TRUE(game.MoveTo(120, 80));
-    EXPECT_TRUE(game.WaitFor(120 + kTextProbe, 84, kClear, kStepTimeoutMs))
+    EXPECT_TRUE(m_game.WaitFor(171, 136, kHandActive, kStepTimeoutMs))
+        << std::hex << m_game.At(171, 136);
+    ASSERT_TRUE(m_game.MoveTo(120, 80));
+    EXPECT_TRUE(m_game.WaitFor(120 + kTextProbe, 84, kClear, kStepTimeoutMs))
         << "over the floor it names nothing";
-    EXPECT_TRUE(game.WaitFor(121, 81, kHandInactive, kStepTimeoutMs))
-        << std::hex << game.At(121, 81);
+    EXPECT_TRUE(m_game.WaitFor(121, 81, kHandInactive, kStepTimeoutMs))
+        << std::hex << m_game.At(121, 81);
 
     // A click on the chest with Use finds no action of the chest: Use stays the command.
-    ASSERT_TRUE(game.MoveTo(170, 135));
-    ASSERT_TRUE(game.Click(1));
+    ASSERT_TRUE(m_game.MoveTo(170, 135));
+    ASSERT_TRUE(m_game.Click(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    ASSERT_TRUE(game.Grab());
-    EXPECT_EQ(game.At(kUseX, kUseY), kUseOn);
+    ASSERT_TRUE(m_game.Grab());
+    EXPECT_EQ(m_game.At(kUseX, kUseY), kUseOn);
 
-    ASSERT_TRUE(game.MoveTo(70, 220));
-    ASSERT_TRUE(game.Click(1));
-    EXPECT_TRUE(game.WaitFor(kLookX, kLookY, kLookOn, kStepTimeoutMs));
-    EXPECT_EQ(game.At(kUseX, kUseY), kUseOff);
-
-    player.Signal(SIGTERM);
-    ASSERT_TRUE(player.WaitForExit(kTimeoutMs));
-    EXPECT_EQ(player.ExitCode(), 0) << player.StandardError();
+    ASSERT_TRUE(m_game.MoveTo(70, 220));
+    ASSERT_TRUE(m_game.Click(1));
+    EXPECT_TRUE(m_game.WaitFor(kLookX, kLookY, kLookOn, kStepTimeoutMs));
+    EXPECT_EQ(m_game.At(kUseX, kUseY), kUseOff);
 }
 
 // The key g gives the hero the fixture game's three items: the inventory shows the first
 // two with the down arrow, and a click on the arrow scrolls to the last two.
-TEST(PanelPlayTest, TheInventoryShowsTheItemsAndScrollsWithItsArrow) {
+TEST_F(PanelPlayTest, TheInventoryShowsTheItemsAndScrollsWithItsArrow) {
     constexpr uint32_t kKey = 0xE0E020;
     constexpr uint32_t kCoin = 0xA0A0A0;
     constexpr uint32_t kRope = 0x805020;
     constexpr uint32_t kUp = 0x600060;
     constexpr uint32_t kDown = 0x006060;
-    TTempDirectory home;
-    MakeFixtureGameHome(home);
-    TPlayerProcess player = StartPlayer(home);
-    ASSERT_TRUE(player.WaitForWindow(kTimeoutMs)) << player.StandardError();
-    TShownGame game(player, 320, 240);
-    ASSERT_TRUE(game.WaitFor(300, 205, kPanel, kTimeoutMs)) << player.StandardError();
 
-    ASSERT_TRUE(game.MoveTo(250, 100));
-    ASSERT_TRUE(game.Key("g"));
-    EXPECT_TRUE(game.WaitFor(138, 212, kKey, kStepTimeoutMs)) << std::hex << game.At(138, 212);
-    EXPECT_EQ(game.At(178, 212), kCoin);
-    EXPECT_EQ(game.At(212, 213), kDown);
-    EXPECT_EQ(game.At(112, 214), kPanel) << "the up arrow stays hidden at the start";
+    ASSERT_TRUE(m_game.MoveTo(250, 100));
+    ASSERT_TRUE(m_game.Key("g"));
+    EXPECT_TRUE(m_game.WaitFor(138, 212, kKey, kStepTimeoutMs)) << std::hex << m_game.At(138, 212);
+    EXPECT_EQ(m_game.At(178, 212), kCoin);
+    EXPECT_EQ(m_game.At(212, 213), kDown);
+    EXPECT_EQ(m_game.At(112, 214), kPanel) << "the up arrow stays hidden at the start";
 
-    ASSERT_TRUE(game.MoveTo(215, 220));
-    ASSERT_TRUE(game.Click(1));
-    EXPECT_TRUE(game.WaitFor(138, 212, kCoin, kStepTimeoutMs)) << std::hex << game.At(138, 212);
-    EXPECT_EQ(game.At(178, 212), kRope);
-    EXPECT_EQ(game.At(112, 214), kUp);
-
-    player.Signal(SIGTERM);
-    ASSERT_TRUE(player.WaitForExit(kTimeoutMs));
-    EXPECT_EQ(player.ExitCode(), 0) << player.StandardError();
+    ASSERT_TRUE(m_game.MoveTo(215, 220));
+    ASSERT_TRUE(m_game.Click(1));
+    EXPECT_TRUE(m_game.WaitFor(138, 212, kCoin, kStepTimeoutMs)) << std::hex << m_game.At(138, 212);
+    EXPECT_EQ(m_game.At(178, 212), kRope);
+    EXPECT_EQ(m_game.At(112, 214), kUp);
 }
