@@ -14,6 +14,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <cstdlib>
@@ -29,6 +30,7 @@ constexpr int kGlyphWidth = 8;
 constexpr int kGlyphHeight = 12;
 constexpr int kFontLetters = 43;
 constexpr auto kShortestFrame = std::chrono::milliseconds(5);
+constexpr uint32_t kRoomWall = 0x968C78;  // the room's wall at (20, 100)
 
 struct TTexture {
     GLuint id = 0;
@@ -152,6 +154,17 @@ private:
     GLuint m_framebuffer = 0;
 };
 
+// One more frame, read back before it is shown: the room's wall where the player shows it,
+// so the loop is known to have drawn the room.
+bool DrawsTheRoom(const TRoomPictures& pictures, const TOffscreenFrame& frame, bool offscreen) {
+    if (offscreen) frame.Begin();
+    pictures.DrawFrame(0);
+    uint8_t pixel[3] = {};
+    glReadPixels(20, kHeight - 1 - 100, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+    if (offscreen) frame.Present();
+    return (uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2]) == kRoomWall;
+}
+
 double CpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -210,7 +223,8 @@ int Run(const std::string& folder, double seconds, bool offscreen) {
     const double cpu = CpuSeconds() - cpuStart;
     std::printf("%d %.6f %ld\n", frames, cpu, PeakResidentKib());
     std::fflush(stdout);
-    const bool drawn = glGetError() == GL_NO_ERROR;
+    const bool drawn = DrawsTheRoom(pictures, frame, offscreen) && glGetError() == GL_NO_ERROR;
+    if (!drawn) std::fprintf(stderr, "the room was not drawn\n");
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     return drawn ? 0 : 1;

@@ -32,6 +32,7 @@ constexpr int kStartTimeoutMs = 30000;
 constexpr int kGameWidth = 800;
 constexpr int kGameHeight = 600;
 constexpr uint32_t kRoomWall = 0x968C78;  // the room's wall at (20, 100)
+constexpr uint32_t kHeroSkin = 0xF0C8AA;  // his face, 78 pixels above his feet
 constexpr auto kWalk = std::chrono::milliseconds(1500);
 constexpr const char* kBareSeconds = "6";
 
@@ -116,10 +117,15 @@ TPlayerRun RunPlayer(const TTempDirectory& home, const TSwapCounter& counter) {
     const uint64_t swaps = counter.Swaps() - swapsStart;
     run.wallSeconds = std::chrono::duration<double>(TClockType::now() - start).count();
     run.peakBytes = PeakBytes(player.Pid());
+    const bool walked = game.WaitFor(650, 490 - 78, kHeroSkin, kStartTimeoutMs);
     player.Signal(SIGTERM);
     player.WaitForExit(kStartTimeoutMs);
     if (cpuStart < 0.0 || cpuEnd < cpuStart || swaps == 0) {
         run.error = "the player stopped drawing: " + player.StandardError();
+        return run;
+    }
+    if (!walked) {
+        run.error = "the hero did not walk where he was sent";
         return run;
     }
     run.framesPerSecond = double(swaps) / run.wallSeconds;
