@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <regex>
 #include <string>
 
@@ -31,7 +30,8 @@ bool ReadWholeFile(const std::string& path, std::string& outBytes) {
 // An attribute value that names a file beside the project, relative to it: the only values
 // the document holds that are files. Values with entities or a "#" are left alone.
 bool NamesProjectFile(const std::string& value) {
-    if (value.empty() || Paths::IsAbsolute(value) || value.find_first_of("#&") != std::string::npos) {
+    if (value.empty() || Paths::IsAbsolute(value) ||
+        value.find_first_of("#&") != std::string::npos) {
         return false;
     }
     std::error_code error;
@@ -48,21 +48,20 @@ uint32_t EntryFlags(const std::string& path) {
 bool PackNamedFiles(TComposedFile& container, const std::string& document,
                     std::string& outDocument) {
     static const std::regex kAttributeValue("=\"([^\"<>]*)\"");
-    std::map<std::string, std::string> virtualPaths;
     outDocument.clear();
     auto copied = document.cbegin();
     for (std::sregex_iterator match(document.begin(), document.end(), kAttributeValue), end;
          match != end; ++match) {
         const std::string value = (*match)[1].str();
         if (!NamesProjectFile(value)) continue;
-        auto [known, added] = virtualPaths.try_emplace(value);
-        if (added && !container.AddFile(value, EntryFlags(value), true, known->second)) {
+        std::string virtualPath;
+        if (!container.AddFile(value, EntryFlags(value), true, virtualPath)) {
             std::fprintf(stderr, "qv_make_game_file: cannot add %s\n", value.c_str());
             return false;
         }
         const auto valueStart = document.cbegin() + (*match).position(1);
         outDocument.append(copied, valueStart);
-        outDocument += known->second;
+        outDocument += virtualPath;
         copied = valueStart + value.size();
     }
     outDocument.append(copied, document.cend());

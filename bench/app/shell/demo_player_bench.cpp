@@ -2,8 +2,9 @@
 // his first line is shown: its frame rate, its CPU time per frame against a bare OpenGL loop
 // drawing the same pictures (bare_demo_frames_probe.cpp, run before and after the player so
 // that both see the same machine) through the same off-screen frame and straight into the
-// window, and its peak memory beside the size of all the demo's pictures decoded. Run it like the idle-player benchmark, under xvfb-run with
-// LIBGL_ALWAYS_SOFTWARE=1, from a Release build without sanitizers.
+// window, and its peak memory beside the size of all the demo's pictures decoded. Run it
+// like the idle-player benchmark, under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1, from a Release
+// build without sanitizers.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 

@@ -414,10 +414,12 @@ class Demo:
     def dialog(self):
         p = self.p
         told = self.action("Treasure", CALLED, [
-            self.gnome_says(p.text("Gnome treasure", "There is. The chest is yours now.<p>Just open it.")),
+            self.gnome_says(p.text("Gnome treasure",
+                                   "There is. The chest is yours now.<p>Just open it.")),
             self.part(SET_CONDITION, "Conditions", self.told_treasure, i=0)])
         asked = self.action("Who", CALLED, [
-            self.gnome_says(p.text("Gnome name", "I am the keeper of the chest.<p>It holds <v=Coins> coins.")),
+            self.gnome_says(p.text("Gnome name",
+                                   "I am the keeper of the chest.<p>It holds <v=Coins> coins.")),
             self.part(SET_CONDITION, "Conditions", self.asked_gnome, i=0)])
         bye = self.action("Bye", CALLED, [self.part(HIDE_DIALOG)])
         parts = [
@@ -471,10 +473,12 @@ class Demo:
     def game(self, start):
         attributes = ('name="Demo" id="1" order="1" GameId="20261215" '
                       'GameDescription="A locked room, a garden gnome and a chest." '
-                      'GameFadeDelay="600" GameScrollSpeed="300" GameVersion="1.0" GameHoldTime="600" '
+                      'GameFadeDelay="600" GameScrollSpeed="300" GameVersion="1.0" '
+                      'GameHoldTime="600" '
                       'GameCursorHorizontalScrollDistance="5" GameCursorVerticalScrollDistance="5" '
                       'GameMinificationFilter="1" GameMagnificationFilter="1" '
-                      'GamePictureCacheSize="40" GameDrawActionText="0" GameTextAlignment="2" GameSpeakerTextAlignment="2" '
+                      'GamePictureCacheSize="40" GameDrawActionText="0" GameTextAlignment="2" '
+                      'GameSpeakerTextAlignment="2" '
                       'GameCompanyName="qvplayer" '
                       'GameGameName="Demo"')
         children = (links("GameSceneLinks", "Scenes", [0, 1], True)
