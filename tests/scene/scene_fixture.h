@@ -157,7 +157,9 @@ public:
         return object;
     }
 
-    TQuorvellanObject AddScene() { return m_db.Create(eScenes, m_db.GetGameObject(), GameSceneLinks); }
+    TQuorvellanObject AddScene() {
+        return m_db.Create(eScenes, m_db.GetGameObject(), GameSceneLinks);
+    }
 
     void Show(const TQuorvellanObject& scene) { m_scene->ShowScene(scene, 0); }
     void Show() { Show(m_sceneData); }

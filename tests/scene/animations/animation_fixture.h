@@ -101,7 +101,8 @@ public:
 
 private:
     std::string WritePicture(int width, int height) {
-        const std::string path = m_pictures.File("frame" + std::to_string(++m_pictureCount) + ".png");
+        const std::string path =
+            m_pictures.File("frame" + std::to_string(++m_pictureCount) + ".png");
         auto pixels = std::make_unique<uint8_t[]>(size_t(width) * height * 3);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
