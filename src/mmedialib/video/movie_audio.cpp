@@ -63,12 +63,12 @@ bool OpenDevice(TMovieState& state) {
     return true;
 }
 
+// The stream stays known after the close: other threads still ask whether the movie has
+// sound until they are joined.
 void FreeDecoder(TMovieAudio& audio) {
     swr_free(&audio.resampler);
     av_frame_free(&audio.frame);
     avcodec_free_context(&audio.codec);
-    audio.stream = nullptr;
-    audio.streamIndex = -1;
 }
 
 bool IsMuted(TMovieState& state) {
@@ -110,14 +110,16 @@ bool MovieOpenAudio(TMovieState& state, int streamIndex) {
     audio.streamIndex = streamIndex;
     audio.codec = MovieOpenDecoder(audio.stream);
     audio.frame = av_frame_alloc();
-    if (!audio.codec || !audio.frame) {
-        FreeDecoder(audio);
-        return false;
+    bool opened = audio.codec && audio.frame;
+    if (opened) {
+        audio.channels = audio.codec->ch_layout.nb_channels == 1 ? 1 : 2;
+        audio.sampleRate = audio.codec->sample_rate;
+        opened = audio.sampleRate > 0 && OpenResampler(audio) && OpenDevice(state);
     }
-    audio.channels = audio.codec->ch_layout.nb_channels == 1 ? 1 : 2;
-    audio.sampleRate = audio.codec->sample_rate;
-    if (audio.sampleRate <= 0 || !OpenResampler(audio) || !OpenDevice(state)) {
+    if (!opened) {
         FreeDecoder(audio);
+        audio.stream = nullptr;
+        audio.streamIndex = -1;
         return false;
     }
     audio.buffer.assign(kAudioBufferSize, 0);
@@ -129,7 +131,7 @@ bool MovieOpenAudio(TMovieState& state, int streamIndex) {
 
 void MovieCloseAudio(TMovieState& state) {
     TMovieAudio& audio = state.audio;
-    if (!audio.stream) return;
+    if (!audio.codec) return;
     audio.queue.Abort();
     SDL_CloseAudioDevice(audio.device);
     audio.device = 0;

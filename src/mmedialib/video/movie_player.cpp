@@ -23,6 +23,7 @@ extern "C" {
 namespace {
 
 std::function<bool()> g_focusQuery;
+TMoviePlaybackStats g_lastPlayback;
 
 bool WindowHasFocus() { return SDL_GetKeyboardFocus() != nullptr; }
 
@@ -50,6 +51,10 @@ bool RunMoviePlayer(TMovieSource& source, TSignalSlot* sound) {
     OpenMovieStream(*state, source.GetName(), source);
     MovieEventLoop(*state);
     MovieExit(*state);
+    g_lastPlayback = state->stats;
+    LogInfo("Movie '%s': %d pictures shown, %d dropped, picture and sound at most %d ms apart",
+            source.GetName(), g_lastPlayback.picturesShown, g_lastPlayback.picturesDropped,
+            int(g_lastPlayback.largestOffset * 1000));
     return !state->failed;
 }
 
@@ -62,6 +67,7 @@ bool InitMoviePlayer() {
 }
 
 bool PlayMovie(const std::string& path, TSignalSlot* sound, bool headersEnciphered) {
+    g_lastPlayback = {};
     bool played = false;
     {
         TMovieSource source;
@@ -78,5 +84,7 @@ bool PlayMovie(const std::string& path, TSignalSlot* sound, bool headersEncipher
     }
     return played;
 }
+
+const TMoviePlaybackStats& LastMoviePlayback() { return g_lastPlayback; }
 
 void SetMovieFocusQuery(std::function<bool()> query) { g_focusQuery = std::move(query); }

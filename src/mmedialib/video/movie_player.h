@@ -18,6 +18,16 @@ bool InitMoviePlayer();
 // it could not be opened or decoded.
 bool PlayMovie(const std::string& path, TSignalSlot* sound, bool headersEnciphered);
 
+// What the last playback showed, for the log and for measuring the player.
+struct TMoviePlaybackStats {
+    int picturesShown = 0;
+    int picturesDropped = 0;
+    // The largest distance between a shown picture's time and the sound's, in seconds; 0
+    // for a movie without sound.
+    double largestOffset = 0;
+};
+const TMoviePlaybackStats& LastMoviePlayback();
+
 // Whether the game window has the input focus; the movie is muted while it has not. Tests
 // replace the window's answer; an empty function restores it.
 void SetMovieFocusQuery(std::function<bool()> query);

@@ -1,5 +1,8 @@
 #include "mmedialib/video/movie_screen.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/signal_slot.h"
 #include "base/sound_signals.h"
 #include "graphics/renderer/graphics_interface.h"
@@ -12,6 +15,15 @@ namespace {
 constexpr double kSkipGrowth = 1.05;
 // A picture this much later than its successor's time is not shown at all.
 constexpr double kDropLateness = 0.5;
+
+void NoteShown(TMovieState& state, double pts) {
+    TMoviePlaybackStats& stats = state.stats;
+    ++stats.picturesShown;
+    if (state.audio.stream) {
+        stats.largestOffset =
+            std::max(stats.largestOffset, std::fabs(pts - MovieMasterClock(state)));
+    }
+}
 
 }  // namespace
 
@@ -46,7 +58,12 @@ void MovieRefreshVideo(TMovieState& state) {
             MultiplyAtomic(video.skipRatio, kSkipGrowth);
             drop = now > nextTarget + kDropLateness;
         }
-        if (!drop) MovieDisplayPicture(state);
+        if (drop) {
+            ++state.stats.picturesDropped;
+        } else {
+            MovieDisplayPicture(state);
+            NoteShown(state, picture.pts);
+        }
         video.pictureCount = 0;
     }
     video.pictureCondition.notify_all();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mmedialib/video/movie_packet_queue.h"
+#include "mmedialib/video/movie_player.h"
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -77,12 +78,15 @@ struct TMovieVideo {
     std::mutex pictureMutex;
     std::condition_variable pictureCondition;
 
+    // The time one picture stands for.
+    double frameDuration = 0;
     // The time stamp the next picture is expected to have.
     std::atomic<double> clock = 0;
     // The shown picture's time stamp, and how far it was from the wall clock then.
     std::atomic<double> currentPts = 0;
     std::atomic<double> currentPtsDrift = 0;
     double frameTimer = 0;
+    bool timerStarted = false;
     double frameLastPts = 0;
     double frameLastDelay = 0;
     // Of the pictures decoded, one in this many is shown: it grows while pictures come late
@@ -109,6 +113,8 @@ struct TMovieState {
 
     TMovieAudio audio;
     TMovieVideo video;
+    // Kept by the main thread.
+    TMoviePlaybackStats stats;
 
     // Asked for the music volume and the mute state, told to mute.
     TSignalSlot* sound = nullptr;

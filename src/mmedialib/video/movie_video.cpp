@@ -32,13 +32,15 @@ void Fail(TMovieState& state) {
     PushMovieEvent(MovieEvents().quit);
 }
 
-double FrameDuration(TMovieState& state, AVFrame* frame) {
-    const AVRational rate = av_guess_frame_rate(state.format, state.video.stream, frame);
+// Taken before the video thread starts: the demultiplexer goes on using the stream.
+double FrameDuration(TMovieState& state) {
+    const AVRational rate = av_guess_frame_rate(state.format, state.video.stream, nullptr);
     if (rate.num <= 0 || rate.den <= 0) return kDefaultFrameDuration;
     return av_q2d(av_inv_q(rate));
 }
 
-// After a flush, the pictures start again from now.
+// After a flush, the pictures start again from the next one: timing from the flush itself
+// would make a first picture that is slow to decode late, and with it every one after.
 void RestartTiming(TMovieState& state) {
     TMovieVideo& video = state.video;
     {
@@ -46,7 +48,7 @@ void RestartTiming(TMovieState& state) {
         video.pictureCondition.wait(lock,
                                     [&] { return video.pictureCount == 0 || IsStopped(state); });
     }
-    video.frameTimer = MovieNow();
+    video.timerStarted = false;
     video.frameLastPts = 0;
     video.frameLastDelay = 0;
     video.skipRatio = 1.0;
@@ -132,15 +134,18 @@ bool MovieOpenVideo(TMovieState& state, int streamIndex) {
         return false;
     }
     video.streamIndex = streamIndex;
+    video.frameDuration = FrameDuration(state);
     video.stream->discard = AVDISCARD_DEFAULT;
     video.queue.Init();
     video.thread = ThreadStart::StartThread([&state] { MovieVideoThread(state); });
     return true;
 }
 
+// The stream stays known after the close: the main thread still asks whether the movie has
+// pictures until the playback ends.
 void MovieCloseVideo(TMovieState& state) {
     TMovieVideo& video = state.video;
-    if (!video.stream) return;
+    if (!video.codec) return;
     video.queue.Abort();
     {
         std::lock_guard lock(video.pictureMutex);
@@ -152,8 +157,6 @@ void MovieCloseVideo(TMovieState& state) {
     video.scaler = nullptr;
     av_frame_free(&video.frame);
     avcodec_free_context(&video.codec);
-    video.stream = nullptr;
-    video.streamIndex = -1;
 }
 
 void MovieVideoThread(TMovieState& state) {
@@ -178,8 +181,7 @@ int MovieOutputPicture(TMovieState& state, AVFrame* frame, double pts, int64_t p
     } else {
         pts = video.clock;
     }
-    const double duration = FrameDuration(state, frame);
-    video.clock = video.clock + duration * (1.0 + frame->repeat_pict * 0.5);
+    video.clock = video.clock + video.frameDuration * (1.0 + frame->repeat_pict * 0.5);
     return MovieQueuePicture(state, frame, pts, position);
 }
 
@@ -200,6 +202,10 @@ int MovieQueuePicture(TMovieState& state, AVFrame* frame, double pts, int64_t po
         return -1;
     }
     std::lock_guard lock(video.pictureMutex);
+    if (!video.timerStarted) {
+        video.frameTimer = MovieNow();
+        video.timerStarted = true;
+    }
     video.picture.pts = pts;
     video.picture.position = position;
     video.picture.targetClock = MovieComputeTargetDelay(state, pts);
