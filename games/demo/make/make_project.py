@@ -39,6 +39,7 @@ FADE_IN_AND_OUT, SHIFT_LEFT = 3, 5  # scene change effects: a fade and a transit
 DISPLAY_TEXT_AT_POSITION = 71
 IF_CONDITION, ELSE, END_IF, SET_CONDITION, SET_FADE_EFFECT = 140, 5, 6, 139, 110
 GIVE_TAKE_ITEM, QUIT, WAIT, SET_VALUE = 150, 55, 30, 70
+EXECUTE_SCRIPT_STRING = 138
 ON_COMMAND, CALLED = 6, 5
 LOOK, USE, TAKE = 0, 1, 2  # the command buttons
 
@@ -250,6 +251,7 @@ class Demo:
         p.add("Values", "Coins", 'ValueInt="7"')
         self.scenes()
         self.hero()
+        self.script_ids = self.scripts()
         start = self.action("Start", CALLED, [
             self.part(SET_FADE_EFFECT, i=FADE_IN_AND_OUT, i2=600),
             self.say(p.text("Intro", "Where am I?<p1s>This room looks locked.<pt>")),
@@ -383,14 +385,13 @@ class Demo:
         chest = self.scene_object("Chest", box_points(1380, 430, 1500, 500), (1360, 500),
                                   self.picture("Chest", "gfx/chest.png", 1380, 430), actions=[
             self.look("chest", "An old chest."),
-            self.action("Open the chest", ON_COMMAND, [
-                self.part(IF_CONDITION, "Conditions", self.told_treasure),
+            self.action("Try the chest", ON_COMMAND, [self.script_part("tryTheChest()")], USE),
+            self.action("Open the chest", CALLED, [
                 self.part(PLAY_SOUND, i=100, path="sfx/win.wav"),
                 self.say(p.text("Win", "<v=Coins> gold coins! You win.<p2s>")),
-                self.part(QUIT),
-                self.part(ELSE),
-                self.say(p.text("Stuck", "It is stuck. Maybe the gnome knows more.")),
-                self.part(END_IF)], USE)])
+                self.part(QUIT)]),
+            self.action("Chest is stuck", CALLED, [
+                self.say(p.text("Stuck", "It is stuck. Maybe the gnome knows more."))])])
         garden_ways = self.way_system("Garden path", box_points(20, 440, 1580, 560),
                                       [("Gate", 100, 480), ("Gnome", 650, 480), ("Chest", 1360, 500)])
         self.scene("Garden", "gfx/garden.png", 1599, [gate, gnome, chest], garden_ways)
@@ -411,16 +412,53 @@ class Demo:
               'SceneMusicVolume="70" SceneScrollOnEdges="T" SceneIsMenu="F"', children)
         return scene_id
 
+    # --- Scripts ------------------------------------------------------------------------
+
+    def script_part(self, code):
+        part_id = self.part(EXECUTE_SCRIPT_STRING)
+        name, row_id, attributes, children = self.p.rows[8][part_id]
+        self.p.rows[8][part_id] = (name, row_id, attributes + " ActionPartString=" + quoteattr(code),
+                                   children)
+        return part_id
+
+    def scripts(self):
+        """The gnome counts the questions he was asked; only when he has answered both does
+        the script open the chest. Written as the editor writes scripts, lines joined by its
+        line-break tag."""
+        lines = [
+            "asked = {}",
+            "function askTheGnome(question)",
+            "  asked[question] = true",
+            "end",
+            "function questionsAsked()",
+            "  local count = 0",
+            "  for _ in pairs(asked) do count = count + 1 end",
+            "  return count",
+            "end",
+            "function tryTheChest()",
+            "  print('The gnome has answered ' .. questionsAsked() .. ' questions')",
+            "  if questionsAsked() >= 2 then",
+            "    startAction('Actions[Open the chest]')",
+            "  else",
+            "    startAction(getObject('Actions[Chest is stuck]'))",
+            "  end",
+            "end",
+        ]
+        return [self.p.add("Scripts", "Gnome questions",
+                           'ScriptScript=%s ScriptType="1"' % quoteattr("<br/>".join(lines)))]
+
     def dialog(self):
         p = self.p
         told = self.action("Treasure", CALLED, [
             self.gnome_says(p.text("Gnome treasure",
                                    "There is. The chest is yours now.<p>Just open it.")),
-            self.part(SET_CONDITION, "Conditions", self.told_treasure, i=0)])
+            self.part(SET_CONDITION, "Conditions", self.told_treasure, i=0),
+            self.script_part("askTheGnome('treasure')")])
         asked = self.action("Who", CALLED, [
             self.gnome_says(p.text("Gnome name",
                                    "I am the keeper of the chest.<p>It holds <v=Coins> coins.")),
-            self.part(SET_CONDITION, "Conditions", self.asked_gnome, i=0)])
+            self.part(SET_CONDITION, "Conditions", self.asked_gnome, i=0),
+            self.script_part("askTheGnome('who')")])
         bye = self.action("Bye", CALLED, [self.part(HIDE_DIALOG)])
         parts = [
             self.dialog_part("Who are you?", NONE, asked, 0),
@@ -496,7 +534,8 @@ class Demo:
                     + link("GameStartAction", "Actions", start, True)
                     + link("GameActionTextFont", "Fonts", self.font)
                     + rect("GameActionTextRect", 560, 540, 795, 566)
-                    + links("GameInterfaceClasses", "InterfaceClasses", [0], True))
+                    + links("GameInterfaceClasses", "InterfaceClasses", [0], True)
+                    + links("GameScriptLinks", "Scripts", self.script_ids, True))
         return "  <Game %s>\n%s  </Game>\n" % (attributes, complete("Game", children))
 
 
