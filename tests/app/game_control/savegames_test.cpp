@@ -11,6 +11,8 @@
 
 #include "app/loaded_game.h"
 #include "app/savegames/savegame_directory.h"
+#include "app/cursor_control/cursor_control.h"
+#include "app/shell/long_press_time.h"
 #include "app/shell/main_loop_target.h"
 #include "model/core/quorvellan_object_list.h"
 #include "model/core/value_kind.h"
@@ -34,6 +36,8 @@ constexpr int kWaitsAndJumps = 201;  // marks 1, waits 2000 ms, marks 2 and 3
 constexpr int kIntoTheMenu = 204;
 constexpr int kHeroLine = 600;  // "abc<p1>cab"
 constexpr int kYard = 400;
+constexpr int kGallery = 700;
+constexpr int kChat = 600;
 constexpr int kYardEntrance = 400;
 constexpr int kBookmark = 7;
 
@@ -186,6 +190,10 @@ TEST_F(SavegameTest, EverySaveCollectsTheScriptVariablesAnew) {
 // While a menu is shown the savegame holds the last playable scene with its scroll, and the
 // game still shows the menu after the save.
 TEST_F(SavegameTest, SavingInAMenuKeepsTheLastPlayableScene) {
+    m_hero->SetLink(CharacterScene, Object(eScenes, kGallery), true);
+    Frame();
+    ASSERT_EQ(Game().GetLink(GameCurrentScene).GetName(), "Gallery");
+    Control().GetScene().SetScrollX(100);
     StartAction(Object(eActions, kIntoTheMenu));
     Frame();
     ASSERT_TRUE(Control().GetScene().IsMenu());
@@ -195,7 +203,28 @@ TEST_F(SavegameTest, SavingInAMenuKeepsTheLastPlayableScene) {
 
     ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
     EXPECT_FALSE(Control().GetScene().IsMenu());
-    EXPECT_EQ(Game().GetLink(GameCurrentScene).GetName(), "Yard");
+    EXPECT_EQ(Game().GetLink(GameCurrentScene).GetName(), "Gallery");
+    EXPECT_EQ(Control().GetScene().GetScrollPosition().x, 100);
+}
+
+// What the game object says of the hold time, the hidden cursor and the dialog takes effect
+// after a load, though the load writes those fields without telling anyone.
+TEST_F(SavegameTest, TheLoadedSettingsTakeEffect) {
+    Game().SetInt(GameHoldTime, 900, eWriteSet);
+    Game().SetBool(GameHideCursor, true, eWriteSet);
+    Control().ShowDialog(Object(eDialogs, kChat));
+    ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+    Game().SetInt(GameHoldTime, 300, eWriteSet);
+    Game().SetBool(GameHideCursor, false, eWriteSet);
+    Control().HideDialog();
+    ASSERT_EQ(LongPressTime::Get(), 300);
+    ASSERT_TRUE(Control().GetCursorControl()->IsVisible());
+
+    ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
+    EXPECT_EQ(LongPressTime::Get(), 900);
+    EXPECT_FALSE(Control().GetCursorControl()->IsVisible());
+    EXPECT_TRUE(Control().GetDialog().IsShown());
+    EXPECT_EQ(Control().GetDialog(), Object(eDialogs, kChat));
 }
 
 // Savegames that cannot be loaded change nothing: the running action and the spoken text go
