@@ -177,6 +177,23 @@ def font_sheet(x, y):
     return (255, 255, 255, 255) if rows[cy // GLYPH_SCALE][cx // GLYPH_SCALE] == "#" else CLEAR
 
 
+def menu_background(x, y):
+    """The menu, 800 x 600: a dark blue panel with a frame."""
+    if x < 8 or y < 8 or x >= 792 or y >= 592:
+        return (200, 170, 90, 255)
+    return (20, 30, 70, 255)
+
+
+def menu_pictures():
+    """The menu scene, its buttons and the interface's button that opens it."""
+    items = [("menu.png", 800, 600, menu_background),
+             ("menu_button.png", 48, 48, box(48, 48, (200, 60, 160, 255), (255, 255, 255, 255)))]
+    for name, colour in (("save", (60, 200, 90)), ("load", (60, 130, 230)),
+                         ("back", (230, 200, 60)), ("quit", (220, 60, 60))):
+        items.append(("menu_%s.png" % name, 160, 60, box(160, 60, colour + (255,), (255, 255, 255, 255))))
+    return items
+
+
 def pictures():
     """(file name, width, height, pixel function) of every picture."""
     items = [
@@ -202,7 +219,7 @@ def pictures():
             for step in range(steps):
                 items.append(("hero_%s_%s%d.png" % (direction, kind, step + 1), 40, 90,
                               hero_frame(direction, kind, step)))
-    return items
+    return items + menu_pictures()
 
 
 # --- Sounds ----------------------------------------------------------------------------

@@ -41,6 +41,8 @@ IF_CONDITION, ELSE, END_IF, SET_CONDITION, SET_FADE_EFFECT = 140, 5, 6, 139, 110
 GIVE_TAKE_ITEM, QUIT, WAIT, SET_VALUE = 150, 55, 30, 70
 EXECUTE_SCRIPT_STRING = 138
 ON_COMMAND, CALLED = 6, 5
+SHOW_SCENE, CHANGE_CHARACTER, LOAD_SAVE_GAME, LEFT_CLICK = 46, 12, 146, 7
+MENU_SCENE = 2  # made after the room and the garden
 LOOK, USE, TAKE = 0, 1, 2  # the command buttons
 
 
@@ -250,6 +252,7 @@ class Demo:
         self.conditions()
         p.add("Values", "Coins", 'ValueInt="7"')
         self.scenes()
+        self.menu()
         self.hero()
         self.script_ids = self.scripts()
         start = self.action("Start", CALLED, [
@@ -286,6 +289,7 @@ class Demo:
             x = 300 + 64 * slot
             buttons.append(self.button("Slot %d" % (slot + 1), 0, p.text("Slot", ""), NONE, NONE,
                                        box_points(x, 8, x + 47, 55)))
+        buttons.append(self.menu_button())
         children = (sprite("InterfaceSprite", "gfx/inventory.png")
                     + links("InterfaceButtons", "Buttons", buttons, True)
                     + link("InterfaceStandardCommand", "Buttons", LOOK) + point("InterfaceOffset", 0, 536)
@@ -398,6 +402,56 @@ class Demo:
         # The door leads to the gate, made after the room.
         self.relink(self.p.rows[7][door_open][3], "ActionPartLink", "Objects", gate)
         self.entrance = entrance
+
+    # --- The menu: savegame slots, save, load, back to the game and quit ------------------
+
+    def open_menu(self, name, execution_type):
+        return self.action(name, execution_type, [self.part(SHOW_SCENE, "Scenes", MENU_SCENE)])
+
+    def menu_button(self):
+        """The interface's button that opens the menu, beside the commands."""
+        p = self.p
+        children = (link("ButtonActiveSprite", "Sprites",
+                         self.picture("Menu on", "gfx/menu_button.png", 200, 8), True)
+                    + link("ButtonInactiveSprite", "Sprites",
+                           self.picture("Menu off", "gfx/menu_button.png", 200, 8), True)
+                    + link("ButtonCursor", "Cursors", self.cursor)
+                    + link("ButtonName", "Texts", p.text("Menu", "Menu"), True)
+                    + polygon("ButtonPolygon", box_points(200, 8, 247, 55))
+                    + links("ButtonActions", "Actions", [self.open_menu("Open the menu", LEFT_CLICK)],
+                            True))
+        return p.add("Buttons", "Menu", 'ButtonType="4" ButtonCommandType="0" ButtonUse="0"',
+                     children)
+
+    def menu(self):
+        """The menu scene with three savegame slots; the key M opens it too."""
+        p = self.p
+
+        def menu_object(name, x, y, parts):
+            return self.scene_object(name, box_points(x, y, x + 159, y + 59), (x + 80, y + 30),
+                                     self.picture(name, "gfx/menu_%s.png" % name.lower(), x, y),
+                                     actions=[self.action(name, LEFT_CLICK, parts)])
+
+        objects = [
+            menu_object("Save", 100, 400, [self.part(LOAD_SAVE_GAME, i=1)]),
+            menu_object("Load", 320, 400, [self.part(LOAD_SAVE_GAME, i=0)]),
+            menu_object("Back", 540, 400, [self.part(CHANGE_CHARACTER, "Characters", 0)]),
+            menu_object("Quit", 320, 490, [self.part(QUIT)]),
+        ]
+        areas = "".join(rect("rect", x, 120, x + 159, 239).replace("      ", "        ", 1)
+                        for x in (60, 320, 580))
+        children = (sprite("SceneSprite", "gfx/menu.png")
+                    + link("SceneName", "Texts", p.text("Menu", "Menu"), True)
+                    + links("SceneObjects", "Objects", objects, True)
+                    + link("SceneCursor", "Cursors", self.cursor)
+                    + "      <SceneSavegameAreas>\n" + areas + "      </SceneSavegameAreas>\n"
+                    + link("SceneSavegameFont", "Fonts", self.font)
+                    + rect("SceneScrollableArea", 0, 0, 799, 599))
+        assert len(p.rows[4]) == MENU_SCENE
+        p.add("Scenes", "Menu", 'SceneBackgroundMusic="music/theme.wav" SceneContinueMusic="T" '
+              'CDTrack="-1" SceneMusicVolume="70" SceneScrollOnEdges="F" SceneIsMenu="T" '
+              'SceneSavegameScrollStep="1"', children)
+        self.menu_key = self.open_menu("Menu key", ord("m"))
 
     def scene(self, name, background, right, objects, ways):
         p = self.p
@@ -519,7 +573,7 @@ class Demo:
                       'GameSpeakerTextAlignment="2" '
                       'GameCompanyName="qvplayer" '
                       'GameGameName="Demo"')
-        children = (links("GameSceneLinks", "Scenes", [0, 1], True)
+        children = (links("GameSceneLinks", "Scenes", [0, 1, MENU_SCENE], True)
                     + links("GameCharacterLinks", "Characters", [0], True)
                     + links("GameInterfaces", "Interfaces", [0], True)
                     + links("GameFontLinks", "Fonts", [0], True)
@@ -532,6 +586,7 @@ class Demo:
                     + link("GameFirstCharacter", "Characters", 0)
                     + link("GameStandardLanguage", "Languages", 0)
                     + link("GameStartAction", "Actions", start, True)
+                    + links("GameActions", "Actions", [self.menu_key], True)
                     + link("GameActionTextFont", "Fonts", self.font)
                     + rect("GameActionTextRect", 560, 540, 795, 566)
                     + links("GameInterfaceClasses", "InterfaceClasses", [0], True)

@@ -96,7 +96,7 @@ TEST_F(DemoGameTest, ProjectFileLoadsWithoutWarningsAndNamesOnlyFilesThatExist) 
     for (const std::string& path : paths) {
         EXPECT_TRUE(Paths::Exists(kDemoDir + "/" + path)) << path;
     }
-    EXPECT_EQ(db.GetObjectCount(eScenes), 2);
+    EXPECT_EQ(db.GetObjectCount(eScenes), 3);
     EXPECT_EQ(db.GetObjectCount(eCharacters), 1);
 }
 
