@@ -12,6 +12,8 @@ struct TGraphicsOGL::TGLTexturePage : TTexturePageHandle {
     int width = 0;
     int height = 0;
     int bytesPerTexel = 0;
+    // Whether the texture has storage: the page's first upload defines it whole.
+    bool defined = false;
 
     bool IsMirroredBy(const TStagingRecord* record) const {
         return record && staging == record && record->page == this;
