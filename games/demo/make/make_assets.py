@@ -162,6 +162,15 @@ GLYPH_WIDTH = 3 * GLYPH_SCALE + 2  # one free column on each side
 GLYPH_HEIGHT = 5 * GLYPH_SCALE + 2
 
 
+def sparkle(x, y):
+    """A white glint fading out from its middle, with a cross of light: tinted per particle."""
+    dx, dy = x - 7.5, y - 7.5
+    glow = max(0.0, 1.0 - math.sqrt(dx * dx + dy * dy) / 8.0)
+    ray = max(0.0, 1.0 - abs(dx) / 1.5) * max(0.0, 1.0 - abs(dy) / 8.0)
+    ray = max(ray, max(0.0, 1.0 - abs(dy) / 1.5) * max(0.0, 1.0 - abs(dx) / 8.0))
+    return (255, 255, 255, int(255 * min(1.0, glow * glow + ray)))
+
+
 def glyph_rows(char):
     cells = GLYPHS[char].ljust(15, ".")[:15]
     return [cells[row * 3:row * 3 + 3] for row in range(5)]
@@ -210,6 +219,7 @@ def pictures():
         ("cursor_inactive.png", 24, 24, arrow((200, 200, 200))),
         ("dialog.png", 800, 120, box(800, 120, (10, 10, 30, 200), (120, 120, 200, 255))),
         ("font.png", GLYPH_WIDTH * len(FONT_ORDER), GLYPH_HEIGHT, font_sheet),
+        ("sparkle.png", 16, 16, sparkle),
     ]
     for name, colour in (("look", (80, 160, 220)), ("use", (220, 160, 80)), ("take", (120, 200, 120))):
         items.append((name + "_on.png", 48, 48, box(48, 48, colour + (255,), (255, 255, 255, 255))))

@@ -8,6 +8,7 @@ change to the game is a change here, made again with one command. The pictures a
 that it names come from make_assets.py.
 """
 import copy
+import math
 import os
 import re
 import sys
@@ -410,9 +411,10 @@ class Demo:
                 self.part(QUIT)]),
             self.action("Chest is stuck", CALLED, [
                 self.say(p.text("Stuck", "It is stuck. Maybe the gnome knows more."))])])
+        sparkles = self.sparkles()
         garden_ways = self.way_system("Garden path", box_points(20, 440, 1580, 560),
                                       [("Gate", 100, 480), ("Gnome", 650, 480), ("Chest", 1360, 500)])
-        self.scene("Garden", "gfx/garden.png", 1599, [gate, gnome, chest], garden_ways)
+        self.scene("Garden", "gfx/garden.png", 1599, [gate, gnome, chest, sparkles], garden_ways)
         # The door leads to the gate, made after the room.
         self.relink(self.p.rows[7][door_open][3], "ActionPartLink", "Objects", gate)
         self.entrance = entrance
@@ -466,6 +468,38 @@ class Demo:
               'CDTrack="-1" SceneMusicVolume="70" SceneScrollOnEdges="F" SceneIsMenu="T" '
               'SceneSavegameScrollStep="1"', children)
         self.menu_key = self.open_menu("Menu key", ord("m"))
+
+    def sparkles(self):
+        """Golden glints rising from the chest once the gnome has told of the treasure.
+
+        Particles are placed in units of 150 pixels from the middle of the unscrolled view,
+        y up: the chest's lid, at (1440, 425) of the garden, is (6.93, -0.83)."""
+        p = self.p
+        size_curve = "".join('        <float float="%f"/>\n' % math.sin(math.pi * (i + 1) / 101)
+                             for i in range(100))
+        particle = p.add("Particles", "Glints", " ".join([
+            'ParticleTexture="gfx/sparkle.png" ParticleMaterialMode="0" ParticleTilesX="1"',
+            'ParticleTilesY="1" ParticleType="1" ParticleXPos="6.933333" ParticleYPos="-0.833333"',
+            'ParticleEmitterType="2" ParticleEmitterWidth="0.700000"',
+            'ParticleEmitterHeight="0.050000" ParticleEmitterDepth="0.200000"',
+            'ParticleMaxParticles="80" ParticlePerTime="0.600000" ParticlePhiX="30"',
+            'ParticlePhiY="30" ParticleMinSize="0.030000" ParticleMaxSize="0.070000"',
+            'ParticleMinVelocity="0.006000" ParticleMaxVelocity="0.012000" ParticleMinLife="40"',
+            'ParticleMaxLife="80" ParticleMinColor="4235519" ParticleMaxColor="8446207"',
+            'ParticleRotationX="0" ParticleRotationZ="0" ParticleActiveStages="0"',
+            'ParticleForceType="0" ParticleForceStrength="0.000000" ParticleForceBlend="0.999000"',
+            'ParticleBlendMaxTile="-1"']),
+            "      <ParticleBlendSizeCurve>\n" + size_curve + "      </ParticleBlendSizeCurve>\n")
+        container = p.add("ParticleContainers", "Chest glints",
+                          'ParticleContainerCameraZPosition="-3.000000" '
+                          'ParticleContainerCameraZoom="0.666667" ParticleContainerLeadTime="1"',
+                          links("ParticleContainerParticles", "Particles", [particle], True))
+        glints = self.scene_object("Glints", [], (1440, 425), condition=self.told_treasure)
+        name, object_id, attributes, children = p.rows[TABLE_ID["Objects"]][glints]
+        p.rows[TABLE_ID["Objects"]][glints] = (
+            name, object_id, attributes + ' ObjectCenter="600"',
+            children + link("ObjectParticleSystem", "ParticleContainers", container))
+        return glints
 
     def scene(self, name, background, right, objects, ways):
         p = self.p
@@ -604,7 +638,8 @@ class Demo:
                     + link("GameActionTextFont", "Fonts", self.font)
                     + rect("GameActionTextRect", 560, 540, 795, 566)
                     + links("GameInterfaceClasses", "InterfaceClasses", [0], True)
-                    + links("GameScriptLinks", "Scripts", self.script_ids, True))
+                    + links("GameScriptLinks", "Scripts", self.script_ids, True)
+                    + links("GameParticleContainerLinks", "ParticleContainers", [0], True))
         return "  <Game %s>\n%s  </Game>\n" % (attributes, complete("Game", children))
 
 
