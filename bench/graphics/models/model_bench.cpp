@@ -37,7 +37,7 @@ constexpr int kSize = TModelRenderTargets::kSize;
 
 // The game database the outfit lives in, and the outfit showing the benchmark's model.
 struct TOutfit {
-    TOutfit() : game(eKeepRandomSequence) {
+    TOutfit() : game(TQuorvellanGame::eKeepRandomSequence) {
         TQuorvellanObject character;
         game.CreateObject(character, eCharacters, TQuorvellanObject(), -1);
         game.CreateObject(outfit, eOutfits, character, CharacterOutfits);

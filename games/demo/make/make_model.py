@@ -75,7 +75,7 @@ def gnome_mesh():
     mesh = Mesh()
     mesh.frustum((0.0, 0.0), 0.0, 0.5, 0.25, 0.17, BLUE)
     mesh.frustum((0.0, 0.0), 0.5, 0.7, 0.15, 0.14, SKIN)
-    mesh.frustum((0.0, 0.09), 0.58, 0.33, 0.13, 0.0, WHITE, sides=6)
+    mesh.frustum((0.0, 0.1), 0.33, 0.58, 0.0, 0.13, WHITE, sides=6)
     mesh.frustum((0.0, 0.0), 0.68, 1.0, 0.18, 0.0, RED)
     sx, sy, sz = SHOULDER
     mesh.box((sx - 0.02, sy - 0.24, sz - 0.05), (sx + 0.07, sy + 0.02, sz + 0.05), BLUE, 1)

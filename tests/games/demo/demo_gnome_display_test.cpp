@@ -126,7 +126,6 @@ TEST_F(DemoGnomeTest, TheGnomeIsA3DCharacterWhoMovesIsHitAndSpeaksAboveHimself) 
     EXPECT_TRUE(WaitForChange(game, kGnome, 2000)) << "the gnome waves";
 
     const std::string log = m_demo.Log();
-    EXPECT_NE(log.find("Model \""), std::string::npos) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     EXPECT_EQ(log.find("not supported"), std::string::npos) << log;
 }

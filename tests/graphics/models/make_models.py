@@ -31,6 +31,7 @@ def cube_gltf():
     colours = buf.add("4f", mesh.colours, F, "VEC4", ARRAY)
     uvs = buf.add("2f", [(p[0] + 0.5, 1.0 - p[1]) for p in mesh.positions], F, "VEC2", ARRAY)
     indices = buf.add("I", [(i,) for i in mesh.indices], make_model.UINT, "SCALAR", ELEMENTS)
+    animations = [make_model.animation(buf, "Still", 0, [(0.0, 0.0), (1.0, 0.0)])]
     uri = "data:application/octet-stream;base64," + base64.b64encode(bytes(buf.data)).decode()
     return {
         "asset": {"version": "2.0"},
@@ -38,6 +39,8 @@ def cube_gltf():
         "scenes": [{"nodes": [0]}],
         "nodes": [{"name": "Cube", "mesh": 0}],
         "materials": [{"name": "Skin"}],
+        # A model is shown through one of its animations: this one keeps the cube still.
+        "animations": animations,
         "meshes": [{"primitives": [{
             "attributes": {"POSITION": positions, "NORMAL": normals, "COLOR_0": colours,
                            "TEXCOORD_0": uvs},

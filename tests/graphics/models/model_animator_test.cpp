@@ -195,7 +195,8 @@ TEST(ModelAnimator, BoneMatricesOfATwoBoneChainMatchAHandComputation) {
     ASSERT_EQ(bones.size(), 2u);
 
     const glm::mat4 meshGlobal = glm::translate(glm::mat4(1.0f), glm::vec3(0, 5, 0));
-    const glm::mat4 upper = glm::translate(glm::mat4(1.0f), glm::vec3(2, 2, 3));
+    // The position keys stand in for the bone's own translation.
+    const glm::mat4 upper = glm::translate(glm::mat4(1.0f), glm::vec3(2, 0, 0));
     const glm::mat4 lower = upper *
                             glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(0, 0, 1)) *
                             glm::translate(glm::mat4(1.0f), glm::vec3(2, 0, 0));

@@ -71,9 +71,13 @@ protected:
         outfit.SetPath(OutfitModel, model, eWriteQuiet);
         outfit.SetInt(OutfitModelScaleFactor, 100, eWriteQuiet);
         outfit.SetInt(OutfitCameraAngle, 0, eWriteQuiet);
+        outfit.SetFloat(OutfitLightPosX, 0.0f, eWriteQuiet);
+        outfit.SetFloat(OutfitLightPosY, 0.0f, eWriteQuiet);
         outfit.SetFloat(OutfitLightPosZ, 1.0f, eWriteQuiet);
         outfit.SetInt(OutfitAmbientLightColor, 0x404040, eWriteQuiet);
         outfit.SetInt(OutfitLightColor, 0x808080, eWriteQuiet);
+        outfit.SetBool(OutfitModelShowOutline, false, eWriteQuiet);
+        outfit.SetBool(OutfitModelShowShadow, false, eWriteQuiet);
         return outfit;
     }
 
@@ -208,8 +212,10 @@ TEST_F(ModelDisplayTest, TheOutlineIsDrawnInItsColourRoundTheModel) {
 
 TEST_F(ModelDisplayTest, TheShadowIsABlobBelowTheModelAsOpaqueAsItsTranslucencyAllows) {
     auto opaqueWith = [&](bool shadow, int translucency) {
+        // Small, he stands in the middle of his shadow, which is as large at any scale.
         TQuorvellanObject outfit = Outfit(Fixture("gnome.gltf"));
-        outfit.SetInt(OutfitCameraAngle, -40, eWriteQuiet);
+        outfit.SetInt(OutfitModelScaleFactor, 30, eWriteQuiet);
+        outfit.SetInt(OutfitCameraAngle, 40, eWriteQuiet);
         outfit.SetBool(OutfitModelShowShadow, shadow, eWriteQuiet);
         outfit.SetInt(OutfitModelShadowTranslucency, translucency, eWriteQuiet);
         TModelAnimationHandle* handle = Load(outfit);

@@ -38,16 +38,16 @@ TEST(ModelScreenRect, TheBoxWithItsMarginOrTheAreaWhereItWouldLeaveIt) {
         TRect expected;
     };
     const TCase cases[] = {
-        {"inside", {0.4f, 0.6f, 0.25f, 0.75f, 0.5f}, {100, 50, 1024, 1024},
-         {100 + 409 - 25, 50 + 256 - 50, 205 + 50, 512 + 75}},
-        {"the origin off centre", {0.4f, 0.6f, 0.25f, 0.75f, 0.25f}, {0, 0, 1024, 1024},
-         {int(0.2f * 1024) - 25, 206, 255, 587}},
+        {"inside", {0.375f, 0.625f, 0.25f, 0.75f, 0.5f}, {100, 50, 1024, 1024},
+         {100 + 384 - 25, 50 + 256 - 50, 256 + 50, 512 + 75}},
+        {"the origin off centre", {0.375f, 0.625f, 0.25f, 0.75f, 0.25f}, {0, 0, 1024, 1024},
+         {192 - 25, 206, 306, 587}},
         {"left of the area", {0.0f, 0.5f, 0.25f, 0.75f, 0.0f}, {0, 0, 1000, 1000},
          {0, 200, 1000, 575}},
-        {"taller than the area", {0.4f, 0.6f, 0.0f, 1.0f, 0.5f}, {0, 0, 1000, 1000},
-         {375, 0, 250, 1000}},
-        {"the picture drawn small", {0.4f, 0.6f, 0.25f, 0.75f, 0.5f}, {10, 10, 100, 100},
-         {25, 10, 70, 100}},
+        {"taller than the area", {0.375f, 0.625f, 0.0f, 1.0f, 0.5f}, {0, 0, 1000, 1000},
+         {350, 0, 300, 1000}},
+        {"the picture drawn small", {0.375f, 0.625f, 0.25f, 0.75f, 0.5f}, {10, 10, 100, 100},
+         {22, 10, 75, 100}},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(GetModelScreenRect(c.box, c.area), c.expected) << c.name;
