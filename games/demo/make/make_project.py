@@ -46,6 +46,7 @@ ON_COMMAND, CALLED = 6, 5
 SHOW_SCENE, CHANGE_CHARACTER, LOAD_SAVE_GAME, LEFT_CLICK = 46, 12, 146, 7
 MENU_SCENE = 2  # made after the room and the garden
 LOOK, USE, TAKE = 0, 1, 2  # the command buttons
+GNOME = 1  # the gnome among the characters, after the hero
 
 
 class Project:
@@ -397,10 +398,8 @@ class Demo:
             self.action("Back inside", ON_COMMAND, [
                 self.part(SET_FADE_EFFECT, i=FADE_IN_AND_OUT, i2=600),
                 self.part(CHANGE_SCENE, "Objects", entrance, "Characters", 0, i=1, i2=270)], USE)])
-        gnome = self.scene_object("Gnome", box_points(700, 400, 740, 480), (650, 480),
-                                  self.picture("Gnome", "gfx/gnome.png", 700, 400), actions=[
-            self.look("gnome", "A garden gnome. It blinks."),
-            self.action("Talk to the gnome", ON_COMMAND, [self.part(SHOW_DIALOG, "Dialogs", 0)], USE)])
+        # The gnome is a 3D character standing on his place (see gnome()).
+        gnome = self.scene_object("Gnome's place", [], (720, 480), direction=270)
         chest = self.scene_object("Chest", box_points(1380, 430, 1500, 500), (1360, 500),
                                   self.picture("Chest", "gfx/chest.png", 1380, 430), actions=[
             self.look("chest", "An old chest."),
@@ -415,6 +414,7 @@ class Demo:
         garden_ways = self.way_system("Garden path", box_points(20, 440, 1580, 560),
                                       [("Gate", 100, 480), ("Gnome", 650, 480), ("Chest", 1360, 500)])
         self.scene("Garden", "gfx/garden.png", 1599, [gate, gnome, chest, sparkles], garden_ways)
+        self.gnome_place = gnome
         # The door leads to the gate, made after the room.
         self.relink(self.p.rows[7][door_open][3], "ActionPartLink", "Objects", gate)
         self.entrance = entrance
@@ -571,7 +571,46 @@ class Demo:
         return [told, asked, bye]
 
     def gnome_says(self, text):
-        return self.say_at(text, 720, 380)
+        return self.part(DISPLAY_TEXT, "Texts", text, "Characters", GNOME, owns_link=True)
+
+    def gnome(self, place):
+        """The gnome: a 3D model (make_model.py) who sways while he stands and waves while
+        he speaks, spoken to like an object."""
+        p = self.p
+        stand = self.model_animation("Gnome stands", 0)
+        talk = self.model_animation("Gnome waves", 1)
+        outfit = p.add("Outfits", "Gnome model", self.gnome_outfit_attributes(),
+                       links("OutfitTalkAnimations", "Animations", [talk], True)
+                       + links("OutfitStandingAnimations", "Animations", [stand], True))
+        actions = [self.look("gnome", "A garden gnome. It waves."),
+                   self.action("Talk to the gnome", ON_COMMAND, [self.part(SHOW_DIALOG, "Dialogs", 0)],
+                               USE)]
+        children = (link("CharacterName", "Texts", p.text("Gnome", "Gnome"), True)
+                    + link("CharacterFont", "Fonts", self.font)
+                    + link("CharacterCurrentOutfit", "Outfits", outfit)
+                    + links("CharacterActions", "Actions", actions, True)
+                    + links("CharacterOutfits", "Outfits", [outfit], True)
+                    + link("CharacterStartObject", "Objects", place))
+        gnome = p.add("Characters", "Gnome", 'CharacterScale="F" CharacterScaleFactor="100"', children)
+        assert gnome == GNOME
+
+    def model_animation(self, name, index):
+        """Animation `index` of the outfit's model; the glTF file counts 1000 ticks a second."""
+        children = point("AnimationPosition", 0, 0) + point("AnimationCenter", 0, 0)
+        return self.p.add("Animations", name, 'AnimationNumberOfLoops="0" AnimationDirection="-1" '
+                          'AnimationModelAnimIndex="%d" AnimationModelAnimSpeed="1000"' % index, children)
+
+    @staticmethod
+    def gnome_outfit_attributes():
+        # Lit from the front left; ambient and diffuse light add up to less than white, so
+        # that nothing of him is the white of the texts.
+        return ('OutfitCharacterSpeed="100" OutfitModel="models/gnome.gltf" OutfitCameraHeight="0" '
+                'OutfitCameraAngle="10" OutfitUseLight="T" OutfitLightPosX="-1.000000" '
+                'OutfitLightPosY="1.000000" OutfitLightPosZ="2.000000" OutfitLightColor="9474192" '
+                'OutfitAmbientLightColor="6316128" OutfitModelScaleFactor="22" '
+                'OutfitModelShowShadow="T" OutfitModelShadowTranslucency="40" '
+                'OutfitModelUseToonShading="F" OutfitModelToonNuances="3" OutfitModelShowOutline="T" '
+                'OutfitModelOutlineColor="0" OutfitModelOutlineWidth="15"')
 
     def dialog_part(self, string, condition, action, returns):
         p = self.p
@@ -609,6 +648,7 @@ class Demo:
                     + sprite("CharacterDialogSprite", "gfx/dialog.png", 0, 416))
         p.add("Characters", "Hero", 'CharacterWalkingSound="sfx/step.wav" CharacterScale="F" '
               'CharacterDialogVerticalSpace="4" CharacterScaleFactor="100"', children)
+        self.gnome(self.gnome_place)
 
     def game(self, start):
         attributes = ('name="Demo" id="1" order="1" GameId="20261215" '
@@ -622,7 +662,7 @@ class Demo:
                       'GameCompanyName="qvplayer" '
                       'GameGameName="Demo" ' + self.MOVIE_ATTRIBUTES)
         children = (links("GameSceneLinks", "Scenes", [0, 1, MENU_SCENE], True)
-                    + links("GameCharacterLinks", "Characters", [0], True)
+                    + links("GameCharacterLinks", "Characters", [0, GNOME], True)
                     + links("GameInterfaces", "Interfaces", [0], True)
                     + links("GameFontLinks", "Fonts", [0], True)
                     + links("GameLanguages", "Languages", [0], True)
