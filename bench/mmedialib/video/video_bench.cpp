@@ -1,8 +1,10 @@
 // The video player against the bare libraries: a 640 x 480 movie at 25 pictures a second,
 // played by PlayMovie into the OpenGL renderer, against a loop that only decodes the same
 // pictures with FFmpeg, converts them with swscale and has the renderer upload and draw each
-// (DrawMovieFrame). Both are measured in CPU time of the whole process per picture, since the
-// player runs at the movie's pace and the loop as fast as it can; the player's sound goes to
+// (DrawMovieFrame). Both are measured in CPU time of the whole process per picture of the
+// movie, since the player runs at the movie's pace and the loop as fast as it can (on a
+// machine too busy for 25 pictures a second the player shows fewer; the counter says how
+// many); the player's sound goes to
 // SDL's disk driver, which takes it at the pace of a real device. Counters: both times, their
 // ratio, and the largest distance between a shown picture and the sound (under one frame,
 // 40 ms, when picture and sound keep in step).
@@ -122,23 +124,25 @@ void BM_PlayMovie(benchmark::State& state) {
     for (auto _ : state) {
         double start = CpuSeconds();
         const bool played = PlayMovie(path, nullptr, false);
-        oursCpu += CpuSeconds() - start;
+        const double movieCpu = CpuSeconds() - start;
+        oursCpu += movieCpu;
         if (!BenchCheck(state, played, "the movie did not play")) return;
         oursPictures += LastMoviePlayback().picturesShown;
         largestOffset = std::max(largestOffset, LastMoviePlayback().largestOffset);
         start = CpuSeconds();
         barePictures += BareLoop(path, *display.renderer);
         bareCpu += CpuSeconds() - start;
-        state.SetIterationTime(oursCpu / std::max(oursPictures, 1));
+        state.SetIterationTime(movieCpu / kFrames);
     }
     SetMovieFocusQuery({});
     if (!BenchCheck(state, oursPictures > 0 && barePictures > 0, "no pictures shown")) return;
-    const double ours = oursCpu / oursPictures;
+    const double movies = double(state.iterations());
+    const double ours = oursCpu / (movies * kFrames);
     const double bare = bareCpu / barePictures;
     state.counters["ours_cpu_ms_per_picture"] = ours * 1000.0;
     state.counters["bare_cpu_ms_per_picture"] = bare * 1000.0;
     state.counters["ratio_vs_bare"] = ours / bare;
-    state.counters["pictures_shown_of_100"] = double(oursPictures) / double(state.iterations());
+    state.counters["pictures_shown_of_100"] = double(oursPictures) / movies;
     state.counters["largest_av_offset_ms"] = largestOffset * 1000.0;
 }
 BENCHMARK(BM_PlayMovie)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
