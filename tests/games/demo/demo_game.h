@@ -98,6 +98,33 @@ inline void ExpectPixels(const TShownGame& game, const std::vector<TPixel>& pixe
     }
 }
 
+// The garden's grass below everyone's feet: a row that changes only while the view scrolls.
+inline std::vector<uint32_t> GrassRow(const TShownGame& game) {
+    std::vector<uint32_t> row(kGameWidth);
+    for (int x = 0; x < kGameWidth; ++x) row[size_t(x)] = game.At(x, 520);
+    return row;
+}
+
+// Waits until the view has scrolled and then stood still for three frames in a row; false
+// when it does not start or does not stop.
+inline bool WaitForScrolledView(TShownGame& game) {
+    if (!game.Grab()) return false;
+    const std::vector<uint32_t> before = GrassRow(game);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (!game.Grab() || GrassRow(game) == before) {
+        if (std::chrono::steady_clock::now() > end || !game.WaitForFrame()) return false;
+    }
+    std::vector<uint32_t> last;
+    for (int still = 0; still < 3 && std::chrono::steady_clock::now() < end;) {
+        if (!game.WaitForFrame() || !game.Grab()) return false;
+        std::vector<uint32_t> now = GrassRow(game);
+        still = now == last ? still + 1 : 0;
+        last = std::move(now);
+        if (still == 3) return true;
+    }
+    return false;
+}
+
 // The chest's left edge in the last frame grabbed; -1 when it is out of view.
 inline int ChestLeft(const TShownGame& game) {
     for (int x = 0; x < kGameWidth; ++x) {
