@@ -17,9 +17,9 @@
 
 // The player's window read back in game pixels, and real X input sent to it with xdotool at
 // game pixels: the game is letterboxed into the window, so both go through the same scale.
-// Each input returns once the player has taken it and drawn a frame after it, so the next
-// one never reaches the same frame (where it would replace a click or move the pointer
-// before the click is taken).
+// Each input returns once the player has taken it and drawn a frame after it (or closed its
+// window on it), so the next one never reaches the same frame (where it would replace a
+// click or move the pointer before the click is taken).
 class TShownGame {
 public:
     // How long the player may take to read an input and draw the next frame.

@@ -24,15 +24,20 @@ struct TWindowWatch::TState {
     Atom protocols = None;
     Atom ping = None;
     long lastPing = 0;
+    bool closed = false;
 
-    // Takes events until one satisfies the test; false at the deadline.
+    // Takes events until one satisfies the test or the window is gone; false at the deadline.
     bool WaitForEvent(const std::function<bool(const XEvent&)>& wanted, TClock::time_point end) {
         for (;;) {
-            while (XPending(display) > 0) {
+            while (!closed && XPending(display) > 0) {
                 XEvent event;
                 XNextEvent(display, &event);
+                if (event.type == DestroyNotify && event.xdestroywindow.window == window) {
+                    closed = true;
+                }
                 if (wanted(event)) return true;
             }
+            if (closed) return false;
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 end - TClock::now());
             if (left.count() <= 0) return false;
@@ -76,8 +81,10 @@ TWindowWatch::TWindowWatch(unsigned long window) : m_state(std::make_unique<TSta
     s.window = window;
     s.protocols = XInternAtom(s.display, "WM_PROTOCOLS", False);
     s.ping = XInternAtom(s.display, "_NET_WM_PING", False);
-    // The answers to pings arrive as events sent to the root window.
+    // The answers to pings arrive as events sent to the root window; the window's own end
+    // arrives from the window.
     XSelectInput(s.display, DefaultRootWindow(s.display), SubstructureNotifyMask);
+    XSelectInput(s.display, window, StructureNotifyMask);
     int errorBase = 0;
     if (XDamageQueryExtension(s.display, &s.damageEventBase, &errorBase)) {
         // Raw rectangles: one event for every drawing, in order with the ping's answer.
@@ -101,10 +108,14 @@ bool TWindowWatch::Ping(int timeoutMs) {
 
 bool TWindowWatch::WaitForFrame(int timeoutMs) {
     TState& s = *m_state;
+    if (s.closed) return true;
     if (!s.display || s.damage == None || !s.SendPing()) return false;
     // The player answers the ping while it reads its input, after everything sent before;
-    // a drawing reported after the answer belongs to a frame that ran on that input.
+    // a drawing reported after the answer belongs to a frame that ran on that input. A
+    // player that closed its window instead has taken the input too (it ended on it).
     const auto end = TClock::now() + std::chrono::milliseconds(timeoutMs);
-    return s.WaitForEvent([&s](const XEvent& event) { return s.IsPingAnswer(event); }, end) &&
-           s.WaitForEvent([&s](const XEvent& event) { return s.IsFrame(event); }, end);
+    const bool drawn =
+        s.WaitForEvent([&s](const XEvent& event) { return s.IsPingAnswer(event); }, end) &&
+        s.WaitForEvent([&s](const XEvent& event) { return s.IsFrame(event); }, end);
+    return drawn || s.closed;
 }

@@ -17,7 +17,7 @@ public:
     TWindowWatch& operator=(const TWindowWatch&) = delete;
 
     // Waits until the player has read every input sent before the call and has drawn a frame
-    // after it; false when it did not within the time.
+    // after it, or has closed its window; false when neither happened within the time.
     bool WaitForFrame(int timeoutMs);
     // Waits until the player's event loop answers a ping; false when it did not within the
     // time (the window stopped answering).

@@ -133,20 +133,28 @@ inline int ChestLeft(const TShownGame& game) {
     return -1;
 }
 
-// Waits until the chest is in view and has kept its place over a few frames: the view
-// follows the hero by at least a pixel in every frame, so it has stopped. The chest's left
-// edge, or -1 when that did not happen within the time.
+// The garden's sky, with the sun in it once the view has scrolled far enough: a row nothing
+// else is drawn over (the gnome, the hero, texts and the glints stay below it).
+inline std::vector<uint32_t> SkyRow(const TShownGame& game) {
+    std::vector<uint32_t> row(kGameWidth);
+    for (int x = 0; x < kGameWidth; ++x) row[size_t(x)] = game.At(x, 100);
+    return row;
+}
+
+// Waits until the chest is in view and the view has stood still over three frames the
+// player drew (while it follows the hero it moves at least a pixel in every frame), judged on
+// the sky. The chest's left edge, or -1 when that did not happen within the time.
 inline int WaitForTheChestAtRest(TShownGame& game) {
     constexpr int kFramesAtRest = 3;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
-    int last = -1;
+    std::vector<uint32_t> last;
     int framesAtRest = 0;
     while (std::chrono::steady_clock::now() < end) {
         if (!game.WaitForFrame() || !game.Grab()) return -1;
-        const int left = ChestLeft(game);
-        framesAtRest = left >= 0 && left == last ? framesAtRest + 1 : 0;
-        if (framesAtRest == kFramesAtRest) return left;
-        last = left;
+        std::vector<uint32_t> sky = SkyRow(game);
+        framesAtRest = ChestLeft(game) >= 0 && sky == last ? framesAtRest + 1 : 0;
+        if (framesAtRest == kFramesAtRest) return ChestLeft(game);
+        last = std::move(sky);
     }
     return -1;
 }

@@ -86,7 +86,7 @@ void PlayUntil(const TDemoHome& demo, TSteadyClock::time_point end, std::mt19937
 
     std::vector<long> memory;
     auto nextSample = TSteadyClock::now();
-    while (TSteadyClock::now() < end) {
+    while (TSteadyClock::now() < end && !player.HasExited()) {
         if (!input.Play()) {
             ASSERT_TRUE(player.HasExited())
                 << "no frame after the burst \"" << input.LastBurst() << "\"\n"
