@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/particles/particle_system.h"
 #include "graphics/pictures/picture_io.h"
 #include "graphics/renderer/graphics_interface.h"
 
@@ -70,6 +71,25 @@ public:
                                        source.y, source.width, source.height, destination.x,
                                        destination.y, destination.width, destination.height, alpha,
                                        colour));
+    }
+    // Each emitter with its texture's size (0x0 without) and its live particles.
+    bool DrawParticleSystem(TParticleSystem& system) override {
+        const TParticleOffset camera = system.GetOffset();
+        m_calls.push_back(fmt::sprintf("DrawParticleSystem %d emitters at (%g,%g)",
+                                       int(system.GetEmitterCount()), camera.x, camera.y));
+        for (size_t i = 0; i < system.GetEmitterCount(); ++i) {
+            const TPictureIO* picture = system.GetPicture(i);
+            DrawParticleEmitter(system.GetEmitter(i), picture ? picture->GetGraphics() : nullptr,
+                                camera.x, camera.y);
+        }
+        return true;
+    }
+    bool DrawParticleEmitter(const TParticleEmitter& emitter, const TSpriteGraphics* graphics,
+                             float, float) override {
+        m_calls.push_back(fmt::sprintf("DrawParticleEmitter %dx%d %d live",
+                                       graphics ? graphics->Width() : 0,
+                                       graphics ? graphics->Height() : 0, emitter.GetLiveCount()));
+        return true;
     }
     void FillRect(const TRect& rect, int colour, float alpha) override {
         m_calls.push_back(fmt::sprintf("FillRect (%d,%d,%d,%d) %x %g", rect.x, rect.y, rect.width,

@@ -179,6 +179,11 @@ public:
         return TMasterControl::PlayVideo(path, fullScreen, soundHandling);
     }
     void SelectCursorKeepState(int32_t id, bool byCursorId) override;
+    // What the script parts and the script commands ask of the game control.
+    void RunActionScript(const TQuorvellanObject& activeAction,
+                         const std::string& script) override;
+    TPoint GetCursorPosition() const override;
+    void WarpMouse(TPoint windowPosition) override;
 
     // The pan of a walking sound at x with the scene scrolled to scrollX: -100 at the left
     // edge of the view, 100 at the right. 0 for a view without width.

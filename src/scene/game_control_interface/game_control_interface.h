@@ -154,4 +154,9 @@ public:
     // object; afterwards it holds an empty object.
     virtual void RunActionScript(const TQuorvellanObject& /*activeAction*/,
                                  const std::string& /*script*/) {}
+
+    // What the script commands ask of the game control: the cursor position in game
+    // coordinates, and moving the system mouse to a point of the window.
+    virtual TPoint GetCursorPosition() const { return {}; }
+    virtual void WarpMouse(TPoint /*windowPosition*/) {}
 };
