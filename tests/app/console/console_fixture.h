@@ -6,6 +6,7 @@
 
 #include "app/console/debug_console.h"
 #include "app/game_control/fixture_input.h"
+#include "base/text.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 
@@ -34,10 +35,11 @@ inline const TKey kPageDown{0, 281};
 // The keypad's plus, released: the release carries its character too.
 inline const TKey kKeypadPlusUp{'+' + 10000, 270 + 10000};
 
-// The keys that type the text, each as a character and its symbol.
+// The keys that type the text (UTF-8), each as a character and its symbol.
 inline std::vector<TKey> Typed(std::string_view text) {
     std::vector<TKey> keys;
-    for (char c : text) {
+    for (size_t offset = 0; offset < text.size();) {
+        const int c = int(Text::DecodeCodePoint(text, offset));
         const int symbol = c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
         keys.push_back({c, symbol});
     }

@@ -120,3 +120,59 @@ TEST_F(DebugConsoleKeysTest, PagesAreClampedToTheOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ConsoleKeys;
+
+class DebugConsoleDrawingTest : public TConsoleFixture, public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(StartConsole()); }
+
+    std::vector<std::string> Fills() {
+        m_game.Renderer().ClearCalls();
+        m_console.Draw();
+        std::vector<std::string> fills;
+        for (const std::string& call : m_game.Renderer().Calls()) {
+            if (call.starts_with("FillRect")) fills.push_back(call);
+        }
+        return fills;
+    }
+};
+
+TEST_F(DebugConsoleDrawingTest, MarginsFollowTheScreenWidth) {
+    for (auto [width, margin] : {std::pair{799, 10}, {800, 20}, {1023, 20}, {1024, 30}}) {
+        m_console.SetMarginsForScreen(width, 600);
+        EXPECT_EQ(m_console.GetMarginX(), margin) << width;
+        EXPECT_EQ(m_console.GetMarginY(), margin) << width;
+    }
+}
+
+// The command row, then the completion list under the cursor: one row per candidate, the
+// selected one blue; closed, nothing is drawn.
+TEST_F(DebugConsoleDrawingTest, TheCommandRowAndTheList) {
+    EXPECT_TRUE(Fills().empty());
+    Press(Sequence({{kTab}, "S"}));
+    // The fixture font draws every letter 8 pixels wide and a blank 4: the list starts where
+    // the cursor stood at the first frame, behind "> S" (10 + 20), one line below the margin;
+    // it is as wide as SHOW and 2 more.
+    const std::vector<std::string> fills = Fills();
+    ASSERT_EQ(fills.size(), 3u);
+    EXPECT_EQ(fills[0], "FillRect (0,10,320,11) a00000 0.7");
+    EXPECT_EQ(fills[1], "FillRect (30,23,34,11) d0 0.9");
+    EXPECT_EQ(fills[2], "FillRect (30,34,34,11) 0 0.7");
+}
+
+// With room for one row, a last row "..." says that more candidates match.
+TEST_F(DebugConsoleDrawingTest, MoreMatchesThanRowsEndWithAnOverflowRow) {
+    m_console.SetMarginsForScreen(320, 60);
+    ASSERT_EQ(m_console.GetMaxRows(), 1);
+    Press(Sequence({{kTab}, "S", {kDown}}));
+    EXPECT_EQ(m_console.GetSelectedRow(), 0);
+    const std::vector<std::string> fills = Fills();
+    ASSERT_EQ(fills.size(), 3u);
+    EXPECT_TRUE(fills[1].ends_with("d0 0.9")) << fills[1];
+    EXPECT_TRUE(fills[2].ends_with("a0a0a0 1")) << fills[2];
+}
+
+}  // namespace
