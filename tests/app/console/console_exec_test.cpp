@@ -21,6 +21,7 @@ protected:
 };
 
 TEST_F(ConsoleExecTest, AGoodChunkRunsAndABadOneGivesLuasMessage) {
+    RunLine("SET CONSOLETEXTWRAP OFF");
     EXPECT_EQ(RunLine("EXEC x = 1"), TLines{"Success Executing Script"});
     const TLines failed = RunLine("EXEC x = = 1");
     ASSERT_EQ(failed.size(), 1u);
