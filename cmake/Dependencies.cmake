@@ -17,3 +17,4 @@ pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1)
 # FFmpeg: the video player, the demo's movie maker and the video tests only.
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale
   libswresample)
+pkg_check_modules(ASSIMP REQUIRED IMPORTED_TARGET assimp)

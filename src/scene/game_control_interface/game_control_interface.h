@@ -47,6 +47,8 @@ public:
     virtual void RemoveObjectText(TManagedObject& owner) = 0;
     // The slot numbers of the savegame files, ascending; false when there are none.
     virtual bool ListSavegameIndices(std::vector<int>& numbers) = 0;
+    // Where the savegame files are, without a trailing "/"; empty before a game is loaded.
+    virtual std::string GetSavegameDirectory() const { return {}; }
     // A screen object that goes is no longer current, saved or listed anywhere.
     virtual void ForgetManagedObject(TManagedObject& object) = 0;
     // The screen object of a data object: on the scene, a character, or a button or item of
