@@ -97,7 +97,7 @@ TEST_F(DemoGameTest, ProjectFileLoadsWithoutWarningsAndNamesOnlyFilesThatExist) 
         EXPECT_TRUE(Paths::Exists(kDemoDir + "/" + path)) << path;
     }
     EXPECT_EQ(db.GetObjectCount(eScenes), 2);
-    EXPECT_EQ(db.GetObjectCount(eCharacters), 1);
+    EXPECT_EQ(db.GetObjectCount(eCharacters), 2) << "the hero and the gnome";
 }
 
 // The database text with every virtual path cut back to the path it was packed from.
