@@ -40,6 +40,7 @@ DISPLAY_TEXT_AT_POSITION = 71
 IF_CONDITION, ELSE, END_IF, SET_CONDITION, SET_FADE_EFFECT = 140, 5, 6, 139, 110
 GIVE_TAKE_ITEM, QUIT, WAIT, SET_VALUE = 150, 55, 30, 70
 SEND_CHARACTER_TO_POSITION = 47  # with i3 1 the action waits for the walk
+PLAY_VIDEO, VIDEO_RESUMES_SOUNDS = 66, 1
 ON_COMMAND, CALLED = 6, 5
 LOOK, USE, TAKE = 0, 1, 2  # the command buttons
 GNOME = 1  # the gnome among the characters, after the hero
@@ -253,10 +254,23 @@ class Demo:
         self.scenes()
         self.hero()
         start = self.action("Start", CALLED, [
+            self.wake_up_movie(),
             self.part(SET_FADE_EFFECT, i=FADE_IN_AND_OUT, i2=600),
             self.say(p.text("Intro", "Where am I?<p1s>This room looks locked.<pt>")),
         ])
         return self.game(start)
+
+    # --- Movies ------------------------------------------------------------------------
+
+    # The build makes both movies (games/demo/CMakeLists.txt): the intro, a plain file packed
+    # into the game file, and the hero waking up, the game's external movie file number 0
+    # beside the game file, its header enciphered.
+    MOVIE_ATTRIBUTES = ('GameIntro="movies/intro.mkv" GameFullScreenIntro="F" '
+                        'GameVideosEncrypted="T" GameMovieComposedFiles="1" '
+                        'GameMovieComposedFile="movies/demo.qm"')
+
+    def wake_up_movie(self):
+        return self.part(PLAY_VIDEO, i=0, i2=VIDEO_RESUMES_SOUNDS, path="wakeup.mkv#m#000#00000#")
 
     def font_attributes(self):
         alphabet = FONT_ORDER + FONT_ORDER[:26].lower()
@@ -522,7 +536,7 @@ class Demo:
                       'GamePictureCacheSize="40" GameDrawActionText="0" GameTextAlignment="2" '
                       'GameSpeakerTextAlignment="2" '
                       'GameCompanyName="qvplayer" '
-                      'GameGameName="Demo"')
+                      'GameGameName="Demo" ' + self.MOVIE_ATTRIBUTES)
         children = (links("GameSceneLinks", "Scenes", [0, 1], True)
                     + links("GameCharacterLinks", "Characters", [0, GNOME], True)
                     + links("GameInterfaces", "Interfaces", [0], True)

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -142,12 +143,12 @@ public:
                      "[wave]\nfile = " + m_home.File("out.wav") + "\n");
     }
 
-    // "demo.xml" or "demo.qvg".
+    // "demo.xml" or "demo.qvg"; the game file gets the external movie file beside it.
     std::string GamePath(std::string_view name) const {
         const std::string built = std::string(QV_DEMO_DIR) + "/" + std::string(name);
         if (!name.ends_with(".qvg")) return built;
-        std::ifstream file(built, std::ios::binary);
-        m_home.Write("game/demo.qvg", {std::istreambuf_iterator<char>(file), {}});
+        CopyBuilt("demo.qvg", "game/demo.qvg");
+        CopyBuilt("movies/demo.qm000", "game/movies/demo.qm000");
         return m_home.File("game/demo.qvg");
     }
 
@@ -160,14 +161,27 @@ public:
             m_home.Path(),
             m_home.File("work"),
             arguments,
-            {"ALSOFT_CONF=" + m_home.File("alsoft.conf"), "ALSOFT_DRIVERS=wave"}});
+            {"ALSOFT_CONF=" + m_home.File("alsoft.conf"), "ALSOFT_DRIVERS=wave",
+             "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + m_home.File("movie.raw")}});
     }
 
     std::string Log() const { return m_home.Read("data/qvplayer/Demo/messages.log"); }
     std::vector<int16_t> Sound() const { return WaveFile::Samples(m_home.Read("out.wav")); }
+    // The movies' sound, written raw by SDL's disk audio driver.
+    std::vector<int16_t> MovieSound() const {
+        const std::string bytes = m_home.Read("movie.raw");
+        std::vector<int16_t> samples(bytes.size() / 2);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        return samples;
+    }
     const TTempDirectory& Home() const { return m_home; }
 
 private:
+    void CopyBuilt(const std::string& built, const std::string& copy) const {
+        std::ifstream file(std::string(QV_DEMO_DIR) + "/" + built, std::ios::binary);
+        m_home.Write(copy, {std::istreambuf_iterator<char>(file), {}});
+    }
+
     TTempDirectory m_home;
 };
 
