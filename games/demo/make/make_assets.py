@@ -154,6 +154,15 @@ GLYPH_WIDTH = 3 * GLYPH_SCALE + 2  # one free column on each side
 GLYPH_HEIGHT = 5 * GLYPH_SCALE + 2
 
 
+def sparkle(x, y):
+    """A white glint fading out from its middle, with a cross of light: tinted per particle."""
+    dx, dy = x - 7.5, y - 7.5
+    glow = max(0.0, 1.0 - math.sqrt(dx * dx + dy * dy) / 8.0)
+    ray = max(0.0, 1.0 - abs(dx) / 1.5) * max(0.0, 1.0 - abs(dy) / 8.0)
+    ray = max(ray, max(0.0, 1.0 - abs(dy) / 1.5) * max(0.0, 1.0 - abs(dx) / 8.0))
+    return (255, 255, 255, int(255 * min(1.0, glow * glow + ray)))
+
+
 def glyph_rows(char):
     cells = GLYPHS[char].ljust(15, ".")[:15]
     return [cells[row * 3:row * 3 + 3] for row in range(5)]
@@ -167,6 +176,23 @@ def font_sheet(x, y):
         return CLEAR
     rows = glyph_rows(FONT_ORDER[index])
     return (255, 255, 255, 255) if rows[cy // GLYPH_SCALE][cx // GLYPH_SCALE] == "#" else CLEAR
+
+
+def menu_background(x, y):
+    """The menu, 800 x 600: a dark blue panel with a frame."""
+    if x < 8 or y < 8 or x >= 792 or y >= 592:
+        return (200, 170, 90, 255)
+    return (20, 30, 70, 255)
+
+
+def menu_pictures():
+    """The menu scene, its buttons and the interface's button that opens it."""
+    items = [("menu.png", 800, 600, menu_background),
+             ("menu_button.png", 48, 48, box(48, 48, (200, 60, 160, 255), (255, 255, 255, 255)))]
+    for name, colour in (("save", (60, 200, 90)), ("load", (60, 130, 230)),
+                         ("back", (230, 200, 60)), ("quit", (220, 60, 60))):
+        items.append(("menu_%s.png" % name, 160, 60, box(160, 60, colour + (255,), (255, 255, 255, 255))))
+    return items
 
 
 def pictures():
@@ -184,6 +210,7 @@ def pictures():
         ("cursor_inactive.png", 24, 24, arrow((200, 200, 200))),
         ("dialog.png", 800, 120, box(800, 120, (10, 10, 30, 200), (120, 120, 200, 255))),
         ("font.png", GLYPH_WIDTH * len(FONT_ORDER), GLYPH_HEIGHT, font_sheet),
+        ("sparkle.png", 16, 16, sparkle),
     ]
     for name, colour in (("look", (80, 160, 220)), ("use", (220, 160, 80)), ("take", (120, 200, 120))):
         items.append((name + "_on.png", 48, 48, box(48, 48, colour + (255,), (255, 255, 255, 255))))
@@ -193,7 +220,7 @@ def pictures():
             for step in range(steps):
                 items.append(("hero_%s_%s%d.png" % (direction, kind, step + 1), 40, 90,
                               hero_frame(direction, kind, step)))
-    return items
+    return items + menu_pictures()
 
 
 # --- Sounds ----------------------------------------------------------------------------
