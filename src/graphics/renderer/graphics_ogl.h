@@ -8,6 +8,7 @@
 #include "graphics/renderer/frame_pixels.h"
 #include "graphics/renderer/graphics_interface.h"
 #include "graphics/renderer/letterbox.h"
+#include "graphics/renderer/particle_renderer_ogl.h"
 
 // The renderer on OpenGL 1.x with GLEW's extensions. It draws the game at its render size
 // into a framebuffer and letterboxes that into the window's surface at the end of each
@@ -36,6 +37,9 @@ public:
     bool DeleteGraphics(std::unique_ptr<TSpriteGraphics>& graphics) override;
     void DrawGraphics(const TSpriteGraphics* graphics, const TRect& source,
                       const TRect& destination, float alpha, int colour) override;
+    bool DrawParticleSystem(TParticleSystem& system) override;
+    bool DrawParticleEmitter(const TParticleEmitter& emitter, const TSpriteGraphics* graphics,
+                             float cameraX, float cameraY) override;
 
     bool CreateTexturePage(int width, int height, int bytesPerTexel,
                            std::unique_ptr<TTexturePageHandle>& page) override;
@@ -125,4 +129,5 @@ private:
     float m_clearBlue = 0.0f;
     bool m_inFrame = false;
     std::unique_ptr<TMovieFrame> m_movieFrame;
+    TParticleRendererOGL m_particleRenderer;
 };

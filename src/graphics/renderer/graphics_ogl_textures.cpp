@@ -9,22 +9,7 @@
 #include "graphics/renderer/gl_colour.h"
 #include "graphics/renderer/gl_quad.h"
 #include "graphics/renderer/graphics_ogl.h"
-
-struct TGraphicsOGL::TGLTexturePage : TTexturePageHandle {
-    // The staging record that last mirrored the page; it may mirror another page since.
-    TStagingRecord* staging = nullptr;
-    GLuint texture = 0;
-    int width = 0;
-    int height = 0;
-    int bytesPerTexel = 0;
-    // Whether the texture has storage: the page's first upload defines it whole.
-    bool defined = false;
-
-    bool IsMirroredBy(const TStagingRecord* record) const {
-        return record && staging == record && record->page == this;
-    }
-    GLenum Format() const { return bytesPerTexel == 4 ? GL_RGBA : GL_RGB; }
-};
+#include "graphics/renderer/graphics_ogl_page.h"
 
 namespace {
 
