@@ -119,9 +119,7 @@ TEST_F(DemoGnomeTest, TheGnomeIsA3DCharacterWhoMovesIsHitAndSpeaksAboveHimself) 
     ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "his line ends";
 
     // Spoken to, he answers above his head.
-    ClickAt(game, kUseX, kButtonsY);
-    ClickAt(game, 720, 440);
-    ASSERT_TRUE(game.WaitFor(400, 417, kDialogBorder, kTimeoutMs)) << "the dialog box";
+    ASSERT_NO_FATAL_FAILURE(OpenTheGnomesDialog(game));
     ClickAt(game, 40, 422);
     ASSERT_TRUE(WaitShows(game, kAboveTheGnome, kText)) << "the gnome's answer above him";
 
