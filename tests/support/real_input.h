@@ -59,6 +59,8 @@ public:
     // A press and release of the key (an X key name such as "g"), sent to the window that
     // has the focus: the one under the pointer.
     bool Key(const std::string& name) { return Send({"key", name}); }
+    // The text typed key by key, to the same window.
+    bool Type(const std::string& text) { return Send({"type", "--delay", "40", text}); }
     // Sends a chain of xdotool commands at once, so that they may all reach one frame, and
     // waits for the frame after them; false when xdotool failed or no frame came.
     bool Send(const std::vector<std::string>& commands) {

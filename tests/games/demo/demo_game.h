@@ -252,19 +252,29 @@ inline void HearTheAnswer(TShownGame& game, const char* what) {
     ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder)) << "the box after: " << what;
 }
 
-// Asks the gnome both questions and says goodbye: afterwards the chest can be won.
-inline void AskTheGnome(TShownGame& game) {
+// Uses the gnome: his dialog box opens with its choices.
+inline void OpenTheGnomesDialog(TShownGame& game) {
     ClickAt(game, kUseX, kButtonsY);
     ClickAt(game, 720, 440);
     ASSERT_TRUE(game.WaitFor(400, 417, kDialogBorder, kTimeoutMs)) << "the dialog box";
+}
+
+// Chooses goodbye: the box closes and his last line ends.
+inline void SayGoodbye(TShownGame& game) {
+    ClickAt(game, 40, 454);
+    ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box after goodbye";
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "goodbye ends";
+}
+
+// Asks the gnome both questions and says goodbye: afterwards the chest can be won.
+inline void AskTheGnome(TShownGame& game) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheGnomesDialog(game));
     ASSERT_TRUE(Shows(game, {0, 418, 200, 450}, kText)) << "the dialog's choices";
     ClickAt(game, 40, 422);
     ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "who are you"));
     ClickAt(game, 40, 438);
     ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "is there a treasure"));
-    ClickAt(game, 40, 454);
-    ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box after goodbye";
-    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "goodbye ends";
+    ASSERT_NO_FATAL_FAILURE(SayGoodbye(game));
 }
 
 // Walks right until the view has followed the hero and the chest is in view; its left edge.

@@ -11,7 +11,8 @@ using namespace Demo;
 namespace {
 
 // The chest opens only through the game's script, which counts the different questions the
-// gnome has answered: with one answered, it stays stuck and the game goes on.
+// gnome has answered: with one answered, it stays stuck and the game goes on. The script's
+// print goes to the log at the info level.
 class DemoScriptTest : public ::testing::Test {
 protected:
     // From the start to the garden with the key used on the door.
@@ -34,22 +35,18 @@ protected:
 }  // namespace
 
 TEST_F(DemoScriptTest, WithOneQuestionAnsweredTheScriptLeavesTheChestStuck) {
-    auto player = m_demo.Start("demo.xml");
+    auto player = m_demo.Start("demo.xml", {"-ll", "info"});
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
     TShownGame game(*player, kGameWidth, kGameHeight);
     ASSERT_NO_FATAL_FAILURE(PlayToTheGarden(game)) << player->StandardError();
 
-    ClickAt(game, kUseX, kButtonsY);
-    ClickAt(game, 720, 440);
-    ASSERT_TRUE(game.WaitFor(400, 417, kDialogBorder, kTimeoutMs)) << "the dialog box";
+    ASSERT_NO_FATAL_FAILURE(OpenTheGnomesDialog(game));
     ClickAt(game, 40, 422);
     ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "who are you"));
     // "Who are you?" once more: the same question counts once.
     ClickAt(game, 40, 422);
     ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "who are you, again"));
-    ClickAt(game, 40, 454);
-    ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box after goodbye";
-    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "goodbye ends";
+    ASSERT_NO_FATAL_FAILURE(SayGoodbye(game));
 
     int chestX = -1;
     ASSERT_NO_FATAL_FAILURE(WalkToTheChest(game, chestX));
@@ -65,7 +62,7 @@ TEST_F(DemoScriptTest, WithOneQuestionAnsweredTheScriptLeavesTheChestStuck) {
 }
 
 TEST_F(DemoScriptTest, WithBothQuestionsAnsweredTheScriptOpensTheChest) {
-    auto player = m_demo.Start("demo.qvg");
+    auto player = m_demo.Start("demo.qvg", {"-ll", "info"});
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
     TShownGame game(*player, kGameWidth, kGameHeight);
     ASSERT_NO_FATAL_FAILURE(PlayToTheGarden(game)) << player->StandardError();
