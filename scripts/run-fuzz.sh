@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (fuzz/, clang with libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) in build-fuzz and runs them.
+# UndefinedBehaviorSanitizer) in build-fuzz, or the build given, and runs them.
 #
-#   scripts/run-fuzz.sh
+#   scripts/run-fuzz.sh [--jobs N]
 #       Every target replays its seed corpus fuzz/corpus/<target>/, then mutates it until
-#       it has run a fixed number of inputs: the short run of the test command.
+#       it has run a fixed number of inputs: the short run of the test command. N targets
+#       run at a time (default 1), here and in the long run.
 #   scripts/run-fuzz.sh --long SECONDS [--jobs N] [TARGET...]
 #       Each target (all when none is named) for SECONDS, N at a time (default 1). What
 #       they find is kept in build-fuzz/corpus/<target>/ for the next long run.
+#   scripts/run-fuzz.sh --build DIR ...
+#       Runs the targets of a build that is already configured with QV_FUZZ (the test
+#       command's build, which the tests share), instead of configuring build-fuzz.
 #
 # A crash, a failed check, a leak, a hang of 10 s or an allocation above 256 MiB fails the
 # target; its input is kept as build-fuzz/artifacts/<target>-<kind>-<hash>, and its log is
@@ -18,12 +22,14 @@ cd "$(dirname "$0")/.."
 short_runs=2000
 long_seconds=0
 jobs=1
+build=
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --long) long_seconds=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
-    -*) echo "usage: $0 [--long SECONDS [--jobs N]] [TARGET...]" >&2; exit 2 ;;
+    --build) build=$2; shift 2 ;;
+    -*) echo "usage: $0 [--build DIR] [--jobs N] [--long SECONDS] [TARGET...]" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -34,11 +40,13 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 ./scripts/install-deps.sh
-build=build-fuzz
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DQV_FUZZ=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCHMARKS=OFF > /dev/null
+if [ -z "$build" ]; then
+  build=build-fuzz
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DQV_FUZZ=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCHMARKS=OFF > /dev/null
+fi
 cmake --build "$build" --target qv_fuzz -j "$(nproc)"
 
 mkdir -p "$build/artifacts" "$build/logs"
@@ -88,7 +96,7 @@ run_target() {
 
 passed=0
 failed=0
-if [ "$long_seconds" -gt 0 ] && [ "$jobs" -gt 1 ]; then
+if [ "$jobs" -gt 1 ]; then
   declare -A running=()
   for target in "${targets[@]}"; do
     while [ ${#running[@]} -ge "$jobs" ]; do

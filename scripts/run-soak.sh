@@ -17,9 +17,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 ./scripts/install-deps.sh
-build=build-test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_TESTS=ON \
-  > /dev/null
+build=build-check
+# The test command's build, so that a soak after the tests builds nothing new.
+./scripts/configure-clang-build.sh "$build" -DQV_SANITIZE=ON -DQV_FUZZ=ON
 cmake --build "$build" --target qv_games_tests_display -j "$(nproc)"
 export QV_SOAK_SECONDS=$seconds
 if [ -n "$seed" ]; then export QV_SOAK_SEED=$seed; fi

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Builds the player and its tests with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test. Integration tests start the real player under Xvfb. Then the fuzz
-# targets replay their corpora and run a short while (scripts/run-fuzz.sh).
+# Builds the player, its tests and the fuzz targets once, in build-check: clang with
+# AddressSanitizer, UndefinedBehaviorSanitizer and the fuzzers' coverage instrumentation,
+# shared by all of them. Then runs every test there: the unit tests, the end-to-end tests
+# (the real player under Xvfb, each test on an X server of its own, side by side with the
+# rest) with a minute of the soak test, the fuzz targets on their corpora and a short while
+# beyond (scripts/run-fuzz.sh), and the tests of the threaded code under ThreadSanitizer
+# (scripts/run-tsan.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 jobs=$(nproc)
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_TESTS=ON
-cmake --build build-test -j "$jobs"
-ctest --test-dir build-test -j "$jobs" --output-on-failure --timeout 600
-./scripts/run-fuzz.sh
+build=build-check
+./scripts/configure-clang-build.sh "$build" -DQV_SANITIZE=ON -DQV_FUZZ=ON
+cmake --build "$build" -j "$jobs"
+# The end-to-end tests spend most of their time waiting for the game, so twice as many tests
+# as cores keep the machine busy.
+ctest --test-dir "$build" -j $((2 * jobs)) --output-on-failure --timeout 600
+./scripts/run-fuzz.sh --build "$build" --jobs "$jobs"
+./scripts/run-tsan.sh
