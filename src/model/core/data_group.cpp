@@ -64,6 +64,9 @@ bool TDataGroup::SetValue(int fieldId, const void* value, int kind, int mode) {
 }
 
 bool TDataGroup::NotifyListeners(int fieldId, int eventKind, const TObjectId* previousTarget) {
+    // Most writes reach objects nobody listens to: they look up no previous target.
+    if (m_listeners.empty())
+        return true;
     TQuorvellanObject previous;
     if (previousTarget && m_model) m_model->GetObject(*previousTarget, previous, false);
     const TQuorvellanObject* previousHandle = previousTarget ? &previous : nullptr;
