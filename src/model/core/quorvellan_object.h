@@ -185,10 +185,6 @@ private:
     int32_t m_order = -1;
     std::vector<TQuorvellanObject*> m_referrers;  // handles attached to this real object
     TQuorvellanObject* m_target = nullptr;
-    // Where this handle stands in its target's referrers, so that it leaves them without a
-    // search: objects that many handles follow (a scene, the game) are attached to all the
-    // time.
-    size_t m_referrerSlot = 0;
     TDataGroup* m_data = nullptr;
     std::unique_ptr<TDataGroup> m_ownedData;  // set in a real object only
     TObjectId m_parent;
