@@ -227,7 +227,9 @@ class Demo:
     def hero_animations(self):
         walk, talk, stand = [], [], []
         # Directions in degrees as the way system gives them: 90 up, 270 down, 180 left, 0 right.
-        for direction, degrees in (("up", 90), ("down", 270), ("left", 180), ("right", 0)):
+        # The player picks the animation whose direction lies nearest in a list it reads in
+        # rising order, so they are made in that order.
+        for direction, degrees in (("right", 0), ("up", 90), ("left", 180), ("down", 270)):
             walk.append(self.animation("Walk " + direction, [
                 "hero_%s_walk1.png" % direction, "hero_%s_walk2.png" % direction], degrees))
             talk.append(self.animation("Talk " + direction, [
