@@ -16,7 +16,7 @@ protected:
     LoadingControlTest() { TGraphicsInterface::SetInstance(&m_renderer); }
     ~LoadingControlTest() override { TGraphicsInterface::SetInstance(nullptr); }
 
-    void Setup(bool growing, TPoint gameSize) {
+    void SetUpControl(bool growing, TPoint gameSize) {
         TLoadingScreenInfo info;
         info.background.SetPath(FixtureGame::Directory() + "/gfx/loading.png");
         info.status.SetPath(FixtureGame::Directory() + "/gfx/bar.png");
@@ -48,7 +48,7 @@ TEST_F(LoadingControlTest, GrowingBarShowsTheReadShareAndCoverUncoversIt) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.growing << " " << c.step << "/" << c.count);
-        Setup(c.growing, {320, 240});
+        SetUpControl(c.growing, {320, 240});
         m_control.SetProgress(c.step, c.count);
         EXPECT_EQ(m_control.GetVisiblePart(), (TRect{0, 0, c.visibleWidth, 8}));
         EXPECT_EQ(m_control.GetStatusPosition(), (TPoint{c.statusX, 150}));
@@ -68,7 +68,7 @@ TEST_F(LoadingControlTest, BackgroundIsCentredWithHalvesRoundedDown) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.gameSize.x << "x" << c.gameSize.y);
-        Setup(true, c.gameSize);
+        SetUpControl(true, c.gameSize);
         EXPECT_EQ(m_control.GetBackgroundPosition(), c.background);
         EXPECT_EQ(m_control.GetStatusPosition(), c.status);
     }

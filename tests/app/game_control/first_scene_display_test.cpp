@@ -25,6 +25,10 @@ constexpr uint32_t kCrate = 0xC03030;
 constexpr uint32_t kLamp = 0x2040C0;
 constexpr uint32_t kClear = 0x000000;
 
+// The game's cursor follows the pointer, which an X server starts wherever it likes; the
+// cases below are read away from this game pixel, where the cursor is put first.
+constexpr int kCursorX = 250, kCursorY = 150;
+
 }  // namespace
 
 // The fixture game's first scene: its small background at the top left, a lamp whose left
@@ -38,6 +42,7 @@ TEST(FirstSceneTest, ThePlayerShowsTheFirstSceneWithItsObjectsInOrder) {
 
     // The window shows before the first frame of the game is drawn.
     TShownGame frame(player, kGameWidth, kGameHeight);
+    ASSERT_TRUE(frame.MoveTo(kCursorX, kCursorY));
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
     bool shown = false;
     while (!shown && std::chrono::steady_clock::now() < end) {
@@ -112,6 +117,7 @@ TEST(FirstSceneTest, ADimmedSceneTintsItsPicturesButNotThePanelOrItsItem) {
     TPlayerProcess player = StartPlayer(home, "game/dimmed.xml");
     ASSERT_TRUE(player.WaitForWindow(kTimeoutMs)) << player.StandardError();
     TShownGame game(player, kGameWidth, kGameHeight);
+    ASSERT_TRUE(game.MoveTo(kCursorX, kCursorY));
     ASSERT_TRUE(game.WaitFor(kSlotX, kSlotY, kKeyItem, kTimeoutMs)) << player.StandardError();
 
     const struct {
