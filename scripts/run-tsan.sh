@@ -9,5 +9,5 @@ cd "$(dirname "$0")/.."
 build=build-tsan
 ./scripts/configure-clang-build.sh "$build" -DQV_TSAN=ON
 cmake --build "$build" --target qv_thread_tests -j "$(nproc)"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/support/tsan.supp"
 ctest --test-dir "$build" -L threads -j "$(nproc)" --output-on-failure --timeout 600

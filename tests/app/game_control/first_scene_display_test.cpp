@@ -25,9 +25,20 @@ constexpr uint32_t kCrate = 0xC03030;
 constexpr uint32_t kLamp = 0x2040C0;
 constexpr uint32_t kClear = 0x000000;
 
-// The game's cursor follows the pointer, which an X server starts wherever it likes; the
-// cases below are read away from this game pixel, where the cursor is put first.
-constexpr int kCursorX = 250, kCursorY = 150;
+// The game draws its cursor (8 by 8 pixels) where the X pointer is, which may be over any
+// pixel a case reads. Waits until one of two pixels ten or more apart shows the colour (the
+// cursor hides one at most), then moves the pointer to a game pixel no case reads and grabs
+// a frame drawn after that. The move needs the window's place, known from a grabbed frame.
+bool ShownWithTheCursorAway(TShownGame& game, int x0, int y0, int x1, int y1,
+                            uint32_t colour) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (game.Grab() && (game.At(x0, y0) == colour || game.At(x1, y1) == colour))
+            return game.MoveTo(250, 150) && game.Grab();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -42,15 +53,8 @@ TEST(FirstSceneTest, ThePlayerShowsTheFirstSceneWithItsObjectsInOrder) {
 
     // The window shows before the first frame of the game is drawn.
     TShownGame frame(player, kGameWidth, kGameHeight);
-    ASSERT_TRUE(frame.MoveTo(kCursorX, kCursorY));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
-    bool shown = false;
-    while (!shown && std::chrono::steady_clock::now() < end) {
-        shown = frame.Grab() && frame.At(2, 2) == kBackground && frame.At(45, 30) == kCrate;
-        if (!shown)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(shown) << player.StandardError();
+    ASSERT_TRUE(ShownWithTheCursorAway(frame, 45, 30, 65, 45, kCrate)) << player.StandardError();
+    ASSERT_TRUE(frame.WaitFor(2, 2, kBackground, kTimeoutMs)) << player.StandardError();
 
     struct TCase {
         const char* what;
@@ -117,8 +121,9 @@ TEST(FirstSceneTest, ADimmedSceneTintsItsPicturesButNotThePanelOrItsItem) {
     TPlayerProcess player = StartPlayer(home, "game/dimmed.xml");
     ASSERT_TRUE(player.WaitForWindow(kTimeoutMs)) << player.StandardError();
     TShownGame game(player, kGameWidth, kGameHeight);
-    ASSERT_TRUE(game.MoveTo(kCursorX, kCursorY));
-    ASSERT_TRUE(game.WaitFor(kSlotX, kSlotY, kKeyItem, kTimeoutMs)) << player.StandardError();
+    ASSERT_TRUE(ShownWithTheCursorAway(game, kSlotX - 5, kSlotY - 5, kSlotX + 5, kSlotY + 5,
+                                       kKeyItem))
+        << player.StandardError();
 
     const struct {
         const char* what;
