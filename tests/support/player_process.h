@@ -14,6 +14,7 @@ public:
         std::string workingDirectory;  // where the player starts
         std::vector<std::string> args;
         std::vector<std::string> environment = {};  // NAME=value entries, replacing inherited ones
+        std::string program = {};  // what is started in the player's place; the player when empty
     };
 
     explicit TPlayerProcess(const TOptions& options);
@@ -25,6 +26,8 @@ public:
     bool WaitForWindow(int timeoutMs);
     // Waits for the end; false on a timeout (the player is then killed).
     bool WaitForExit(int timeoutMs);
+    // True once the player has ended; it is left running otherwise.
+    bool HasExited() { return Poll(); }
     void Signal(int signal);
     // The player window's pixels as 0xRRGGBB, row by row from the top; false while it has
     // no window.

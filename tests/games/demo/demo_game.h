@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "games/demo/demo_font.h"
 #include "support/player_process.h"
 #include "support/real_input.h"
 #include "support/temp_directory.h"
@@ -33,10 +36,15 @@ constexpr uint32_t kDoor = 0x78461E;
 constexpr uint32_t kKey = 0xE6C83C;
 constexpr uint32_t kInterfaceBorder = 0xA0783C;
 constexpr uint32_t kHeroSkin = 0xF0C8AA;
-constexpr uint32_t kText = 0xFFFFFF;
+constexpr uint32_t kText = 0xFFFFFF;  // the hero's words
+constexpr uint32_t kGnomeText = 0x78FFA0;
+constexpr uint32_t kChoice = 0xAAAAD2;  // a choice of the dialog, and the one under the pointer
+constexpr uint32_t kChoiceUnderThePointer = 0xFFDC50;
 constexpr uint32_t kSky = 0x5A8CB9;  // the garden's sky at its top left
 constexpr uint32_t kDialogBorder = 0x7878C8;
 constexpr uint32_t kChest = 0x8C5A28;
+constexpr uint32_t kMenuBlue = 0x141E46;  // the menu's panel, and the closing screen's
+constexpr uint32_t kTitle = 0xF0D26E;     // the words of the loading and closing screens
 
 // The rectangle of game pixels, both corners inside.
 struct TArea {
@@ -52,6 +60,14 @@ constexpr int kLookAtX = 40;
 constexpr int kUseX = 96;
 constexpr int kTakeX = 152;
 constexpr int kFirstSlotX = 323;
+
+// The dialog's choices, one line each inside the box's frame: the middle of line 0, 1, 2.
+constexpr int kChoiceX = 40;
+inline constexpr int ChoiceY(int line) { return 434 + 21 * line; }
+
+// The closing screen's title and its quit button.
+constexpr TArea kTheEnd = {260, 120, 540, 170};
+constexpr int kQuitX = 400, kQuitY = 430;
 
 struct TPixel {
     const char* what;
@@ -81,11 +97,47 @@ inline bool WaitShows(TShownGame& game, const TArea& area, uint32_t colour, bool
     return false;
 }
 
-// A click (1 left, 3 right) at the game pixel, after the pointer has rested there.
+// Whether the last frame grabbed shows the words, drawn in the font, with their top left
+// corner somewhere in the area: every pixel the glyphs draw is compared, so a wrong, cut or
+// missing letter fails.
+inline bool ShowsWords(const TShownGame& game, const TArea& area, const TWordPicture& words) {
+    if (words.width == 0) return false;
+    const int right = std::min(area.right, kGameWidth - words.width);
+    const int bottom = std::min(area.bottom, kGameHeight - words.height);
+    for (int y = area.top; y <= bottom; ++y) {
+        for (int x = area.left; x <= right; ++x) {
+            bool all = true;
+            for (int wy = 0; wy < words.height && all; ++wy) {
+                for (int wx = 0; wx < words.width && all; ++wx) {
+                    const std::optional<uint32_t> pixel = words.At(wx, wy);
+                    all = !pixel || game.At(x + wx, y + wy) == *pixel;
+                }
+            }
+            if (all) return true;
+        }
+    }
+    return false;
+}
+
+// Grabs frames until the words show in the area; false when they did not within the time.
+inline bool WaitShowsWords(TShownGame& game, const TArea& area, const TWordPicture& words) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (game.Grab() && ShowsWords(game, area, words)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// A click (1 left, 3 right) at the game pixel, after the player has drawn the pointer there.
 inline void ClickAt(TShownGame& game, int x, int y, int button = 1) {
     ASSERT_TRUE(game.MoveTo(x, y));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(game.Click(button));
+}
+
+// Lets the player draw the number of frames; each takes at least 5 ms of the game's time.
+inline void LetFramesPass(TShownGame& game, int frames) {
+    for (int i = 0; i < frames; ++i) ASSERT_TRUE(game.WaitForFrame()) << "frame " << i;
 }
 
 inline void ExpectPixels(const TShownGame& game, const std::vector<TPixel>& pixels) {
@@ -101,24 +153,22 @@ inline std::vector<uint32_t> GrassRow(const TShownGame& game) {
     return row;
 }
 
-// Waits until the view has scrolled and then stood still for half a second; false when it
-// does not start or does not stop.
+// Waits until the view has scrolled and then stood still for three frames in a row; false
+// when it does not start or does not stop.
 inline bool WaitForScrolledView(TShownGame& game) {
     if (!game.Grab()) return false;
     const std::vector<uint32_t> before = GrassRow(game);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
     while (!game.Grab() || GrassRow(game) == before) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (std::chrono::steady_clock::now() > end || !game.WaitForFrame()) return false;
     }
     std::vector<uint32_t> last;
-    for (int tries = 0; tries < 60; ++tries) {
-        if (game.Grab()) {
-            std::vector<uint32_t> now = GrassRow(game);
-            if (now == last) return true;
-            last = std::move(now);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (int still = 0; still < 3 && std::chrono::steady_clock::now() < end;) {
+        if (!game.WaitForFrame() || !game.Grab()) return false;
+        std::vector<uint32_t> now = GrassRow(game);
+        still = now == last ? still + 1 : 0;
+        last = std::move(now);
+        if (still == 3) return true;
     }
     return false;
 }
@@ -127,6 +177,32 @@ inline bool WaitForScrolledView(TShownGame& game) {
 inline int ChestLeft(const TShownGame& game) {
     for (int x = 0; x < kGameWidth; ++x) {
         if (game.At(x, 465) == kChest) return x;
+    }
+    return -1;
+}
+
+// The garden's sky, with the sun in it once the view has scrolled far enough: a row nothing
+// else is drawn over (the gnome, the hero, texts and the glints stay below it).
+inline std::vector<uint32_t> SkyRow(const TShownGame& game) {
+    std::vector<uint32_t> row(kGameWidth);
+    for (int x = 0; x < kGameWidth; ++x) row[size_t(x)] = game.At(x, 100);
+    return row;
+}
+
+// Waits until the chest is in view and the view has stood still over three frames the
+// player drew (while it follows the hero it moves at least a pixel in every frame), judged on
+// the sky. The chest's left edge, or -1 when that did not happen within the time.
+inline int WaitForTheChestAtRest(TShownGame& game) {
+    constexpr int kFramesAtRest = 3;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    std::vector<uint32_t> last;
+    int framesAtRest = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        if (!game.WaitForFrame() || !game.Grab()) return -1;
+        std::vector<uint32_t> sky = SkyRow(game);
+        framesAtRest = ChestLeft(game) >= 0 && sky == last ? framesAtRest + 1 : 0;
+        if (framesAtRest == kFramesAtRest) return ChestLeft(game);
+        last = std::move(sky);
     }
     return -1;
 }
@@ -216,8 +292,10 @@ inline void OpenTheDoor(TShownGame& game) {
 // the dialog box to come back.
 inline void HearTheAnswer(TShownGame& game, const char* what) {
     ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box closes: " << what;
-    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the answer: " << what;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kGnomeText)) << "the answer: " << what;
+    ASSERT_NO_FATAL_FAILURE(LetFramesPass(game, 100));
+    ASSERT_TRUE(game.Grab());
+    ASSERT_TRUE(Shows(game, kAboveTheInterface, kGnomeText)) << "the answer waits: " << what;
     ClickAt(game, 400, 300, 3);
     ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder)) << "the box after: " << what;
 }
@@ -231,7 +309,7 @@ inline void OpenTheGnomesDialog(TShownGame& game) {
 
 // Chooses goodbye: the box closes and his last line ends.
 inline void SayGoodbye(TShownGame& game) {
-    ClickAt(game, 40, 454);
+    ClickAt(game, kChoiceX, ChoiceY(2));
     ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box after goodbye";
     ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "goodbye ends";
 }
@@ -239,10 +317,10 @@ inline void SayGoodbye(TShownGame& game) {
 // Asks the gnome both questions and says goodbye: afterwards the chest can be won.
 inline void AskTheGnome(TShownGame& game) {
     ASSERT_NO_FATAL_FAILURE(OpenTheGnomesDialog(game));
-    ASSERT_TRUE(Shows(game, {0, 418, 200, 450}, kText)) << "the dialog's choices";
-    ClickAt(game, 40, 422);
+    ASSERT_TRUE(Shows(game, {16, 426, 200, 470}, kChoice)) << "the dialog's choices";
+    ClickAt(game, kChoiceX, ChoiceY(0));
     ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "who are you"));
-    ClickAt(game, 40, 438);
+    ClickAt(game, kChoiceX, ChoiceY(1));
     ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "is there a treasure"));
     ASSERT_NO_FATAL_FAILURE(SayGoodbye(game));
 }
@@ -250,9 +328,20 @@ inline void AskTheGnome(TShownGame& game) {
 // Walks right until the view has followed the hero and the chest is in view; its left edge.
 inline void WalkToTheChest(TShownGame& game, int& chestX) {
     ClickAt(game, 790, 490);
-    ASSERT_TRUE(WaitForScrolledView(game)) << "the view following the hero";
-    chestX = ChestLeft(game);
+    chestX = WaitForTheChestAtRest(game);
     ASSERT_GE(chestX, 0) << "the chest, scrolled into view";
+}
+
+// Uses the chest in view, which the gnome promised: the win, then the closing screen, whose
+// quit button ends the game.
+inline void WinAndQuit(TShownGame& game, TPlayerProcess& player, int chestX) {
+    ClickAt(game, kUseX, kButtonsY);
+    ClickAt(game, (chestX + kGameWidth) / 2, 465);
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the win";
+    ASSERT_TRUE(WaitShows(game, kTheEnd, kTitle)) << "the closing screen";
+    ClickAt(game, kQuitX, kQuitY);
+    ASSERT_TRUE(player.WaitForExit(kTimeoutMs)) << "the game quits from the closing screen";
+    EXPECT_EQ(player.ExitCode(), 0) << player.StandardError();
 }
 
 }  // namespace Demo

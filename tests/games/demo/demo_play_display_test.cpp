@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "games/demo/demo_game.h"
 
@@ -46,19 +44,16 @@ TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheWin) {
     // The gnome's dialog: each answer closes the box while it is spoken, and goodbye closes it
     // for good.
     ASSERT_NO_FATAL_FAILURE(AskTheGnome(game));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_NO_FATAL_FAILURE(LetFramesPass(game, 100));
+    ASSERT_TRUE(game.Grab());
     EXPECT_FALSE(Shows(game, kDialogBox, kDialogBorder)) << "the box after goodbye";
 
     // Walking right, the hero takes the view with him until the chest comes into view.
     int chestX = -1;
     ASSERT_NO_FATAL_FAILURE(WalkToTheChest(game, chestX));
 
-    // Used, the chest pays out what the gnome promised, and the game ends itself.
-    ClickAt(game, kUseX, kButtonsY);
-    ClickAt(game, (chestX + kGameWidth) / 2, 465);
-    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the win";
-    ASSERT_TRUE(player->WaitForExit(kTimeoutMs)) << "the game quits after the win";
-    EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
+    // Used, the chest pays out what the gnome promised; the game ends on its closing screen.
+    ASSERT_NO_FATAL_FAILURE(WinAndQuit(game, *player, chestX));
 
     // The music has played all along.
     EXPECT_GT(WaveFile::Peak(m_demo.Sound()), 4000) << "the music";
