@@ -103,14 +103,12 @@ void TCursorControl::SetDraggedItem(const TQuorvellanObject& item) {
     if (!item.IsEmpty()) m_draggedItem = std::make_unique<TGItem>(item, false);
 }
 
+// A cursor selected while the item hung there has no animation yet: the form is shown
+// whichever one the cursor had.
 void TCursorControl::DropDraggedItem() {
     if (!m_draggedItem) return;
     m_draggedItem.reset();
-    if (m_objectEvent.IsCurrentObjectActive()) {
-        ShowActive();
-    } else {
-        ShowInactive();
-    }
+    ShowForm(m_objectEvent.IsCurrentObjectActive(), true);
 }
 
 void TCursorControl::Draw() {

@@ -161,10 +161,6 @@ public:
     }
     void SelectCursorKeepState(int32_t id, bool byCursorId) override;
 
-    // The pan of a walking sound at x with the scene scrolled to scrollX: -100 at the left
-    // edge of the view, 100 at the right. 0 for a view without width.
-    static int WalkingSoundPan(int x, int scrollX, int viewWidth);
-
 protected:
     void UpdateCharacterSounds();
     void UpdateRandomAnimations();

@@ -1,4 +1,4 @@
-#include <limits>
+#include <algorithm>
 
 #include "app/game_control/game_control.h"
 #include "base/log.h"
@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int32_t kLongPauseMs = 500;
+// Farther than any scene reaches, yet within int range once added to a scroll position.
+constexpr float kJumpStep = 1.0e9f;
 
 enum TFollowState : int {
     eFollowNone = 0,
@@ -53,19 +55,20 @@ TRect ImageRect(const TGCharacter& character) {
 
 }  // namespace
 
-// A scroll speed of 0 or less would never arrive: the view jumps instead.
+// A scroll speed of 0 or less moves the view nowhere (a negative one would move it away from
+// where it is to go); only a scroll to a point, which would never arrive, jumps there.
 float TGameControl::ScrollStep(TStopWatch& watch) {
-    const int32_t elapsed = watch.GetElapsed();
-    if (elapsed > kLongPauseMs) return 1.0f;
     if (GetScrollSpeed() <= 0.0f) {
         if (!m_warnedScrollSpeed) {
-            LogWarning("The scroll speed (GameScrollSpeed) is %d: the view jumps instead of "
-                       "scrolling.",
+            LogWarning("The scroll speed (GameScrollSpeed) is %d: the view does not scroll, "
+                       "and a scroll to a point jumps there.",
                        int(GetScrollSpeed() * 1000.0f));
             m_warnedScrollSpeed = true;
         }
-        return std::numeric_limits<float>::max();
+        return 0.0f;
     }
+    const int32_t elapsed = watch.GetElapsed();
+    if (elapsed > kLongPauseMs) return 1.0f;
     return float(std::max(elapsed, 0)) * GetScrollSpeed();
 }
 
@@ -82,7 +85,7 @@ bool TGameControl::UpdateScrolling() {
     const float step = ScrollStep(m_scrollWatch);
     bool partial = false;
     if (scrollTo) {
-        partial = ScrollTowardsPoint(step);
+        partial = ScrollTowardsPoint(GetScrollSpeed() > 0.0f ? step : kJumpStep);
     } else if (game.GetBool(GameScrollCenterCharacter)) {
         partial = FollowScrollCharacter(step);
     }

@@ -54,7 +54,7 @@ TPartResult StartStopAnimation(TActionPartContext& part) {
 }
 
 TPartResult WaitForAnimation(TActionPartContext& part) {
-    if (part.IsSkipping()) return TPartResult::eNext;
+    if (part.IsSkipping()) return part.PassOverWait();
     return IsAnimationPlaying(part.L()) ? TPartResult::eStop : TPartResult::eNext;
 }
 

@@ -67,18 +67,19 @@ TPartResult ScrollToPosition(TActionPartContext& part) {
 }
 
 // While a cutscene is skipped the music only changes quietly, and the scene is recorded so
-// that its music starts once the skip is over.
+// that its music starts once the skip is over, at the volume and balance given here.
 TPartResult SetSceneMusic(TActionPartContext& part) {
     TQuorvellanObject scene = part.SceneOrCurrent(part.L());
-    if (part.IsSkipping()) {
-        if (Paths::Equal(part.P(), scene.GetPath(SceneBackgroundMusic)))
-            return TPartResult::eNext;
+    const bool skipping = part.IsSkipping();
+    if (skipping && Paths::Equal(part.P(), scene.GetPath(SceneBackgroundMusic)))
+        return TPartResult::eNext;
+    scene.SetInt(SceneMusicVolume, part.I(), eWriteQuiet);
+    scene.SetInt(SceneMusicBalance, part.I2(), eWriteQuiet);
+    if (skipping) {
         part.SkipState()->AddMusicScene(scene);
         scene.SetPath(SceneBackgroundMusic, part.P(), eWriteQuiet);
         return TPartResult::eNext;
     }
-    scene.SetInt(SceneMusicVolume, part.I(), eWriteQuiet);
-    scene.SetInt(SceneMusicBalance, part.I2(), eWriteQuiet);
     scene.SetPath(SceneBackgroundMusic, part.P(), eWriteSet);
     return TPartResult::eNext;
 }

@@ -245,3 +245,42 @@ TEST_F(ScrollingTest, TheViewFollowsTheScrollCharacterBackToTheMiddle) {
         EXPECT_EQ(Game().GetInt(GameScrollDirectionHorizontal), 0);
     }
 }
+
+// Without a speed the view stays where it is, whether it would follow the character or the
+// mouse at an edge; a scroll to a point, which would never arrive, jumps there. A warning
+// says so once.
+TEST_F(ScrollingTest, WithoutAScrollSpeedTheViewStaysAndAScrollToAPointJumps) {
+    for (const int speed : {0, -200}) {
+        SCOPED_TRACE(speed);
+        TCapturedLog log;
+        ASSERT_TRUE(ShowGallery(0, 639));
+        Game().SetInt(GameScrollSpeed, speed, eWriteSet);
+        Game().SetBool(GameScrollCenterCharacter, true, eWriteQuiet);
+        Game().SetInt(GameHorizontalScrollDistance, 40, eWriteQuiet);
+        Game().SetInt(GameCursorHorizontalScrollDistance, 10, eWriteQuiet);
+        TGCharacter& hero = *m_game->Control().GetCurrentCharacter();
+        Scene().ShowSceneWithCharacter(Game().GetLink(GameCurrentScene), hero, {300, 200}, 90, 0);
+        Scene().SetScrollX(0);
+        m_game->Control().DrawFrame(true);
+        for (const TPoint mouse : {TPoint{160, 120}, TPoint{315, 120}}) {
+            m_game->Control().DispatchMouseEvent(eMouseMove, mouse);
+            for (int frame = 0; frame < 30; ++frame) {
+                m_game->Clock().Advance(kFrameMs);
+                m_game->Control().ScrollAtEdges();
+                m_game->Control().UpdateScrolling();
+            }
+            EXPECT_EQ(Scene().GetScrollPosition().x, 0);
+        }
+        m_game->Control().DispatchMouseEvent(eMouseMove, {160, 120});
+        m_game->Control().ScrollAtEdges();
+        Game().SetPoint(GameScrollToPoint, {200, 0}, eWriteSet);
+        EXPECT_EQ(ScrollUntilArrived(5), 1);
+        EXPECT_EQ(Scene().GetScrollPosition().x, 200);
+        const std::vector<std::string> lines = log.Lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("The scroll speed") != std::string::npos;
+                                }),
+                  1);
+    }
+}
