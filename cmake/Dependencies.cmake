@@ -13,3 +13,8 @@ pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1)
+# FFmpeg: the video player, the demo's movie maker and the video tests only.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale
+  libswresample)
+pkg_check_modules(ASSIMP REQUIRED IMPORTED_TARGET assimp)

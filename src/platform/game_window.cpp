@@ -1,5 +1,7 @@
 #include "platform/game_window.h"
 
+#include <cstdint>
+
 #include <SDL.h>
 
 TGameWindow::~TGameWindow() { Close(); }
@@ -41,6 +43,19 @@ void TGameWindow::SwapBuffers() {
 
 void TGameWindow::WarpMouse(int x, int y) {
     if (m_window) SDL_WarpMouseInWindow(m_window, x, y);
+}
+
+void TGameWindow::WarpMouseInCurrentWindow(int x, int y) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (!window) return;
+    int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    if (drawableWidth > 0 && drawableHeight > 0) {
+        x = static_cast<int>(static_cast<int64_t>(x) * windowWidth / drawableWidth);
+        y = static_cast<int>(static_cast<int64_t>(y) * windowHeight / drawableHeight);
+    }
+    SDL_WarpMouseInWindow(window, x, y);
 }
 
 void TGameWindow::GetDrawableSize(int& width, int& height) const {

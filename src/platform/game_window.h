@@ -20,6 +20,9 @@ public:
 
     void SwapBuffers();
     void WarpMouse(int x, int y);
+    // Moves the mouse in the window of the current OpenGL context to a point given in its
+    // drawable's pixels (which differ from window coordinates on high-density screens).
+    static void WarpMouseInCurrentWindow(int x, int y);
     void GetDrawableSize(int& width, int& height) const;
 
     SDL_Window* NativeWindow() const { return m_window; }

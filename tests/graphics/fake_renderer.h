@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/particles/particle_system.h"
 #include "graphics/pictures/picture_io.h"
 #include "graphics/renderer/graphics_interface.h"
 
@@ -71,6 +72,25 @@ public:
                                        destination.y, destination.width, destination.height, alpha,
                                        colour));
     }
+    // Each emitter with its texture's size (0x0 without) and its live particles.
+    bool DrawParticleSystem(TParticleSystem& system) override {
+        const TParticleOffset camera = system.GetOffset();
+        m_calls.push_back(fmt::sprintf("DrawParticleSystem %d emitters at (%g,%g)",
+                                       int(system.GetEmitterCount()), camera.x, camera.y));
+        for (size_t i = 0; i < system.GetEmitterCount(); ++i) {
+            const TPictureIO* picture = system.GetPicture(i);
+            DrawParticleEmitter(system.GetEmitter(i), picture ? picture->GetGraphics() : nullptr,
+                                camera.x, camera.y);
+        }
+        return true;
+    }
+    bool DrawParticleEmitter(const TParticleEmitter& emitter, const TSpriteGraphics* graphics,
+                             float, float) override {
+        m_calls.push_back(fmt::sprintf("DrawParticleEmitter %dx%d %d live",
+                                       graphics ? graphics->Width() : 0,
+                                       graphics ? graphics->Height() : 0, emitter.GetLiveCount()));
+        return true;
+    }
     void FillRect(const TRect& rect, int colour, float alpha) override {
         m_calls.push_back(fmt::sprintf("FillRect (%d,%d,%d,%d) %x %g", rect.x, rect.y, rect.width,
                                        rect.height, colour, alpha));
@@ -90,9 +110,27 @@ public:
     void DrawLine(TPoint, TPoint, int, float) override {}
     void DrawPolylines(const std::vector<TPoint>&, int, float) override {}
     void DrawPolygons(const std::vector<TPoint>&, int, float) override {}
-    bool CaptureScreenshot() override { return false; }
+    // A screenshot of the screen's size as the real renderer keeps it (RGBA, bottom row
+    // first): red in the top half, blue in the bottom half.
+    bool CaptureScreenshot() override {
+        const int width = m_renderWidth > 0 ? m_renderWidth : 64;
+        const int height = m_renderHeight > 0 ? m_renderHeight : 48;
+        auto pixels = std::make_unique<uint8_t[]>(size_t(width) * height * 4);
+        for (int y = 0; y < height; ++y) {
+            const bool top = y >= height / 2;
+            for (int x = 0; x < width; ++x) {
+                uint8_t* pixel = &pixels[(size_t(y) * width + x) * 4];
+                pixel[0] = top ? 0xFF : 0x00;
+                pixel[1] = 0x00;
+                pixel[2] = top ? 0x00 : 0xFF;
+                pixel[3] = 0xFF;
+            }
+        }
+        m_screenshot.SetPixels(std::move(pixels), width, height, true, true, true);
+        return true;
+    }
     TPictureIO& GetScreenshot() override { return m_screenshot; }
-    void ReleaseScreenshot() override {}
+    void ReleaseScreenshot() override { m_screenshot.Release(); }
     void DrawMovieFrame(const uint8_t*) override {}
     void CreateMovieTexture(int, int, bool) override {}
     void DeleteMovieTexture() override {}

@@ -40,6 +40,7 @@ public:
         numbers = savegameNumbers;
         return !numbers.empty();
     }
+    std::string GetSavegameDirectory() const override { return savegameDirectory; }
     void ForgetManagedObject(TManagedObject& object) override {
         m_event.ForgetObject(&object);
         if (scene) scene->ForgetObject(&object);
@@ -99,6 +100,7 @@ public:
     };
     std::vector<TSpokenText> spokenTexts;
     std::vector<int> savegameNumbers;
+    std::string savegameDirectory;
     int resets = 0;
     int hoverRefreshes = 0;
     int draggedItems = 0;

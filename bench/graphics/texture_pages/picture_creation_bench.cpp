@@ -1,16 +1,17 @@
 // Making graphics for 1,000, 5,000 and 20,000 pictures through the renderer (tiles placed on
 // shared texture pages, pixels copied into them) against creating one texture per picture
 // with bare OpenGL. Pictures become graphics on the main thread while the game runs, so the
-// cost of one must not grow with the number already made: the ratio must stay within 2 at
-// every size. Each iteration runs both sides, the renderer first, and both end with
-// glFinish. The pictures are all of one size (the second argument 0), as an animation's
-// frames are, or of a mix of sizes (1), whose small pictures fill the gaps of pages made
-// long before, which the renderer then reads back from their textures.
+// cost of one must not grow with the number already made: the ratio must stay within 1.3 at
+// every size, which the benchmark checks. Each iteration runs both sides, in turn first, and
+// both end with glFinish. The pictures are all of one size (the second argument 0), as an
+// animation's frames are, or of a mix of sizes (1), whose small pictures fill the gaps of
+// pages made long before, whose earlier tiles must survive.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "support/bench_check.h"
@@ -28,6 +29,7 @@ struct TSize {
 // Animation frames and objects of a few recurring sizes, and one wider than a page.
 constexpr TSize kSizes[] = {{64, 48}, {32, 32}, {100, 100}, {48, 64}, {300, 80}, {20, 120}};
 constexpr size_t kSizeCount = sizeof(kSizes) / sizeof(kSizes[0]);
+constexpr double kBound = 1.3;
 
 TSize SizeOf(int picture, bool mixed) {
     return kSizes[mixed ? size_t(picture) % kSizeCount : 0];
@@ -88,20 +90,25 @@ void BM_CreatePictures(benchmark::State& state) {
     std::vector<uint8_t> pixels(300 * 120 * 4, 0x5A);
     double ours = 0.0;
     double bare = 0.0;
+    bool bareFirst = false;
     for (auto _ : state) {
-        double seconds = 0.0;
-        if (!BenchCheck(state,
-                        CreateThroughRenderer(*display.renderer, count, mixed, pixels, seconds),
-                        "the renderer failed to make a picture's graphics")) {
-            break;
-        }
-        ours += seconds;
-        state.SetIterationTime(seconds);
-        if (!BenchCheck(state, CreateBare(count, mixed, pixels, seconds),
-                        "bare OpenGL failed to create a texture")) {
-            break;
-        }
-        bare += seconds;
+        double oursSeconds = 0.0;
+        double bareSeconds = 0.0;
+        auto runOurs = [&] {
+            return BenchCheck(
+                state, CreateThroughRenderer(*display.renderer, count, mixed, pixels, oursSeconds),
+                "the renderer failed to make a picture's graphics");
+        };
+        auto runBare = [&] {
+            return BenchCheck(state, CreateBare(count, mixed, pixels, bareSeconds),
+                              "bare OpenGL failed to create a texture");
+        };
+        const bool ran = bareFirst ? runBare() && runOurs() : runOurs() && runBare();
+        if (!ran) break;
+        bareFirst = !bareFirst;
+        ours += oursSeconds;
+        bare += bareSeconds;
+        state.SetIterationTime(oursSeconds);
     }
     if (state.iterations() == 0)
         return;
@@ -109,10 +116,13 @@ void BM_CreatePictures(benchmark::State& state) {
     state.counters["ours_ms"] = ours * 1000.0 / iterations;
     state.counters["bare_ms"] = bare * 1000.0 / iterations;
     state.counters["ratio_vs_bare"] = bare > 0.0 ? ours / bare : 0.0;
+    BenchCheck(state, ours <= kBound * bare,
+               "the renderer took " + std::to_string(ours / bare) + " times bare OpenGL");
 }
 BENCHMARK(BM_CreatePictures)
     ->ArgsProduct({{1000, 5000, 20000}, {0, 1}})
     ->UseManualTime()
+    ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

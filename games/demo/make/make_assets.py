@@ -3,7 +3,7 @@
 
 Usage: make_assets.py OUTPUT_DIR
 
-Writes gfx/*.png, sfx/*.wav and music/*.wav below OUTPUT_DIR. The output depends on
+Writes gfx/*.png, sfx/*.wav, music/*.wav and the 3D gnome models/gnome.gltf below OUTPUT_DIR. The output depends on
 nothing but this script: the same bytes on every run and every machine. Only the standard
 library is used (zlib and struct for the PNG and WAV files).
 """
@@ -12,6 +12,8 @@ import os
 import struct
 import sys
 import zlib
+
+import make_model
 
 # --- Files -----------------------------------------------------------------------------
 
@@ -128,16 +130,6 @@ def arrow(colour):
     return pixel
 
 
-def gnome(x, y):
-    if inside(x, y, 10, 0, 30, 30) and abs(x - 20) * 3 < 30 - y + 3:
-        return (200, 30, 30, 255)
-    if (x - 20) ** 2 + (y - 36) ** 2 < 64:
-        return (240, 200, 170, 255)
-    if inside(x, y, 8, 44, 32, 80):
-        return (40, 90, 200, 255)
-    return CLEAR
-
-
 # A 3 x 5 pixel font, drawn 2 x larger: each glyph is five rows of three cells.
 GLYPHS = {  # five rows of three cells, row by row
     "A": ".#.#.#####.##.#", "B": "##.#.###.#.###.", "C": ".###..#..#...##",
@@ -162,6 +154,15 @@ GLYPH_WIDTH = 3 * GLYPH_SCALE + 2  # one free column on each side
 GLYPH_HEIGHT = 5 * GLYPH_SCALE + 2
 
 
+def sparkle(x, y):
+    """A white glint fading out from its middle, with a cross of light: tinted per particle."""
+    dx, dy = x - 7.5, y - 7.5
+    glow = max(0.0, 1.0 - math.sqrt(dx * dx + dy * dy) / 8.0)
+    ray = max(0.0, 1.0 - abs(dx) / 1.5) * max(0.0, 1.0 - abs(dy) / 8.0)
+    ray = max(ray, max(0.0, 1.0 - abs(dy) / 1.5) * max(0.0, 1.0 - abs(dx) / 8.0))
+    return (255, 255, 255, int(255 * min(1.0, glow * glow + ray)))
+
+
 def glyph_rows(char):
     cells = GLYPHS[char].ljust(15, ".")[:15]
     return [cells[row * 3:row * 3 + 3] for row in range(5)]
@@ -177,6 +178,23 @@ def font_sheet(x, y):
     return (255, 255, 255, 255) if rows[cy // GLYPH_SCALE][cx // GLYPH_SCALE] == "#" else CLEAR
 
 
+def menu_background(x, y):
+    """The menu, 800 x 600: a dark blue panel with a frame."""
+    if x < 8 or y < 8 or x >= 792 or y >= 592:
+        return (200, 170, 90, 255)
+    return (20, 30, 70, 255)
+
+
+def menu_pictures():
+    """The menu scene, its buttons and the interface's button that opens it."""
+    items = [("menu.png", 800, 600, menu_background),
+             ("menu_button.png", 48, 48, box(48, 48, (200, 60, 160, 255), (255, 255, 255, 255)))]
+    for name, colour in (("save", (60, 200, 90)), ("load", (60, 130, 230)),
+                         ("back", (230, 200, 60)), ("quit", (220, 60, 60))):
+        items.append(("menu_%s.png" % name, 160, 60, box(160, 60, colour + (255,), (255, 255, 255, 255))))
+    return items
+
+
 def pictures():
     """(file name, width, height, pixel function) of every picture."""
     items = [
@@ -187,12 +205,12 @@ def pictures():
         ("inventory.png", 800, 64, box(800, 64, (40, 30, 20, 220), (160, 120, 60, 255))),
         ("key.png", 32, 16, key_picture),
         ("key_item.png", 32, 16, key_picture),
-        ("gnome.png", 40, 80, gnome),
         ("chest.png", 120, 70, box(120, 70, (140, 90, 40, 255), (90, 50, 20, 255))),
         ("cursor_active.png", 24, 24, arrow((250, 220, 60))),
         ("cursor_inactive.png", 24, 24, arrow((200, 200, 200))),
         ("dialog.png", 800, 120, box(800, 120, (10, 10, 30, 200), (120, 120, 200, 255))),
         ("font.png", GLYPH_WIDTH * len(FONT_ORDER), GLYPH_HEIGHT, font_sheet),
+        ("sparkle.png", 16, 16, sparkle),
     ]
     for name, colour in (("look", (80, 160, 220)), ("use", (220, 160, 80)), ("take", (120, 200, 120))):
         items.append((name + "_on.png", 48, 48, box(48, 48, colour + (255,), (255, 255, 255, 255))))
@@ -202,7 +220,7 @@ def pictures():
             for step in range(steps):
                 items.append(("hero_%s_%s%d.png" % (direction, kind, step + 1), 40, 90,
                               hero_frame(direction, kind, step)))
-    return items
+    return items + menu_pictures()
 
 
 # --- Sounds ----------------------------------------------------------------------------
@@ -253,12 +271,13 @@ def main(argv):
         sys.stderr.write("usage: make_assets.py OUTPUT_DIR\n")
         return 2
     root = argv[1]
-    for folder in ("gfx", "sfx", "music"):
+    for folder in ("gfx", "sfx", "music", "models"):
         os.makedirs(os.path.join(root, folder), exist_ok=True)
     for name, width, height, pixel in pictures():
         write_png(os.path.join(root, "gfx", name), width, height, pixel)
     for name, rate, samples in sounds():
         write_wav(os.path.join(root, name), rate, samples)
+    make_model.write_gnome(os.path.join(root, "models", "gnome.gltf"))
     return 0
 
 

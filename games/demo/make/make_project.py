@@ -8,6 +8,7 @@ change to the game is a change here, made again with one command. The pictures a
 that it names come from make_assets.py.
 """
 import copy
+import math
 import os
 import re
 import sys
@@ -39,8 +40,13 @@ FADE_IN_AND_OUT, SHIFT_LEFT = 3, 5  # scene change effects: a fade and a transit
 DISPLAY_TEXT_AT_POSITION = 71
 IF_CONDITION, ELSE, END_IF, SET_CONDITION, SET_FADE_EFFECT = 140, 5, 6, 139, 110
 GIVE_TAKE_ITEM, QUIT, WAIT, SET_VALUE = 150, 55, 30, 70
+EXECUTE_SCRIPT_STRING = 138
+PLAY_VIDEO, VIDEO_RESUMES_SOUNDS = 66, 1
 ON_COMMAND, CALLED = 6, 5
+SHOW_SCENE, CHANGE_CHARACTER, LOAD_SAVE_GAME, LEFT_CLICK = 46, 12, 146, 7
+MENU_SCENE = 2  # made after the room and the garden
 LOOK, USE, TAKE = 0, 1, 2  # the command buttons
+GNOME = 1  # the gnome among the characters, after the hero
 
 
 class Project:
@@ -249,12 +255,27 @@ class Demo:
         self.conditions()
         p.add("Values", "Coins", 'ValueInt="7"')
         self.scenes()
+        self.menu()
         self.hero()
+        self.script_ids = self.scripts()
         start = self.action("Start", CALLED, [
+            self.wake_up_movie(),
             self.part(SET_FADE_EFFECT, i=FADE_IN_AND_OUT, i2=600),
             self.say(p.text("Intro", "Where am I?<p1s>This room looks locked.<pt>")),
         ])
         return self.game(start)
+
+    # --- Movies ------------------------------------------------------------------------
+
+    # The build makes both movies (games/demo/CMakeLists.txt): the intro, a plain file packed
+    # into the game file, and the hero waking up, the game's external movie file number 0
+    # beside the game file, its header enciphered.
+    MOVIE_ATTRIBUTES = ('GameIntro="movies/intro.mkv" GameFullScreenIntro="F" '
+                        'GameVideosEncrypted="T" GameMovieComposedFiles="1" '
+                        'GameMovieComposedFile="movies/demo.qm"')
+
+    def wake_up_movie(self):
+        return self.part(PLAY_VIDEO, i=0, i2=VIDEO_RESUMES_SOUNDS, path="wakeup.mkv#m#000#00000#")
 
     def font_attributes(self):
         alphabet = FONT_ORDER + FONT_ORDER[:26].lower()
@@ -284,6 +305,7 @@ class Demo:
             x = 300 + 64 * slot
             buttons.append(self.button("Slot %d" % (slot + 1), 0, p.text("Slot", ""), NONE, NONE,
                                        box_points(x, 8, x + 47, 55)))
+        buttons.append(self.menu_button())
         children = (sprite("InterfaceSprite", "gfx/inventory.png")
                     + links("InterfaceButtons", "Buttons", buttons, True)
                     + link("InterfaceStandardCommand", "Buttons", LOOK) + point("InterfaceOffset", 0, 536)
@@ -376,27 +398,108 @@ class Demo:
             self.action("Back inside", ON_COMMAND, [
                 self.part(SET_FADE_EFFECT, i=FADE_IN_AND_OUT, i2=600),
                 self.part(CHANGE_SCENE, "Objects", entrance, "Characters", 0, i=1, i2=270)], USE)])
-        gnome = self.scene_object("Gnome", box_points(700, 400, 740, 480), (650, 480),
-                                  self.picture("Gnome", "gfx/gnome.png", 700, 400), actions=[
-            self.look("gnome", "A garden gnome. It blinks."),
-            self.action("Talk to the gnome", ON_COMMAND, [self.part(SHOW_DIALOG, "Dialogs", 0)], USE)])
+        # The gnome is a 3D character standing on his place (see gnome()).
+        gnome = self.scene_object("Gnome's place", [], (720, 480), direction=270)
         chest = self.scene_object("Chest", box_points(1380, 430, 1500, 500), (1360, 500),
                                   self.picture("Chest", "gfx/chest.png", 1380, 430), actions=[
             self.look("chest", "An old chest."),
-            self.action("Open the chest", ON_COMMAND, [
-                self.part(IF_CONDITION, "Conditions", self.told_treasure),
+            self.action("Try the chest", ON_COMMAND, [self.script_part("tryTheChest()")], USE),
+            self.action("Open the chest", CALLED, [
                 self.part(PLAY_SOUND, i=100, path="sfx/win.wav"),
                 self.say(p.text("Win", "<v=Coins> gold coins! You win.<p2s>")),
-                self.part(QUIT),
-                self.part(ELSE),
-                self.say(p.text("Stuck", "It is stuck. Maybe the gnome knows more.")),
-                self.part(END_IF)], USE)])
+                self.part(QUIT)]),
+            self.action("Chest is stuck", CALLED, [
+                self.say(p.text("Stuck", "It is stuck. Maybe the gnome knows more."))])])
+        sparkles = self.sparkles()
         garden_ways = self.way_system("Garden path", box_points(20, 440, 1580, 560),
                                       [("Gate", 100, 480), ("Gnome", 650, 480), ("Chest", 1360, 500)])
-        self.scene("Garden", "gfx/garden.png", 1599, [gate, gnome, chest], garden_ways)
+        self.scene("Garden", "gfx/garden.png", 1599, [gate, gnome, chest, sparkles], garden_ways)
+        self.gnome_place = gnome
         # The door leads to the gate, made after the room.
         self.relink(self.p.rows[7][door_open][3], "ActionPartLink", "Objects", gate)
         self.entrance = entrance
+
+    # --- The menu: savegame slots, save, load, back to the game and quit ------------------
+
+    def open_menu(self, name, execution_type):
+        return self.action(name, execution_type, [self.part(SHOW_SCENE, "Scenes", MENU_SCENE)])
+
+    def menu_button(self):
+        """The interface's button that opens the menu, beside the commands."""
+        p = self.p
+        children = (link("ButtonActiveSprite", "Sprites",
+                         self.picture("Menu on", "gfx/menu_button.png", 200, 8), True)
+                    + link("ButtonInactiveSprite", "Sprites",
+                           self.picture("Menu off", "gfx/menu_button.png", 200, 8), True)
+                    + link("ButtonCursor", "Cursors", self.cursor)
+                    + link("ButtonName", "Texts", p.text("Menu", "Menu"), True)
+                    + polygon("ButtonPolygon", box_points(200, 8, 247, 55))
+                    + links("ButtonActions", "Actions", [self.open_menu("Open the menu", LEFT_CLICK)],
+                            True))
+        return p.add("Buttons", "Menu", 'ButtonType="4" ButtonCommandType="0" ButtonUse="0"',
+                     children)
+
+    def menu(self):
+        """The menu scene with three savegame slots; the key M opens it too."""
+        p = self.p
+
+        def menu_object(name, x, y, parts):
+            return self.scene_object(name, box_points(x, y, x + 159, y + 59), (x + 80, y + 30),
+                                     self.picture(name, "gfx/menu_%s.png" % name.lower(), x, y),
+                                     actions=[self.action(name, LEFT_CLICK, parts)])
+
+        objects = [
+            menu_object("Save", 100, 400, [self.part(LOAD_SAVE_GAME, i=1)]),
+            menu_object("Load", 320, 400, [self.part(LOAD_SAVE_GAME, i=0)]),
+            menu_object("Back", 540, 400, [self.part(CHANGE_CHARACTER, "Characters", 0)]),
+            menu_object("Quit", 320, 490, [self.part(QUIT)]),
+        ]
+        areas = "".join(rect("rect", x, 120, x + 159, 239).replace("      ", "        ", 1)
+                        for x in (60, 320, 580))
+        children = (sprite("SceneSprite", "gfx/menu.png")
+                    + link("SceneName", "Texts", p.text("Menu", "Menu"), True)
+                    + links("SceneObjects", "Objects", objects, True)
+                    + link("SceneCursor", "Cursors", self.cursor)
+                    + "      <SceneSavegameAreas>\n" + areas + "      </SceneSavegameAreas>\n"
+                    + link("SceneSavegameFont", "Fonts", self.font)
+                    + rect("SceneScrollableArea", 0, 0, 799, 599))
+        assert len(p.rows[4]) == MENU_SCENE
+        p.add("Scenes", "Menu", 'SceneBackgroundMusic="music/theme.wav" SceneContinueMusic="T" '
+              'CDTrack="-1" SceneMusicVolume="70" SceneScrollOnEdges="F" SceneIsMenu="T" '
+              'SceneSavegameScrollStep="1"', children)
+        self.menu_key = self.open_menu("Menu key", ord("m"))
+
+    def sparkles(self):
+        """Golden glints rising from the chest once the gnome has told of the treasure.
+
+        Particles are placed in units of 150 pixels from the middle of the unscrolled view,
+        y up: the chest's lid, at (1440, 425) of the garden, is (6.93, -0.83)."""
+        p = self.p
+        size_curve = "".join('        <float float="%f"/>\n' % math.sin(math.pi * (i + 1) / 101)
+                             for i in range(100))
+        particle = p.add("Particles", "Glints", " ".join([
+            'ParticleTexture="gfx/sparkle.png" ParticleMaterialMode="0" ParticleTilesX="1"',
+            'ParticleTilesY="1" ParticleType="1" ParticleXPos="6.933333" ParticleYPos="-0.833333"',
+            'ParticleEmitterType="2" ParticleEmitterWidth="0.700000"',
+            'ParticleEmitterHeight="0.050000" ParticleEmitterDepth="0.200000"',
+            'ParticleMaxParticles="80" ParticlePerTime="0.600000" ParticlePhiX="30"',
+            'ParticlePhiY="30" ParticleMinSize="0.030000" ParticleMaxSize="0.070000"',
+            'ParticleMinVelocity="0.006000" ParticleMaxVelocity="0.012000" ParticleMinLife="40"',
+            'ParticleMaxLife="80" ParticleMinColor="4235519" ParticleMaxColor="8446207"',
+            'ParticleRotationX="0" ParticleRotationZ="0" ParticleActiveStages="0"',
+            'ParticleForceType="0" ParticleForceStrength="0.000000" ParticleForceBlend="0.999000"',
+            'ParticleBlendMaxTile="-1"']),
+            "      <ParticleBlendSizeCurve>\n" + size_curve + "      </ParticleBlendSizeCurve>\n")
+        container = p.add("ParticleContainers", "Chest glints",
+                          'ParticleContainerCameraZPosition="-3.000000" '
+                          'ParticleContainerCameraZoom="0.666667" ParticleContainerLeadTime="1"',
+                          links("ParticleContainerParticles", "Particles", [particle], True))
+        glints = self.scene_object("Glints", [], (1440, 425), condition=self.told_treasure)
+        name, object_id, attributes, children = p.rows[TABLE_ID["Objects"]][glints]
+        p.rows[TABLE_ID["Objects"]][glints] = (
+            name, object_id, attributes + ' ObjectCenter="600"',
+            children + link("ObjectParticleSystem", "ParticleContainers", container))
+        return glints
 
     def scene(self, name, background, right, objects, ways):
         p = self.p
@@ -411,16 +514,53 @@ class Demo:
               'SceneMusicVolume="70" SceneScrollOnEdges="T" SceneIsMenu="F"', children)
         return scene_id
 
+    # --- Scripts ------------------------------------------------------------------------
+
+    def script_part(self, code):
+        part_id = self.part(EXECUTE_SCRIPT_STRING)
+        name, row_id, attributes, children = self.p.rows[8][part_id]
+        self.p.rows[8][part_id] = (name, row_id, attributes + " ActionPartString=" + quoteattr(code),
+                                   children)
+        return part_id
+
+    def scripts(self):
+        """The gnome counts the questions he was asked; only when he has answered both does
+        the script open the chest. Written as the editor writes scripts, lines joined by its
+        line-break tag."""
+        lines = [
+            "asked = {}",
+            "function askTheGnome(question)",
+            "  asked[question] = true",
+            "end",
+            "function questionsAsked()",
+            "  local count = 0",
+            "  for _ in pairs(asked) do count = count + 1 end",
+            "  return count",
+            "end",
+            "function tryTheChest()",
+            "  print('The gnome has answered ' .. questionsAsked() .. ' questions')",
+            "  if questionsAsked() >= 2 then",
+            "    startAction('Actions[Open the chest]')",
+            "  else",
+            "    startAction(getObject('Actions[Chest is stuck]'))",
+            "  end",
+            "end",
+        ]
+        return [self.p.add("Scripts", "Gnome questions",
+                           'ScriptScript=%s ScriptType="1"' % quoteattr("<br/>".join(lines)))]
+
     def dialog(self):
         p = self.p
         told = self.action("Treasure", CALLED, [
             self.gnome_says(p.text("Gnome treasure",
                                    "There is. The chest is yours now.<p>Just open it.")),
-            self.part(SET_CONDITION, "Conditions", self.told_treasure, i=0)])
+            self.part(SET_CONDITION, "Conditions", self.told_treasure, i=0),
+            self.script_part("askTheGnome('treasure')")])
         asked = self.action("Who", CALLED, [
             self.gnome_says(p.text("Gnome name",
                                    "I am the keeper of the chest.<p>It holds <v=Coins> coins.")),
-            self.part(SET_CONDITION, "Conditions", self.asked_gnome, i=0)])
+            self.part(SET_CONDITION, "Conditions", self.asked_gnome, i=0),
+            self.script_part("askTheGnome('who')")])
         bye = self.action("Bye", CALLED, [self.part(HIDE_DIALOG)])
         parts = [
             self.dialog_part("Who are you?", NONE, asked, 0),
@@ -431,7 +571,46 @@ class Demo:
         return [told, asked, bye]
 
     def gnome_says(self, text):
-        return self.say_at(text, 720, 380)
+        return self.part(DISPLAY_TEXT, "Texts", text, "Characters", GNOME, owns_link=True)
+
+    def gnome(self, place):
+        """The gnome: a 3D model (make_model.py) who sways while he stands and waves while
+        he speaks, spoken to like an object."""
+        p = self.p
+        stand = self.model_animation("Gnome stands", 0)
+        talk = self.model_animation("Gnome waves", 1)
+        outfit = p.add("Outfits", "Gnome model", self.gnome_outfit_attributes(),
+                       links("OutfitTalkAnimations", "Animations", [talk], True)
+                       + links("OutfitStandingAnimations", "Animations", [stand], True))
+        actions = [self.look("gnome", "A garden gnome. It waves."),
+                   self.action("Talk to the gnome", ON_COMMAND, [self.part(SHOW_DIALOG, "Dialogs", 0)],
+                               USE)]
+        children = (link("CharacterName", "Texts", p.text("Gnome", "Gnome"), True)
+                    + link("CharacterFont", "Fonts", self.font)
+                    + link("CharacterCurrentOutfit", "Outfits", outfit)
+                    + links("CharacterActions", "Actions", actions, True)
+                    + links("CharacterOutfits", "Outfits", [outfit], True)
+                    + link("CharacterStartObject", "Objects", place))
+        gnome = p.add("Characters", "Gnome", 'CharacterScale="F" CharacterScaleFactor="100"', children)
+        assert gnome == GNOME
+
+    def model_animation(self, name, index):
+        """Animation `index` of the outfit's model; the glTF file counts 1000 ticks a second."""
+        children = point("AnimationPosition", 0, 0) + point("AnimationCenter", 0, 0)
+        return self.p.add("Animations", name, 'AnimationNumberOfLoops="0" AnimationDirection="-1" '
+                          'AnimationModelAnimIndex="%d" AnimationModelAnimSpeed="1000"' % index, children)
+
+    @staticmethod
+    def gnome_outfit_attributes():
+        # Lit from the front left; ambient and diffuse light add up to less than white, so
+        # that nothing of him is the white of the texts.
+        return ('OutfitCharacterSpeed="100" OutfitModel="models/gnome.gltf" OutfitCameraHeight="0" '
+                'OutfitCameraAngle="10" OutfitUseLight="T" OutfitLightPosX="-1.000000" '
+                'OutfitLightPosY="1.000000" OutfitLightPosZ="2.000000" OutfitLightColor="9474192" '
+                'OutfitAmbientLightColor="6316128" OutfitModelScaleFactor="22" '
+                'OutfitModelShowShadow="T" OutfitModelShadowTranslucency="40" '
+                'OutfitModelUseToonShading="F" OutfitModelToonNuances="3" OutfitModelShowOutline="T" '
+                'OutfitModelOutlineColor="0" OutfitModelOutlineWidth="15"')
 
     def dialog_part(self, string, condition, action, returns):
         p = self.p
@@ -469,6 +648,7 @@ class Demo:
                     + sprite("CharacterDialogSprite", "gfx/dialog.png", 0, 416))
         p.add("Characters", "Hero", 'CharacterWalkingSound="sfx/step.wav" CharacterScale="F" '
               'CharacterDialogVerticalSpace="4" CharacterScaleFactor="100"', children)
+        self.gnome(self.gnome_place)
 
     def game(self, start):
         attributes = ('name="Demo" id="1" order="1" GameId="20261215" '
@@ -480,9 +660,9 @@ class Demo:
                       'GamePictureCacheSize="40" GameDrawActionText="0" GameTextAlignment="2" '
                       'GameSpeakerTextAlignment="2" '
                       'GameCompanyName="qvplayer" '
-                      'GameGameName="Demo"')
-        children = (links("GameSceneLinks", "Scenes", [0, 1], True)
-                    + links("GameCharacterLinks", "Characters", [0], True)
+                      'GameGameName="Demo" ' + self.MOVIE_ATTRIBUTES)
+        children = (links("GameSceneLinks", "Scenes", [0, 1, MENU_SCENE], True)
+                    + links("GameCharacterLinks", "Characters", [0, GNOME], True)
                     + links("GameInterfaces", "Interfaces", [0], True)
                     + links("GameFontLinks", "Fonts", [0], True)
                     + links("GameLanguages", "Languages", [0], True)
@@ -494,9 +674,12 @@ class Demo:
                     + link("GameFirstCharacter", "Characters", 0)
                     + link("GameStandardLanguage", "Languages", 0)
                     + link("GameStartAction", "Actions", start, True)
+                    + links("GameActions", "Actions", [self.menu_key], True)
                     + link("GameActionTextFont", "Fonts", self.font)
                     + rect("GameActionTextRect", 560, 540, 795, 566)
-                    + links("GameInterfaceClasses", "InterfaceClasses", [0], True))
+                    + links("GameInterfaceClasses", "InterfaceClasses", [0], True)
+                    + links("GameScriptLinks", "Scripts", self.script_ids, True)
+                    + links("GameParticleContainerLinks", "ParticleContainers", [0], True))
         return "  <Game %s>\n%s  </Game>\n" % (attributes, complete("Game", children))
 
 

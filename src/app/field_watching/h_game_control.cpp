@@ -55,12 +55,6 @@ void THGameControl::ApplyScrollPosition(TPoint position) {
     GetScene().SetScrollY(position.y);
 }
 
-void THGameControl::UpdateCursorVisibility() {
-    TQuorvellanObject game = GetGame()->GetGameObject();
-    bool visible = game.GetLink(GameCurrentText).IsEmpty() && !game.GetBool(GameHideCursor);
-    GetCursorControl()->SetVisible(visible);
-}
-
 // The interface's active command is written only when it differs: the interface's own
 // watcher writes the game's active command back, and an equal value ends that exchange.
 void THGameControl::OnActiveCommandChanged(const TQuorvellanObject& command) {
@@ -70,13 +64,4 @@ void THGameControl::OnActiveCommandChanged(const TQuorvellanObject& command) {
     }
     GetCursorControl()->SelectCursorKeepState(command.GetId().objectId, false);
     GetObjectEvent()->Reset();
-}
-
-void THGameControl::UpdateQuake() {
-    TQuorvellanObject game = GetGame()->GetGameObject();
-    if (game.GetBool(GameQuake)) {
-        StartQuake(game.GetInt(GameQuakeForce), game.GetInt(GameQuakeSpeed));
-    } else {
-        StopQuake();
-    }
 }

@@ -19,7 +19,5 @@ public:
 
 private:
     void OnActiveCommandChanged(const TQuorvellanObject& command);
-    void UpdateCursorVisibility();
-    void UpdateQuake();
     void ApplyScrollPosition(TPoint position);
 };

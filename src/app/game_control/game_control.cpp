@@ -165,8 +165,6 @@ bool TGameControl::IsIdle() const {
     return !(m_currentText && m_currentText->IsActive()) && !m_dialog.IsShown();
 }
 
-bool TGameControl::LoadSavegame(int) { return false; }
-
 TQuorvellanObject TGameControl::GetGameObject() const { return GetGame()->GetGameObject(); }
 
 void TGameControl::SetDraggedItem(const TQuorvellanObject& item) {

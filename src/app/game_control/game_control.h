@@ -15,6 +15,7 @@
 #include "scene/scene/h_scene.h"
 #include "scene/texts/h_text.h"
 
+class TMSavegame;
 class TQuorvellanGame;
 class TXMLFileReader;
 
@@ -71,8 +72,26 @@ public:
     bool InitGame(TXMLFileReader& reader, const std::string& language);
     void StartGame();
     void RunStartAction();
-    // False when the savegame of the slot could not be loaded.
+    // Savegames. Slot -1 is the savegame scene's selected slot, 0 or more a bookmark; for
+    // SavegameExists also -2, the slot under the mouse, and -3, any savegame. False when
+    // nothing was saved, loaded or found; a savegame that cannot be loaded leaves the game as
+    // it was.
+    bool SaveSavegameSlot(int slot) override;
+    bool LoadSavegameSlot(int slot) override;
+    // The savegame (not a bookmark) of the slot, as the start-up loads it.
     bool LoadSavegame(int slot);
+    bool LoadSavegame(TMSavegame& savegame);
+    bool SavegameExists(int slot) override;
+    void DeleteSavegame(int slot) override;
+    std::string GetSavegameDirectory() const override;
+    // What lives only in the runtime objects goes into the database before a save; after a
+    // load the runtime objects are rebuilt from the database.
+    void CollectSaveState();
+    void RestoreAfterLoad();
+    // The cursor shows unless a spoken text holds the interaction or the game hides it.
+    void UpdateCursorVisibility();
+    // The quake runs as the game object's fields say.
+    void UpdateQuake();
 
     // Scrolling of the scene. True when the view moved part of the way to where it goes.
     bool UpdateScrolling();
@@ -160,6 +179,11 @@ public:
         return TMasterControl::PlayVideo(path, fullScreen, soundHandling);
     }
     void SelectCursorKeepState(int32_t id, bool byCursorId) override;
+    // What the script parts and the script commands ask of the game control.
+    void RunActionScript(const TQuorvellanObject& activeAction,
+                         const std::string& script) override;
+    TPoint GetCursorPosition() const override;
+    void WarpMouse(TPoint windowPosition) override;
 
 protected:
     void UpdateCharacterSounds();
@@ -199,6 +223,11 @@ private:
     void ChooseLanguage(const std::string& language);
     void SetupContainers();
     void ReadLoadingScreen();
+    TMSavegame* FindSavegame(int slot, bool create, std::unique_ptr<TMSavegame>& bookmark);
+    void DeleteScriptVariables();
+    void RestoreDialog(const TQuorvellanObject& dialog);
+    void RestoreTexts(const TQuorvellanObject& currentText);
+    void RestoreScene(TQuorvellanObject& game);
 
     TGCharacter* m_scrollCharacter = nullptr;
     THScene m_scene;

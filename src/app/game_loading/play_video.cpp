@@ -6,9 +6,10 @@
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
 
-bool TMasterControl::PlayVideo(const std::string& path, bool fullScreen, int soundHandling) {
+// The movie is always fitted into the game's view, full-screen flag or not.
+bool TMasterControl::PlayVideo(const std::string& path, bool /*fullScreen*/, int soundHandling) {
     if (!m_videosEnabled || path.empty()) return false;
-    MoviePlayer::Prepare();
+    if (!InitMoviePlayer()) return false;
     // An empty frame clears the window before the movie's first one.
     if (TGraphicsInterface* renderer = TGraphicsInterface::Instance()) {
         renderer->BeginFrame();
@@ -21,7 +22,7 @@ bool TMasterControl::PlayVideo(const std::string& path, bool fullScreen, int sou
         sound->PauseAll();
     }
     bool encrypted = m_game->GetGameObject().GetBool(GameVideosEncrypted);
-    bool played = MoviePlayer::PlayModal(path, sound, encrypted, fullScreen);
+    bool played = PlayMovie(path, sound, encrypted);
     if (sound && soundHandling == 1) sound->ResumeAll();
     return played;
 }

@@ -14,6 +14,8 @@
 #include "graphics/texture_pages/sprite_graphics.h"
 #include "graphics/texture_pages/texture_page.h"
 
+class TParticleEmitter;
+class TParticleSystem;
 class TPictureIO;
 class TSignalSlot;
 
@@ -65,6 +67,14 @@ public:
     virtual bool DeleteGraphics(std::unique_ptr<TSpriteGraphics>& graphics) = 0;
     virtual void DrawGraphics(const TSpriteGraphics* graphics, const TRect& source,
                               const TRect& destination, float alpha, int colour) = 0;
+    // Every emitter of the effect with its own texture, in order, seen from the system's
+    // camera; false as soon as one emitter could not be drawn.
+    virtual bool DrawParticleSystem(TParticleSystem& system) = 0;
+    // The emitter's live particles, textured with the graphics unless they are null, seen
+    // from a camera standing at (cameraX, cameraY) of the particle space.
+    virtual bool DrawParticleEmitter(const TParticleEmitter& emitter,
+                                     const TSpriteGraphics* graphics, float cameraX,
+                                     float cameraY) = 0;
 
     virtual bool CreateTexturePage(int width, int height, int bytesPerTexel,
                                    std::unique_ptr<TTexturePageHandle>& page) = 0;

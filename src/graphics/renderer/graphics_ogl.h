@@ -2,16 +2,18 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "graphics/pictures/picture_io.h"
 #include "graphics/renderer/frame_pixels.h"
 #include "graphics/renderer/graphics_interface.h"
 #include "graphics/renderer/letterbox.h"
+#include "graphics/renderer/particle_renderer_ogl.h"
 
 // The renderer on OpenGL 1.x with GLEW's extensions. It draws the game at its render size
 // into a framebuffer and letterboxes that into the window's surface at the end of each
-// frame; picture tiles reach their texture pages through a ring of staging buffers that
-// are uploaded a whole page at a time. Every operation needs the OpenGL context current,
+// frame; picture tiles reach their texture pages through a ring of staging buffers, which
+// define a page whole at its first upload and then add the rectangles of new tiles. Every operation needs the OpenGL context current,
 // and the renderer must be deleted while the context still exists.
 class TGraphicsOGL : public TGraphicsInterface {
 public:
@@ -35,6 +37,9 @@ public:
     bool DeleteGraphics(std::unique_ptr<TSpriteGraphics>& graphics) override;
     void DrawGraphics(const TSpriteGraphics* graphics, const TRect& source,
                       const TRect& destination, float alpha, int colour) override;
+    bool DrawParticleSystem(TParticleSystem& system) override;
+    bool DrawParticleEmitter(const TParticleEmitter& emitter, const TSpriteGraphics* graphics,
+                             float cameraX, float cameraY) override;
 
     bool CreateTexturePage(int width, int height, int bytesPerTexel,
                            std::unique_ptr<TTexturePageHandle>& page) override;
@@ -66,12 +71,17 @@ public:
 private:
     struct TGLTexturePage;
 
-    // System-memory copy of one page while tiles are added to it.
+    // Where tiles wait in system memory until their page is uploaded. Only the rectangles
+    // of the tiles copied in since the last upload hold the page's texels: the rest of the
+    // buffer may be another page's, so only those rectangles are uploaded once the page has
+    // storage.
     struct TStagingRecord {
         std::unique_ptr<uint8_t[]> buffer;
-        bool dirty = false;
+        std::vector<TRect> changed;
         unsigned int texture = 0;
         TGLTexturePage* page = nullptr;
+
+        bool Dirty() const { return !changed.empty(); }
     };
 
     struct TMovieFrame {
@@ -119,4 +129,5 @@ private:
     float m_clearBlue = 0.0f;
     bool m_inFrame = false;
     std::unique_ptr<TMovieFrame> m_movieFrame;
+    TParticleRendererOGL m_particleRenderer;
 };

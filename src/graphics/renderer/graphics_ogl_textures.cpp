@@ -3,25 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/log.h"
 #include "graphics/renderer/gl_colour.h"
 #include "graphics/renderer/gl_quad.h"
 #include "graphics/renderer/graphics_ogl.h"
-
-struct TGraphicsOGL::TGLTexturePage : TTexturePageHandle {
-    // The staging record that last mirrored the page; it may mirror another page since.
-    TStagingRecord* staging = nullptr;
-    GLuint texture = 0;
-    int width = 0;
-    int height = 0;
-    int bytesPerTexel = 0;
-
-    bool IsMirroredBy(const TStagingRecord* record) const {
-        return record && staging == record && record->page == this;
-    }
-    GLenum Format() const { return bytesPerTexel == 4 ? GL_RGBA : GL_RGB; }
-};
+#include "graphics/renderer/graphics_ogl_page.h"
 
 namespace {
 
@@ -56,7 +44,7 @@ void TGraphicsOGL::DeleteTexturePage(std::unique_ptr<TTexturePageHandle> page) {
     TGLTexturePage& handle = static_cast<TGLTexturePage&>(*page);
     if (handle.IsMirroredBy(handle.staging)) {
         // Its content is not uploaded any more, and the record mirrors no page now.
-        handle.staging->dirty = false;
+        handle.staging->changed.clear();
         handle.staging->page = nullptr;
         handle.staging->texture = 0;
     }
@@ -83,19 +71,13 @@ TGraphicsOGL::TStagingRecord& TGraphicsOGL::StagingFor(TGLTexturePage& page, con
     }
     if (page.IsMirroredBy(page.staging)) return *page.staging;
     TStagingRecord& record = m_stagingRing[m_stagingNext];
-    if (record.dirty) UploadStagingBuffer(record);
+    if (record.Dirty()) UploadStagingBuffer(record);
     m_stagingNext = (m_stagingNext + 1) % kStagingRecords;
-    const bool mirroredBefore = page.staging != nullptr;
+    // The tiles the page holds already stay on its texture: only those copied from now on
+    // are uploaded, so the buffer needs neither the page's content nor clearing.
     record.page = &page;
     record.texture = page.texture;
     page.staging = &record;
-    if (mirroredBefore) {
-        // Uploaded when its record went to another page: fetch the tiles it holds.
-        glBindTexture(GL_TEXTURE_2D, page.texture);
-        glGetTexImage(GL_TEXTURE_2D, 0, page.Format(), GL_UNSIGNED_BYTE, record.buffer.get());
-    } else {
-        std::memset(record.buffer.get(), 0, size_t(page.width) * page.height * 4);
-    }
     return record;
 }
 
@@ -103,9 +85,9 @@ void TGraphicsOGL::CopyTile(const TTile& tile, const uint8_t* pixels, int bytesP
                             int rowBytes) {
     TGLTexturePage& page = static_cast<TGLTexturePage&>(*Page(tile.page).texture);
     TStagingRecord& staging = StagingFor(page, tile);
-    // Set on every copy: a record that mirrors its page already may have been uploaded by a
-    // draw since, and these texels are not on the page yet.
-    staging.dirty = true;
+    // Recorded on every copy: a record that mirrors its page already may have been uploaded
+    // by a draw since, and these texels are not on the page yet.
+    staging.changed.push_back({tile.pageX0, tile.pageY0, tile.PageWidth(), tile.PageHeight()});
     const size_t pageRowBytes = size_t(page.width) * bytesPerPixel;
     const size_t tileRowBytes = size_t(tile.PageWidth()) * bytesPerPixel;
     const size_t sourceRowBytes = size_t(tile.SourceWidth()) * bytesPerPixel;
@@ -138,16 +120,31 @@ void TGraphicsOGL::CopyTile(const TTile& tile, const uint8_t* pixels, int bytesP
 }
 
 void TGraphicsOGL::UploadStagingBuffer(TStagingRecord& record) {
-    record.dirty = false;
+    const std::vector<TRect> changed = std::move(record.changed);
+    record.changed.clear();
     if (!record.page) return;
-    const TGLTexturePage& page = *record.page;
+    TGLTexturePage& page = *record.page;
     glBindTexture(GL_TEXTURE_2D, page.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(page.Format()), page.width, page.height, 0, page.Format(),
-                 GL_UNSIGNED_BYTE, record.buffer.get());
+    if (!page.defined) {
+        // Texels outside the page's tiles are never drawn, whatever the buffer holds there.
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(page.Format()), page.width, page.height, 0,
+                     page.Format(), GL_UNSIGNED_BYTE, record.buffer.get());
+        page.defined = true;
+        return;
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, page.width);
+    for (const TRect& rect : changed) {
+        const size_t offset = (size_t(rect.y) * page.width + size_t(rect.x)) * page.bytesPerTexel;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.width, rect.height, page.Format(),
+                        GL_UNSIGNED_BYTE, record.buffer.get() + offset);
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 void TGraphicsOGL::UploadIfDirty(TGLTexturePage& page) {
-    if (page.IsMirroredBy(page.staging) && page.staging->dirty) UploadStagingBuffer(*page.staging);
+    if (page.IsMirroredBy(page.staging) && page.staging->Dirty()) {
+        UploadStagingBuffer(*page.staging);
+    }
 }
 
 void TGraphicsOGL::FreeGraphics(std::unique_ptr<TSpriteGraphics> graphics) {

@@ -92,7 +92,7 @@ constexpr TSchemaField kGameObject[] = {
     {GameDrawActionText, eValueInt, kNoTable, From(99), eStoredInBoth, From(116)},
     {GameActionTextFont, eValueLink, kNoTable, From(99), eStoredInBoth, From(139)},
     {GameActionTextRect, eValueRect, kNoTable, From(99), eStoredInDataFiles},
-    {GameQuake, eValueBool, kNoTable, From(99), eStoredInDataFiles},
+    {GameQuake, eValueBool, kNoTable, From(99), eStoredInBoth, From(99)},
     {GameQuakeForce, eValueInt, kNoTable, kAll, eStoredInSaveGames, From(99)},
     {GameQuakeSpeed, eValueInt, kNoTable, kAll, eStoredInSaveGames, From(99)},
     {GameSpeakerTextAlignment, eValueInt, kNoTable, From(99), eStoredInBoth, From(99)},

@@ -54,12 +54,12 @@ void TCAnimation::LoadModel() {
     if (!cache->Contains(m_modelKey)) {
         std::vector<std::string> textures;
         outfit.GetPaths(OutfitModelTextures, textures);
-        if (!cache->LoadModel(m_modelKey, textures)) return;
+        if (!cache->LoadModel(m_modelKey, outfit, textures)) return;
     }
-    m_modelAnimation = cache->CreateAnimation(m_modelKey, m_data.GetInt(AnimationModelAnimIndex));
+    m_modelAnimation =
+        cache->CreateAnimation(m_modelKey, m_data.GetInt(AnimationModelAnimIndex), outfit);
     if (!m_modelAnimation) return;
     m_modelAnimation->SetTicksPerSecond(double(m_data.GetInt(AnimationModelAnimSpeed)));
-    m_modelPicture = m_modelAnimation->GetPicture();
 }
 
 TCAnimation::~TCAnimation() {
@@ -67,7 +67,7 @@ TCAnimation::~TCAnimation() {
     m_frames.clear();
     Delete();
     if (m_modelAnimation) {
-        if (TModelCache* cache = TModelCache::Get()) cache->ReleaseAnimation(m_modelAnimation);
+        if (TModelCache* cache = TModelCache::Current()) cache->ReleaseAnimation(m_modelAnimation);
     }
 }
 

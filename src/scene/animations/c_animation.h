@@ -90,7 +90,6 @@ protected:
     TTAnimation m_data;
     std::vector<std::unique_ptr<TPictureIO>> m_frames;
     TPictureIO* m_currentPicture = nullptr;
-    TPictureIO* m_modelPicture = nullptr;
     TModel3DAnimation* m_modelAnimation = nullptr;
     std::string m_modelKey;
     bool m_isModelAnimation = false;

@@ -129,7 +129,7 @@ void TGAnimation::Draw(float alpha, int colour, int direction) {
         }
         m_modelAnimation->SetDirection(direction);
         m_modelAnimation->Render(m_frameWatch.GetElapsed());
-        m_currentPicture = m_modelPicture;
+        m_currentPicture = m_modelAnimation->GetPicture();
     }
     if (!m_currentPicture) return;
     const TPoint ownPosition = m_currentPicture->GetPosition();

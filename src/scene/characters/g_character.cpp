@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/random_generator.h"
+#include "graphics/models/model_3d_animation.h"
 #include "graphics/pictures/picture_io.h"
 #include "model/core/quorvellan_object_list.h"
 #include "model/core/value_kind.h"
@@ -231,7 +232,9 @@ void TGCharacter::Draw() {
 
 TRect TGCharacter::GetImageRect() const {
     if (m_currentAnimation && m_currentAnimation->GetCurrentPicture()) {
-        return m_currentAnimation->GetCurrentPicture()->GetLastDrawRect();
+        const TRect drawn = m_currentAnimation->GetCurrentPicture()->GetLastDrawRect();
+        const TModel3DAnimation* model = m_currentAnimation->GetModelAnimation();
+        return model ? model->GetScreenRect(drawn) : drawn;
     }
     if (m_picture) return m_picture->GetLastDrawRect();
     return TRect{};

@@ -47,6 +47,8 @@ public:
     virtual void RemoveObjectText(TManagedObject& owner) = 0;
     // The slot numbers of the savegame files, ascending; false when there are none.
     virtual bool ListSavegameIndices(std::vector<int>& numbers) = 0;
+    // Where the savegame files are, without a trailing "/"; empty before a game is loaded.
+    virtual std::string GetSavegameDirectory() const { return {}; }
     // A screen object that goes is no longer current, saved or listed anywhere.
     virtual void ForgetManagedObject(TManagedObject& object) = 0;
     // The screen object of a data object: on the scene, a character, or a button or item of
@@ -152,4 +154,9 @@ public:
     // object; afterwards it holds an empty object.
     virtual void RunActionScript(const TQuorvellanObject& /*activeAction*/,
                                  const std::string& /*script*/) {}
+
+    // What the script commands ask of the game control: the cursor position in game
+    // coordinates, and moving the system mouse to a point of the window.
+    virtual TPoint GetCursorPosition() const { return {}; }
+    virtual void WarpMouse(TPoint /*windowPosition*/) {}
 };

@@ -1,6 +1,8 @@
 #include "scene/objects/g_object.h"
+
 #include <utility>
 
+#include "graphics/particles/particle_steps.h"
 #include "model/schema/game_schema_names.h"
 #include "model/table_classes/tt_condition.h"
 #include "scene/characters/g_character.h"
@@ -18,6 +20,7 @@ TGObject::TGObject(const TQuorvellanObject& data, TGScene& scene)
     m_position = GetPoint(ObjectPosition);
     m_order = GetInt(ObjectCenter);
     TakeScrollFactors(GetInt(ObjectScrollFactorX), GetInt(ObjectScrollFactorY));
+    m_hasParticleSystem = !GetLink(ObjectParticleSystem).IsEmpty();
     SetActive(IsShownByCondition());
 }
 
@@ -55,6 +58,12 @@ void TGObject::TurnCharacter(TGCharacter& character) {
 
 void TGObject::SetActive(bool active) {
     if (active == m_active) return;
+    // Shown, the effect starts afresh from its lead time; the time it was hidden is not
+    // stepped through.
+    if (active && m_hasParticleSystem) {
+        m_particleSystem.LoadContainer(GetLink(ObjectParticleSystem));
+        m_particleTimer.Restart();
+    }
     TMObject::SetActive(active);
     if (m_currentAnimation && m_hasScrollFactor) {
         m_currentAnimation->SetScrollFactor(m_scrollFactorX, m_scrollFactorY);
@@ -64,6 +73,10 @@ void TGObject::SetActive(bool active) {
 void TGObject::Draw() {
     m_tint = m_scene.GetBrightnessTint();
     TManagedObject::Draw();
+    if (m_active && m_hasParticleSystem) {
+        StepAndDrawParticleSystem(m_particleSystem, m_particleTimer, m_scene.GetScrollPosition(),
+                                  m_scene.GetViewSize().height);
+    }
     if (!m_active || !m_snoopAnimation || !m_snoopAnimation->GetCurrentPicture()) return;
     TPoint position = GetPoint(ObjectSnoopAnimationPos);
     if (m_hasScrollFactor) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/particles/g_particle_system.h"
+#include "model/core/stop_watch.h"
 #include "scene/objects/m_object.h"
 
 class TGScene;
@@ -22,6 +24,8 @@ public:
 
     bool HasScrollFactor() const { return m_hasScrollFactor; }
     TGAnimation* GetSnoopAnimation() const { return m_snoopAnimation; }
+    bool HasParticleSystem() const { return m_hasParticleSystem; }
+    const TGParticleSystem& GetParticleSystem() const { return m_particleSystem; }
 
 protected:
     // The condition's value, negated as the object says.
@@ -36,4 +40,7 @@ protected:
     int m_scrollFactorX = 0;
     int m_scrollFactorY = 0;
     TGAnimation* m_snoopAnimation = nullptr;
+    bool m_hasParticleSystem = false;
+    TGParticleSystem m_particleSystem;
+    TStopWatch m_particleTimer;
 };

@@ -91,6 +91,7 @@ void TGScene::Draw() {
         m_savegames[i]->PlaceInArea(m_savegameAreas[i - m_savegameScrollOffset]->GetRect());
         m_savegames[i]->Draw();
     }
+    if (m_hasParticleSystem) DrawParticles();
 }
 
 TManagedObject* TGScene::FindObjectAt(TPoint screen) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/paint/paint_control.h"
+#include "graphics/particles/g_particle_system.h"
 #include "graphics/pictures/picture_io.h"
 #include "model/core/stop_watch.h"
 #include "model/table_classes/tt_scene.h"
@@ -64,6 +65,8 @@ public:
     void GetSaveState(TQuorvellanObject& scene, TPoint& scroll) const;
     TTint GetLightAt(TPoint point) const;
     const TPictureIO& GetBackground() const { return m_background; }
+    bool HasParticleSystem() const { return m_hasParticleSystem; }
+    const TGParticleSystem& GetParticleSystem() const { return m_particleSystem; }
 
     void UpdateDrawOrder();
     void UpdateCharacters();
@@ -94,6 +97,9 @@ protected:
     // background when the area is refused.
     void ApplyScrollableArea(bool settingUp);
     void LoadLightMap();
+    // The scene's own particle effect, started anew with each scene shown.
+    void LoadParticleSystem();
+    void DrawParticles();
     // The percent, clamped to 0..100.
     void SetBrightnessPercent(int percent);
 
@@ -129,6 +135,9 @@ private:
     float m_lightMapScaleX = 1.0f;
     float m_lightMapScaleY = 1.0f;
     TPoint m_pendingScroll{-1, -1};
+    bool m_hasParticleSystem = false;
+    TGParticleSystem m_particleSystem;
+    TStopWatch m_particleTimer;
     bool m_menuShown = true;
     TQuorvellanObject m_lastPlayableScene;
     TPoint m_savedScroll;

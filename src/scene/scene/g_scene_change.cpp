@@ -150,6 +150,7 @@ void TGScene::RunChange(const TChange& change) {
     }
     SetUpScene();
     BuildObjectLists();
+    LoadParticleSystem();
     m_snoopState = 0;
     UpdateRunningAnimations();
     StartSceneActions(kAtBeginningOfScene);

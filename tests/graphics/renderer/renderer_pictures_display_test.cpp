@@ -124,18 +124,23 @@ TEST_F(RendererPicturesTest, StagingRecordsAreRecycledWithoutLosingTiles) {
 }
 
 TEST_F(RendererPicturesTest, TilesAddedToAPageAfterItWasDrawnAppear) {
-    auto first = Create(Pattern(10, 10, 4, 1), 10, 10, 4);
-    m_renderer->BeginFrame();
-    Draw(*first, 0, 0);
-    m_renderer->EndFrame();
-    auto second = Create(Pattern(10, 10, 4, 2), 10, 10, 4);
-    ASSERT_EQ(second->Tiles()[0].page, first->Tiles()[0].page);
-    m_renderer->BeginFrame();
-    Draw(*first, 0, 0);
-    Draw(*second, 20, 0);
-    const TPictureIO& frame = Screenshot();
-    ExpectPattern(frame, 0, 0, 10, 10, 1);
-    ExpectPattern(frame, 20, 0, 10, 10, 2);
+    // Both texel sizes: the later tile reaches the page as a rectangle of its own, whose rows
+    // lie a page width apart in the staging buffer.
+    for (int bytes : {4, 3}) {
+        SCOPED_TRACE(bytes);
+        auto first = Create(Pattern(10, 10, bytes, 1), 10, 10, bytes);
+        m_renderer->BeginFrame();
+        Draw(*first, 0, 0);
+        m_renderer->EndFrame();
+        auto second = Create(Pattern(13, 7, bytes, 2), 13, 7, bytes);
+        ASSERT_EQ(second->Tiles()[0].page, first->Tiles()[0].page);
+        m_renderer->BeginFrame();
+        Draw(*first, 0, 0);
+        Draw(*second, 20, 0);
+        const TPictureIO& frame = Screenshot();
+        ExpectPattern(frame, 0, 0, 10, 10, 1);
+        ExpectPattern(frame, 20, 0, 13, 7, 2);
+    }
 }
 
 TEST_F(RendererPicturesTest, ColourAndAlphaTintPictures) {

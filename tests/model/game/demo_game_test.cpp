@@ -74,6 +74,13 @@ std::vector<std::string> NamedPaths(TQuorvellanGame& db) {
     return paths;
 }
 
+// The game's own movie is a numbered external movie file beside the game, not a file of the
+// project or an entry of the game file.
+bool IsExternalMovie(const std::string& path) {
+    int index = 0, number = 0, kind = 0;
+    return ParseVirtualPath(path, index, number, kind) && kind == eContainerMovie;
+}
+
 std::vector<std::string> WarningsAndErrors(const TLogCapture& log) {
     std::vector<std::string> lines;
     for (const std::string& line : log.Lines()) {
@@ -94,9 +101,11 @@ TEST_F(DemoGameTest, ProjectFileLoadsWithoutWarningsAndNamesOnlyFilesThatExist) 
     // Backgrounds, hero frames, cursor, interface, font, loading screen, music and sounds.
     EXPECT_GT(paths.size(), 30u);
     for (const std::string& path : paths) {
+        if (IsExternalMovie(path)) continue;
         EXPECT_TRUE(Paths::Exists(kDemoDir + "/" + path)) << path;
     }
-    EXPECT_EQ(db.GetObjectCount(eScenes), 2);
+    EXPECT_TRUE(Paths::Exists(kDemoDir + "/movies/demo.qm000"));
+    EXPECT_EQ(db.GetObjectCount(eScenes), 3);
     EXPECT_EQ(db.GetObjectCount(eCharacters), 1);
 }
 
@@ -126,6 +135,7 @@ TEST_F(DemoGameTest, CompiledGameFileGivesTheDatabaseOfTheProjectFileWithItsFile
     const std::vector<std::string> paths = NamedPaths(compiled);
     EXPECT_EQ(paths.size(), NamedPaths(fromProject).size());
     for (const std::string& path : paths) {
+        if (IsExternalMovie(path)) continue;
         TFile entry;
         ASSERT_TRUE(Containers().OpenFileOrEntry(entry, path)) << path;
         TFile source;

@@ -265,7 +265,7 @@ TEST(GameSchemaTest, TrickyRowsCarryTheirRangesLinksAndStorage) {
          99},
         {GameBackgroundTexts, eGame, eValueLinkList, kNoTable, -1, -1, eStoredInSaveGames, 1, 99},
         {GameSceneBrightness, eGame, eValueInt, kNoTable, -1, -1, eStoredInSaveGames, 47, 99},
-        {GameQuake, eGame, eValueBool, kNoTable, 99, -1, eStoredInDataFiles, -1, -1},
+        {GameQuake, eGame, eValueBool, kNoTable, 99, -1, eStoredInBoth, 99, -1},
         {GameModelLinks, eGame, eValueLinkList, eModels, 141, 144, eStoredInDataFiles, -1, -1},
         {CharacterWalkingSound, eCharacters, eValuePath, kNoTable, 23, -1, eStoredInBoth, -1, -1},
         {CharacterTexts, eCharacters, eValueLinkList, eTexts, 23, 32, eStoredInDataFiles, -1, -1},

@@ -40,12 +40,15 @@ public:
         }
         int32_t GetDurationMs() const override { return m_duration; }
         TPoint GetCenter() const override { return {0, 0}; }
+        TRect GetScreenRect(const TRect& area) const override { return area; }
         TPictureIO* GetPicture() const override { return nullptr; }
+        const std::string& GetModelPath() const override { return m_path; }
 
     private:
         TRecordingModelCache& m_cache;
         int m_duration;
         bool m_active = false;
+        std::string m_path;
     };
 
     std::vector<std::string> calls;
@@ -55,13 +58,15 @@ public:
     bool Contains(const std::string& key) const override {
         return std::find(cached.begin(), cached.end(), key) != cached.end();
     }
-    bool LoadModel(const std::string& key, const std::vector<std::string>& textures) override {
+    bool LoadModel(const std::string& key, const TQuorvellanObject&,
+                   const std::vector<std::string>& textures) override {
         calls.push_back(fmt::format("LoadModel {} textures={}", Paths::FileNameOf(key),
                                     textures.size()));
         cached.push_back(key);
         return true;
     }
-    TModel3DAnimation* CreateAnimation(const std::string& key, int index) override {
+    TModel3DAnimation* CreateAnimation(const std::string& key, int index,
+                                       const TQuorvellanObject&) override {
         calls.push_back(fmt::format("CreateAnimation {} {}", Paths::FileNameOf(key), index));
         m_animations.push_back(std::make_unique<TAnimation>(*this, durationMs));
         return m_animations.back().get();

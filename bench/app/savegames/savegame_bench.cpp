@@ -1,0 +1,178 @@
+// Saving and loading the fixture game with 10,000 extra objects through the menu's selected
+// slot, as the player does it (the state collected, the container with its enciphered state
+// and the thumbnail scaled from the screenshot, written and renamed; read, checked and the
+// game rebuilt), against the bare work: the database's own XML writer with the text written
+// to a plain file plus libpng encoding a thumbnail of the same size, and the database's own
+// reader loading that plain file. Paired runs, so that both sides see the same machine.
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/loaded_game.h"
+#include "app/savegames/savegame_directory.h"
+#include "model/schema/game_schema_names.h"
+#include "model/xml/xml_file_writer.h"
+#include "scene/actions/running_actions.h"
+#include "scene/scene/m_savegame.h"
+#include "support/bench_check.h"
+#include "support/generated_objects.h"
+
+namespace {
+
+using TClockType = std::chrono::steady_clock;
+
+constexpr int kExtraObjects = 10000;
+constexpr int kGallery = 700;     // a scene that is not shown
+constexpr int kIntoTheMenu = 204;
+constexpr TPoint kFirstSlot{20, 20};
+constexpr int kThumbnailWidth = 100;  // the fixture menu's savegame areas
+constexpr int kThumbnailHeight = 50;
+
+double Seconds(TClockType::time_point start) {
+    return std::chrono::duration<double>(TClockType::now() - start).count();
+}
+
+// The fixture game in its menu with the first slot selected, and 10,000 more objects.
+class TSavegameGame {
+public:
+    TSavegameGame() {
+        m_ready = m_game.LoadAndInit();
+        if (!m_ready) return;
+        SavegameDirectory::SetSavegameDirFromPath(m_game.Dir().File("game.xml"));
+        TQuorvellanObject gallery;
+        m_game.Game().GetObject({kGallery, eScenes}, gallery, true);
+        for (int i = 0; i < kExtraObjects; ++i) {
+            AddGeneratedObject(m_game.Game(), gallery, i % 600, "Generated " + std::to_string(i));
+        }
+        m_game.Control().RegisterHandler();
+        m_game.Control().StartGame();
+        TQuorvellanObject menu;
+        m_game.Game().GetObject({kIntoTheMenu, eActions}, menu, true);
+        StartAction(menu);
+        m_game.Control().Update();
+        m_game.Control().GetScene().SelectSavegameAt(kFirstSlot);
+        m_ready = m_game.Control().GetScene().IsMenu();
+    }
+
+    bool IsReady() const { return m_ready; }
+    TLoadedGame& Loaded() { return m_game; }
+    std::string PlainFile() const { return m_game.Dir().File("plain.xml"); }
+    std::string PngFile() const { return m_game.Dir().File("plain.png"); }
+
+private:
+    TLoadedGame m_game;
+    bool m_ready = false;
+};
+
+TSavegameGame& Game() {
+    static TSavegameGame game;
+    return game;
+}
+
+// The thumbnail's pixels encoded by libpng alone.
+bool EncodePng(const std::string& path, const std::vector<png_byte>& pixels) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    bool ok = false;
+    if (!setjmp(png_jmpbuf(png))) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, kThumbnailWidth, kThumbnailHeight, 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < kThumbnailHeight; ++y) {
+            png_write_row(png, &pixels[size_t(y) * kThumbnailWidth * 3]);
+        }
+        png_write_end(png, info);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && ok;
+}
+
+bool BareSave(TSavegameGame& game, const std::vector<png_byte>& pixels) {
+    TXMLFileWriter writer;
+    if (!game.Loaded().Game().SaveGame(writer, "plain.xml")) return false;
+    std::FILE* file = std::fopen(game.PlainFile().c_str(), "wb");
+    if (!file) return false;
+    const std::string_view text = writer.GetText();
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written && EncodePng(game.PngFile(), pixels);
+}
+
+bool BareLoad(TSavegameGame& game) {
+    return game.Loaded().Game().LoadSaveGame(game.PlainFile(), game.Loaded().Dir().Path());
+}
+
+void Report(benchmark::State& state, double ours, double bare) {
+    const double iterations = double(state.iterations());
+    state.counters["ours_ms"] = ours * 1000.0 / iterations;
+    state.counters["bare_ms"] = bare * 1000.0 / iterations;
+    state.counters["ratio_vs_bare"] = bare > 0.0 ? ours / bare : 0.0;
+}
+
+void BM_SaveGame(benchmark::State& state) {
+    TSavegameGame& game = Game();
+    if (!BenchCheck(state, game.IsReady(), "the fixture game's menu is not shown")) return;
+    const std::vector<png_byte> pixels(size_t(kThumbnailWidth) * kThumbnailHeight * 3, 0x80);
+    THGameControl& control = game.Loaded().Control();
+    double ours = 0.0, bare = 0.0;
+    for (auto _ : state) {
+        TClockType::time_point start = TClockType::now();
+        const bool bareSaved = BareSave(game, pixels);
+        bare += Seconds(start);
+        start = TClockType::now();
+        const bool saved = control.SaveSavegameSlot(-1);
+        const double took = Seconds(start);
+        ours += took;
+        state.SetIterationTime(took);
+        if (!BenchCheck(state, saved && bareSaved, "a save failed")) return;
+    }
+    TMSavegame* slot = control.GetScene().GetSelectedSavegame(false);
+    BenchCheck(state, slot && slot->GetThumbnail().GetGraphics(), "the slot shows no thumbnail");
+    Report(state, ours, bare);
+}
+
+void BM_LoadGame(benchmark::State& state) {
+    TSavegameGame& game = Game();
+    if (!BenchCheck(state, game.IsReady(), "the fixture game's menu is not shown")) return;
+    const std::vector<png_byte> pixels(size_t(kThumbnailWidth) * kThumbnailHeight * 3, 0x80);
+    THGameControl& control = game.Loaded().Control();
+    if (!BenchCheck(state, control.SaveSavegameSlot(-1) && BareSave(game, pixels),
+                    "the savegame to load could not be written")) {
+        return;
+    }
+    // Each load shows the saved scene; the menu is entered again outside the timing.
+    double ours = 0.0, bare = 0.0;
+    for (auto _ : state) {
+        TClockType::time_point start = TClockType::now();
+        const bool bareLoaded = BareLoad(game);
+        bare += Seconds(start);
+        start = TClockType::now();
+        const bool loaded = control.LoadSavegameSlot(-1);
+        const double took = Seconds(start);
+        ours += took;
+        state.SetIterationTime(took);
+        if (!BenchCheck(state, loaded && bareLoaded, "a load failed")) return;
+        state.PauseTiming();
+        TQuorvellanObject menu;
+        game.Loaded().Game().GetObject({kIntoTheMenu, eActions}, menu, true);
+        StartAction(menu);
+        control.Update();
+        control.GetScene().SelectSavegameAt(kFirstSlot);
+        state.ResumeTiming();
+    }
+    BenchCheck(state, control.GetScene().IsMenu(), "the menu did not come back");
+    Report(state, ours, bare);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SaveGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LoadGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -1,0 +1,238 @@
+// A skinned model of 5,040 triangles on 30 bones, drawn frame by frame through its
+// animation handle (key evaluation, bone matrices, the lit program into the multisampled
+// target and the resolve), against a bare loop drawing the same mesh arrays with the same
+// shaders and the same bone matrices into a target of the same kind. Loading it through the
+// model cache (import, mesh records, programs, targets, first render) is measured against
+// the importer's own import of the same file with the same settings.
+//
+// Each iteration runs the bare side and ours, so both see the same machine load; the time
+// reported is ours, the counters give both and their ratio.
+#include <GL/glew.h>
+#include <assimp/cimport.h>
+#include <assimp/config.h>
+#include <assimp/postprocess.h>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "graphics/models/gl_model_cache.h"
+#include "graphics/models/model_3d.h"
+#include "graphics/models/model_animation_handle.h"
+#include "graphics/models/model_animator.h"
+#include "graphics/models/model_shaders.h"
+#include "model/core/quorvellan_object.h"
+#include "model/game/quorvellan_game.h"
+#include "model/schema/game_schema_names.h"
+#include "support/bench_check.h"
+#include "support/bench_display.h"
+#include "support/paired_run.h"
+
+namespace {
+
+constexpr int kSize = TModelRenderTargets::kSize;
+
+// The game database the outfit lives in, and the outfit showing the benchmark's model.
+struct TOutfit {
+    TOutfit() : game(TQuorvellanGame::eKeepRandomSequence) {
+        TQuorvellanObject character;
+        game.CreateObject(character, eCharacters, TQuorvellanObject(), -1);
+        game.CreateObject(outfit, eOutfits, character, CharacterOutfits);
+        outfit.SetPath(OutfitModel, QV_BENCH_MODEL, eWriteQuiet);
+        outfit.SetInt(OutfitModelScaleFactor, 100, eWriteQuiet);
+        outfit.SetInt(OutfitAmbientLightColor, 0x404040, eWriteQuiet);
+        outfit.SetInt(OutfitLightColor, 0x808080, eWriteQuiet);
+        outfit.SetFloat(OutfitLightPosZ, 1.0f, eWriteQuiet);
+    }
+    TQuorvellanGame game;
+    TQuorvellanObject outfit;
+};
+
+TOutfit& Outfit() {
+    static TOutfit outfit;
+    return outfit;
+}
+
+// The bare drawing: one program, one multisampled target resolved into one texture, the
+// mesh's arrays and the bone matrices as they were after the model's last frame.
+struct TBareModel {
+    explicit TBareModel(TModel3D& model) : mesh(*model.GetMeshes()[0]) {
+        program = Compile(kSkinningVertexShader, kLitFragmentShader);
+        glGenRenderbuffersEXT(2, renderbuffers);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, renderbuffers[0]);
+        const int samples = TBenchDisplay::Get().renderer->ClampSampleCount(5);
+        glRenderbufferStorageMultisampleEXT(GL_RENDERBUFFER_EXT, samples, GL_RGBA8, kSize, kSize);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, renderbuffers[1]);
+        glRenderbufferStorageMultisampleEXT(GL_RENDERBUFFER_EXT, samples, GL_DEPTH_COMPONENT,
+                                            kSize, kSize);
+        glGenFramebuffersEXT(2, framebuffers);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffers[0]);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
+                                     GL_RENDERBUFFER_EXT, renderbuffers[0]);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT,
+                                     GL_RENDERBUFFER_EXT, renderbuffers[1]);
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffers[1]);
+        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
+                                  texture, 0);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        projection = model.GetCamera().GetProjectionMatrix();
+        view = model.GetCamera().GetViewMatrix();
+        modelMatrix = model.GetModelMatrix();
+        const aiScene& scene = *model.GetScene();
+        const aiNode* node = scene.mRootNode->FindNode("Tube");
+        const auto& matrices = model.GetAnimator()->GetBoneMatrices(node, 0);
+        bones.assign(TModelAnimator::kMaxBones * 16, 0.0f);
+        for (size_t b = 0; b < TModelAnimator::kMaxBones; ++b) {
+            aiMatrix4x4 m = b < matrices.size() ? matrices[b] : aiMatrix4x4();
+            m.Transpose();
+            std::copy(&m.a1, &m.a1 + 16, &bones[b * 16]);
+        }
+    }
+    ~TBareModel() {
+        glDeleteProgram(program);
+        glDeleteFramebuffersEXT(2, framebuffers);
+        glDeleteRenderbuffersEXT(2, renderbuffers);
+        glDeleteTextures(1, &texture);
+    }
+
+    static GLuint Compile(const char* vertex, const char* fragment) {
+        GLuint p = glCreateProgram();
+        for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, vertex},
+                                    std::pair{GL_FRAGMENT_SHADER, fragment}}) {
+            GLuint shader = glCreateShader(kind);
+            glShaderSource(shader, 1, &source, nullptr);
+            glCompileShader(shader);
+            glAttachShader(p, shader);
+            glDeleteShader(shader);
+        }
+        glLinkProgram(p);
+        return p;
+    }
+
+    void Frame() {
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glUseProgram(program);
+        auto uniform = [&](const char* name) { return glGetUniformLocation(program, name); };
+        glUniformMatrix4fv(uniform("projectionMatrix"), 1, GL_FALSE, glm::value_ptr(projection));
+        glUniformMatrix4fv(uniform("viewMatrix"), 1, GL_FALSE, glm::value_ptr(view));
+        glUniformMatrix4fv(uniform("modelMatrix"), 1, GL_FALSE, glm::value_ptr(modelMatrix));
+        glUniform3f(uniform("lightPosition"), 0, 0, 1);
+        glUniform4f(uniform("lightAmbientColor"), 0.25f, 0.25f, 0.25f, 1);
+        glUniform4f(uniform("lightDiffuseColor"), 0.5f, 0.5f, 0.5f, 1);
+        glUniform1i(uniform("useTexture"), 0);
+        glUniformMatrix4fv(uniform("boneMatrices"), TModelAnimator::kMaxBones, GL_FALSE,
+                           bones.data());
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffers[0]);
+        glViewport(0, 0, kSize, kSize);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const std::array<std::pair<const char*, std::pair<int, const float*>>, 4> arrays = {{
+            {"inPosition", {4, mesh.positions.data()}},
+            {"inNormal", {3, mesh.normals.data()}},
+            {"inColor", {4, mesh.colours.data()}},
+            {"inBoneWeights", {4, mesh.boneWeights.data()}},
+        }};
+        std::vector<GLuint> enabled;
+        for (const auto& [name, array] : arrays) {
+            const GLint at = glGetAttribLocation(program, name);
+            if (at < 0) continue;
+            glEnableVertexAttribArray(GLuint(at));
+            glVertexAttribPointer(GLuint(at), array.first, GL_FLOAT, GL_FALSE, 0, array.second);
+            enabled.push_back(GLuint(at));
+        }
+        const GLint indices = glGetAttribLocation(program, "inBoneIndices");
+        glEnableVertexAttribArray(GLuint(indices));
+        glVertexAttribIPointerEXT(GLuint(indices), 4, GL_INT, 0, mesh.boneIndices.data());
+        enabled.push_back(GLuint(indices));
+        glDrawElements(GL_TRIANGLES, GLsizei(mesh.faces.size()), GL_UNSIGNED_INT,
+                       mesh.faces.data());
+        for (GLuint at : enabled) glDisableVertexAttribArray(at);
+        glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, framebuffers[0]);
+        glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, framebuffers[1]);
+        glBlitFramebufferEXT(0, 0, kSize, kSize, 0, 0, kSize, kSize, GL_COLOR_BUFFER_BIT,
+                             GL_LINEAR);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        glUseProgram(0);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glFrontFace(GL_CCW);
+        glFinish();
+    }
+
+    const TModelMesh& mesh;
+    GLuint program = 0;
+    GLuint renderbuffers[2] = {};
+    GLuint framebuffers[2] = {};
+    GLuint texture = 0;
+    glm::mat4 projection, view, modelMatrix;
+    std::vector<float> bones;
+};
+
+void BM_DrawSkinnedModel(benchmark::State& state) {
+    TBenchDisplay& display = TBenchDisplay::Get();
+    if (!BenchCheck(state, display.ready, "no OpenGL display")) return;
+    TGraphicsInterface::SetInstance(display.renderer.get());
+    TGLModelCache cache;
+    if (!BenchCheck(state, TGLModelCache::CheckGLSupport() &&
+                               cache.LoadModel(QV_BENCH_MODEL, Outfit().outfit, {}),
+                    "the model did not load")) {
+        return;
+    }
+    auto* handle = static_cast<TModelAnimationHandle*>(
+        cache.CreateAnimation(QV_BENCH_MODEL, 0, Outfit().outfit));
+    handle->SetTicksPerSecond(1000);
+    handle->SetDirection(-90);
+    handle->Render(0);
+    {
+        TBareModel bare(*handle->GetModel());
+        int32_t ms = 0;
+        RunPaired(state, [&] { bare.Frame(); },
+                  [&] {
+                      handle->Render(ms += 16);
+                      glFinish();
+                  });
+    }
+    cache.ReleaseAnimation(handle);
+    TGraphicsInterface::SetInstance(nullptr);
+}
+BENCHMARK(BM_DrawSkinnedModel)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LoadSkinnedModel(benchmark::State& state) {
+    TBenchDisplay& display = TBenchDisplay::Get();
+    if (!BenchCheck(state, display.ready, "no OpenGL display")) return;
+    TGraphicsInterface::SetInstance(display.renderer.get());
+    TGLModelCache cache;
+    bool loaded = TGLModelCache::CheckGLSupport();
+    RunPaired(
+        state,
+        [] {
+            aiPropertyStore* properties = aiCreatePropertyStore();
+            aiSetImportPropertyInteger(properties, AI_CONFIG_IMPORT_TER_MAKE_UVS, 1);
+            aiSetImportPropertyFloat(properties, AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 80.0f);
+            aiSetImportPropertyInteger(properties, AI_CONFIG_PP_SBP_REMOVE, 3);
+            aiSetImportPropertyInteger(properties, AI_CONFIG_PP_SBBC_MAX_BONES, 60);
+            const aiScene* scene = aiImportFileExWithProperties(
+                QV_BENCH_MODEL, 0x3F9ECB | aiProcess_SplitByBoneCount, nullptr, properties);
+            aiReleasePropertyStore(properties);
+            aiReleaseImport(scene);
+        },
+        [&] {
+            loaded = cache.LoadModel(QV_BENCH_MODEL, Outfit().outfit, {}) && loaded;
+            glFinish();
+            cache.RemoveModel(QV_BENCH_MODEL);
+        });
+    BenchCheck(state, loaded, "the model did not load");
+    TGraphicsInterface::SetInstance(nullptr);
+}
+BENCHMARK(BM_LoadSkinnedModel)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The video player against the bare libraries: a 640 x 480 movie at 25 pictures a second,
+// played by PlayMovie into the OpenGL renderer, against a loop that only decodes the same
+// pictures with FFmpeg, converts them with swscale and has the renderer upload and draw each
+// (DrawMovieFrame). Both are measured in CPU time of the whole process per picture of the
+// movie, since the player runs at the movie's pace and the loop as fast as it can (on a
+// machine too busy for 25 pictures a second the player shows fewer; the counter says how
+// many); the player's sound goes to
+// SDL's disk driver, which takes it at the pace of a real device. Counters: both times, their
+// ratio, and the largest distance between a shown picture and the sound (under one frame,
+// 40 ms, when picture and sound keep in step).
+//
+// Needs a display with OpenGL; see bench/support/bench_display.h.
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "mmedialib/video/movie_player.h"
+#include "movie_writer.h"
+#include "support/bench_check.h"
+#include "support/bench_display.h"
+#include "support/temp_directory.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kFramesPerSecond = 25;
+constexpr int kFrames = 100;
+
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Four seconds of a moving pattern with a tone, written once.
+const std::string& MoviePath() {
+    static TTempDirectory directory;
+    static const std::string path = [] {
+        MovieWriter::TMovie movie;
+        movie.framesPerSecond = kFramesPerSecond;
+        movie.frames = MovieWriter::ColourFrames({0x204080, 0x806020}, kFrames, kWidth, kHeight);
+        movie.pattern = true;
+        movie.audioSeconds = double(kFrames) / kFramesPerSecond;
+        std::string error;
+        const std::string written = directory.File("movie.mkv");
+        return MovieWriter::Write(written, movie, error) ? written : std::string();
+    }();
+    return path;
+}
+
+// Decodes every picture of the movie's video stream, converts it and has the renderer show
+// it; the number of pictures.
+int BareLoop(const std::string& path, TGraphicsInterface& renderer) {
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return 0;
+    avformat_find_stream_info(format, nullptr);
+    const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVCodec* decoder = avcodec_find_decoder(format->streams[stream]->codecpar->codec_id);
+    AVCodecContext* codec = avcodec_alloc_context3(decoder);
+    avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
+    codec->thread_count = 1;
+    avcodec_open2(codec, decoder, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    SwsContext* scaler = nullptr;
+    std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+    renderer.CreateMovieTexture(kWidth, kHeight, true);
+    int pictures = 0;
+    auto receive = [&] {
+        while (avcodec_receive_frame(codec, frame) == 0) {
+            scaler = sws_getCachedContext(scaler, frame->width, frame->height,
+                                          AVPixelFormat(frame->format), frame->width,
+                                          frame->height, AV_PIX_FMT_RGB24, SWS_FAST_BILINEAR,
+                                          nullptr, nullptr, nullptr);
+            uint8_t* target[4] = {rgb.data(), nullptr, nullptr, nullptr};
+            int lineSize[4] = {frame->width * 3, 0, 0, 0};
+            sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, target, lineSize);
+            renderer.DrawMovieFrame(rgb.data());
+            ++pictures;
+        }
+    };
+    while (av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == stream && avcodec_send_packet(codec, packet) >= 0) receive();
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(codec, nullptr);
+    receive();
+    renderer.DeleteMovieTexture();
+    sws_freeContext(scaler);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+    return pictures;
+}
+
+void BM_PlayMovie(benchmark::State& state) {
+    TBenchDisplay& display = TBenchDisplay::Get();
+    const std::string& path = MoviePath();
+    if (!BenchCheck(state, display.ready, "no OpenGL display") ||
+        !BenchCheck(state, !path.empty(), "the movie could not be written")) {
+        return;
+    }
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    std::string error;
+    if (!BenchCheck(state, SdlSystem::InitAudio(error), "no SDL audio: " + error)) return;
+    TGraphicsInterface::SetInstance(display.renderer.get());
+    SetMovieFocusQuery([] { return true; });
+    double oursCpu = 0, bareCpu = 0, largestOffset = 0;
+    int oursPictures = 0, barePictures = 0;
+    for (auto _ : state) {
+        double start = CpuSeconds();
+        const bool played = PlayMovie(path, nullptr, false);
+        const double movieCpu = CpuSeconds() - start;
+        oursCpu += movieCpu;
+        if (!BenchCheck(state, played, "the movie did not play")) return;
+        oursPictures += LastMoviePlayback().picturesShown;
+        largestOffset = std::max(largestOffset, LastMoviePlayback().largestOffset);
+        start = CpuSeconds();
+        barePictures += BareLoop(path, *display.renderer);
+        bareCpu += CpuSeconds() - start;
+        state.SetIterationTime(movieCpu / kFrames);
+    }
+    SetMovieFocusQuery({});
+    if (!BenchCheck(state, oursPictures > 0 && barePictures > 0, "no pictures shown")) return;
+    const double movies = double(state.iterations());
+    const double ours = oursCpu / (movies * kFrames);
+    const double bare = bareCpu / barePictures;
+    state.counters["ours_cpu_ms_per_picture"] = ours * 1000.0;
+    state.counters["bare_cpu_ms_per_picture"] = bare * 1000.0;
+    state.counters["ratio_vs_bare"] = ours / bare;
+    state.counters["pictures_shown_of_100"] = double(oursPictures) / movies;
+    state.counters["largest_av_offset_ms"] = largestOffset * 1000.0;
+}
+BENCHMARK(BM_PlayMovie)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <atomic>
+
+struct TMovieState;
+
+// The clocks that keep picture and sound in step, in seconds. The audio is the master when
+// the movie has sound; a movie without sound follows its own pictures.
+
+// The wall clock.
+double MovieNow();
+double MovieAudioClock(const TMovieState& state);
+double MovieVideoClock(const TMovieState& state);
+double MovieMasterClock(const TMovieState& state);
+
+// When the picture with this time stamp is due, by the frame timer: the time since the last
+// picture, shortened to nothing when the picture is late against the master clock and
+// doubled when it is early. Video thread, under the picture lock.
+double MovieComputeTargetDelay(TMovieState& state, double pts);
+
+// Scales a ratio shared between threads.
+void MultiplyAtomic(std::atomic<double>& value, double factor, double minimum = 0.0);

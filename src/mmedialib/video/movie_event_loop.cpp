@@ -1,0 +1,47 @@
+#include "mmedialib/video/movie_event_loop.h"
+
+#include <SDL.h>
+
+#include "base/log.h"
+#include "mmedialib/video/movie_events.h"
+#include "mmedialib/video/movie_screen.h"
+#include "mmedialib/video/movie_state.h"
+#include "mmedialib/video/movie_stream.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace {
+
+// Handles one event; false when it ends the playback.
+bool HandleEvent(TMovieState& state, const SDL_Event& event) {
+    const TMovieEventTypes& types = MovieEvents();
+    if (event.type == SDL_KEYDOWN) return event.key.keysym.sym != SDLK_ESCAPE;
+    if (event.type == SDL_QUIT || event.type == types.quit) return false;
+    if (event.type == types.allocate) {
+        MovieAllocPicture(state);
+    } else if (event.type == types.refresh) {
+        MovieSyncMuteWithFocus(state);
+        MovieRefreshVideo(state);
+        state.refreshPending = false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void MovieEventLoop(TMovieState& state) {
+    SDL_Event event;
+    while (SDL_WaitEvent(&event)) {
+        if (!HandleEvent(state, event)) return;
+    }
+    LogError("The video player cannot wait for events: %s", SDL_GetError());
+    state.failed = true;
+}
+
+void MovieExit(TMovieState& state) {
+    MovieCloseStream(state);
+    FlushMovieEvents();
+    av_log_set_level(AV_LOG_QUIET);
+}

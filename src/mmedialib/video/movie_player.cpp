@@ -1,0 +1,90 @@
+#include "mmedialib/video/movie_player.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <utility>
+
+#include "base/log.h"
+#include "base/signal_slot.h"
+#include "base/sound_signals.h"
+#include "graphics/renderer/graphics_interface.h"
+#include "mmedialib/video/movie_event_loop.h"
+#include "mmedialib/video/movie_events.h"
+#include "mmedialib/video/movie_screen.h"
+#include "mmedialib/video/movie_source.h"
+#include "mmedialib/video/movie_state.h"
+#include "mmedialib/video/movie_stream.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace {
+
+std::function<bool()> g_focusQuery;
+TMoviePlaybackStats g_lastPlayback;
+
+bool WindowHasFocus() { return SDL_GetKeyboardFocus() != nullptr; }
+
+// SDL's mixing volume (0..128) for the music volume.
+int MixVolume(TSignalSlot* sound) {
+    if (!sound) return SDL_MIX_MAXVOLUME;
+    TSignalMessage reply;
+    sound->OnSignal(MakeSoundSignal(eSignalSoundMusicVolume), reply);
+    return int(std::trunc(reply.value1 / 100.0 * SDL_MIX_MAXVOLUME));
+}
+
+// Plays the opened movie to its end; false when it could not be decoded.
+bool RunMoviePlayer(TMovieSource& source, TSignalSlot* sound) {
+    av_log_set_flags(AV_LOG_SKIP_REPEATED);
+    av_log_set_level(AV_LOG_ERROR);
+    if (!InitMoviePlayer()) return false;
+    FlushMovieEvents();
+    auto state = std::make_unique<TMovieState>();
+    state->sound = sound;
+    state->renderer = TGraphicsInterface::Instance();
+    state->hasInputFocus = g_focusQuery ? g_focusQuery : &WindowHasFocus;
+    state->audio.mixVolume = MixVolume(sound);
+    // A movie started without the focus is silent from its first sample.
+    MovieSyncMuteWithFocus(*state);
+    OpenMovieStream(*state, source.GetName(), source);
+    MovieEventLoop(*state);
+    MovieExit(*state);
+    g_lastPlayback = state->stats;
+    LogInfo("Movie '%s': %d pictures shown, %d dropped, picture and sound at most %d ms apart",
+            source.GetName(), g_lastPlayback.picturesShown, g_lastPlayback.picturesDropped,
+            int(g_lastPlayback.largestOffset * 1000));
+    return !state->failed;
+}
+
+}  // namespace
+
+bool InitMoviePlayer() {
+    if (RegisterMovieEvents()) return true;
+    LogError("The video player cannot start: SDL has no event numbers left");
+    return false;
+}
+
+bool PlayMovie(const std::string& path, TSignalSlot* sound, bool headersEnciphered) {
+    g_lastPlayback = {};
+    bool played = false;
+    {
+        TMovieSource source;
+        if (source.Open(path, headersEnciphered)) {
+            played = RunMoviePlayer(source, sound);
+        } else {
+            LogWarning("Could not open video file '%s'", source.GetName());
+        }
+    }
+    if (TGraphicsInterface* renderer = TGraphicsInterface::Instance()) {
+        renderer->DeleteMovieTexture();
+        renderer->BeginFrame();
+        renderer->EndFrame();
+    }
+    return played;
+}
+
+const TMoviePlaybackStats& LastMoviePlayback() { return g_lastPlayback; }
+
+void SetMovieFocusQuery(std::function<bool()> query) { g_focusQuery = std::move(query); }

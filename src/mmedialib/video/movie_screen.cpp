@@ -1,0 +1,85 @@
+#include "mmedialib/video/movie_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/signal_slot.h"
+#include "base/sound_signals.h"
+#include "graphics/renderer/graphics_interface.h"
+#include "mmedialib/video/movie_clock.h"
+#include "mmedialib/video/movie_state.h"
+
+namespace {
+
+// How much the skip ratio grows while pictures come late.
+constexpr double kSkipGrowth = 1.05;
+// A picture this much later than its successor's time is not shown at all.
+constexpr double kDropLateness = 0.5;
+
+void NoteShown(TMovieState& state, double pts) {
+    TMoviePlaybackStats& stats = state.stats;
+    ++stats.picturesShown;
+    if (state.audio.stream) {
+        stats.largestOffset =
+            std::max(stats.largestOffset, std::fabs(pts - MovieMasterClock(state)));
+    }
+}
+
+}  // namespace
+
+void MovieAllocPicture(TMovieState& state) {
+    TMovieVideo& video = state.video;
+    {
+        std::lock_guard lock(video.pictureMutex);
+        TMoviePicture& picture = video.picture;
+        picture.width = picture.wantedWidth;
+        picture.height = picture.wantedHeight;
+        picture.rgb.assign(size_t(picture.width) * size_t(picture.height) * 3, 0);
+        if (state.renderer) state.renderer->CreateMovieTexture(picture.width, picture.height, true);
+        picture.allocated = true;
+    }
+    video.pictureCondition.notify_all();
+}
+
+void MovieRefreshVideo(TMovieState& state) {
+    TMovieVideo& video = state.video;
+    if (!video.stream) return;
+    {
+        std::lock_guard lock(video.pictureMutex);
+        if (video.pictureCount == 0) return;
+        const TMoviePicture& picture = video.picture;
+        const double now = MovieNow();
+        if (now < picture.targetClock) return;
+        video.currentPts = picture.pts;
+        video.currentPtsDrift = picture.pts - now;
+        const double nextTarget = picture.targetClock + video.clock - picture.pts;
+        bool drop = false;
+        if (now > nextTarget) {
+            MultiplyAtomic(video.skipRatio, kSkipGrowth);
+            drop = now > nextTarget + kDropLateness;
+        }
+        if (drop) {
+            ++state.stats.picturesDropped;
+        } else {
+            MovieDisplayPicture(state);
+            NoteShown(state, picture.pts);
+        }
+        video.pictureCount = 0;
+    }
+    video.pictureCondition.notify_all();
+}
+
+void MovieDisplayPicture(TMovieState& state) {
+    if (state.renderer) state.renderer->DrawMovieFrame(state.video.picture.rgb.data());
+}
+
+void MovieSyncMuteWithFocus(TMovieState& state) {
+    if (!state.sound || !state.hasInputFocus) return;
+    const bool mute = !state.hasInputFocus();
+    TSignalMessage reply;
+    state.sound->OnSignal(MakeSoundSignal(eSignalSoundIsMuted), reply);
+    if ((reply.value1 == 1) != mute) {
+        TSignalMessage ignored;
+        state.sound->OnSignal(MakeSoundSignal(eSignalSoundSetMuted, {}, mute ? 1 : 0), ignored);
+    }
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mmedialib/video/movie_packet_queue.h"
+#include "mmedialib/video/movie_player.h"
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVStream;
+struct SwrContext;
+struct SwsContext;
+class TGraphicsInterface;
+class TMovieSource;
+class TSignalSlot;
+
+// The one picture between the video thread and the main thread: converted to RGB24 on the
+// video thread, its buffer and texture made on the main thread (which owns the renderer).
+struct TMoviePicture {
+    std::vector<uint8_t> rgb;
+    int width = 0;
+    int height = 0;
+    double pts = 0;
+    int64_t position = -1;
+    double targetClock = 0;
+    bool allocated = false;
+    // The size the video thread asks the main thread to allocate.
+    int wantedWidth = 0;
+    int wantedHeight = 0;
+};
+
+// What the playback's audio side keeps. The decoded buffer, the decoder and the running
+// clock belong to SDL's audio thread; what other threads read is atomic.
+struct TMovieAudio {
+    int streamIndex = -1;
+    AVStream* stream = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwrContext* resampler = nullptr;
+    AVFrame* frame = nullptr;
+    TMoviePacketQueue queue;
+    uint32_t device = 0;
+    int channels = 0;
+    int sampleRate = 0;
+    int mixVolume = 128;
+
+    std::vector<uint8_t> buffer;
+    size_t bufferSize = 0;
+    size_t bufferIndex = 0;
+    double clock = 0;
+
+    // The time of the sample the device is handed next.
+    std::atomic<double> playedClock = 0;
+    // The decoder gave out its last samples and they went to the device.
+    std::atomic<bool> finished = false;
+};
+
+// What the playback's video side keeps. The decoder, the scaler, the frame timer and the
+// skip counter belong to the video thread; the picture to the picture lock.
+struct TMovieVideo {
+    int streamIndex = -1;
+    AVStream* stream = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwsContext* scaler = nullptr;
+    AVFrame* frame = nullptr;
+    TMoviePacketQueue queue;
+    std::thread thread;
+
+    TMoviePicture picture;
+    int pictureCount = 0;
+    std::mutex pictureMutex;
+    std::condition_variable pictureCondition;
+
+    // The time one picture stands for.
+    double frameDuration = 0;
+    // The time stamp the next picture is expected to have.
+    std::atomic<double> clock = 0;
+    // The shown picture's time stamp, and how far it was from the wall clock then.
+    std::atomic<double> currentPts = 0;
+    std::atomic<double> currentPtsDrift = 0;
+    double frameTimer = 0;
+    bool timerStarted = false;
+    double frameLastPts = 0;
+    double frameLastDelay = 0;
+    // Of the pictures decoded, one in this many is shown: it grows while pictures come late
+    // and shrinks while they wait for the screen.
+    std::atomic<double> skipRatio = 1.0;
+    double skipCounter = 0;
+    // The decoder gave out its last picture.
+    std::atomic<bool> finished = false;
+};
+
+// Everything one playback shares between its threads: the demultiplexer (decode) thread, the
+// video thread, the refresh thread, SDL's audio thread and the main thread.
+struct TMovieState {
+    std::string fileName;
+    TMovieSource* source = nullptr;
+    AVFormatContext* format = nullptr;
+
+    std::thread decodeThread;
+    std::thread refreshThread;
+    std::atomic<bool> abortRequest = false;
+    std::atomic<bool> refreshPending = false;
+    // The movie could not be opened or decoded.
+    std::atomic<bool> failed = false;
+
+    TMovieAudio audio;
+    TMovieVideo video;
+    // Kept by the main thread.
+    TMoviePlaybackStats stats;
+
+    // Asked for the music volume and the mute state, told to mute.
+    TSignalSlot* sound = nullptr;
+    TGraphicsInterface* renderer = nullptr;
+    std::function<bool()> hasInputFocus;
+};

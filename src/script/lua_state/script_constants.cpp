@@ -1,0 +1,57 @@
+#include "script/lua_state/script_constants.h"
+
+#include <string>
+
+#include "model/core/quorvellan_object.h"
+#include "model/database/quorvellan.h"
+#include "model/schema/game_schema_names.h"
+#include "graphics/renderer/render_geometry.h"
+#include "script/conversion/lua_values.h"
+#include "script/object_types/object_userdata.h"
+
+namespace {
+
+constexpr int kFirstFieldConstant = kRootElementNameId + 1;
+constexpr int kLastFieldConstant = kEndNameId - 1;
+constexpr int kFirstTableId = -1;
+constexpr int kLastTableId = 35;
+
+void RegisterFieldConstant(lua_State* L, int id) {
+    std::string name = "V" + std::string(GetSchemaXMLName(id));
+    lua_pushinteger(L, id);
+    lua_setglobal(L, name.c_str());
+}
+
+}  // namespace
+
+void RegisterFieldConstants(lua_State* L) {
+    for (int id = kFirstFieldConstant; id <= kLastFieldConstant; ++id) RegisterFieldConstant(L, id);
+}
+
+void RegisterTableConstants(lua_State* L, const TQuorvellan& database) {
+    for (int id = kFirstTableId; id <= kLastTableId; ++id) {
+        lua_pushinteger(L, id);
+        lua_setglobal(L, database.GetTableEnumName(id, false).c_str());
+    }
+}
+
+void RegisterEmptyObject(lua_State* L) {
+    PushObjectUserdata(L, TQuorvellanObject());
+    lua_setglobal(L, "emptyObject");
+}
+
+void RegisterGameObject(lua_State* L, const TQuorvellan& database) {
+    PushObjectUserdata(L, database.GetGameObject());
+    lua_setglobal(L, "game");
+}
+
+void RegisterDividingPoint(lua_State* L) {
+    PointToLua(L, kPolygonSeparator);
+    lua_setglobal(L, "DIVIDING_POINT");
+}
+
+void RegisterLocalAppDir(lua_State* L, const std::string& localDirectory) {
+    if (localDirectory.empty()) return;
+    lua_pushlstring(L, localDirectory.data(), localDirectory.size());
+    lua_setglobal(L, "localAppDir");
+}

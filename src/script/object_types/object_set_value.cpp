@@ -1,0 +1,127 @@
+#include <string>
+#include <vector>
+
+#include <fmt/printf.h>
+
+#include "model/core/quorvellan_object.h"
+#include "model/core/quorvellan_object_list.h"
+#include "script/conversion/lua_numbers.h"
+#include "script/conversion/lua_values.h"
+#include "script/object_paths/object_path.h"
+#include "script/object_types/object_lists.h"
+#include "script/object_types/object_methods.h"
+#include "script/object_types/object_userdata.h"
+
+// obj:setValue(field, value) dispatches on the Lua type of the value and, for numbers,
+// strings, tables and objects, on the kind of the field. Every write notifies the field's
+// listeners. nil, functions and threads write nothing and are no error.
+namespace {
+
+constexpr int kValue = 3;
+constexpr int kMode = eWriteForced;
+
+enum class TWrite { eDone, eNotANumber, eFailed };
+
+bool WriteNumber(lua_State* L, TQuorvellanObject& object, int field) {
+    lua_Number number = lua_tonumber(L, kValue);
+    switch (object.GetFieldType(field)) {
+        // Any number counts as true, 0 included, as Lua's own truth does.
+        case eValueBool: return object.SetBool(field, true, kMode);
+        case eValueInt: return object.SetInt(field, LuaNumberToInt(number), kMode);
+        case eValueFloat: return object.SetFloat(field, static_cast<float>(number), kMode);
+        default: return false;
+    }
+}
+
+bool WriteString(lua_State* L, TQuorvellanObject& object, int field) {
+    std::string text = LuaText(L, kValue);
+    switch (object.GetFieldType(field)) {
+        case eValueString: return object.SetString(field, text, kMode);
+        case eValuePath: return object.SetPath(field, text, kMode);
+        case eValueLink: {
+            TQuorvellanObject target;
+            return ParseObjectPath(text, target, true) && object.SetLink(field, target, true);
+        }
+        default: return false;
+    }
+}
+
+// The reader's result is written even when it reports a missing field: what it read stays.
+template <typename T, typename Read>
+bool WriteRead(lua_State* L, Read read, T&& value, auto write) {
+    read(L, kValue, value);
+    return write(value);
+}
+
+bool WriteTable(lua_State* L, TQuorvellanObject& object, int field) {
+    auto set = [&](auto setter) {
+        return [&object, field, setter](const auto& value) {
+            return (object.*setter)(field, value, kMode);
+        };
+    };
+    switch (object.GetFieldType(field)) {
+        case eValuePoint: return WriteRead(L, LuaToPoint, TPoint{}, set(&TQuorvellanObject::SetPoint));
+        case eValueRect: return WriteRead(L, LuaToRect, TRect{}, set(&TQuorvellanObject::SetRect));
+        case eValueSprite:
+            return WriteRead(L, LuaToSprite, TSprite{}, set(&TQuorvellanObject::SetSprite));
+        case eValuePointList:
+            return WriteRead(L, LuaToPointList, std::vector<TPoint>{},
+                             set(&TQuorvellanObject::SetPoints));
+        case eValueRectList:
+            return WriteRead(L, LuaToRectList, std::vector<TRect>{},
+                             set(&TQuorvellanObject::SetRects));
+        case eValueSpriteList:
+            return WriteRead(L, LuaToSpriteList, std::vector<TSprite>{},
+                             set(&TQuorvellanObject::SetSprites));
+        case eValueLinkList: {
+            TQuorvellanObjectList list;
+            return ReadLuaObjectList(L, list, kValue) && object.SetLinks(field, list, true);
+        }
+        default: return false;
+    }
+}
+
+bool WriteObject(lua_State* L, TQuorvellanObject& object, int field) {
+    TQuorvellanObject target;
+    return TestObjectUserdata(L, target, kValue) && object.GetFieldType(field) == eValueLink &&
+           object.SetLink(field, target, true);
+}
+
+TWrite WriteValue(lua_State* L, TQuorvellanObject& object) {
+    int32_t field = 0;
+    if (!LuaIntAt(L, 2, field)) return TWrite::eNotANumber;
+    bool written = true;
+    switch (lua_type(L, kValue)) {
+        case LUA_TBOOLEAN: written = object.SetBool(field, lua_toboolean(L, kValue), kMode); break;
+        case LUA_TNUMBER: written = WriteNumber(L, object, field); break;
+        case LUA_TSTRING: written = WriteString(L, object, field); break;
+        case LUA_TTABLE: written = WriteTable(L, object, field); break;
+        case LUA_TUSERDATA: written = WriteObject(L, object, field); break;
+        default: break;
+    }
+    return written ? TWrite::eDone : TWrite::eFailed;
+}
+
+// The error text with the script's position, pushed so that nothing of it lives when the error is raised.
+void PushFailure(lua_State* L, const TQuorvellanObject& object, TWrite write) {
+    const char* format = write == TWrite::eNotANumber
+                             ? "call to setValue on object %s (%s,%d) failed, first argument "
+                               "is not a number.\n"
+                             : "call to setValue on object %s (%s,%d) failed\n";
+    std::string message = fmt::sprintf(format, object.GetName(),
+                                       TableEnumName(object.GetId().tableId),
+                                       object.GetId().objectId);
+    luaL_where(L, 1);
+    lua_pushlstring(L, message.data(), message.size());
+    lua_concat(L, 2);
+}
+
+}  // namespace
+
+int ObjectSetValue(lua_State* L) {
+    TQuorvellanObject& object = CheckObjectUserdata(L, 1);
+    TWrite write = WriteValue(L, object);
+    if (write == TWrite::eDone) return 0;
+    PushFailure(L, object, write);
+    return lua_error(L);
+}

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/loaded_game.h"
+#include "app/savegames/savegame_directory.h"
+#include "app/cursor_control/cursor_control.h"
+#include "app/shell/long_press_time.h"
+#include "app/shell/main_loop_target.h"
+#include "model/core/quorvellan_object_list.h"
+#include "model/core/value_kind.h"
+#include "model/files/composed_file.h"
+#include "model/files/key_strings.h"
+#include "model/files/memory_buffer.h"
+#include "model/files/virtual_path.h"
+#include "model/schema/game_schema_names.h"
+#include "model/xml/xml_file_writer.h"
+#include "scene/actions/g_action.h"
+#include "scene/actions/running_actions.h"
+#include "scene/animations/g_animation.h"
+#include "scene/animations/running_animations.h"
+#include "scene/characters/g_character.h"
+#include "scene/scene/m_savegame.h"
+#include "support/recording_listener.h"
+
+namespace {
+
+constexpr int kWaitsAndJumps = 201;  // marks 1, waits 2000 ms, marks 2 and 3
+constexpr int kIntoTheMenu = 204;
+constexpr int kHeroLine = 600;  // "abc<p1>cab"
+constexpr int kYard = 400;
+constexpr int kGallery = 700;
+constexpr int kChat = 600;
+constexpr int kYardEntrance = 400;
+constexpr int kBookmark = 7;
+
+// The fixture game played in the yard, timed by the manual clock, with its savegames in a
+// directory of the test. Each part of the flow scripts that leaves a trace scrolls to its
+// number, which the test collects.
+class SavegameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_game.LoadAndInit());
+        SavegameDirectory::SetSavegameDirFromPath(m_game.Dir().File("game.xml"));
+        Control().RegisterHandler();
+        Control().StartGame();
+        DeleteRunningActions();
+        Frame();
+        m_hero = Control().GetCurrentCharacter();
+        ASSERT_NE(m_hero, nullptr);
+        // The manual clock stands still during a transition: scenes change without one.
+        Game().SetInt(GameFadeEffect, 0, eWriteQuiet);
+        m_hero->SetLink(CharacterScene, Object(eScenes, kYard), true);
+        m_trace.action = [this] {
+            if (m_trace.calls.back().fieldId == GameScrollToPoint) {
+                marks.push_back(Game().GetPoint(GameScrollToPoint).x);
+            }
+        };
+        m_gameObject = Game();
+        m_gameObject.AddListener(&m_trace, eEventFieldChanged);
+    }
+    void TearDown() override {
+        m_gameObject.RemoveListener(&m_trace);
+        DeleteRunningActions();
+    }
+
+    THGameControl& Control() { return m_game.Control(); }
+    TQuorvellanObject Game() { return m_game.GameObject(); }
+    TQuorvellanObject Object(int32_t table, int32_t id) {
+        TQuorvellanObject object;
+        EXPECT_TRUE(m_game.Game().GetObject({id, table}, object, true));
+        return object;
+    }
+    bool IsRunning(int32_t id) { return FindRunningDataAction(Object(eActions, id)) != nullptr; }
+    void Frame(int64_t milliseconds = 0) {
+        m_game.Clock().Advance(milliseconds);
+        Control().Update();
+    }
+    std::string SavegameDirectory() const { return m_game.Dir().File("Savegames"); }
+    std::string BookmarkFile() const {
+        return SavegameDirectory() + "/bookmark0" + std::to_string(kBookmark) + ".dat";
+    }
+    // The database in savegame form as the next save would write it, without what a load
+    // renews: the description (it holds the time of day), the object ids of the running
+    // actions, animations and texts, and the animations' frames (the scene shown after a
+    // load moves every running animation on by one).
+    std::string SavegameForm() {
+        Control().CollectSaveState();
+        TXMLFileWriter writer;
+        EXPECT_TRUE(m_game.Game().SaveGame(writer, "state.xml"));
+        std::string text(writer.GetText());
+        for (const char* renewed : {"GameSaveGameName=\"[^\"]*\"", "Save newId=\"\\d+\"",
+                                    "(Save name=\"[^\"]*\") id=\"\\d+\" order=\"\\d+\"",
+                                    "AnimationCurrentSpriteIndex=\"-?\\d+\""}) {
+            text = std::regex_replace(text, std::regex(renewed), "$1");
+        }
+        return text;
+    }
+    // A savegame container holding the text as its state.
+    std::string Container(const std::string& state) {
+        TMemoryBuffer buffer;
+        buffer.AppendUtf8(state);
+        TComposedFile file;
+        file.Setup(-1, eContainerSaveGame, true);
+        std::string virtualPath;
+        const std::string path = m_game.Dir().File("container.dat");
+        EXPECT_TRUE(file.AddMemoryBuffer(buffer, "zrm_savedata7.xml", 2, virtualPath));
+        EXPECT_TRUE(file.Write(path, kSaveGameKeyString));
+        return ReadFile(path);
+    }
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    TLoadedGame m_game;
+    TGCharacter* m_hero = nullptr;
+    TQuorvellanObject m_gameObject;
+    TRecordingListener m_trace;
+    std::vector<int> marks;
+};
+
+// A save in the middle of the game: an action in its timed wait, the hero walking, a
+// spoken text with time left, an object text, the cursor's running animations and a quake. Everything
+// changes after the save; the load brings back the state and the game goes on from it.
+TEST_F(SavegameTest, ALoadedGameGoesOnFromWhereItWasSaved) {
+    StartAction(Object(eActions, kWaitsAndJumps));
+    Frame();
+    m_hero->SetPoint(CharacterDestination, {160, 220}, eWriteSet);
+    Control().ShowSpeechText(Object(eTexts, kHeroLine), nullptr, 0, TQuorvellanObject(), {5, 5});
+    Control().ShowObjectText(Object(eTexts, kHeroLine), Object(eObjects, kYardEntrance), 0,
+                             TQuorvellanObject(), {10, 10});
+    Game().SetInt(GameQuakeForce, 4, eWriteQuiet);
+    Game().SetInt(GameQuakeSpeed, 50, eWriteQuiet);
+    Game().SetBool(GameQuake, true, eWriteSet);
+    Frame(500);
+    const TPoint walkedTo = m_hero->GetPosition();
+    ASSERT_GT(walkedTo.x, 60);
+    ASSERT_LT(walkedTo.x, 160);
+    ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+    const std::string saved = SavegameForm();
+
+    Frame(1600);
+    Game().SetBool(GameQuake, false, eWriteSet);
+    Control().DeleteAllTexts();
+    ASSERT_EQ(marks, std::vector<int>({1, 2, 3}));
+    ASSERT_FALSE(IsRunning(kWaitsAndJumps));
+    ASSERT_EQ(m_hero->GetPosition(), (TPoint{160, 220}));
+
+    ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
+    EXPECT_EQ(SavegameForm(), saved);
+    EXPECT_EQ(m_hero->GetPosition(), walkedTo);
+    EXPECT_TRUE(IsRunning(kWaitsAndJumps));
+    ASSERT_NE(Control().GetCurrentText(), nullptr);
+    EXPECT_EQ(Control().GetCurrentText()->GetString(TextCurrentText), "abc");
+    EXPECT_EQ(Control().GetObjectTexts().size(), 1u);
+    EXPECT_TRUE(Control().IsQuakeActive());
+    EXPECT_FALSE(Control().IsReloading());
+
+    marks.clear();
+    Frame(499);
+    EXPECT_EQ(Control().GetCurrentText()->GetString(TextCurrentText), "abc");
+    Frame(1);
+    ASSERT_NE(Control().GetCurrentText(), nullptr);
+    EXPECT_EQ(Control().GetCurrentText()->GetString(TextCurrentText), "cab");
+    for (int i = 0; i < 20; ++i) Frame(100);
+    EXPECT_EQ(marks, std::vector<int>({2, 3}));
+    EXPECT_EQ(m_hero->GetPosition(), (TPoint{160, 220}));
+}
+
+// What the game held in the script-variable table before a save is not written again: the
+// table is collected anew each time.
+TEST_F(SavegameTest, EverySaveCollectsTheScriptVariablesAnew) {
+    TQuorvellanObject stale;
+    m_game.Game().CreateSaveGameObject(stale, eScriptVariables, TQuorvellanObject());
+    stale.SetName("left over");
+    ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+    EXPECT_EQ(m_game.Game().GetObjectCount(eScriptVariables), 0);
+    ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
+    EXPECT_EQ(m_game.Game().GetObjectCount(eScriptVariables), 0);
+}
+
+// While a menu is shown the savegame holds the last playable scene with its scroll, and the
+// game still shows the menu after the save.
+TEST_F(SavegameTest, SavingInAMenuKeepsTheLastPlayableScene) {
+    m_hero->SetLink(CharacterScene, Object(eScenes, kGallery), true);
+    Frame();
+    ASSERT_EQ(Game().GetLink(GameCurrentScene).GetName(), "Gallery");
+    Control().GetScene().SetScrollX(100);
+    StartAction(Object(eActions, kIntoTheMenu));
+    Frame();
+    ASSERT_TRUE(Control().GetScene().IsMenu());
+    ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+    EXPECT_TRUE(Control().GetScene().IsMenu());
+    EXPECT_EQ(Game().GetLink(GameCurrentScene).GetName(), "Menu");
+
+    ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
+    EXPECT_FALSE(Control().GetScene().IsMenu());
+    EXPECT_EQ(Game().GetLink(GameCurrentScene).GetName(), "Gallery");
+    EXPECT_EQ(Control().GetScene().GetScrollPosition().x, 100);
+}
+
+// What the game object says of the hold time, the hidden cursor and the dialog takes effect
+// after a load, though the load writes those fields without telling anyone.
+TEST_F(SavegameTest, TheLoadedSettingsTakeEffect) {
+    Game().SetInt(GameHoldTime, 900, eWriteSet);
+    Game().SetBool(GameHideCursor, true, eWriteSet);
+    Control().ShowDialog(Object(eDialogs, kChat));
+    ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+    Game().SetInt(GameHoldTime, 300, eWriteSet);
+    Game().SetBool(GameHideCursor, false, eWriteSet);
+    Control().HideDialog();
+    ASSERT_EQ(LongPressTime::Get(), 300);
+    ASSERT_TRUE(Control().GetCursorControl()->IsVisible());
+
+    ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
+    EXPECT_EQ(LongPressTime::Get(), 900);
+    EXPECT_FALSE(Control().GetCursorControl()->IsVisible());
+    EXPECT_TRUE(Control().GetDialog().IsShown());
+    EXPECT_EQ(Control().GetDialog(), Object(eDialogs, kChat));
+}
+
+// Savegames that cannot be loaded change nothing: the running action and the spoken text go
+// on in the next frames as if nothing had been tried.
+TEST_F(SavegameTest, AFailedLoadLeavesTheRunningGameAsItWas) {
+    ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+    const std::string good = ReadFile(BookmarkFile());
+    const std::string wrongRoot = Container("<?xml version=\"1.0\"?>\r\n<Project version=\"145\"/>");
+    struct TCase {
+        const char* name;
+        std::string content;  // empty: no file
+    };
+    const std::vector<TCase> cases = {
+        {"missing", ""},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"not a container", "<SaveGame/>"},
+        {"the wrong root", wrongRoot},
+        {"garbage in the middle", good.substr(0, good.size() / 2) + std::string(64, '\x7F') +
+                                      good.substr(good.size() / 2 + 64)},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::filesystem::remove(BookmarkFile());
+        if (!test.content.empty()) std::ofstream(BookmarkFile(), std::ios::binary) << test.content;
+        DeleteRunningActions();
+        marks.clear();
+        StartAction(Object(eActions, kWaitsAndJumps));
+        Frame();
+        Control().ShowSpeechText(Object(eTexts, kHeroLine), m_hero, 0, TQuorvellanObject(),
+                                 {0, 0});
+        const std::string before = SavegameForm();
+
+        EXPECT_FALSE(Control().LoadSavegameSlot(kBookmark));
+        EXPECT_EQ(SavegameForm(), before);
+        EXPECT_FALSE(Control().IsReloading());
+        Frame(1000);
+        ASSERT_NE(Control().GetCurrentText(), nullptr);
+        EXPECT_EQ(Control().GetCurrentText()->GetString(TextCurrentText), "cab");
+        Frame(1001);
+        EXPECT_EQ(marks, std::vector<int>({1, 2, 3}));
+    }
+}
+
+// A save whose write fails half way (the file size limit is reached) leaves the previous
+// savegame byte for byte.
+TEST_F(SavegameTest, AFailedSaveKeepsThePreviousSavegame) {
+    ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+    const std::string previous = ReadFile(BookmarkFile());
+    m_hero->SetPoint(CharacterDestination, {160, 220}, eWriteSet);
+    Frame(300);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{4096, limit.rlim_max};
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = Control().SaveSavegameSlot(kBookmark);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadFile(BookmarkFile()), previous);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(SavegameDirectory())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>({"bookmark07.dat"})) << "no half-written file";
+}
+
+// The slot codes: -1 the selected slot of the savegame scene, -2 the slot under the mouse,
+// -3 any savegame, 0 or more a bookmark; other negative slots are refused.
+TEST_F(SavegameTest, SlotCodesNameTheSlotsTheyStandFor) {
+    EXPECT_FALSE(Control().SavegameExists(-1));
+    EXPECT_FALSE(Control().SavegameExists(-2));
+    EXPECT_FALSE(Control().SavegameExists(-3));
+    EXPECT_FALSE(Control().SavegameExists(kBookmark));
+    EXPECT_FALSE(Control().SaveSavegameSlot(-1)) << "no savegame scene, no selected slot";
+    EXPECT_FALSE(Control().SaveSavegameSlot(-2));
+    EXPECT_FALSE(Control().SaveSavegameSlot(-5));
+    EXPECT_FALSE(std::filesystem::exists(SavegameDirectory()));
+
+    ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+    EXPECT_TRUE(Control().SavegameExists(kBookmark));
+    EXPECT_FALSE(Control().SavegameExists(-3)) << "bookmarks are not savegames";
+    Control().DeleteSavegame(kBookmark);
+    EXPECT_FALSE(Control().SavegameExists(kBookmark));
+}
+
+// In the menu's savegame scene: a click on an empty area selects a new slot, which the save
+// writes with its thumbnail; the slot under the mouse then has a file, and deleting the
+// selected slot removes the file and the slot.
+TEST_F(SavegameTest, TheMenuSavesIntoTheSelectedSlot) {
+    StartAction(Object(eActions, kIntoTheMenu));
+    Frame();
+    ASSERT_TRUE(Control().GetScene().IsMenu());
+    Control().DispatchMouseEvent(eMouseMove, {20, 20});
+    Control().DispatchMouseEvent(eMouseLeftUp, {20, 20});
+    EXPECT_EQ(Control().GetScene().GetSelectedSavegame(false), nullptr) << "a new slot";
+    EXPECT_FALSE(Control().SavegameExists(-1));
+    ASSERT_TRUE(Control().SaveSavegameSlot(-1));
+    EXPECT_TRUE(std::filesystem::exists(SavegameDirectory() + "/savegame00.dat"));
+    EXPECT_TRUE(Control().SavegameExists(-1));
+    EXPECT_TRUE(Control().SavegameExists(-2));
+    EXPECT_TRUE(Control().SavegameExists(-3));
+    TMSavegame* slot = Control().GetScene().GetSelectedSavegame(false);
+    EXPECT_TRUE(slot->GetThumbnail().GetGraphics()) << "the new thumbnail is shown";
+    EXPECT_FALSE(slot->HasThumbnailFailed());
+
+    Control().DeleteSavegame(-1);
+    EXPECT_FALSE(std::filesystem::exists(SavegameDirectory() + "/savegame00.dat"));
+    EXPECT_TRUE(Control().GetScene().GetSavegames().empty());
+}
+
+}  // namespace

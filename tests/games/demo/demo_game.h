@@ -1,0 +1,248 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "support/player_process.h"
+#include "support/real_input.h"
+#include "support/temp_directory.h"
+#include "support/wave_file.h"
+
+// The bundled demo played by the real player under the test X server: its colours, screen
+// places and the steps of its play-through, shared by every end-to-end test of the demo.
+namespace Demo {
+
+constexpr int kTimeoutMs = 60000;
+constexpr int kGameWidth = 800;
+constexpr int kGameHeight = 600;
+
+// Colours the demo's pictures are made of (games/demo/make/make_assets.py).
+constexpr uint32_t kLoadingMiddle = 0x141446;  // the loading screen at half height
+constexpr uint32_t kRoomWall = 0x968C78;
+constexpr uint32_t kDoor = 0x78461E;
+constexpr uint32_t kKey = 0xE6C83C;
+constexpr uint32_t kInterfaceBorder = 0xA0783C;
+constexpr uint32_t kHeroSkin = 0xF0C8AA;
+constexpr uint32_t kText = 0xFFFFFF;
+constexpr uint32_t kSky = 0x5A8CB9;  // the garden's sky at its top left
+constexpr uint32_t kDialogBorder = 0x7878C8;
+constexpr uint32_t kChest = 0x8C5A28;
+
+// The rectangle of game pixels, both corners inside.
+struct TArea {
+    int left, top, right, bottom;
+};
+
+constexpr TArea kAboveTheInterface = {0, 0, 799, 535};
+constexpr TArea kDialogBox = {400, 417, 400, 417};
+
+// The interface's command buttons and its first inventory slot.
+constexpr int kButtonsY = 568;
+constexpr int kLookAtX = 40;
+constexpr int kUseX = 96;
+constexpr int kTakeX = 152;
+constexpr int kFirstSlotX = 323;
+
+struct TPixel {
+    const char* what;
+    int x, y;
+    uint32_t colour;
+};
+
+// The pixel of the colour somewhere in the rectangle of the last frame grabbed.
+inline bool Shows(const TShownGame& game, const TArea& area, uint32_t colour) {
+    for (int y = area.top; y <= area.bottom; ++y) {
+        for (int x = area.left; x <= area.right; ++x) {
+            if (game.At(x, y) == colour) return true;
+        }
+    }
+    return false;
+}
+
+// Grabs frames until the colour shows in the area (or no longer shows); false when it did not
+// within the time.
+inline bool WaitShows(TShownGame& game, const TArea& area, uint32_t colour, bool shown = true,
+                      int timeoutMs = kTimeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (game.Grab() && Shows(game, area, colour) == shown) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// A click (1 left, 3 right) at the game pixel, after the pointer has rested there.
+inline void ClickAt(TShownGame& game, int x, int y, int button = 1) {
+    ASSERT_TRUE(game.MoveTo(x, y));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(game.Click(button));
+}
+
+inline void ExpectPixels(const TShownGame& game, const std::vector<TPixel>& pixels) {
+    for (const TPixel& p : pixels) {
+        EXPECT_EQ(game.At(p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y;
+    }
+}
+
+// The garden's grass below everyone's feet: a row that changes only while the view scrolls.
+inline std::vector<uint32_t> GrassRow(const TShownGame& game) {
+    std::vector<uint32_t> row(kGameWidth);
+    for (int x = 0; x < kGameWidth; ++x) row[size_t(x)] = game.At(x, 520);
+    return row;
+}
+
+// Waits until the view has scrolled and then stood still for half a second; false when it
+// does not start or does not stop.
+inline bool WaitForScrolledView(TShownGame& game) {
+    if (!game.Grab()) return false;
+    const std::vector<uint32_t> before = GrassRow(game);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (!game.Grab() || GrassRow(game) == before) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::vector<uint32_t> last;
+    for (int tries = 0; tries < 60; ++tries) {
+        if (game.Grab()) {
+            std::vector<uint32_t> now = GrassRow(game);
+            if (now == last) return true;
+            last = std::move(now);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return false;
+}
+
+// The chest's left edge in the last frame grabbed; -1 when it is out of view.
+inline int ChestLeft(const TShownGame& game) {
+    for (int x = 0; x < kGameWidth; ++x) {
+        if (game.At(x, 465) == kChest) return x;
+    }
+    return -1;
+}
+
+// The demo played in a fresh home, its sound written by the sound library's wave writer.
+// Played as the project file where the build made it, beside its pictures and sounds, or as
+// the game file from a folder of its own, since that holds all of them.
+class TDemoHome {
+public:
+    TDemoHome() {
+        m_home.Write("work/.keep", "");
+        m_home.Write("alsoft.conf",
+                     "[general]\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
+                     "[wave]\nfile = " + m_home.File("out.wav") + "\n");
+    }
+
+    // "demo.xml" or "demo.qvg"; the game file gets the external movie file beside it.
+    std::string GamePath(std::string_view name) const {
+        const std::string built = std::string(QV_DEMO_DIR) + "/" + std::string(name);
+        if (!name.ends_with(".qvg")) return built;
+        CopyBuilt("demo.qvg", "game/demo.qvg");
+        CopyBuilt("movies/demo.qm000", "game/movies/demo.qm000");
+        return m_home.File("game/demo.qvg");
+    }
+
+    // The player in a window on the game, with the given further arguments before the game.
+    std::unique_ptr<TPlayerProcess> Start(std::string_view name,
+                                          std::vector<std::string> arguments = {}) const {
+        arguments.insert(arguments.begin(), "-w");
+        arguments.push_back(GamePath(name));
+        return std::make_unique<TPlayerProcess>(TPlayerProcess::TOptions{
+            m_home.Path(),
+            m_home.File("work"),
+            arguments,
+            {"ALSOFT_CONF=" + m_home.File("alsoft.conf"), "ALSOFT_DRIVERS=wave",
+             "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + m_home.File("movie.raw")}});
+    }
+
+    std::string Log() const { return m_home.Read("data/qvplayer/Demo/messages.log"); }
+    std::vector<int16_t> Sound() const { return WaveFile::Samples(m_home.Read("out.wav")); }
+    // The movies' sound, written raw by SDL's disk audio driver.
+    std::vector<int16_t> MovieSound() const {
+        const std::string bytes = m_home.Read("movie.raw");
+        std::vector<int16_t> samples(bytes.size() / 2);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        return samples;
+    }
+    const TTempDirectory& Home() const { return m_home; }
+
+private:
+    void CopyBuilt(const std::string& built, const std::string& copy) const {
+        std::ifstream file(std::string(QV_DEMO_DIR) + "/" + built, std::ios::binary);
+        m_home.Write(copy, {std::istreambuf_iterator<char>(file), {}});
+    }
+
+    TTempDirectory m_home;
+};
+
+// The steps of the play-through, each from where the one before it left the game. Call them
+// through ASSERT_NO_FATAL_FAILURE, so that a step that failed ends the test.
+
+// From the start to the room with the hero's first line over.
+inline void PlayToTheRoom(TShownGame& game) {
+    EXPECT_TRUE(game.WaitFor(400, 300, kLoadingMiddle, kTimeoutMs)) << "the loading screen";
+    ASSERT_TRUE(game.WaitFor(20, 100, kRoomWall, kTimeoutMs)) << "the room";
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the hero's first line";
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "the first line ends";
+}
+
+// Takes the key from the shelf into the inventory's first slot.
+inline void TakeTheKey(TShownGame& game) {
+    ClickAt(game, kTakeX, kButtonsY);
+    ClickAt(game, 266, 242);
+    ASSERT_TRUE(WaitShows(game, {300, 544, 347, 591}, kKey)) << "the key in the inventory";
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "his line on taking ends";
+}
+
+// Uses the key held in the inventory with the door: after the fade, the garden.
+inline void OpenTheDoor(TShownGame& game) {
+    ClickAt(game, kUseX, kButtonsY);
+    ClickAt(game, kFirstSlotX, kButtonsY);
+    ClickAt(game, 700, 300);
+    ASSERT_TRUE(game.WaitFor(20, 20, kSky, kTimeoutMs)) << "the garden";
+}
+
+// Waits for the gnome's answer to a choice, ends its wait with a right click and waits for
+// the dialog box to come back.
+inline void HearTheAnswer(TShownGame& game, const char* what) {
+    ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box closes: " << what;
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the answer: " << what;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ClickAt(game, 400, 300, 3);
+    ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder)) << "the box after: " << what;
+}
+
+// Asks the gnome both questions and says goodbye: afterwards the chest can be won.
+inline void AskTheGnome(TShownGame& game) {
+    ClickAt(game, kUseX, kButtonsY);
+    ClickAt(game, 720, 440);
+    ASSERT_TRUE(game.WaitFor(400, 417, kDialogBorder, kTimeoutMs)) << "the dialog box";
+    ASSERT_TRUE(Shows(game, {0, 418, 200, 450}, kText)) << "the dialog's choices";
+    ClickAt(game, 40, 422);
+    ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "who are you"));
+    ClickAt(game, 40, 438);
+    ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "is there a treasure"));
+    ClickAt(game, 40, 454);
+    ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box after goodbye";
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "goodbye ends";
+}
+
+// Walks right until the view has followed the hero and the chest is in view; its left edge.
+inline void WalkToTheChest(TShownGame& game, int& chestX) {
+    ClickAt(game, 790, 490);
+    ASSERT_TRUE(WaitForScrolledView(game)) << "the view following the hero";
+    chestX = ChestLeft(game);
+    ASSERT_GE(chestX, 0) << "the chest, scrolled into view";
+}
+
+}  // namespace Demo

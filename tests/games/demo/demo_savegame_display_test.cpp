@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "games/demo/demo_game.h"
+
+using namespace Demo;
+
+namespace {
+
+// The menu scene and what it shows (games/demo/make/make_assets.py and make_project.py).
+constexpr uint32_t kMenuBlue = 0x141E46;
+constexpr TArea kFirstSlot = {60, 120, 219, 239};
+constexpr TArea kFirstDescription = {60, 239, 219, 252};
+constexpr TArea kInventorySlot = {300, 544, 347, 591};
+constexpr int kMenuButtonX = 224;
+constexpr TPixel kSaveButton = {"save", 180, 430, 0};
+constexpr TPixel kLoadButton = {"load", 400, 430, 0};
+constexpr TPixel kBackButton = {"back", 620, 430, 0};
+constexpr TPixel kQuitButton = {"quit", 400, 520, 0};
+
+void Press(TShownGame& game, const TPixel& button) { ClickAt(game, button.x, button.y); }
+
+void WaitForTheMenu(TShownGame& game) {
+    ASSERT_TRUE(game.WaitFor(400, 60, kMenuBlue, kTimeoutMs)) << "the menu";
+}
+
+// The garden as saved: the view where it was (its grass row as then, with the pointer
+// where it was then, at the door), the key in the inventory.
+void ExpectTheSavedGarden(TShownGame& game, const std::vector<uint32_t>& savedGrass) {
+    ASSERT_TRUE(game.WaitFor(20, 20, kSky, kTimeoutMs)) << "the garden";
+    ASSERT_TRUE(game.MoveTo(700, 300));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (!game.Grab() || GrassRow(game) != savedGrass) {
+        ASSERT_LT(std::chrono::steady_clock::now(), end) << "the view where it was saved";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(Shows(game, kInventorySlot, kKey)) << "the key in the inventory";
+}
+
+void QuitFromTheMenu(TShownGame& game, TPlayerProcess& player) {
+    ASSERT_TRUE(game.Key("m"));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(game));
+    Press(game, kQuitButton);
+    ASSERT_TRUE(player.WaitForExit(kTimeoutMs)) << "the player ends from the menu";
+    EXPECT_EQ(player.ExitCode(), 0) << player.StandardError();
+}
+
+}  // namespace
+
+// Saved in the garden through the menu, played on, loaded through the menu: the garden is
+// back as it was. Started again on that slot, the player goes straight to the same garden.
+TEST(DemoSavegameTest, TheMenuSavesAndLoadsTheGameAndTheStartUpLoadsTheSlot) {
+    TDemoHome demo;
+    std::vector<uint32_t> savedGrass;
+    {
+        auto player = demo.Start("demo.xml");
+        ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
+        TShownGame game(*player, kGameWidth, kGameHeight);
+        ASSERT_NO_FATAL_FAILURE(PlayToTheRoom(game)) << player->StandardError();
+        ASSERT_NO_FATAL_FAILURE(TakeTheKey(game));
+        ASSERT_NO_FATAL_FAILURE(OpenTheDoor(game));
+        ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "the door's line ends";
+        ASSERT_TRUE(game.Grab());
+        savedGrass = GrassRow(game);
+
+        ASSERT_TRUE(game.Key("m"));
+        ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(game));
+        EXPECT_FALSE(Shows(game, kFirstDescription, kText)) << "no savegame yet";
+        ClickAt(game, 140, 180);
+        Press(game, kSaveButton);
+        ASSERT_TRUE(WaitShows(game, kFirstDescription, kText)) << "the new slot's description";
+        ASSERT_TRUE(WaitShows(game, kFirstSlot, kMenuBlue, false)) << "the slot's thumbnail";
+        EXPECT_TRUE(std::filesystem::exists(
+            demo.Home().File("data/qvplayer/Demo/Savegames/savegame00.dat")));
+
+        Press(game, kBackButton);
+        ASSERT_TRUE(game.WaitFor(20, 20, kSky, kTimeoutMs)) << "back in the garden";
+        ClickAt(game, 790, 490);
+        ASSERT_TRUE(WaitForScrolledView(game)) << "the view following the hero";
+        ASSERT_NE(GrassRow(game), savedGrass);
+
+        ClickAt(game, kMenuButtonX, kButtonsY);
+        ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(game));
+        ClickAt(game, 140, 180);
+        Press(game, kLoadButton);
+        ASSERT_NO_FATAL_FAILURE(ExpectTheSavedGarden(game, savedGrass));
+        ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu(game, *player));
+    }
+    {
+        auto player = demo.Start("demo.xml", {"-s", "0"});
+        ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
+        TShownGame game(*player, kGameWidth, kGameHeight);
+        ASSERT_NO_FATAL_FAILURE(ExpectTheSavedGarden(game, savedGrass)) << player->StandardError();
+        ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu(game, *player));
+    }
+    const std::string log = demo.Log();
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+}

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "games/demo/demo_game.h"
+
+using namespace Demo;
+
+namespace {
+
+// The chest opens only through the game's script, which counts the different questions the
+// gnome has answered: with one answered, it stays stuck and the game goes on.
+class DemoScriptTest : public ::testing::Test {
+protected:
+    // From the start to the garden with the key used on the door.
+    void PlayToTheGarden(TShownGame& game) {
+        ASSERT_NO_FATAL_FAILURE(PlayToTheRoom(game));
+        ASSERT_NO_FATAL_FAILURE(TakeTheKey(game));
+        ASSERT_NO_FATAL_FAILURE(OpenTheDoor(game));
+    }
+
+    // Uses the chest in view; the line it gives shows.
+    void UseTheChest(TShownGame& game, int chestX) {
+        ClickAt(game, kUseX, kButtonsY);
+        ClickAt(game, (chestX + kGameWidth) / 2, 465);
+        ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the chest's line";
+    }
+
+    TDemoHome m_demo;
+};
+
+}  // namespace
+
+TEST_F(DemoScriptTest, WithOneQuestionAnsweredTheScriptLeavesTheChestStuck) {
+    auto player = m_demo.Start("demo.xml");
+    ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
+    TShownGame game(*player, kGameWidth, kGameHeight);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheGarden(game)) << player->StandardError();
+
+    ClickAt(game, kUseX, kButtonsY);
+    ClickAt(game, 720, 440);
+    ASSERT_TRUE(game.WaitFor(400, 417, kDialogBorder, kTimeoutMs)) << "the dialog box";
+    ClickAt(game, 40, 422);
+    ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "who are you"));
+    // "Who are you?" once more: the same question counts once.
+    ClickAt(game, 40, 422);
+    ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "who are you, again"));
+    ClickAt(game, 40, 454);
+    ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box after goodbye";
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "goodbye ends";
+
+    int chestX = -1;
+    ASSERT_NO_FATAL_FAILURE(WalkToTheChest(game, chestX));
+    ASSERT_NO_FATAL_FAILURE(UseTheChest(game, chestX));
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "the stuck line ends";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(game.Grab()) << "the game goes on";
+    EXPECT_TRUE(Shows(game, {0, 400, 799, 520}, kChest)) << "the chest, still there";
+
+    const std::string log = m_demo.Log();
+    EXPECT_NE(log.find("The gnome has answered 1 questions"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+}
+
+TEST_F(DemoScriptTest, WithBothQuestionsAnsweredTheScriptOpensTheChest) {
+    auto player = m_demo.Start("demo.qvg");
+    ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
+    TShownGame game(*player, kGameWidth, kGameHeight);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheGarden(game)) << player->StandardError();
+    ASSERT_NO_FATAL_FAILURE(AskTheGnome(game));
+
+    int chestX = -1;
+    ASSERT_NO_FATAL_FAILURE(WalkToTheChest(game, chestX));
+    ASSERT_NO_FATAL_FAILURE(UseTheChest(game, chestX));
+    ASSERT_TRUE(player->WaitForExit(kTimeoutMs)) << "the game quits after the win";
+    EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
+
+    const std::string log = m_demo.Log();
+    EXPECT_NE(log.find("The gnome has answered 2 questions"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+}

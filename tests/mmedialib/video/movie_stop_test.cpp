@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "mmedialib/video/movie_test_fixture.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+SDL_Event EscapeKey() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    return event;
+}
+
+SDL_Event QuitRequest() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    return event;
+}
+
+struct TStopCase {
+    const char* what;
+    SDL_Event (*event)();
+};
+
+// Escape or the window's close request, at any moment of a playback, ends it within 200 ms
+// with every thread joined, and the screen is cleared. Many times over, to shake out races
+// and deadlocks; a busy machine may hold up a single round, so the typical round must take
+// under 200 ms and none may hang.
+TEST_F(MovieTest, EscapeAndQuitEndPlaybackAtOnceEveryTime) {
+    const std::string path = Write("long.mkv", ColourMovie({kRed, kGreen}, 100, 10.0));
+    const TStopCase cases[] = {{"Escape", &EscapeKey}, {"quit", &QuitRequest}};
+    const int threads = ThreadCount();
+    for (const TStopCase& c : cases) {
+        std::vector<milliseconds> stops;
+        for (int round = 0; round < 25; ++round) {
+            SCOPED_TRACE(testing::Message() << c.what << " round " << round);
+            m_renderer.events.clear();
+            std::atomic<int64_t> pushedAt = 0;
+            std::thread stopper([&] {
+                std::this_thread::sleep_for(milliseconds(round * 7 % 150));
+                SDL_Event event = c.event();
+                pushedAt = steady_clock::now().time_since_epoch().count();
+                SDL_PushEvent(&event);
+            });
+            EXPECT_TRUE(Play(path));
+            const steady_clock::duration ended = steady_clock::now().time_since_epoch();
+            stopper.join();
+            stops.push_back(std::chrono::duration_cast<milliseconds>(
+                ended - steady_clock::duration(pushedAt.load())));
+            EXPECT_LT(stops.back(), milliseconds(1000));
+            EXPECT_EQ(ThreadCount(), threads);
+            ASSERT_GE(m_renderer.events.size(), 3u);
+            EXPECT_EQ(m_renderer.events.back(), "EndFrame");
+        }
+        std::sort(stops.begin(), stops.end());
+        EXPECT_LT(stops[stops.size() / 2], milliseconds(200)) << c.what;
+    }
+}
+
+// Other keys do not end a movie.
+TEST_F(MovieTest, OtherKeysLeaveTheMoviePlaying) {
+    const std::string path = Write("short.mkv", ColourMovie({kRed}, 10, 1.0));
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&key);
+    ASSERT_TRUE(Play(path));
+    EXPECT_GE(m_renderer.frameColours.size(), 9u);
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/schema/game_schema_names.h"
+#include "model/schema/game_schema_tables.h"
+#include "script/lua_state/predefined_globals.h"
+#include "script/script_fixture.h"
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+class LuaStateTest : public testing::Test {
+protected:
+    TScriptFixture lua;
+};
+
+TEST_F(LuaStateTest, EveryFieldIdHasItsConstantAndTheRootAndEndNamesHaveNone) {
+    for (int id = kRootElementNameId + 1; id < kEndNameId; ++id) {
+        std::string name(GetSchemaXMLName(id));
+        // One name has two ids; its constant holds the later one.
+        int expected = name == "SceneBrightness" ? 594 : id;
+        EXPECT_EQ(lua.Eval("V" + name), std::to_string(expected)) << name;
+    }
+    EXPECT_EQ(lua.Eval("V" + std::string(GetSchemaXMLName(kRootElementNameId))), "nil");
+    EXPECT_EQ(lua.Eval("V" + std::string(GetSchemaXMLName(kEndNameId))), "nil");
+    EXPECT_EQ(lua.Eval("VScenes"), "101");
+    EXPECT_EQ(lua.Eval("VCharacterPosition"), "512");
+    EXPECT_EQ(lua.Eval("VScriptVariableValue"), "696");
+}
+
+TEST_F(LuaStateTest, EveryTableHasItsConstant) {
+    EXPECT_EQ(lua.Eval("eGame"), "-1");
+    for (const TSchemaTable& table : GetSchemaTables()) {
+        EXPECT_EQ(lua.Eval(std::string(table.constant)), std::to_string(table.id));
+    }
+    EXPECT_EQ(lua.Eval("eModels"), "35");
+}
+
+TEST_F(LuaStateTest, TheEnumerationsHoldTheValuesOfTheirFields) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"eTransparencyUndefined", "-1"}, {"eTransparencyAlpha", "2"},
+        {"eExecutionTypeRightMouseClick", "0"}, {"eExecutionTypeCalledByOtherAction", "5"},
+        {"eExecutionTypeLeftMouseClickIm", "7"}, {"eExecutionTypeFixtureDroppedImOther", "28"},
+        {"eAtEndOfScene", "32"}, {"eReplayRandom", "2"}, {"eButtonGive", "2"},
+        {"eButtonCommandInGroup", "6"}, {"eUseOnObjects", "2"}, {"eDialogReturnToEnd", "2"},
+        {"eSandardActionWithIndividual", "4"}, {"eTriLinearInterpolation", "2"},
+        {"eMultipleContainers", "2"}, {"eSetStdCommandOnSuccess", "2"}, {"eOnlyTextOutput", "2"},
+        {"eDrawActionTextAtRect", "2"}, {"eDisableInteractionAlways", "2"},
+        {"eTunnelEffect", "7"}, {"eInterfaceDisplacementRelative", "5"},
+        {"eScriptTypeDefinition", "1"}, {"eAlignCenteredWithLeftPos", "5"},
+        {"eMusicVolume", "0"}, {"eSoundVolume", "1"}, {"eSpeechVolume", "2"},
+        // No constants for the unused execution types.
+        {"eExecutionType4", "nil"},
+    };
+    for (const auto& [name, value] : cases) EXPECT_EQ(lua.Eval(name), value) << name;
+}
+
+TEST_F(LuaStateTest, ThePredefinedObjectsAndValues) {
+    EXPECT_EQ(lua.Eval("emptyObject"), "---Empty---");
+    EXPECT_EQ(lua.Eval("game:getId().tableId"), "-1");
+    EXPECT_EQ(lua.Eval("game:getId().id"), "1");
+    EXPECT_EQ(lua.Eval("DIVIDING_POINT.x .. ',' .. DIVIDING_POINT.y"), "-10000,-10000");
+    EXPECT_EQ(lua.Eval("localAppDir"), "/home/player/game");
+}
+
+TEST(LuaStateWithoutDirectoryTest, LocalAppDirIsNotSetForAnEmptyDirectory) {
+    TScriptFixture lua("");
+    EXPECT_EQ(lua.Eval("localAppDir"), "nil");
+}
+
+TEST_F(LuaStateTest, WhatStartUpDefinedIsPredefinedAndWhatScriptsDefineIsNot) {
+    lua.Run("myGlobal = 1");
+    for (const char* name : {"getObject", "getTime", "startAction", "setCursorPos",
+                             "emptyObject", "game", "print", "string", "createSprite",
+                             "VCharacterPosition", "eModels", "eSpeechVolume",
+                             "DIVIDING_POINT", "localAppDir"}) {
+        EXPECT_TRUE(IsPredefinedGlobal(name)) << name;
+    }
+    EXPECT_FALSE(IsPredefinedGlobal("myGlobal"));
+    EXPECT_FALSE(IsPredefinedGlobal("currentAction"));
+}
+
+TEST_F(LuaStateTest, PrintWritesOneInfoLinePerCallAsPlainText) {
+    const std::vector<std::pair<const char*, TLines>> cases = {
+        {"print('a', 1, nil)", {"a\t1\tnil"}},
+        {"print('100%s done %d')", {"100%s done %d"}},
+        {"print()", {""}},
+        {"print('one') print('two')", {"one", "two"}},
+        {"print(setmetatable({}, {__tostring = function() return 'custom' end}))", {"custom"}},
+    };
+    for (const auto& [code, lines] : cases) EXPECT_EQ(lua.Run(code), lines) << code;
+}
+
+TEST_F(LuaStateTest, ATostringThatGivesNoStringEndsTheChunkWithItsError) {
+    TLines lines = lua.Run(
+        "print('before', setmetatable({}, {__tostring = function() return {} end}))");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("'tostring' must return a string to 'print'"), std::string::npos)
+        << lines[0];
+    // The cut-short print left nothing behind for the next one.
+    EXPECT_EQ(lua.Run("print('next')"), TLines{"next"});
+}
+
+TEST_F(LuaStateTest, AnErrorIsLoggedWithTheWholeTextAndTheStateGoesOn) {
+    int top = lua_gettop(lua.L());
+    EXPECT_EQ(lua.Run("x = = 1"),
+              (TLines{"Error: Failed to run string in Lua: [string \"x = = 1\"]:1: unexpected "
+                      "symbol near '='",
+                      "Error: String content: x = = 1"}));
+    EXPECT_EQ(lua_gettop(lua.L()), top);
+    EXPECT_EQ(lua.Run("error('stop here')"),
+              (TLines{"Error: Failed to run string in Lua: [string \"error('stop here')\"]:1: "
+                      "stop here",
+                      "Error: String content: error('stop here')"}));
+    EXPECT_EQ(lua_gettop(lua.L()), top);
+    EXPECT_EQ(lua.Run("print('still running')"), TLines{"still running"});
+}
+
+TEST_F(LuaStateTest, ChunkResultsDoNotStayOnTheStack) {
+    int top = lua_gettop(lua.L());
+    for (int i = 0; i < 1000; ++i) RunLuaString("return 1, 2, 3");
+    EXPECT_EQ(lua_gettop(lua.L()), top);
+}
+
+TEST_F(LuaStateTest, DefinitionsStayVisibleToLaterScripts) {
+    lua.Run("function double(n) return 2 * n end");
+    EXPECT_EQ(lua.Eval("double(21)"), "42");
+}
+
+TEST_F(LuaStateTest, ScriptsCannotStartProgramsOrLoadNativeCode) {
+    for (const char* name : {"os.execute", "io.popen", "package.loadlib", "package.loaders[3]",
+                             "package.loaders[4]"}) {
+        EXPECT_EQ(lua.Eval(name), "nil") << name;
+    }
+    EXPECT_NE(lua.Eval("require('no_such_c_module_anywhere') and 'loaded'"), "loaded");
+    for (const char* name : {"io.open", "os.time", "os.remove", "string.format", "math.floor",
+                             "table.insert", "debug.traceback", "require"}) {
+        EXPECT_NE(lua.Eval(name), "nil") << name;
+    }
+}
+
+TEST_F(LuaStateTest, ActionScriptsSeeTheirActiveActionAsCurrentAction) {
+    TQuorvellanObject action = lua.Make(eActions, GameActions, "Act");
+    TQuorvellanObject active;
+    lua.Db().CreateSaveGameObject(active, eActiveActions, action);
+    active.SetName("Running");
+    RunActionScriptText(active, "seen = currentAction:getName()");
+    EXPECT_EQ(lua.Eval("seen"), "Running");
+    EXPECT_EQ(lua.Eval("currentAction"), "---Empty---");
+}
+
+}  // namespace

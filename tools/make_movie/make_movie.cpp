@@ -1,0 +1,78 @@
+// Makes a short movie for a game: coloured frames in turn with a tone under them, in the
+// format the player reads. With --encipher-header the movie's first bytes are enciphered
+// with the movie key, as the game's external movie files are stored.
+//
+//   qv_make_movie <output> <seconds> <width>x<height> <RRGGBB>[,<RRGGBB>...] [--encipher-header]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/files/cipher.h"
+#include "model/files/key_strings.h"
+#include "movie_writer.h"
+
+namespace {
+
+constexpr int kFramesPerSecond = 25;
+
+bool ParseColours(const std::string& text, std::vector<uint32_t>& colours) {
+    std::stringstream list(text);
+    for (std::string item; std::getline(list, item, ',');) {
+        char* end = nullptr;
+        colours.push_back(uint32_t(std::strtoul(item.c_str(), &end, 16)));
+        if (item.size() != 6 || *end != '\0') return false;
+    }
+    return !colours.empty();
+}
+
+bool EncipherHeader(const std::string& path) {
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) return false;
+    }
+    TCipher(kMovieKeyString).ApplyToHeader(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), 0);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out.flush());
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: qv_make_movie <output> <seconds> <width>x<height> "
+                         "<RRGGBB>[,<RRGGBB>...] [--encipher-header]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5 && !(argc == 6 && std::string(argv[5]) == "--encipher-header")) return Usage();
+    const std::string output = argv[1];
+    const double seconds = std::atof(argv[2]);
+    int width = 0, height = 0;
+    std::vector<uint32_t> colours;
+    if (seconds <= 0 || std::sscanf(argv[3], "%dx%d", &width, &height) != 2 || width <= 0 ||
+        height <= 0 || !ParseColours(argv[4], colours)) {
+        return Usage();
+    }
+    MovieWriter::TMovie movie;
+    movie.framesPerSecond = kFramesPerSecond;
+    movie.frames = MovieWriter::ColourFrames(colours, int(seconds * kFramesPerSecond), width, height);
+    movie.audioSeconds = seconds;
+    const std::string made = output + ".part";
+    std::string error;
+    if (!MovieWriter::Write(made, movie, error) || (argc == 6 && !EncipherHeader(made))) {
+        std::fprintf(stderr, "qv_make_movie: %s: %s\n", output.c_str(),
+                     error.empty() ? "cannot encipher the header" : error.c_str());
+        return 1;
+    }
+    std::error_code renamed;
+    std::filesystem::rename(made, output, renamed);
+    return renamed ? 1 : 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Writes small movies through libavformat: a solid colour per frame (or a moving pattern
+// over it), and a tone. The demo's movies are made with it at build time, and the video
+// tests and benchmarks make theirs with it at run time, so no movie file is kept anywhere.
+namespace MovieWriter {
+
+struct TFrame {
+    uint32_t colour = 0;  // 0xRRGGBB
+    int width = 64;
+    int height = 48;
+};
+
+struct TMovie {
+    // The container, by libavformat's name for it.
+    std::string format = "matroska";
+    // "mpeg4" or "mjpeg"; no frames, no video stream.
+    std::string videoCodec = "mpeg4";
+    int framesPerSecond = 10;
+    std::vector<TFrame> frames;
+    // A moving pattern over each frame's colour, so that pictures differ from each other
+    // as a film's do.
+    bool pattern = false;
+    // A sine tone of this length in 16-bit PCM; 0, no audio stream.
+    double audioSeconds = 0;
+    int toneHz = 440;
+    int sampleRate = 44100;
+    int channels = 1;
+    int amplitude = 12000;
+};
+
+// Frames of one colour each, the colours in turn for equal parts of the frames.
+std::vector<TFrame> ColourFrames(const std::vector<uint32_t>& colours, int count, int width,
+                                 int height);
+
+// False with the reason in error.
+bool Write(const std::string& path, const TMovie& movie, std::string& error);
+
+}  // namespace MovieWriter
