@@ -4,6 +4,8 @@
 #include <ctime>
 #include <mutex>
 
+#include <unistd.h>
+
 namespace {
 
 struct TLogState {
@@ -78,6 +80,14 @@ bool TLog::HasFile() {
 }
 
 void TLog::CloseFile() { SetFile(nullptr, {}); }
+
+bool TLog::TruncateFile() {
+    std::lock_guard lock(State().mutex);
+    std::FILE* file = State().file;
+    if (!file || std::fflush(file) != 0 || ftruncate(fileno(file), 0) != 0) return false;
+    std::rewind(file);
+    return true;
+}
 
 int TLog::FileDescriptor() { return g_fileDescriptor.load(); }
 

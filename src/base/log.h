@@ -30,6 +30,9 @@ public:
     static std::string GetFilePath();
     static bool HasFile();
     static void CloseFile();
+    // Empties the log file through its own stream, so the next line starts the file again.
+    // False without a log file or when the file cannot be cut.
+    static bool TruncateFile();
     // The log file's descriptor, or -1; readable from a signal handler.
     static int FileDescriptor();
 

@@ -9,20 +9,19 @@
 #include "support/captured_log.h"
 #include "support/game_test_database.h"
 
-// The Lua state of the run over a game database of the test's own, with the log captured
-// at the info threshold.
-class TScriptFixture {
+// The Lua state of the run over the given game database while it lives, with the log
+// captured at the info threshold.
+class TScriptRunner {
 public:
-    explicit TScriptFixture(const std::string& localDirectory = "/home/player/game") {
-        InitScripting(&m_db, localDirectory);
+    TScriptRunner(TQuorvellanGame& database, const std::string& localDirectory) {
+        InitScripting(&database, localDirectory);
         m_log.Clear();
     }
-    ~TScriptFixture() { ShutdownScripting(); }
-    TScriptFixture(const TScriptFixture&) = delete;
-    TScriptFixture& operator=(const TScriptFixture&) = delete;
+    ~TScriptRunner() { ShutdownScripting(); }
+    TScriptRunner(const TScriptRunner&) = delete;
+    TScriptRunner& operator=(const TScriptRunner&) = delete;
 
     lua_State* L() const { return GetLuaState(); }
-    TGameTestDatabase& Db() { return m_db; }
 
     // Runs the chunk; the log lines it wrote.
     std::vector<std::string> Run(const std::string& code) {
@@ -43,7 +42,26 @@ public:
         return result;
     }
 
-    // A named object owned through the game object's field.
+    std::vector<std::string> Log() const { return m_log.Lines(); }
+    void ClearLog() { m_log.Clear(); }
+
+private:
+    TCapturedLog m_log;
+};
+
+struct TScriptTestDatabase {
+    TGameTestDatabase m_db;
+};
+
+// The Lua state over a game database of the test's own.
+class TScriptFixture : private TScriptTestDatabase, public TScriptRunner {
+public:
+    explicit TScriptFixture(const std::string& localDirectory = "/home/player/game")
+        : TScriptRunner(m_db, localDirectory) {}
+
+    TGameTestDatabase& Db() { return m_db; }
+
+    // A named object owned through the parent's field (the game object's when none).
     TQuorvellanObject Make(int32_t tableId, int field, const char* name,
                            const TQuorvellanObject& parent = TQuorvellanObject()) {
         TQuorvellanObject object =
@@ -51,11 +69,4 @@ public:
         object.SetName(name);
         return object;
     }
-
-    std::vector<std::string> Log() const { return m_log.Lines(); }
-    void ClearLog() { m_log.Clear(); }
-
-private:
-    TCapturedLog m_log;
-    TGameTestDatabase m_db;
 };

@@ -52,6 +52,8 @@ public:
     // A press and release of the key (an X key name such as "g"), sent to the window that
     // has the focus: the one under the pointer.
     bool Key(const std::string& name) { return Xdotool({"key", name}); }
+    // The text typed key by key, to the same window.
+    bool Type(const std::string& text) { return Xdotool({"type", "--delay", "40", text}); }
 
 private:
     int WindowX(int x) const { return m_left + int((x + 0.5) * m_scale); }

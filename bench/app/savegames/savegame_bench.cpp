@@ -15,7 +15,9 @@
 
 #include "app/loaded_game.h"
 #include "app/savegames/savegame_directory.h"
+#include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
+#include "model/xml/xml_file_reader.h"
 #include "model/xml/xml_file_writer.h"
 #include "scene/actions/running_actions.h"
 #include "scene/scene/m_savegame.h"
@@ -44,28 +46,49 @@ public:
         m_ready = m_game.LoadAndInit();
         if (!m_ready) return;
         SavegameDirectory::SetSavegameDirFromPath(m_game.Dir().File("game.xml"));
-        TQuorvellanObject gallery;
-        m_game.Game().GetObject({kGallery, eScenes}, gallery, true);
-        for (int i = 0; i < kExtraObjects; ++i) {
-            AddGeneratedObject(m_game.Game(), gallery, i % 600, "Generated " + std::to_string(i));
-        }
+        AddObjects(m_game.Game());
+        // The bare load reads into a database of its own: read into the running game, it
+        // would change scenes under the game control's field watching.
+        TXMLFileReader reader;
+        m_ready = m_bare.LoadGame(m_game.Dir().File("game.xml"), reader) &&
+                  m_bare.LoadFromReader(reader, nullptr, {});
+        if (!m_ready) return;
+        AddObjects(m_bare);
         m_game.Control().RegisterHandler();
         m_game.Control().StartGame();
+        m_ready = EnterMenu();
+    }
+
+    // The action that shows the menu runs to its end, so that no savegame holds it.
+    bool EnterMenu() {
         TQuorvellanObject menu;
         m_game.Game().GetObject({kIntoTheMenu, eActions}, menu, true);
         StartAction(menu);
         m_game.Control().Update();
+        m_game.Clock().Advance(50);
+        m_game.Control().Update();
+        m_game.Control().Update();
         m_game.Control().GetScene().SelectSavegameAt(kFirstSlot);
-        m_ready = m_game.Control().GetScene().IsMenu();
+        return m_game.Control().GetScene().IsMenu() && !FindRunningDataAction(menu);
+    }
+
+    static void AddObjects(TQuorvellanGame& db) {
+        TQuorvellanObject gallery;
+        db.GetObject({kGallery, eScenes}, gallery, true);
+        for (int i = 0; i < kExtraObjects; ++i) {
+            AddGeneratedObject(db, gallery, i % 600, "Generated " + std::to_string(i));
+        }
     }
 
     bool IsReady() const { return m_ready; }
+    TQuorvellanGame& Bare() { return m_bare; }
     TLoadedGame& Loaded() { return m_game; }
     std::string PlainFile() const { return m_game.Dir().File("plain.xml"); }
     std::string PngFile() const { return m_game.Dir().File("plain.png"); }
 
 private:
     TLoadedGame m_game;
+    TQuorvellanGame m_bare{TQuorvellanGame::eKeepRandomSequence};
     bool m_ready = false;
 };
 
@@ -107,7 +130,7 @@ bool BareSave(TSavegameGame& game, const std::vector<png_byte>& pixels) {
 }
 
 bool BareLoad(TSavegameGame& game) {
-    return game.Loaded().Game().LoadSaveGame(game.PlainFile(), game.Loaded().Dir().Path());
+    return game.Bare().LoadSaveGame(game.PlainFile(), game.Loaded().Dir().Path());
 }
 
 void Report(benchmark::State& state, double ours, double bare) {
@@ -132,7 +155,10 @@ void BM_SaveGame(benchmark::State& state) {
         const double took = Seconds(start);
         ours += took;
         state.SetIterationTime(took);
-        if (!BenchCheck(state, saved && bareSaved, "a save failed")) return;
+        if (!BenchCheck(state, bareSaved, "the bare save failed") ||
+            !BenchCheck(state, saved, "the game could not be saved")) {
+            return;
+        }
     }
     TMSavegame* slot = control.GetScene().GetSelectedSavegame(false);
     BenchCheck(state, slot && slot->GetThumbnail().GetGraphics(), "the slot shows no thumbnail");
@@ -159,16 +185,15 @@ void BM_LoadGame(benchmark::State& state) {
         const double took = Seconds(start);
         ours += took;
         state.SetIterationTime(took);
-        if (!BenchCheck(state, loaded && bareLoaded, "a load failed")) return;
+        if (!BenchCheck(state, bareLoaded, "the bare load failed") ||
+            !BenchCheck(state, loaded, "the savegame could not be loaded")) {
+            return;
+        }
         state.PauseTiming();
-        TQuorvellanObject menu;
-        game.Loaded().Game().GetObject({kIntoTheMenu, eActions}, menu, true);
-        StartAction(menu);
-        control.Update();
-        control.GetScene().SelectSavegameAt(kFirstSlot);
+        const bool menu = game.EnterMenu();
         state.ResumeTiming();
+        if (!BenchCheck(state, menu, "the menu did not come back")) return;
     }
-    BenchCheck(state, control.GetScene().IsMenu(), "the menu did not come back");
     Report(state, ours, bare);
 }
 

@@ -26,9 +26,12 @@ namespace {
 constexpr int kParticles = 10000;
 constexpr int kTextureSize = 16;
 
-// Long lives in a wide cone: after the first steps every slot holds a live particle.
+// Long lives in a wide cone, every slot holding a live particle. Small quads of one to four
+// pixels, so that the frame times the particles' work more than the filling of pixels.
 TParticleSettings Settings() {
     TParticleSettings s;
+    s.minSize = 0.005f;
+    s.maxSize = 0.02f;
     s.materialMode = TParticleSettings::eMaterialAdditive;
     s.rate = float(kParticles);
     s.minSpeed = 0.001f;

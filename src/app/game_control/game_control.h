@@ -63,6 +63,7 @@ public:
     bool IsIdle() const override;
     bool IsReloading() const override { return m_reloading; }
     const std::string& GetGameFile() const { return m_gameFile; }
+    TDebugConsole& GetDebugConsole() { return m_debugConsole; }
 
     // The first loading step, before the window exists: the game object and the tables of
     // loading screens and languages. True when the game object was read.
@@ -241,7 +242,7 @@ private:
     TPoint m_hoverPosition;
     std::vector<TQuorvellanObject> m_hoverList;
     std::vector<TKeyAction> m_keyActions;
-    TDebugConsole m_debugConsole;
+    TDebugConsole m_debugConsole{*this};
     std::string m_gameFile;
     bool m_reloading = false;
     int m_spriteCacheCount = 0;

@@ -209,7 +209,7 @@ bool TGameControl::InitRuntime() {
     int width = 0;
     int height = 0;
     GetGameSize(width, height);
-    m_debugConsole.SetGameSize(width, height);
+    m_debugConsole.SetMarginsForScreen(width, height);
     return true;
 }
 

@@ -27,6 +27,7 @@ public:
     // A negative index selects the last font, one at or past the count is taken modulo the
     // count; the index selected is written back. Without fonts nothing changes.
     void SelectFontByIndex(int& index);
+    int GetFontCount() const { return int(m_fonts.size()); }
 
     TTextExtent GetTextExtent(std::string_view text) const;
     TTextExtent GetLinesExtent(const std::vector<std::string>& lines) const;

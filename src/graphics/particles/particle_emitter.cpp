@@ -102,8 +102,11 @@ void TParticleEmitter::SetDirection(const TParticleVector& direction) {
     m_emission = (TParticleMatrix3::RotationX(ax) * aboutY).Transposed();
 }
 
+// An emitter without room has no array to point into.
 const std::vector<uint32_t>& TParticleEmitter::SortByDepth() {
-    m_sorter.CheckResize(m_capacity, m_liveCount, m_stride);
-    m_sorter.Sort(m_particles.data() + eZ, m_liveCount);
+    if (m_liveCount > 0) {
+        m_sorter.CheckResize(m_capacity, m_liveCount, m_stride);
+        m_sorter.Sort(m_particles.data() + eZ, m_liveCount);
+    }
     return m_sorter.GetRanks();
 }

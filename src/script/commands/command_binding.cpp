@@ -62,7 +62,8 @@ bool BindTable(lua_State* L, TCommandValue& value, int type, int index) {
         if (type == eArgVariant) return true;
     }
     switch (type) {
-        case eArgPoint: return ReadInto<TPoint>(L, index, value, LuaToPoint, &TCommandValue::SetPoint);
+        case eArgPoint:
+            return ReadInto<TPoint>(L, index, value, LuaToPoint, &TCommandValue::SetPoint);
         case eArgRect: return ReadInto<TRect>(L, index, value, LuaToRect, &TCommandValue::SetRect);
         case eArgSprite:
             return ReadInto<TSprite>(L, index, value, LuaToSprite, &TCommandValue::SetSprite);

@@ -66,7 +66,8 @@ int FinishCommandCall(lua_State* L, const char* name, TCallOutcome outcome, int 
     switch (outcome) {
         case TCallOutcome::eResults: return results;
         case TCallOutcome::eNoSyntax: return 0;
-        case TCallOutcome::eInvalidSyntax: return luaL_error(L, "Invalid syntax for command %s", name);
+        case TCallOutcome::eInvalidSyntax:
+            return luaL_error(L, "Invalid syntax for command %s", name);
         case TCallOutcome::eForeignUserdata: return luaL_typerror(L, badIndex, kObjectTypeName);
         case TCallOutcome::eFailed: return luaL_error(L, "Failed to execute command %s", name);
     }

@@ -50,3 +50,10 @@ void RegisterCommandClass(lua_State* L) {
     TCmd::DefineSyntax(*definition);
     RegisterCommand(TCmd::kName, std::move(definition));
 }
+
+// The base of a command class: Register makes TCmd the Lua global of its kName.
+template <typename TCmd, typename TBase = TCommand>
+class TRegisteredCommand : public TBase {
+public:
+    static void Register(lua_State* L) { RegisterCommandClass<TCmd>(L); }
+};

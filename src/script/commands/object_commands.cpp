@@ -15,8 +15,6 @@ TStopWatch& ScriptClock() {
 
 }  // namespace
 
-void CmdGetObject::Register(lua_State* L) { RegisterCommandClass<CmdGetObject>(L); }
-
 void CmdGetObject::DefineSyntax(TCommandDefinition& definition) {
     definition.SetDescription(kGroup, "");
     definition.AddArgument(eArgString, true);
@@ -51,11 +49,6 @@ bool CmdGetObject::Execute() {
     return true;
 }
 
-void CmdGetTime::Register(lua_State* L) {
-    ScriptClock().Restart();
-    RegisterCommandClass<CmdGetTime>(L);
-}
-
 void CmdGetTime::DefineSyntax(TCommandDefinition& definition) {
     definition.SetDescription(
         kGroup,
@@ -73,6 +66,7 @@ bool CmdGetTime::Execute() {
 }
 
 void RegisterObjectCommands(lua_State* L) {
+    ScriptClock().Restart();
     CmdGetObject::Register(L);
     CmdGetTime::Register(L);
 }

@@ -5,15 +5,12 @@
 #include <lua.hpp>
 
 #include "model/core/quorvellan_object.h"
-#include "script/commands/command.h"
-
-class TCommandDefinition;
+#include "script/commands/command_registry.h"
 
 // getObject(path_or_tuple [, logWarning]): the object a path names, or the empty object.
-class CmdGetObject : public TCommand {
+class CmdGetObject : public TRegisteredCommand<CmdGetObject> {
 public:
     static constexpr const char* kName = "getObject";
-    static void Register(lua_State* L);
     static void DefineSyntax(TCommandDefinition& definition);
     bool Prepare() override;
     bool Execute() override;
@@ -25,10 +22,9 @@ private:
 
 // getTime(): milliseconds on one clock that runs from the script start-up, for measuring
 // the time between two calls.
-class CmdGetTime : public TCommand {
+class CmdGetTime : public TRegisteredCommand<CmdGetTime> {
 public:
     static constexpr const char* kName = "getTime";
-    static void Register(lua_State* L);
     static void DefineSyntax(TCommandDefinition& definition);
     bool Prepare() override { return Execute(); }
     bool Execute() override;

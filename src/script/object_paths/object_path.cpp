@@ -143,7 +143,9 @@ bool FollowField(std::string_view& rest, TQuorvellanObject& object, bool warn) {
         object = object.GetLink(fieldId);
         return true;
     }
-    if (field->kind == eValueLinkList) return FollowLinkList(rest, fieldName, fieldId, object, warn);
+    if (field->kind == eValueLinkList) {
+        return FollowLinkList(rest, fieldName, fieldId, object, warn);
+    }
     LogError("Field \"%s\" is not a link-field.", fieldName);
     return false;
 }
@@ -152,7 +154,8 @@ bool FollowField(std::string_view& rest, TQuorvellanObject& object, bool warn) {
 // are skipped and a number that cannot be read stays -1, as does everything after it.
 void ReadTuple(std::string_view text, int32_t& tableId, int32_t& objectId) {
     auto readNumber = [&text](int32_t& output) {
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+        size_t blanks = text.find_first_not_of(" \t");
+        text.remove_prefix(blanks == std::string_view::npos ? text.size() : blanks);
         size_t sign = (!text.empty() && (text.front() == '-' || text.front() == '+')) ? 1 : 0;
         size_t end = sign;
         while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
@@ -189,7 +192,8 @@ void SetObjectPathDatabase(TQuorvellan* database) { g_pathDatabase = database; }
 bool ParseObjectPath(std::string_view path, TQuorvellanObject& output, bool warn) {
     if (path.empty() || !g_pathDatabase) return false;
     bool tuple = path.front() == '(' && path.back() == ')';
-    bool resolved = tuple ? ParseTuple(path, output, warn) : ParseObjectPathTable(path, output, warn);
+    bool resolved =
+        tuple ? ParseTuple(path, output, warn) : ParseObjectPathTable(path, output, warn);
     if (!resolved) output.Clear(true);
     return resolved;
 }

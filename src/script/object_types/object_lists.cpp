@@ -18,7 +18,8 @@ namespace {
 bool ReadListEntry(lua_State* L, TQuorvellanObjectList& list, int entry) {
     TQuorvellanObject object;
     bool read = TestObjectUserdata(L, object, entry) ||
-                (lua_type(L, entry) == LUA_TSTRING && ParseObjectPath(LuaText(L, entry), object, true));
+                (lua_type(L, entry) == LUA_TSTRING &&
+                 ParseObjectPath(LuaText(L, entry), object, true));
     if (read) list.Add(object);
     return read;
 }

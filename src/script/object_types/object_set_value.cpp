@@ -60,7 +60,8 @@ bool WriteTable(lua_State* L, TQuorvellanObject& object, int field) {
         };
     };
     switch (object.GetFieldType(field)) {
-        case eValuePoint: return WriteRead(L, LuaToPoint, TPoint{}, set(&TQuorvellanObject::SetPoint));
+        case eValuePoint:
+            return WriteRead(L, LuaToPoint, TPoint{}, set(&TQuorvellanObject::SetPoint));
         case eValueRect: return WriteRead(L, LuaToRect, TRect{}, set(&TQuorvellanObject::SetRect));
         case eValueSprite:
             return WriteRead(L, LuaToSprite, TSprite{}, set(&TQuorvellanObject::SetSprite));
@@ -102,7 +103,8 @@ TWrite WriteValue(lua_State* L, TQuorvellanObject& object) {
     return written ? TWrite::eDone : TWrite::eFailed;
 }
 
-// The error text with the script's position, pushed so that nothing of it lives when the error is raised.
+// The error text with the script's position, pushed so that nothing of it lives when the
+// error is raised.
 void PushFailure(lua_State* L, const TQuorvellanObject& object, TWrite write) {
     const char* format = write == TWrite::eNotANumber
                              ? "call to setValue on object %s (%s,%d) failed, first argument "

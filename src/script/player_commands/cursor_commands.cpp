@@ -21,8 +21,6 @@ TPoint GameToWindowPoint(TPoint position, TPoint gameSize, const TRect& area) {
                   ScaleAxis(position.y, gameSize.y, area.height) + area.y};
 }
 
-void CmdGetCursorPos::Register(lua_State* L) { RegisterCommandClass<CmdGetCursorPos>(L); }
-
 void CmdGetCursorPos::DefineSyntax(TCommandDefinition& definition) {
     definition.SetDescription(kPlayerCommandGroup, "Returns the current absolute cursor position.");
     definition.AddReturnDoc("pos", "Table with x and y values containing cursor position.");
@@ -33,8 +31,6 @@ bool CmdGetCursorPos::Execute() {
     CommandResult().SetPoint(control ? control->GetCursorPosition() : TPoint{});
     return true;
 }
-
-void CmdSetCursorPos::Register(lua_State* L) { RegisterCommandClass<CmdSetCursorPos>(L); }
 
 void CmdSetCursorPos::DefineSyntax(TCommandDefinition& definition) {
     definition.SetDescription(kPlayerCommandGroup, "Sets the absolute cursor position.");

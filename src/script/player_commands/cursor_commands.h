@@ -3,15 +3,12 @@
 #include <lua.hpp>
 
 #include "base/geometry.h"
-#include "script/commands/command.h"
-
-class TCommandDefinition;
+#include "script/commands/command_registry.h"
 
 // getCursorPos(): the cursor position in game coordinates, {x, y}.
-class CmdGetCursorPos : public TCommand {
+class CmdGetCursorPos : public TRegisteredCommand<CmdGetCursorPos> {
 public:
     static constexpr const char* kName = "getCursorPos";
-    static void Register(lua_State* L);
     static void DefineSyntax(TCommandDefinition& definition);
     bool Prepare() override { return Execute(); }
     bool Execute() override;
@@ -19,10 +16,9 @@ public:
 
 // setCursorPos(pos): moves the mouse to the game position, inside the displayed game area
 // of the window.
-class CmdSetCursorPos : public TCommand {
+class CmdSetCursorPos : public TRegisteredCommand<CmdSetCursorPos> {
 public:
     static constexpr const char* kName = "setCursorPos";
-    static void Register(lua_State* L);
     static void DefineSyntax(TCommandDefinition& definition);
     bool Prepare() override;
     bool Execute() override;

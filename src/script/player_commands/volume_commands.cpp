@@ -33,8 +33,6 @@ void DefineType(TCommandDefinition& definition, const char* verb) {
 
 }  // namespace
 
-void CmdGetVolume::Register(lua_State* L) { RegisterCommandClass<CmdGetVolume>(L); }
-
 void CmdGetVolume::DefineSyntax(TCommandDefinition& definition) {
     definition.SetDescription(kPlayerCommandGroup,
                               "Returns the general volume for background music, sound or "
@@ -52,8 +50,6 @@ bool CmdGetVolume::Execute() {
     CommandResult().SetInt(volumes[m_type]);
     return true;
 }
-
-void CmdSetVolume::Register(lua_State* L) { RegisterCommandClass<CmdSetVolume>(L); }
 
 void CmdSetVolume::DefineSyntax(TCommandDefinition& definition) {
     definition.SetDescription(kPlayerCommandGroup,

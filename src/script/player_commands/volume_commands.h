@@ -2,15 +2,12 @@
 
 #include <lua.hpp>
 
-#include "script/commands/command.h"
-
-class TCommandDefinition;
+#include "script/commands/command_registry.h"
 
 // getVolume(type): the music (eMusicVolume, 0), sound (1) or speech (2) volume.
-class CmdGetVolume : public TCommand {
+class CmdGetVolume : public TRegisteredCommand<CmdGetVolume> {
 public:
     static constexpr const char* kName = "getVolume";
-    static void Register(lua_State* L);
     static void DefineSyntax(TCommandDefinition& definition);
     bool Prepare() override;
     bool Execute() override;
@@ -20,10 +17,9 @@ private:
 };
 
 // setVolume(type, volume): sets one of the three volumes, 0 to 100.
-class CmdSetVolume : public TCommand {
+class CmdSetVolume : public TRegisteredCommand<CmdSetVolume> {
 public:
     static constexpr const char* kName = "setVolume";
-    static void Register(lua_State* L);
     static void DefineSyntax(TCommandDefinition& definition);
     bool Prepare() override;
     bool Execute() override;

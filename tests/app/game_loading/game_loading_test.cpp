@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "app/cursor_control/cursor_control.h"
+#include "app/compiled_fixture_game.h"
 #include "app/loaded_game.h"
 #include "app/savegames/savegame_directory.h"
-#include "model/files/composed_file.h"
 #include "model/files/container_registry.h"
-#include "model/files/key_strings.h"
-#include "model/files/memory_buffer.h"
 #include "model/files/virtual_path.h"
 #include "model/schema/game_schema_names.h"
 #include "model/table_classes/tt_text.h"
@@ -35,20 +33,6 @@ std::string WithoutCharacters(std::string xml) {
 
 class GameLoadingTest : public ::testing::Test {
 protected:
-    // The project file compiled into a container of that name beside it: the document is
-    // the last entry, compressed and enciphered; the pictures stay plain files.
-    static void WriteCompiledGame(const TTempDirectory& dir, const std::string& name) {
-        TComposedFile container;
-        container.Setup(-1, eContainerMain, true);
-        std::string ignored;
-        container.AddFile(dir.File("gfx/hall.png"), 0, false, ignored);
-        std::string document = FixtureGame::Xml();
-        TMemoryBuffer text;
-        text.AppendBytes(document.data(), document.size());
-        container.AddMemoryBuffer(text, "game.xml", eEntryCompressed | eEntryEnciphered, ignored);
-        ASSERT_TRUE(container.Write(dir.File(name), kGameKeyString));
-    }
-
     // The loading frames as the renderer saw them: one line per frame with the width of
     // the status bar drawn (0 when it was not drawn).
     std::vector<int> LoadingBarWidths() {
@@ -142,7 +126,7 @@ TEST_P(CompiledGameTest, GivesTheDatabaseAndTheFramesOfItsProjectFile) {
     TLoadedGame compiled;
     compiled.WriteProject("");
     // The writer gives the container its kind's extension; the game file may have another.
-    WriteCompiledGame(compiled.Dir(), "compiled.qvg");
+    WriteCompiledFixtureGame(compiled.Dir(), "compiled.qvg");
     std::filesystem::rename(compiled.Dir().File("compiled.qvg"), compiled.Dir().File(GetParam()));
     ASSERT_TRUE(compiled.LoadAndInit("", GetParam()));
     EXPECT_EQ(SaveText(compiled.Game()), projectDatabase);

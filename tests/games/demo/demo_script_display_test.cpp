@@ -11,7 +11,8 @@ using namespace Demo;
 namespace {
 
 // The chest opens only through the game's script, which counts the different questions the
-// gnome has answered: with one answered, it stays stuck and the game goes on.
+// gnome has answered: with one answered, it stays stuck and the game goes on. The script's
+// print goes to the log at the info level.
 class DemoScriptTest : public ::testing::Test {
 protected:
     // From the start to the garden with the key used on the door.
@@ -34,7 +35,7 @@ protected:
 }  // namespace
 
 TEST_F(DemoScriptTest, WithOneQuestionAnsweredTheScriptLeavesTheChestStuck) {
-    auto player = m_demo.Start("demo.xml");
+    auto player = m_demo.Start("demo.xml", {"-ll", "info"});
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
     TShownGame game(*player, kGameWidth, kGameHeight);
     ASSERT_NO_FATAL_FAILURE(PlayToTheGarden(game)) << player->StandardError();
@@ -65,7 +66,7 @@ TEST_F(DemoScriptTest, WithOneQuestionAnsweredTheScriptLeavesTheChestStuck) {
 }
 
 TEST_F(DemoScriptTest, WithBothQuestionsAnsweredTheScriptOpensTheChest) {
-    auto player = m_demo.Start("demo.qvg");
+    auto player = m_demo.Start("demo.qvg", {"-ll", "info"});
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
     TShownGame game(*player, kGameWidth, kGameHeight);
     ASSERT_NO_FATAL_FAILURE(PlayToTheGarden(game)) << player->StandardError();

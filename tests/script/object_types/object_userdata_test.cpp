@@ -89,9 +89,11 @@ TEST(ObjectSetValueTest, SetValueWritesByLuaTypeAndFieldKind) {
     const std::string failed = "call to setValue on object Hero (eCharacters," + heroId +
                                ") failed\n";
     const std::vector<TSetValueCase> cases = {
-        {"hero:setValue(VCharacterActive, false)", "hero:getBool(VCharacterActive)", "false", "", {}},
+        {"hero:setValue(VCharacterActive, false)", "hero:getBool(VCharacterActive)", "false", "",
+         {}},
         {"hero:setValue(VCharacterActive, 0)", "hero:getBool(VCharacterActive)", "true", "", {}},
-        {"hero:setValue(VCharacterAnimState, 2.9)", "hero:getInt(VCharacterAnimState)", "2", "", {}},
+        {"hero:setValue(VCharacterAnimState, 2.9)", "hero:getInt(VCharacterAnimState)", "2", "",
+         {}},
         {"hero:setValue(VCharacterAnimState, -2.9)", "hero:getInt(VCharacterAnimState)", "-2", "",
          {}},
         {"hero:setValue(VCharacterAnimState, 1e300)", "hero:getInt(VCharacterAnimState)",

@@ -5,9 +5,8 @@
 
 #include "scene/action_commands/action_command_fixture.h"
 #include "scene/action_commands/action_command_ids.h"
-#include "script/lua_state/scripting.h"
 #include "script/player_commands/cursor_commands.h"
-#include "support/captured_log.h"
+#include "script/script_fixture.h"
 
 namespace {
 
@@ -16,33 +15,18 @@ using TLines = std::vector<std::string>;
 // The Lua state over the action test game: its running actions, animations and sound.
 class PlayerCommandsTest : public testing::Test {
 protected:
-    PlayerCommandsTest() {
-        InitScripting(&game.Db(), "");
-        log.Clear();
-    }
-    ~PlayerCommandsTest() override { ShutdownScripting(); }
+    TLines Run(const std::string& code) { return lua.Run(code); }
+    std::string Eval(const std::string& expression) { return lua.Eval(expression); }
 
-    TLines Run(const std::string& code) {
-        log.Clear();
-        RunLuaString(code);
-        return log.Lines();
-    }
-    std::string Eval(const std::string& expression) {
-        Run("__test_result = tostring(" + expression + ")");
-        lua_getglobal(GetLuaState(), "__test_result");
-        std::string result = lua_tostring(GetLuaState(), -1) ? lua_tostring(GetLuaState(), -1) : "";
-        lua_pop(GetLuaState(), 1);
-        return result;
-    }
-
-    TCapturedLog log;
     TActionCommandFixture game;
+    TScriptRunner lua{game.Db(), ""};
 };
 
 TEST_F(PlayerCommandsTest, VolumesAreNumberedMusicSoundSpeech) {
     game.Sound().SetVolumes(80, 60, 40);
     game.Sound().TakeCalls();
-    EXPECT_EQ(Eval("getVolume(eMusicVolume) .. getVolume(eSoundVolume) .. getVolume(eSpeechVolume)"),
+    EXPECT_EQ(Eval("getVolume(eMusicVolume) .. getVolume(eSoundVolume) .. "
+                   "getVolume(eSpeechVolume)"),
               "806040");
     EXPECT_EQ(Run("setVolume(eSpeechVolume, 0)"), TLines{});
     EXPECT_EQ(game.Sound().GetMusicVolume(), 80);

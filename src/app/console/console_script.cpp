@@ -1,0 +1,23 @@
+#include "app/console/console_commands.h"
+#include "script/lua_state/scripting.h"
+
+// EXEC: the rest of the line runs as a Lua chunk in the game's script state, with a
+// protected call, so that an error comes back as a message instead of ending the game.
+
+namespace ConsoleCommands {
+
+void Exec(TConsoleCommandContext& context) {
+    lua_State* L = GetLuaState();
+    if (!L) return context.Print("Script Execution Failed:no script state");
+    const std::string& chunk = context.Argument(3);
+    if (luaL_loadbuffer(L, chunk.data(), chunk.size(), chunk.c_str()) != 0 ||
+        lua_pcall(L, 0, 0, 0) != 0) {
+        const char* message = lua_tostring(L, -1);
+        context.Print(std::string("Script Execution Failed:") + (message ? message : ""));
+        lua_pop(L, 1);
+        return;
+    }
+    context.Print("Success Executing Script");
+}
+
+}  // namespace ConsoleCommands
