@@ -61,12 +61,8 @@ public:
 
     TGameTestDatabase& Db() { return m_db; }
 
-    // A named object owned through the parent's field (the game object's when none).
     TQuorvellanObject Make(int32_t tableId, int field, const char* name,
                            const TQuorvellanObject& parent = TQuorvellanObject()) {
-        TQuorvellanObject object =
-            m_db.Create(tableId, parent.IsEmpty() ? m_db.GetGameObject() : parent, field);
-        object.SetName(name);
-        return object;
+        return m_db.CreateNamed(tableId, field, name, parent);
     }
 };

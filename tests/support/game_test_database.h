@@ -33,6 +33,14 @@ public:
         CreateObject(object, tableId, parent, field);
         return object;
     }
+    // A named object owned through the parent's field (the game object's when none).
+    TQuorvellanObject CreateNamed(int32_t tableId, int field, const char* name,
+                                  const TQuorvellanObject& parent = TQuorvellanObject()) {
+        TQuorvellanObject object =
+            Create(tableId, parent.IsEmpty() ? GetGameObject() : parent, field);
+        object.SetName(name);
+        return object;
+    }
 
     static TStructure& Structure(int index) { return *GetSchemaStructure(index); }
 

@@ -25,6 +25,8 @@ public:
     bool WaitForWindow(int timeoutMs);
     // Waits for the end; false on a timeout (the player is then killed).
     bool WaitForExit(int timeoutMs);
+    // True once the player has ended; it is left running otherwise.
+    bool HasExited() { return Poll(); }
     void Signal(int signal);
     // The player window's pixels as 0xRRGGBB, row by row from the top; false while it has
     // no window.

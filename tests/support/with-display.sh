@@ -1,12 +1,35 @@
 #!/usr/bin/env bash
-# Runs a test program on the shared X server, with Mesa's software OpenGL and SDL's audio
-# on the dummy driver.
+# Runs a test program on an X server of its own, with Mesa's software OpenGL and SDL's audio
+# on the dummy driver. Each program gets its own server, so display tests run side by side
+# without taking focus, pointer or keyboard from each other.
+set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-dir=$1
-shift
-if [ -s "$dir/xvfb.display" ]; then
-  export DISPLAY=":$(head -n1 "$dir/xvfb.display")"
-fi
+
+display_file=$(mktemp "${TMPDIR:-/tmp}/qvxvfb.XXXXXX")
+# Detached from CTest's pipes, or CTest would wait for the server to end; in the test's own
+# process group, so that a test killed on its timeout takes its server with it. Without
+# -noreset the server resets whenever its last client leaves, and a test that connects right
+# then is refused.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
+  3>"$display_file" >"$display_file.log" 2>&1 </dev/null &
+server=$!
+stop_server() {
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  rm -f "$display_file" "$display_file.log"
+}
+trap stop_server EXIT
+# The server writes its display number once it accepts clients.
+until [ -s "$display_file" ]; do
+  if ! kill -0 "$server" 2>/dev/null; then
+    echo "Xvfb did not start:" >&2
+    cat "$display_file.log" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+export DISPLAY=":$(head -n1 "$display_file")"
+
 export LIBGL_ALWAYS_SOFTWARE=1
 # Mesa's software driver is unloaded when SDL shuts down, and the leak checker then cannot
 # tell whose its few small allocations are. Kept loaded, the suppression file names it. The
@@ -17,4 +40,4 @@ if [ -f "$driver" ]; then
   export LD_PRELOAD="${asan:+$asan:}$driver"
 fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-exec "$here/run-test.sh" "$@"
+"$here/run-test.sh" "$@"

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr int kFramesPerSecond = 25;
+// Few pictures a second: the movies are still colours, and they must play on a busy machine.
+constexpr int kFramesPerSecond = 10;
 
 bool ParseColours(const std::string& text, std::vector<uint32_t>& colours) {
     std::stringstream list(text);

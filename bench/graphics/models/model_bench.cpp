@@ -46,6 +46,9 @@ struct TOutfit {
         outfit.SetInt(OutfitAmbientLightColor, 0x404040, eWriteQuiet);
         outfit.SetInt(OutfitLightColor, 0x808080, eWriteQuiet);
         outfit.SetFloat(OutfitLightPosZ, 1.0f, eWriteQuiet);
+        // The bare loop draws the lit mesh alone.
+        outfit.SetBool(OutfitModelShowOutline, false, eWriteQuiet);
+        outfit.SetBool(OutfitModelShowShadow, false, eWriteQuiet);
     }
     TQuorvellanGame game;
     TQuorvellanObject outfit;

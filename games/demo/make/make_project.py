@@ -40,6 +40,7 @@ FADE_IN_AND_OUT, SHIFT_LEFT = 3, 5  # scene change effects: a fade and a transit
 DISPLAY_TEXT_AT_POSITION = 71
 IF_CONDITION, ELSE, END_IF, SET_CONDITION, SET_FADE_EFFECT = 140, 5, 6, 139, 110
 GIVE_TAKE_ITEM, QUIT, WAIT, SET_VALUE = 150, 55, 30, 70
+SEND_CHARACTER_TO_POSITION = 47  # with i3 1 the action waits for the walk
 EXECUTE_SCRIPT_STRING = 138
 PLAY_VIDEO, VIDEO_RESUMES_SOUNDS = 66, 1
 ON_COMMAND, CALLED = 6, 5
@@ -399,7 +400,7 @@ class Demo:
                 self.part(SET_FADE_EFFECT, i=FADE_IN_AND_OUT, i2=600),
                 self.part(CHANGE_SCENE, "Objects", entrance, "Characters", 0, i=1, i2=270)], USE)])
         # The gnome is a 3D character standing on his place (see gnome()).
-        gnome = self.scene_object("Gnome's place", [], (720, 480), direction=270)
+        gnome = self.scene_object("Gnome's place", [], (700, 480), direction=270)
         chest = self.scene_object("Chest", box_points(1380, 430, 1500, 500), (1360, 500),
                                   self.picture("Chest", "gfx/chest.png", 1380, 430), actions=[
             self.look("chest", "An old chest."),
@@ -575,7 +576,7 @@ class Demo:
 
     def gnome(self, place):
         """The gnome: a 3D model (make_model.py) who sways while he stands and waves while
-        he speaks, spoken to like an object."""
+        he speaks. Spoken to, he has the hero come up to him first."""
         p = self.p
         stand = self.model_animation("Gnome stands", 0)
         talk = self.model_animation("Gnome waves", 1)
@@ -583,8 +584,9 @@ class Demo:
                        links("OutfitTalkAnimations", "Animations", [talk], True)
                        + links("OutfitStandingAnimations", "Animations", [stand], True))
         actions = [self.look("gnome", "A garden gnome. It waves."),
-                   self.action("Talk to the gnome", ON_COMMAND, [self.part(SHOW_DIALOG, "Dialogs", 0)],
-                               USE)]
+                   self.action("Talk to the gnome", ON_COMMAND, [
+                       self.part(SEND_CHARACTER_TO_POSITION, "Characters", 0, i=650, i2=480, i3=1),
+                       self.part(SHOW_DIALOG, "Dialogs", 0)], USE)]
         children = (link("CharacterName", "Texts", p.text("Gnome", "Gnome"), True)
                     + link("CharacterFont", "Fonts", self.font)
                     + link("CharacterCurrentOutfit", "Outfits", outfit)
@@ -607,7 +609,7 @@ class Demo:
         return ('OutfitCharacterSpeed="100" OutfitModel="models/gnome.gltf" OutfitCameraHeight="0" '
                 'OutfitCameraAngle="10" OutfitUseLight="T" OutfitLightPosX="-1.000000" '
                 'OutfitLightPosY="1.000000" OutfitLightPosZ="2.000000" OutfitLightColor="9474192" '
-                'OutfitAmbientLightColor="6316128" OutfitModelScaleFactor="22" '
+                'OutfitAmbientLightColor="6316128" OutfitModelScaleFactor="12" '
                 'OutfitModelShowShadow="T" OutfitModelShadowTranslucency="40" '
                 'OutfitModelUseToonShading="F" OutfitModelToonNuances="3" OutfitModelShowOutline="T" '
                 'OutfitModelOutlineColor="0" OutfitModelOutlineWidth="15"')

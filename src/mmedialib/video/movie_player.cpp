@@ -27,10 +27,13 @@ TMoviePlaybackStats g_lastPlayback;
 
 bool WindowHasFocus() { return SDL_GetKeyboardFocus() != nullptr; }
 
-// SDL's mixing volume (0..128) for the music volume.
+// SDL's mixing volume (0..128) for the music volume; none while sounds are switched off
+// (-ns), which silences movies too.
 int MixVolume(TSignalSlot* sound) {
     if (!sound) return SDL_MIX_MAXVOLUME;
     TSignalMessage reply;
+    sound->OnSignal(MakeSoundSignal(eSignalSoundIsDisabled), reply);
+    if (reply.value1 == 1) return 0;
     sound->OnSignal(MakeSoundSignal(eSignalSoundMusicVolume), reply);
     return int(std::trunc(reply.value1 / 100.0 * SDL_MIX_MAXVOLUME));
 }

@@ -2,6 +2,7 @@
 
 #include "model/core/quorvellan_object.h"
 #include "model/schema/game_schema_tables.h"
+#include "script/object_types/method_metatable.h"
 #include "script/object_types/object_methods.h"
 
 namespace {
@@ -26,11 +27,7 @@ TQuorvellanObject& CollectedObject() {
 }  // namespace
 
 void RegisterObjectMetatable(lua_State* L) {
-    luaL_newmetatable(L, kObjectTypeName);
-    lua_pushvalue(L, -1);
-    lua_setfield(L, -2, "__index");
-    luaL_register(L, nullptr, kObjectMethods);
-    lua_pop(L, 1);
+    RegisterMethodMetatable(L, kObjectTypeName, kObjectMethods);
 }
 
 void PushObjectUserdata(lua_State* L, const TQuorvellanObject& object) {

@@ -6,6 +6,7 @@
 
 #include "model/core/sprite.h"
 #include "script/conversion/lua_values.h"
+#include "script/object_types/method_metatable.h"
 
 namespace {
 
@@ -113,10 +114,6 @@ TSprite& CheckSpriteUserdata(lua_State* L, int index) {
 }
 
 void RegisterSpriteMetatable(lua_State* L) {
-    luaL_newmetatable(L, kSpriteTypeName);
-    lua_pushvalue(L, -1);
-    lua_setfield(L, -2, "__index");
-    luaL_register(L, nullptr, kSpriteMethods);
-    lua_pop(L, 1);
+    RegisterMethodMetatable(L, kSpriteTypeName, kSpriteMethods);
     lua_register(L, "createSprite", CreateSprite);
 }

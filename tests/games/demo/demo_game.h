@@ -81,11 +81,15 @@ inline bool WaitShows(TShownGame& game, const TArea& area, uint32_t colour, bool
     return false;
 }
 
-// A click (1 left, 3 right) at the game pixel, after the pointer has rested there.
+// A click (1 left, 3 right) at the game pixel, after the player has drawn the pointer there.
 inline void ClickAt(TShownGame& game, int x, int y, int button = 1) {
     ASSERT_TRUE(game.MoveTo(x, y));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(game.Click(button));
+}
+
+// Lets the player draw the number of frames; each takes at least 5 ms of the game's time.
+inline void LetFramesPass(TShownGame& game, int frames) {
+    for (int i = 0; i < frames; ++i) ASSERT_TRUE(game.WaitForFrame()) << "frame " << i;
 }
 
 inline void ExpectPixels(const TShownGame& game, const std::vector<TPixel>& pixels) {
@@ -101,24 +105,22 @@ inline std::vector<uint32_t> GrassRow(const TShownGame& game) {
     return row;
 }
 
-// Waits until the view has scrolled and then stood still for half a second; false when it
-// does not start or does not stop.
+// Waits until the view has scrolled and then stood still for three frames in a row; false
+// when it does not start or does not stop.
 inline bool WaitForScrolledView(TShownGame& game) {
     if (!game.Grab()) return false;
     const std::vector<uint32_t> before = GrassRow(game);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
     while (!game.Grab() || GrassRow(game) == before) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (std::chrono::steady_clock::now() > end || !game.WaitForFrame()) return false;
     }
     std::vector<uint32_t> last;
-    for (int tries = 0; tries < 60; ++tries) {
-        if (game.Grab()) {
-            std::vector<uint32_t> now = GrassRow(game);
-            if (now == last) return true;
-            last = std::move(now);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (int still = 0; still < 3 && std::chrono::steady_clock::now() < end;) {
+        if (!game.WaitForFrame() || !game.Grab()) return false;
+        std::vector<uint32_t> now = GrassRow(game);
+        still = now == last ? still + 1 : 0;
+        last = std::move(now);
+        if (still == 3) return true;
     }
     return false;
 }
@@ -127,6 +129,32 @@ inline bool WaitForScrolledView(TShownGame& game) {
 inline int ChestLeft(const TShownGame& game) {
     for (int x = 0; x < kGameWidth; ++x) {
         if (game.At(x, 465) == kChest) return x;
+    }
+    return -1;
+}
+
+// The garden's sky, with the sun in it once the view has scrolled far enough: a row nothing
+// else is drawn over (the gnome, the hero, texts and the glints stay below it).
+inline std::vector<uint32_t> SkyRow(const TShownGame& game) {
+    std::vector<uint32_t> row(kGameWidth);
+    for (int x = 0; x < kGameWidth; ++x) row[size_t(x)] = game.At(x, 100);
+    return row;
+}
+
+// Waits until the chest is in view and the view has stood still over three frames the
+// player drew (while it follows the hero it moves at least a pixel in every frame), judged on
+// the sky. The chest's left edge, or -1 when that did not happen within the time.
+inline int WaitForTheChestAtRest(TShownGame& game) {
+    constexpr int kFramesAtRest = 3;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    std::vector<uint32_t> last;
+    int framesAtRest = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        if (!game.WaitForFrame() || !game.Grab()) return -1;
+        std::vector<uint32_t> sky = SkyRow(game);
+        framesAtRest = ChestLeft(game) >= 0 && sky == last ? framesAtRest + 1 : 0;
+        if (framesAtRest == kFramesAtRest) return ChestLeft(game);
+        last = std::move(sky);
     }
     return -1;
 }
@@ -217,31 +245,42 @@ inline void OpenTheDoor(TShownGame& game) {
 inline void HearTheAnswer(TShownGame& game, const char* what) {
     ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box closes: " << what;
     ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the answer: " << what;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_NO_FATAL_FAILURE(LetFramesPass(game, 100));
+    ASSERT_TRUE(game.Grab());
+    ASSERT_TRUE(Shows(game, kAboveTheInterface, kText)) << "the answer waits: " << what;
     ClickAt(game, 400, 300, 3);
     ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder)) << "the box after: " << what;
 }
 
-// Asks the gnome both questions and says goodbye: afterwards the chest can be won.
-inline void AskTheGnome(TShownGame& game) {
+// Uses the gnome: his dialog box opens with its choices.
+inline void OpenTheGnomesDialog(TShownGame& game) {
     ClickAt(game, kUseX, kButtonsY);
     ClickAt(game, 720, 440);
     ASSERT_TRUE(game.WaitFor(400, 417, kDialogBorder, kTimeoutMs)) << "the dialog box";
-    ASSERT_TRUE(Shows(game, {0, 418, 200, 450}, kText)) << "the dialog's choices";
-    ClickAt(game, 40, 422);
-    ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "who are you"));
-    ClickAt(game, 40, 438);
-    ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "is there a treasure"));
+}
+
+// Chooses goodbye: the box closes and his last line ends.
+inline void SayGoodbye(TShownGame& game) {
     ClickAt(game, 40, 454);
     ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box after goodbye";
     ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "goodbye ends";
 }
 
+// Asks the gnome both questions and says goodbye: afterwards the chest can be won.
+inline void AskTheGnome(TShownGame& game) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheGnomesDialog(game));
+    ASSERT_TRUE(Shows(game, {0, 418, 200, 450}, kText)) << "the dialog's choices";
+    ClickAt(game, 40, 422);
+    ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "who are you"));
+    ClickAt(game, 40, 438);
+    ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "is there a treasure"));
+    ASSERT_NO_FATAL_FAILURE(SayGoodbye(game));
+}
+
 // Walks right until the view has followed the hero and the chest is in view; its left edge.
 inline void WalkToTheChest(TShownGame& game, int& chestX) {
     ClickAt(game, 790, 490);
-    ASSERT_TRUE(WaitForScrolledView(game)) << "the view following the hero";
-    chestX = ChestLeft(game);
+    chestX = WaitForTheChestAtRest(game);
     ASSERT_GE(chestX, 0) << "the chest, scrolled into view";
 }
 

@@ -44,6 +44,17 @@ bool WaitForMiddle(TShownGame& game, uint32_t colour, int timeoutMs = kTimeoutMs
     return false;
 }
 
+// Puts the pointer into the window, once it can be read back: the window then has the input
+// focus, so the movies are heard.
+bool PointIntoTheWindow(TShownGame& game) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (!game.Grab()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return game.MoveTo(400, 300);
+}
+
 std::string ReadBuilt(const std::string& name) {
     std::ifstream file(std::string(QV_DEMO_DIR) + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
@@ -82,8 +93,7 @@ TEST(DemoMoviesTest, TheIntroAndTheWakeUpMoviePlayAndEscapeSkipsTheIntro) {
         auto player = demo.Start("demo.qvg");
         ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
         TShownGame game(*player, kGameWidth, kGameHeight);
-        // The pointer in the window gives it the input focus, so the movies are heard.
-        ASSERT_TRUE(game.Grab() && game.MoveTo(400, 300));
+        ASSERT_TRUE(PointIntoTheWindow(game));
         ASSERT_TRUE(WaitForMiddle(game, kIntroRed)) << "the intro begins";
         ASSERT_TRUE(WaitForMiddle(game, kIntroGreen, 5000)) << "the intro goes on";
         ASSERT_TRUE(WaitForMiddle(game, kIntroBlue, 5000)) << "the intro ends";
@@ -97,7 +107,7 @@ TEST(DemoMoviesTest, TheIntroAndTheWakeUpMoviePlayAndEscapeSkipsTheIntro) {
         auto player = demo.Start("demo.qvg");
         ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
         TShownGame game(*player, kGameWidth, kGameHeight);
-        ASSERT_TRUE(game.Grab() && game.MoveTo(400, 300));
+        ASSERT_TRUE(PointIntoTheWindow(game));
         ASSERT_TRUE(WaitForMiddle(game, kIntroRed)) << "the intro begins";
         ASSERT_TRUE(game.Key("Escape"));
         EXPECT_TRUE(WaitForMiddle(game, kWakeUpYellow, 5000, kIntroBlue))

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "games/demo/demo_game.h"
 
@@ -46,7 +44,8 @@ TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheWin) {
     // The gnome's dialog: each answer closes the box while it is spoken, and goodbye closes it
     // for good.
     ASSERT_NO_FATAL_FAILURE(AskTheGnome(game));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_NO_FATAL_FAILURE(LetFramesPass(game, 100));
+    ASSERT_TRUE(game.Grab());
     EXPECT_FALSE(Shows(game, kDialogBox, kDialogBorder)) << "the box after goodbye";
 
     // Walking right, the hero takes the view with him until the chest comes into view.

@@ -40,17 +40,13 @@ TEST_F(DemoScriptTest, WithOneQuestionAnsweredTheScriptLeavesTheChestStuck) {
     TShownGame game(*player, kGameWidth, kGameHeight);
     ASSERT_NO_FATAL_FAILURE(PlayToTheGarden(game)) << player->StandardError();
 
-    ClickAt(game, kUseX, kButtonsY);
-    ClickAt(game, 720, 440);
-    ASSERT_TRUE(game.WaitFor(400, 417, kDialogBorder, kTimeoutMs)) << "the dialog box";
+    ASSERT_NO_FATAL_FAILURE(OpenTheGnomesDialog(game));
     ClickAt(game, 40, 422);
     ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "who are you"));
     // "Who are you?" once more: the same question counts once.
     ClickAt(game, 40, 422);
     ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "who are you, again"));
-    ClickAt(game, 40, 454);
-    ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box after goodbye";
-    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "goodbye ends";
+    ASSERT_NO_FATAL_FAILURE(SayGoodbye(game));
 
     int chestX = -1;
     ASSERT_NO_FATAL_FAILURE(WalkToTheChest(game, chestX));

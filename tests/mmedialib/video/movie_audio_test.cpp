@@ -35,6 +35,13 @@ TEST_F(MovieTest, TheSoundFollowsTheMusicVolume) {
     EXPECT_NEAR(WaveFile::Peak(Samples()), full / 2, 400);
 }
 
+TEST_F(MovieTest, SoundsSwitchedOffSilenceTheMovie) {
+    const std::string path = Write("tone.mkv", Tone());
+    m_sound.SetDisabled(true);
+    ASSERT_TRUE(Play(path));
+    EXPECT_EQ(WaveFile::Peak(Samples()), 0);
+}
+
 TEST_F(MovieTest, AMutedSoundSystemSilencesTheMovie) {
     const std::string path = Write("tone.mkv", Tone());
     m_focused = false;

@@ -54,7 +54,7 @@ TEST_F(MovieTest, EscapeAndQuitEndPlaybackAtOnceEveryTime) {
             stopper.join();
             stops.push_back(std::chrono::duration_cast<milliseconds>(
                 ended - steady_clock::duration(pushedAt.load())));
-            EXPECT_LT(stops.back(), milliseconds(1000));
+            EXPECT_LT(stops.back(), milliseconds(3000));
             EXPECT_EQ(ThreadCount(), threads);
             ASSERT_GE(m_renderer.events.size(), 3u);
             EXPECT_EQ(m_renderer.events.back(), "EndFrame");

@@ -153,13 +153,9 @@ public:
         m_control.sound = nullptr;
     }
 
-    // A named object owned through the field of the parent (the game object when none).
     TQuorvellanObject Make(int32_t tableId, int field, const char* name,
                            const TQuorvellanObject& parent = TQuorvellanObject()) {
-        TQuorvellanObject object =
-            m_db.Create(tableId, parent.IsEmpty() ? m_db.GetGameObject() : parent, field);
-        object.SetName(name);
-        return object;
+        return m_db.CreateNamed(tableId, field, name, parent);
     }
     TQuorvellanObject Value(const char* name, int32_t value) {
         TQuorvellanObject object = m_db.Create(eValues, m_sceneData, SceneValues);
