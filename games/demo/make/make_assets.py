@@ -71,6 +71,9 @@ def room(x, y):
 
 def garden(x, y):
     """The second scene, 1600 x 600 (wider than the window, so it scrolls)."""
+    gate = garden_gate(x, y)
+    if gate:
+        return gate
     if y < 380:
         sky = 120 + y // 4
         if (x - 1300) ** 2 + (y - 100) ** 2 < 2500:
@@ -82,8 +85,30 @@ def garden(x, y):
     return (50 + grass, 140 + grass, 50, 255)
 
 
-def loading(x, y):
+GATE = (110, 75, 45, 255)
+SIGN = (235, 225, 200, 255)
+
+
+def garden_gate(x, y):
+    """The gate back into the house at the garden's left end: two posts, three rails and a
+    sign with an arrow pointing out of the picture."""
+    if inside(x, y, 4, 340, 12, 530) or inside(x, y, 48, 340, 56, 530):
+        return GATE
+    if any(inside(x, y, 4, top, 56, top + 8) for top in (370, 430, 490)):
+        return GATE
+    if inside(x, y, 8, 296, 60, 330):
+        arrow = abs(y - 313) <= (x - 14) // 2 if x < 30 else abs(y - 313) <= 3 and x < 54
+        return (60, 40, 25, 255) if arrow else SIGN
+    if inside(x, y, 26, 330, 32, 340):
+        return GATE
+    return None
+
+
+def loading_base(x, y):
     return (20, 20, 40 + (y * 60) // 600, 255)
+
+
+TITLE = (240, 210, 110)
 
 
 def loading_bar(x, y):
@@ -130,7 +155,8 @@ def arrow(colour):
     return pixel
 
 
-# A 3 x 5 pixel font, drawn 2 x larger: each glyph is five rows of three cells.
+# A 3 x 5 pixel font, drawn 3 x larger with a dark outline so that a text reads on every
+# background: each glyph is five rows of three cells.
 GLYPHS = {  # five rows of three cells, row by row
     "A": ".#.#.#####.##.#", "B": "##.#.###.#.###.", "C": ".###..#..#...##",
     "D": "##.#.##.##.###.", "E": "####..##.#..###", "F": "####..##.#..#..",
@@ -149,9 +175,18 @@ GLYPHS = {  # five rows of three cells, row by row
     ":": "....#.....#....",
 }
 FONT_ORDER = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?'-:"
-GLYPH_SCALE = 2
-GLYPH_WIDTH = 3 * GLYPH_SCALE + 2  # one free column on each side
-GLYPH_HEIGHT = 5 * GLYPH_SCALE + 2
+GLYPH_SCALE = 3
+GLYPH_WIDTH = 3 * GLYPH_SCALE + 3  # the outline on both sides and one free column
+GLYPH_HEIGHT = 5 * GLYPH_SCALE + 2  # the outline above and below
+OUTLINE = (20, 20, 20, 255)
+# One font sheet per speaker, and the dialog's choices in two: the one under the pointer
+# bright, the others dimmer.
+FONT_COLOURS = {
+    "font_hero.png": (255, 255, 255),
+    "font_gnome.png": (120, 255, 160),
+    "font_choice.png": (170, 170, 210),
+    "font_choice_active.png": (255, 220, 80),
+}
 
 
 def sparkle(x, y):
@@ -168,14 +203,67 @@ def glyph_rows(char):
     return [cells[row * 3:row * 3 + 3] for row in range(5)]
 
 
-def font_sheet(x, y):
-    index = x // GLYPH_WIDTH
-    cx = (x % GLYPH_WIDTH) - 1
-    cy = y - 1
-    if index >= len(FONT_ORDER) or not (0 <= cx < 3 * GLYPH_SCALE and 0 <= cy < 5 * GLYPH_SCALE):
-        return CLEAR
-    rows = glyph_rows(FONT_ORDER[index])
-    return (255, 255, 255, 255) if rows[cy // GLYPH_SCALE][cx // GLYPH_SCALE] == "#" else CLEAR
+def glyph_ink(char, x, y, scale):
+    """Whether the glyph, drawn at the scale, has ink at (x, y) of its own cells."""
+    if not (0 <= x < 3 * scale and 0 <= y < 5 * scale):
+        return False
+    return glyph_rows(char)[y // scale][x // scale] == "#"
+
+
+def outlined(ink, x, y, colour):
+    """The colour where ink(x, y) holds, the outline on the pixels round the ink."""
+    if ink(x, y):
+        return colour + (255,)
+    if any(ink(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+        return OUTLINE
+    return None
+
+
+def font_sheet(colour):
+    def pixel(x, y):
+        index = x // GLYPH_WIDTH
+        if index >= len(FONT_ORDER):
+            return CLEAR
+        char = FONT_ORDER[index]
+        drawn = outlined(lambda cx, cy: glyph_ink(char, cx, cy, GLYPH_SCALE),
+                         x % GLYPH_WIDTH - 1, y - 1, colour)
+        return drawn or CLEAR
+    return pixel
+
+
+def lettering(text, left, top, scale, colour):
+    """A word painted into a picture (button labels, titles): the 3 x 5 glyphs at the scale,
+    outlined. Gives pixel(x, y) -> the colour, or None where the picture shows through."""
+    advance = 4 * scale
+
+    def ink(x, y):
+        index = (x - left) // advance
+        if x < left or not 0 <= index < len(text) or text[index] == " ":
+            return False
+        return glyph_ink(text[index], (x - left) % advance, y - top, scale)
+
+    right, bottom = left + len(text) * advance, top + 5 * scale
+
+    def pixel(x, y):
+        if not (left - 1 <= x <= right and top - 1 <= y <= bottom):
+            return None
+        return outlined(ink, x, y, colour)
+    return pixel
+
+
+def centred(text, width, top, scale, colour):
+    return lettering(text, (width - (4 * len(text) - 1) * scale) // 2, top, scale, colour)
+
+
+def painted(base, *letterings):
+    """The picture base with the letterings over it."""
+    def pixel(x, y):
+        for paint in letterings:
+            drawn = paint(x, y)
+            if drawn:
+                return drawn
+        return base(x, y)
+    return pixel
 
 
 def menu_background(x, y):
@@ -185,13 +273,46 @@ def menu_background(x, y):
     return (20, 30, 70, 255)
 
 
+def labelled(width, height, fill, border, label, colour, scale=2):
+    """A button: a framed box with its word in the middle."""
+    return painted(box(width, height, fill, border),
+                   centred(label, width, (height - 5 * scale) // 2, scale, colour))
+
+
+def loading_screen():
+    return painted(loading_base, centred("DEMO", 800, 110, 12, TITLE),
+                   centred("A LOCKED ROOM, A GARDEN GNOME AND A CHEST", 800, 210, 2, (200, 200, 220)))
+
+
+def closing_screen():
+    """The screen the game ends on: the menu's panel with the words of the win."""
+    return painted(menu_background, centred("THE END", 800, 120, 10, TITLE),
+                   centred("THE CHEST IS YOURS.", 800, 250, 3, (255, 255, 255)),
+                   centred("THANK YOU FOR PLAYING!", 800, 290, 3, (255, 255, 255)))
+
+
+def command_buttons():
+    """The interface's commands: bright under the pointer, dim otherwise, each with its word."""
+    items = []
+    for name, colour in (("look", (80, 160, 220)), ("use", (220, 160, 80)), ("take", (120, 200, 120))):
+        items.append((name + "_on.png", 48, 48, labelled(48, 48, colour + (255,), (255, 255, 255, 255),
+                                                         name.upper(), (255, 255, 255))))
+        items.append((name + "_off.png", 48, 48, labelled(48, 48, colour + (160,), (80, 80, 80, 255),
+                                                          name.upper(), (190, 190, 190))))
+    return items
+
+
 def menu_pictures():
-    """The menu scene, its buttons and the interface's button that opens it."""
-    items = [("menu.png", 800, 600, menu_background),
-             ("menu_button.png", 48, 48, box(48, 48, (200, 60, 160, 255), (255, 255, 255, 255)))]
+    """The menu scene, its buttons, the interface's button that opens it and the closing
+    screen, which has the menu's quit button."""
+    white = (255, 255, 255, 255)
+    items = [("menu.png", 800, 600, menu_background), ("end.png", 800, 600, closing_screen()),
+             ("menu_button.png", 48, 48,
+              labelled(48, 48, (200, 60, 160, 255), white, "MENU", (255, 255, 255)))]
     for name, colour in (("save", (60, 200, 90)), ("load", (60, 130, 230)),
                          ("back", (230, 200, 60)), ("quit", (220, 60, 60))):
-        items.append(("menu_%s.png" % name, 160, 60, box(160, 60, colour + (255,), (255, 255, 255, 255))))
+        items.append(("menu_%s.png" % name, 160, 60,
+                      labelled(160, 60, colour + (255,), white, name.upper(), (255, 255, 255), 4)))
     return items
 
 
@@ -200,7 +321,7 @@ def pictures():
     items = [
         ("room.png", 800, 600, room),
         ("garden.png", 1600, 600, garden),
-        ("loading.png", 800, 600, loading),
+        ("loading.png", 800, 600, loading_screen()),
         ("loading_bar.png", 600, 16, loading_bar),
         ("inventory.png", 800, 64, box(800, 64, (40, 30, 20, 220), (160, 120, 60, 255))),
         ("key.png", 32, 16, key_picture),
@@ -209,12 +330,11 @@ def pictures():
         ("cursor_active.png", 24, 24, arrow((250, 220, 60))),
         ("cursor_inactive.png", 24, 24, arrow((200, 200, 200))),
         ("dialog.png", 800, 120, box(800, 120, (10, 10, 30, 200), (120, 120, 200, 255))),
-        ("font.png", GLYPH_WIDTH * len(FONT_ORDER), GLYPH_HEIGHT, font_sheet),
         ("sparkle.png", 16, 16, sparkle),
     ]
-    for name, colour in (("look", (80, 160, 220)), ("use", (220, 160, 80)), ("take", (120, 200, 120))):
-        items.append((name + "_on.png", 48, 48, box(48, 48, colour + (255,), (255, 255, 255, 255))))
-        items.append((name + "_off.png", 48, 48, box(48, 48, colour + (160,), (80, 80, 80, 255))))
+    items += [(name, GLYPH_WIDTH * len(FONT_ORDER), GLYPH_HEIGHT, font_sheet(colour))
+              for name, colour in FONT_COLOURS.items()]
+    items += command_buttons()
     for direction in ("up", "down", "left", "right"):
         for kind, steps in (("walk", 2), ("talk", 2), ("stand", 1)):
             for step in range(steps):

@@ -15,7 +15,7 @@ import sys
 from xml.etree import ElementTree
 from xml.sax.saxutils import quoteattr
 
-from make_assets import FONT_ORDER, GLYPH_HEIGHT, GLYPH_WIDTH
+from make_assets import FONT_ORDER, GLYPH_HEIGHT, GLYPH_SCALE, GLYPH_WIDTH
 
 TABLES = [  # (table id, table element, object element)
     (21, "Loadings", "Loading"), (0, "Characters", "Character"), (1, "Interfaces", "Interface"),
@@ -45,7 +45,7 @@ EXECUTE_SCRIPT_STRING = 138
 PLAY_VIDEO, VIDEO_RESUMES_SOUNDS = 66, 1
 ON_COMMAND, CALLED = 6, 5
 SHOW_SCENE, CHANGE_CHARACTER, LOAD_SAVE_GAME, LEFT_CLICK = 46, 12, 146, 7
-MENU_SCENE = 2  # made after the room and the garden
+MENU_SCENE, END_SCENE = 2, 3  # made after the room and the garden
 LOOK, USE, TAKE = 0, 1, 2  # the command buttons
 GNOME = 1  # the gnome among the characters, after the hero
 
@@ -227,7 +227,9 @@ class Demo:
     def hero_animations(self):
         walk, talk, stand = [], [], []
         # Directions in degrees as the way system gives them: 90 up, 270 down, 180 left, 0 right.
-        for direction, degrees in (("up", 90), ("down", 270), ("left", 180), ("right", 0)):
+        # The player picks the animation whose direction lies nearest in a list it reads in
+        # rising order, so they are made in that order.
+        for direction, degrees in (("right", 0), ("up", 90), ("left", 180), ("down", 270)):
             walk.append(self.animation("Walk " + direction, [
                 "hero_%s_walk1.png" % direction, "hero_%s_walk2.png" % direction], degrees))
             talk.append(self.animation("Talk " + direction, [
@@ -242,7 +244,13 @@ class Demo:
         p = self.p
         p.add("Languages", "English")
         p.add("InterfaceClasses", "Main", 'InterfaceClassName="main"')
-        self.font = p.add("Fonts", "Pixel", self.font_attributes(), self.font_children())
+        # The hero's font is also the action text's and the savegames'; the gnome speaks in
+        # his own colour, and the dialog shows the choice under the pointer in a brighter one.
+        self.font, self.gnome_font, self.choice_font, self.active_choice_font = (
+            p.add("Fonts", name, self.font_attributes(), self.font_children(sheet))
+            for name, sheet in (("Hero", "font_hero.png"), ("Gnome", "font_gnome.png"),
+                                ("Choice", "font_choice.png"),
+                                ("Choice under the pointer", "font_choice_active.png")))
         p.add("Loadings", "Loading screen", 'LoadingMusic="" LoadingStatusCover="T"',
               sprite("LoadingSprite", "gfx/loading.png")
               + sprite("LoadingStatusSprite", "gfx/loading_bar.png", 100, 520))
@@ -280,14 +288,15 @@ class Demo:
 
     def font_attributes(self):
         alphabet = FONT_ORDER + FONT_ORDER[:26].lower()
-        return ('FontAlphabet=%s FontLetterSpacing="0" VerticalLetterSpacing="2" FontSpaceWidth="6" '
-                'FontAutoLineBreak="T" FontLineWidth="600" FontKerning=""') % quoteattr(alphabet)
+        return ('FontAlphabet=%s FontLetterSpacing="0" VerticalLetterSpacing="2" FontSpaceWidth="%d" '
+                'FontAutoLineBreak="T" FontLineWidth="600" FontKerning=""') % (
+                    quoteattr(alphabet), 3 * GLYPH_SCALE)
 
-    def font_children(self):
+    def font_children(self, sheet):
         rects = [rect("rect", i * GLYPH_WIDTH, 0, i * GLYPH_WIDTH + GLYPH_WIDTH - 1, GLYPH_HEIGHT - 1)
                  for i in range(len(FONT_ORDER))]
         rects += rects[:26]  # lower case letters are drawn as capitals
-        return (sprite("FontSprite", "gfx/font.png") + "      <FontLetters>\n"
+        return (sprite("FontSprite", "gfx/" + sheet) + "      <FontLetters>\n"
                 + "".join(r.replace("      ", "        ", 1) for r in rects) + "      </FontLetters>\n")
 
     def interface(self):
@@ -337,9 +346,9 @@ class Demo:
         self.told_treasure = self.p.add("Conditions", "Gnome told of the treasure", variable % "F")
 
     def scene_object(self, name, polygon_points, position, picture=NONE, condition=NONE,
-                     actions=(), item=False, direction=-1):
+                     actions=(), item=False, direction=-1, display_name=None):
         p = self.p
-        children = (link("ObjectName", "Texts", p.text(name, name), True)
+        children = (link("ObjectName", "Texts", p.text(name, display_name or name), True)
                     + polygon("ObjectPolygon", polygon_points)
                     + link("ObjectCondition", "Conditions", condition)
                     + link("ObjectSprite", "Sprites", picture, True)
@@ -380,7 +389,7 @@ class Demo:
         shelf_key = self.scene_object(
             "Key on the shelf", box_points(250, 232, 282, 250), (266, 440),
             self.picture("Key on shelf", "gfx/key.png", 250, 234), self.key_on_shelf,
-            [self.look("shelf key", "A key lies on the shelf."), take_key])
+            [self.look("shelf key", "A key lies on the shelf."), take_key], display_name="Key")
         door_open = self.action("Open the door with the key", ON_COMMAND, [
             self.part(PLAY_SOUND, i=100, path="sfx/door.wav"),
             self.say(p.text("Door opens", "Click. The door opens.<p500ms>")),
@@ -395,7 +404,8 @@ class Demo:
         self.scene("Room", "gfx/room.png", 799, [shelf_key, door, entrance], room_ways)
 
         # The garden: the gnome to talk to, the chest to open, the gate back.
-        gate = self.scene_object("Gate", box_points(0, 300, 60, 530), (100, 480), actions=[
+        gate = self.scene_object("Gate", box_points(0, 296, 60, 530), (100, 480), actions=[
+            self.look("gate", "The way back into the house."),
             self.action("Back inside", ON_COMMAND, [
                 self.part(SET_FADE_EFFECT, i=FADE_IN_AND_OUT, i2=600),
                 self.part(CHANGE_SCENE, "Objects", entrance, "Characters", 0, i=1, i2=270)], USE)])
@@ -408,7 +418,8 @@ class Demo:
             self.action("Open the chest", CALLED, [
                 self.part(PLAY_SOUND, i=100, path="sfx/win.wav"),
                 self.say(p.text("Win", "<v=Coins> gold coins! You win.<p2s>")),
-                self.part(QUIT)]),
+                self.part(SET_FADE_EFFECT, i=FADE_IN_AND_OUT, i2=600),
+                self.part(SHOW_SCENE, "Scenes", END_SCENE, i=1)]),
             self.action("Chest is stuck", CALLED, [
                 self.say(p.text("Stuck", "It is stuck. Maybe the gnome knows more."))])])
         sparkles = self.sparkles()
@@ -469,6 +480,20 @@ class Demo:
               'CDTrack="-1" SceneMusicVolume="70" SceneScrollOnEdges="F" SceneIsMenu="T" '
               'SceneSavegameScrollStep="1"', children)
         self.menu_key = self.open_menu("Menu key", ord("m"))
+        self.closing_screen(menu_object)
+
+    def closing_screen(self, menu_object):
+        """Where the win leads: the end, with the menu's quit button."""
+        p = self.p
+        children = (sprite("SceneSprite", "gfx/end.png")
+                    + link("SceneName", "Texts", p.text("The end", "The end"), True)
+                    + links("SceneObjects", "Objects", [menu_object("Quit", 320, 400, [self.part(QUIT)])],
+                            True)
+                    + link("SceneCursor", "Cursors", self.cursor)
+                    + rect("SceneScrollableArea", 0, 0, 799, 599))
+        assert len(p.rows[4]) == END_SCENE
+        p.add("Scenes", "The end", 'SceneBackgroundMusic="music/theme.wav" SceneContinueMusic="T" '
+              'CDTrack="-1" SceneMusicVolume="70" SceneScrollOnEdges="F" SceneIsMenu="T"', children)
 
     def sparkles(self):
         """Golden glints rising from the chest once the gnome has told of the treasure.
@@ -588,7 +613,7 @@ class Demo:
                        self.part(SEND_CHARACTER_TO_POSITION, "Characters", 0, i=650, i2=480, i3=1),
                        self.part(SHOW_DIALOG, "Dialogs", 0)], USE)]
         children = (link("CharacterName", "Texts", p.text("Gnome", "Gnome"), True)
-                    + link("CharacterFont", "Fonts", self.font)
+                    + link("CharacterFont", "Fonts", self.gnome_font)
                     + link("CharacterCurrentOutfit", "Outfits", outfit)
                     + links("CharacterActions", "Actions", actions, True)
                     + links("CharacterOutfits", "Outfits", [outfit], True)
@@ -624,6 +649,17 @@ class Demo:
                     + link("DialogPartAltText", "Texts", NONE))
         return p.add("DialogParts", string, 'DialogPartReturn="%d"' % returns, children)
 
+    def comments(self):
+        """What the hero says to a command the story has no answer for: the first entry, which
+        has no command, answers every command that has none of its own."""
+        p = self.p
+        entries = [p.add("CommentSetEntries", "", "",
+                         link("CommentSetEntryText", "Texts", p.text("Comment", string), True)
+                         + link("CommentSetEntryCommand", "Buttons", command))
+                   for command, string in ((NONE, "That does not work."), (TAKE, "I can't take that."),
+                                           (LOOK, "Nothing special."))]
+        p.add("CommentSets", "Comments", "", links("CommentSetEntries", "CommentSetEntries", entries, True))
+
     def hero(self):
         p = self.p
         walk, talk, stand = self.hero_animations()
@@ -631,7 +667,7 @@ class Demo:
               links("OutfitWalkAnimations", "Animations", walk, True)
               + links("OutfitTalkAnimations", "Animations", talk, True)
               + links("OutfitStandingAnimations", "Animations", stand, True))
-        p.add("CommentSets", "Comments", "", "")
+        self.comments()
         dialog_actions = self.dialog()
         children = (link("CharacterName", "Texts", p.text("Hero", "Hero"), True)
                     + links("CharacterInterfaces", "Interfaces", [0])
@@ -644,9 +680,10 @@ class Demo:
                     + links("CharacterOutfits", "Outfits", [0], True)
                     + links("CharacterCommentSets", "CommentSets", [0], True)
                     + link("CharacterStartObject", "Objects", self.entrance)
-                    + link("CharacterActiveDialogFont", "Fonts", self.font)
-                    + link("CharacterInactiveDialogFont", "Fonts", self.font)
-                    + rect("CharacterDialogArea", 0, 416, 799, 535)
+                    + link("CharacterActiveDialogFont", "Fonts", self.active_choice_font)
+                    + link("CharacterInactiveDialogFont", "Fonts", self.choice_font)
+                    # The choices inside the box's frame.
+                    + rect("CharacterDialogArea", 16, 426, 783, 527)
                     + sprite("CharacterDialogSprite", "gfx/dialog.png", 0, 416))
         p.add("Characters", "Hero", 'CharacterWalkingSound="sfx/step.wav" CharacterScale="F" '
               'CharacterDialogVerticalSpace="4" CharacterScaleFactor="100"', children)
@@ -663,10 +700,10 @@ class Demo:
                       'GameSpeakerTextAlignment="2" '
                       'GameCompanyName="qvplayer" '
                       'GameGameName="Demo" ' + self.MOVIE_ATTRIBUTES)
-        children = (links("GameSceneLinks", "Scenes", [0, 1, MENU_SCENE], True)
+        children = (links("GameSceneLinks", "Scenes", [0, 1, MENU_SCENE, END_SCENE], True)
                     + links("GameCharacterLinks", "Characters", [0, GNOME], True)
                     + links("GameInterfaces", "Interfaces", [0], True)
-                    + links("GameFontLinks", "Fonts", [0], True)
+                    + links("GameFontLinks", "Fonts", [0, 1, 2, 3], True)
                     + links("GameLanguages", "Languages", [0], True)
                     + link("GameFirstScene", "Scenes", 0)
                     + links("GameItems", "Objects", [self.key_item], True)

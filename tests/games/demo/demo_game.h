@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "games/demo/demo_font.h"
 #include "support/player_process.h"
 #include "support/real_input.h"
 #include "support/temp_directory.h"
@@ -33,10 +36,15 @@ constexpr uint32_t kDoor = 0x78461E;
 constexpr uint32_t kKey = 0xE6C83C;
 constexpr uint32_t kInterfaceBorder = 0xA0783C;
 constexpr uint32_t kHeroSkin = 0xF0C8AA;
-constexpr uint32_t kText = 0xFFFFFF;
+constexpr uint32_t kText = 0xFFFFFF;  // the hero's words
+constexpr uint32_t kGnomeText = 0x78FFA0;
+constexpr uint32_t kChoice = 0xAAAAD2;  // a choice of the dialog, and the one under the pointer
+constexpr uint32_t kChoiceUnderThePointer = 0xFFDC50;
 constexpr uint32_t kSky = 0x5A8CB9;  // the garden's sky at its top left
 constexpr uint32_t kDialogBorder = 0x7878C8;
 constexpr uint32_t kChest = 0x8C5A28;
+constexpr uint32_t kMenuBlue = 0x141E46;  // the menu's panel, and the closing screen's
+constexpr uint32_t kTitle = 0xF0D26E;     // the words of the loading and closing screens
 
 // The rectangle of game pixels, both corners inside.
 struct TArea {
@@ -52,6 +60,14 @@ constexpr int kLookAtX = 40;
 constexpr int kUseX = 96;
 constexpr int kTakeX = 152;
 constexpr int kFirstSlotX = 323;
+
+// The dialog's choices, one line each inside the box's frame: the middle of line 0, 1, 2.
+constexpr int kChoiceX = 40;
+inline constexpr int ChoiceY(int line) { return 434 + 21 * line; }
+
+// The closing screen's title and its quit button.
+constexpr TArea kTheEnd = {260, 120, 540, 170};
+constexpr int kQuitX = 400, kQuitY = 430;
 
 struct TPixel {
     const char* what;
@@ -76,6 +92,38 @@ inline bool WaitShows(TShownGame& game, const TArea& area, uint32_t colour, bool
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
         if (game.Grab() && Shows(game, area, colour) == shown) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Whether the last frame grabbed shows the words, drawn in the font, with their top left
+// corner somewhere in the area: every pixel the glyphs draw is compared, so a wrong, cut or
+// missing letter fails.
+inline bool ShowsWords(const TShownGame& game, const TArea& area, const TWordPicture& words) {
+    if (words.width == 0) return false;
+    const int right = std::min(area.right, kGameWidth - words.width);
+    const int bottom = std::min(area.bottom, kGameHeight - words.height);
+    for (int y = area.top; y <= bottom; ++y) {
+        for (int x = area.left; x <= right; ++x) {
+            bool all = true;
+            for (int wy = 0; wy < words.height && all; ++wy) {
+                for (int wx = 0; wx < words.width && all; ++wx) {
+                    const std::optional<uint32_t> pixel = words.At(wx, wy);
+                    all = !pixel || game.At(x + wx, y + wy) == *pixel;
+                }
+            }
+            if (all) return true;
+        }
+    }
+    return false;
+}
+
+// Grabs frames until the words show in the area; false when they did not within the time.
+inline bool WaitShowsWords(TShownGame& game, const TArea& area, const TWordPicture& words) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (game.Grab() && ShowsWords(game, area, words)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -244,10 +292,10 @@ inline void OpenTheDoor(TShownGame& game) {
 // the dialog box to come back.
 inline void HearTheAnswer(TShownGame& game, const char* what) {
     ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box closes: " << what;
-    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the answer: " << what;
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kGnomeText)) << "the answer: " << what;
     ASSERT_NO_FATAL_FAILURE(LetFramesPass(game, 100));
     ASSERT_TRUE(game.Grab());
-    ASSERT_TRUE(Shows(game, kAboveTheInterface, kText)) << "the answer waits: " << what;
+    ASSERT_TRUE(Shows(game, kAboveTheInterface, kGnomeText)) << "the answer waits: " << what;
     ClickAt(game, 400, 300, 3);
     ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder)) << "the box after: " << what;
 }
@@ -261,7 +309,7 @@ inline void OpenTheGnomesDialog(TShownGame& game) {
 
 // Chooses goodbye: the box closes and his last line ends.
 inline void SayGoodbye(TShownGame& game) {
-    ClickAt(game, 40, 454);
+    ClickAt(game, kChoiceX, ChoiceY(2));
     ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box after goodbye";
     ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "goodbye ends";
 }
@@ -269,10 +317,10 @@ inline void SayGoodbye(TShownGame& game) {
 // Asks the gnome both questions and says goodbye: afterwards the chest can be won.
 inline void AskTheGnome(TShownGame& game) {
     ASSERT_NO_FATAL_FAILURE(OpenTheGnomesDialog(game));
-    ASSERT_TRUE(Shows(game, {0, 418, 200, 450}, kText)) << "the dialog's choices";
-    ClickAt(game, 40, 422);
+    ASSERT_TRUE(Shows(game, {16, 426, 200, 470}, kChoice)) << "the dialog's choices";
+    ClickAt(game, kChoiceX, ChoiceY(0));
     ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "who are you"));
-    ClickAt(game, 40, 438);
+    ClickAt(game, kChoiceX, ChoiceY(1));
     ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "is there a treasure"));
     ASSERT_NO_FATAL_FAILURE(SayGoodbye(game));
 }
@@ -282,6 +330,18 @@ inline void WalkToTheChest(TShownGame& game, int& chestX) {
     ClickAt(game, 790, 490);
     chestX = WaitForTheChestAtRest(game);
     ASSERT_GE(chestX, 0) << "the chest, scrolled into view";
+}
+
+// Uses the chest in view, which the gnome promised: the win, then the closing screen, whose
+// quit button ends the game.
+inline void WinAndQuit(TShownGame& game, TPlayerProcess& player, int chestX) {
+    ClickAt(game, kUseX, kButtonsY);
+    ClickAt(game, (chestX + kGameWidth) / 2, 465);
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the win";
+    ASSERT_TRUE(WaitShows(game, kTheEnd, kTitle)) << "the closing screen";
+    ClickAt(game, kQuitX, kQuitY);
+    ASSERT_TRUE(player.WaitForExit(kTimeoutMs)) << "the game quits from the closing screen";
+    EXPECT_EQ(player.ExitCode(), 0) << player.StandardError();
 }
 
 }  // namespace Demo

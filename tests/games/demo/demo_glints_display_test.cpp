@@ -83,10 +83,7 @@ TEST(DemoGlintsTest, GlintsRiseOverTheChestOnceTheGnomeHasToldOfIt) {
     EXPECT_EQ(changedOutside, 0);
 
     // The glints do not stand in the way of the chest.
-    ClickAt(game, kUseX, kButtonsY);
-    ClickAt(game, (chestX + kGameWidth) / 2, 465);
-    ASSERT_TRUE(player->WaitForExit(kTimeoutMs)) << "the game quits after the win";
-    EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
+    ASSERT_NO_FATAL_FAILURE(WinAndQuit(game, *player, chestX));
     const std::string log = demo.Log();
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     EXPECT_EQ(log.find("Particle emitter"), std::string::npos) << log;

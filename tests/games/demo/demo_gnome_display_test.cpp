@@ -120,8 +120,8 @@ TEST_F(DemoGnomeTest, TheGnomeIsA3DCharacterWhoMovesIsHitAndSpeaksAboveHimself) 
 
     // Spoken to, he answers above his head.
     ASSERT_NO_FATAL_FAILURE(OpenTheGnomesDialog(game));
-    ClickAt(game, 40, 422);
-    ASSERT_TRUE(WaitShows(game, kAboveTheGnome, kText)) << "the gnome's answer above him";
+    ClickAt(game, kChoiceX, ChoiceY(0));
+    ASSERT_TRUE(WaitShows(game, kAboveTheGnome, kGnomeText)) << "the gnome's answer above him";
 
     const std::string log = m_demo.Log();
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;

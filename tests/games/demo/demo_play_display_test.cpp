@@ -52,12 +52,8 @@ TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheWin) {
     int chestX = -1;
     ASSERT_NO_FATAL_FAILURE(WalkToTheChest(game, chestX));
 
-    // Used, the chest pays out what the gnome promised, and the game ends itself.
-    ClickAt(game, kUseX, kButtonsY);
-    ClickAt(game, (chestX + kGameWidth) / 2, 465);
-    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the win";
-    ASSERT_TRUE(player->WaitForExit(kTimeoutMs)) << "the game quits after the win";
-    EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
+    // Used, the chest pays out what the gnome promised; the game ends on its closing screen.
+    ASSERT_NO_FATAL_FAILURE(WinAndQuit(game, *player, chestX));
 
     // The music has played all along.
     EXPECT_GT(WaveFile::Peak(m_demo.Sound()), 4000) << "the music";

@@ -13,7 +13,6 @@ using namespace Demo;
 namespace {
 
 // The menu scene and what it shows (games/demo/make/make_assets.py and make_project.py).
-constexpr uint32_t kMenuBlue = 0x141E46;
 constexpr TArea kFirstSlot = {60, 120, 219, 239};
 constexpr TArea kFirstDescription = {60, 239, 219, 252};
 constexpr TArea kInventorySlot = {300, 544, 347, 591};

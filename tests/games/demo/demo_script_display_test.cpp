@@ -41,10 +41,10 @@ TEST_F(DemoScriptTest, WithOneQuestionAnsweredTheScriptLeavesTheChestStuck) {
     ASSERT_NO_FATAL_FAILURE(PlayToTheGarden(game)) << player->StandardError();
 
     ASSERT_NO_FATAL_FAILURE(OpenTheGnomesDialog(game));
-    ClickAt(game, 40, 422);
+    ClickAt(game, kChoiceX, ChoiceY(0));
     ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "who are you"));
     // "Who are you?" once more: the same question counts once.
-    ClickAt(game, 40, 422);
+    ClickAt(game, kChoiceX, ChoiceY(0));
     ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "who are you, again"));
     ASSERT_NO_FATAL_FAILURE(SayGoodbye(game));
 
@@ -70,9 +70,7 @@ TEST_F(DemoScriptTest, WithBothQuestionsAnsweredTheScriptOpensTheChest) {
 
     int chestX = -1;
     ASSERT_NO_FATAL_FAILURE(WalkToTheChest(game, chestX));
-    ASSERT_NO_FATAL_FAILURE(UseTheChest(game, chestX));
-    ASSERT_TRUE(player->WaitForExit(kTimeoutMs)) << "the game quits after the win";
-    EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
+    ASSERT_NO_FATAL_FAILURE(WinAndQuit(game, *player, chestX));
 
     const std::string log = m_demo.Log();
     EXPECT_NE(log.find("The gnome has answered 2 questions"), std::string::npos) << log;

@@ -105,7 +105,7 @@ TEST_F(DemoGameTest, ProjectFileLoadsWithoutWarningsAndNamesOnlyFilesThatExist) 
         EXPECT_TRUE(Paths::Exists(kDemoDir + "/" + path)) << path;
     }
     EXPECT_TRUE(Paths::Exists(kDemoDir + "/movies/demo.qm000"));
-    EXPECT_EQ(db.GetObjectCount(eScenes), 3);
+    EXPECT_EQ(db.GetObjectCount(eScenes), 4) << "the room, the garden, the menu and the closing screen";
     EXPECT_EQ(db.GetObjectCount(eCharacters), 2) << "the hero and the gnome";
 }
 
