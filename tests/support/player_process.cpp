@@ -94,7 +94,7 @@ std::string TPlayerProcess::PlayerPath() { return QVPLAYER_PATH; }
 
 TPlayerProcess::TPlayerProcess(const TOptions& options) {
     m_stderrPath = options.home + "/stderr.txt";
-    std::vector<std::string> argv = {PlayerPath()};
+    std::vector<std::string> argv = {options.program.empty() ? PlayerPath() : options.program};
     argv.insert(argv.end(), options.args.begin(), options.args.end());
     std::vector<std::string> env = ChildEnvironment(options.home, options.environment);
     std::vector<char*> argPointers = Pointers(argv);

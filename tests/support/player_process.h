@@ -14,6 +14,7 @@ public:
         std::string workingDirectory;  // where the player starts
         std::vector<std::string> args;
         std::vector<std::string> environment = {};  // NAME=value entries, replacing inherited ones
+        std::string program = {};  // what is started in the player's place; the player when empty
     };
 
     explicit TPlayerProcess(const TOptions& options);

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "shell_probes.h"
+
 namespace {
 
 constexpr int kWidth = 800;
@@ -232,7 +234,7 @@ int Run(const std::string& folder, double seconds, bool offscreen) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int RunDemoFramesProbe(int argc, char** argv) {
     const std::string mode = argc == 4 ? argv[3] : "";
     if (mode != "window" && mode != "framebuffer") {
         std::fprintf(stderr, "usage: %s <demo gfx folder> <seconds> window|framebuffer\n",

@@ -1,7 +1,11 @@
 // The real player's start on a generated project file of more than 20 MB, from the start of
-// the process to its first game frame on the screen, against the bare database load of the
-// same file. The game is the demo game with many more scenes that are never shown. Needs an
-// X display (the benchmark runner's Xvfb). Prints the ratio of the two times.
+// the process to its first game frame on the screen, against a bare process (the shell
+// probe's "start") that loads the same file with the database library alone and then
+// presents one frame in an SDL window with an OpenGL context. Both are watched alike, from
+// outside, until the probed pixel shows the first scene's wall; the sides take turns
+// first. The game is the demo game with many more scenes that are never shown. Needs an X
+// display (the benchmark runner's Xvfb). Prints the ratio of the two times, which must stay
+// within 1.3 for the large file.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 
@@ -19,6 +23,7 @@
 #include "model/schema/game_schema_names.h"
 #include "model/xml/xml_file_reader.h"
 #include "model/xml/xml_file_writer.h"
+#include "support/bench_check.h"
 #include "support/player_process.h"
 #include "support/generated_objects.h"
 #include "support/temp_directory.h"
@@ -27,6 +32,7 @@ namespace {
 
 constexpr int kMegabytes = 20;
 constexpr int kTimeoutMs = 120000;
+constexpr double kBound = 1.3;
 // The demo's first scene at this game pixel: its wall, which nothing covers.
 constexpr int kProbeX = 400;
 constexpr int kProbeY = 150;
@@ -103,13 +109,6 @@ double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double BareLoadSeconds(const std::string& path) {
-    const auto start = std::chrono::steady_clock::now();
-    TQuorvellanGame db(TQuorvellanGame::eKeepRandomSequence);
-    benchmark::DoNotOptimize(LoadWhole(db, path));
-    return Since(start);
-}
-
 // The probed pixel, or -1 while the player shows no window.
 int64_t ProbedPixel(const TPlayerProcess& player) {
     std::vector<uint32_t> pixels;
@@ -121,17 +120,18 @@ int64_t ProbedPixel(const TPlayerProcess& player) {
 }
 
 // Seconds from the start of the process to the first scene on the screen; 0 when it never
-// showed, with what the player said.
-double PlayerStartSeconds(const TBigGame& game, std::string& failure) {
+// showed, with what the process said.
+double StartSeconds(const TBigGame& game, const std::string& program,
+                    const std::vector<std::string>& args, std::string& failure) {
     int64_t lastPixel = -1;
     const auto start = std::chrono::steady_clock::now();
-    TPlayerProcess player(
-        TPlayerProcess::TOptions{game.Dir().Path(), game.Dir().File("work"), {"-w", game.Path()}});
+    TPlayerProcess process(
+        TPlayerProcess::TOptions{game.Dir().Path(), game.Dir().File("work"), args, {}, program});
     double seconds = 0;
     // The window opens once the game is loaded; the first scene follows it.
-    if (player.WaitForWindow(kTimeoutMs)) {
+    if (process.WaitForWindow(kTimeoutMs)) {
         while (Since(start) * 1000 < kTimeoutMs) {
-            lastPixel = ProbedPixel(player);
+            lastPixel = ProbedPixel(process);
             if (lastPixel == kWall) {
                 seconds = Since(start);
                 break;
@@ -139,17 +139,18 @@ double PlayerStartSeconds(const TBigGame& game, std::string& failure) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
-    player.Signal(SIGTERM);
-    player.WaitForExit(kTimeoutMs);
+    process.Signal(SIGTERM);
+    process.WaitForExit(kTimeoutMs);
     if (seconds == 0) {
-        failure = "the player did not show its first scene (last pixel " +
-                  std::to_string(lastPixel) + ", exit code " + std::to_string(player.ExitCode()) +
-                  "): " + player.StandardError() + game.Log();
+        failure = (program.empty() ? "the player" : program) +
+                  " did not show the first scene (last pixel " + std::to_string(lastPixel) +
+                  ", exit code " + std::to_string(process.ExitCode()) +
+                  "): " + process.StandardError() + game.Log();
     }
     return seconds;
 }
 
-void BM_PlayerStartAgainstBareLoad(benchmark::State& state) {
+void BM_PlayerStartAgainstBareStart(benchmark::State& state) {
     const TBigGame& game = BigGame(int(state.range(0)));
     if (game.Size() == 0) {
         state.SkipWithError("the demo game could not be loaded");
@@ -157,27 +158,43 @@ void BM_PlayerStartAgainstBareLoad(benchmark::State& state) {
     }
     double bare = 0;
     double player = 0;
+    bool bareFirst = false;
     for (auto _ : state) {
-        bare += BareLoadSeconds(game.Path());
         std::string failure;
-        const double started = PlayerStartSeconds(game, failure);
-        if (started == 0) {
+        double bareSeconds = 0;
+        double playerSeconds = 0;
+        auto runBare = [&] {
+            bareSeconds = StartSeconds(game, QV_PROBE_PATH, {"start", game.Path()}, failure);
+            return bareSeconds > 0;
+        };
+        auto runPlayer = [&] {
+            playerSeconds = StartSeconds(game, {}, {"-w", game.Path()}, failure);
+            return playerSeconds > 0;
+        };
+        const bool ran = bareFirst ? runBare() && runPlayer() : runPlayer() && runBare();
+        if (!ran) {
             state.SkipWithError(failure.c_str());
             return;
         }
-        player += started;
+        bareFirst = !bareFirst;
+        bare += bareSeconds;
+        player += playerSeconds;
     }
     state.counters["megabytes"] = double(game.Size()) / double(1 << 20);
     state.counters["bare_ms"] = benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
     state.counters["player_ms"] =
         benchmark::Counter(player * 1000, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = player / bare;
+    if (state.range(0) > 0) {
+        BenchCheck(state, player <= kBound * bare,
+                   "the player took " + std::to_string(player / bare) + " times the bare start");
+    }
 }
 // The demo as it is shows what the player's start costs besides the load.
-BENCHMARK(BM_PlayerStartAgainstBareLoad)
+BENCHMARK(BM_PlayerStartAgainstBareStart)
     ->Arg(0)
     ->Arg(kMegabytes)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(4);
 
 }  // namespace

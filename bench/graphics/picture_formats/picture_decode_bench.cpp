@@ -1,11 +1,11 @@
 // Decode throughput of PNG and JPEG pictures through the picture readers, against libpng
-// and libjpeg read directly into a pixel buffer, on the same files. Prints the ratio of the
-// two times; items per second count the decoded pixels of both.
-
+// and libjpeg reading the same files whole into a pixel buffer, as their manuals show
+// (png_read_image over the rows of the whole picture, jpeg_read_scanlines with every row
+// still to come). Both sides' pixels are compared. Prints the ratio of the two times; items
+// per second count the decoded pixels of both.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -16,6 +16,7 @@
 
 #include "graphics/jpeg_test_helpers.h"
 #include "graphics/pictures/picture_io.h"
+#include "support/bench_check.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -53,11 +54,26 @@ std::string WriteJpeg(const std::string& path) {
     return path;
 }
 
-// libpng with the readers' transforms, rows copied into the pixel buffer.
-size_t BarePng(const std::string& path, std::vector<uint8_t>& pixels) {
+// A picture decoded by the bare library: packed top-down rows, red first.
+struct TBarePixels {
+    std::vector<uint8_t> bytes;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+};
+
+// libpng with the readers' transforms, the whole picture read at once.
+bool BarePng(const std::string& path, TBarePixels& pixels) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        return false;
+    }
     png_init_io(png, file);
     png_read_info(png, info);
     png_set_expand(png);
@@ -66,23 +82,23 @@ size_t BarePng(const std::string& path, std::vector<uint8_t>& pixels) {
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    std::vector<uint8_t> rows(rowBytes * 10);
-    std::vector<png_bytep> pointers(10);
-    for (int i = 0; i < 10; ++i) pointers[i] = &rows[i * rowBytes];
-    for (png_uint_32 y = 0; y < height; y += 10) {
-        const png_uint_32 count = std::min<png_uint_32>(10, height - y);
-        png_read_rows(png, pointers.data(), nullptr, count);
-        std::copy_n(rows.data(), count * rowBytes, &pixels[y * rowBytes]);
-    }
+    pixels.width = int(png_get_image_width(png, info));
+    pixels.height = int(png_get_image_height(png, info));
+    pixels.channels = png_get_channels(png, info);
+    pixels.bytes.resize(rowBytes * size_t(pixels.height));
+    std::vector<png_bytep> rows(size_t(pixels.height));
+    for (size_t y = 0; y < rows.size(); ++y) rows[y] = &pixels.bytes[y * rowBytes];
+    png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);
-    return rowBytes * height;
+    return true;
 }
 
-size_t BareJpeg(const std::string& path, std::vector<uint8_t>& pixels) {
+bool BareJpeg(const std::string& path, TBarePixels& pixels) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -92,43 +108,81 @@ size_t BareJpeg(const std::string& path, std::vector<uint8_t>& pixels) {
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     const size_t rowBytes = size_t(info.output_width) * 3;
+    pixels.width = int(info.output_width);
+    pixels.height = int(info.output_height);
+    pixels.channels = 3;
+    pixels.bytes.resize(rowBytes * info.output_height);
+    std::vector<JSAMPROW> rows(info.output_height);
+    for (size_t y = 0; y < rows.size(); ++y) rows[y] = &pixels.bytes[y * rowBytes];
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = &pixels[info.output_scanline * rowBytes];
-        jpeg_read_scanlines(&info, &row, 1);
+        jpeg_read_scanlines(&info, &rows[info.output_scanline],
+                            info.output_height - info.output_scanline);
     }
-    const size_t size = rowBytes * info.output_height;
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     std::fclose(file);
-    return size;
+    return true;
 }
 
 // What a loader thread does: pixels only, into a buffer of its own.
-size_t Reader(const std::string& path, std::vector<uint8_t>& buffer) {
+struct TReaderPicture {
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(size_t(kWidth) * kHeight * 4);
+    std::unique_ptr<TPictureIO> picture;
+};
+
+bool Reader(const std::string& path, TReaderPicture& output) {
     TSprite sprite;
     sprite.SetPath(path);
-    TPictureIO picture;
-    picture.SetBuffer({buffer.data(), buffer.size()});
-    picture.Load(sprite, TPictureIO::eLoadPixelsOnly);
-    return size_t(picture.GetRowBytes()) * picture.GetPixelHeight();
+    output.picture = std::make_unique<TPictureIO>();
+    output.picture->SetBuffer({output.buffer.data(), output.buffer.size()});
+    return output.picture->Load(sprite, TPictureIO::eLoadPixelsOnly);
 }
 
-template <typename Decode>
-double Seconds(Decode decode, const std::string& path, std::vector<uint8_t>& pixels) {
+// Whether the reader's picture holds the bare pixels. A fully transparent pixel's colour is
+// not compared: the reader makes it black, so that filtering at its edge adds no colour.
+bool SamePixels(const TPictureIO& picture, const TBarePixels& bare) {
+    if (picture.GetPixelWidth() != bare.width || picture.GetPixelHeight() != bare.height)
+        return false;
+    for (int y = 0; y < bare.height; ++y) {
+        const uint8_t* ours = picture.GetRow(y);
+        const uint8_t* theirs = &bare.bytes[size_t(y) * size_t(bare.width) * bare.channels];
+        for (int x = 0; x < bare.width; ++x, theirs += bare.channels) {
+            uint8_t red, green, blue, alpha;
+            ours = picture.ReadPixel(ours, red, green, blue, alpha);
+            const uint8_t expectedAlpha = bare.channels == 4 ? theirs[3] : 255;
+            if (alpha != expectedAlpha)
+                return false;
+            if (alpha != 0 && (red != theirs[0] || green != theirs[1] || blue != theirs[2]))
+                return false;
+        }
+    }
+    return true;
+}
+
+template <typename Decode, typename Output>
+double Seconds(Decode decode, const std::string& path, Output& output, bool& decoded) {
     auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(decode(path, pixels));
+    decoded = decode(path, output);
     benchmark::ClobberMemory();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Compare(benchmark::State& state, const std::string& path,
-             size_t (*bare)(const std::string&, std::vector<uint8_t>&)) {
-    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
+             bool (*bare)(const std::string&, TBarePixels&)) {
+    TReaderPicture picture;
+    TBarePixels pixels;
     double bareSeconds = 0;
     double readerSeconds = 0;
     for (auto _ : state) {
-        bareSeconds += Seconds(bare, path, pixels);
-        readerSeconds += Seconds(Reader, path, pixels);
+        bool bareDecoded = false;
+        bool readerDecoded = false;
+        bareSeconds += Seconds(bare, path, pixels, bareDecoded);
+        readerSeconds += Seconds(Reader, path, picture, readerDecoded);
+        if (!BenchCheck(state, bareDecoded && readerDecoded, "a picture was not decoded") ||
+            !BenchCheck(state, SamePixels(*picture.picture, pixels),
+                        "the reader's pixels differ from the library's")) {
+            return;
+        }
     }
     state.counters["bare_ms"] =
         benchmark::Counter(bareSeconds * 1000, benchmark::Counter::kAvgIterations);

@@ -3,7 +3,8 @@
 // - from PlaySound to the first sound in the mix, against opening the same bytes with
 //   libsndfile and queueing one buffer by hand (ratio, and the limit of one device period
 //   plus 10 ms);
-// - decoding three minutes of Ogg Vorbis as a stream does, against libsndfile's own reads;
+// - decoding three minutes of Ogg Vorbis as a stream does, against libsndfile's own reads
+//   with the same clipping of samples beyond full scale; both must give the same samples;
 // - the share of one core that mixing 32 looping sounds takes.
 
 #include <benchmark/benchmark.h>
@@ -187,7 +188,18 @@ void BM_FirstSoundOfOggAgainstBareLibraries(benchmark::State& state) {
     MeasureFirstSound(state, Files().ogg);
 }
 
-size_t OursDecode(const std::string& bytes) {
+// What a decode gave: its frames and the sum of its samples.
+struct TDecoded {
+    size_t frames = 0;
+    int64_t sum = 0;
+
+    void Add(const int16_t* samples, size_t count) {
+        for (size_t i = 0; i < count; ++i) sum += samples[i];
+    }
+    bool operator==(const TDecoded&) const = default;
+};
+
+TDecoded OursDecode(const std::string& bytes) {
     auto memory = std::make_unique<TMemoryFile>();
     memory->Allocate(bytes.size());
     std::memcpy(memory->GetData(), bytes.data(), bytes.size());
@@ -195,29 +207,35 @@ size_t OursDecode(const std::string& bytes) {
                                     eAudioOggVorbis);
     Require(decoder != nullptr, "the decoder opens the music");
     std::vector<int16_t> chunk(kChunk * 2);
-    size_t frames = 0;
-    while (size_t got = decoder->Read(chunk.data(), kChunk)) frames += got;
-    return frames;
+    TDecoded decoded;
+    while (size_t got = decoder->Read(chunk.data(), kChunk)) {
+        decoded.frames += got;
+        decoded.Add(chunk.data(), got * 2);
+    }
+    return decoded;
 }
 
-size_t BareDecode(const std::string& bytes) {
+TDecoded BareDecode(const std::string& bytes) {
     TBytes user{&bytes};
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&kBytesIo, SFM_READ, &info, &user);
-    Require(file != nullptr, "libsndfile opens the music");
-    std::vector<int16_t> chunk(kChunk * size_t(info.channels));
-    size_t frames = 0;
+    Require(file != nullptr && info.channels == 2, "libsndfile opens the stereo music");
+    // Vorbis decodes to floats: those beyond full scale are clipped, as the decoder does.
+    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    std::vector<int16_t> chunk(kChunk * 2);
+    TDecoded decoded;
     while (sf_count_t got = sf_readf_short(file, chunk.data(), sf_count_t(kChunk))) {
-        frames += size_t(got);
+        decoded.frames += size_t(got);
+        decoded.Add(chunk.data(), size_t(got) * 2);
     }
     sf_close(file);
-    return frames;
+    return decoded;
 }
 
 template <typename Decode>
-double Seconds(Decode decode, const std::string& bytes, size_t& frames) {
+double Seconds(Decode decode, const std::string& bytes, TDecoded& decoded) {
     auto start = Clock::now();
-    frames = decode(bytes);
+    decoded = decode(bytes);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -225,10 +243,11 @@ void BM_DecodeThreeMinutesOfOggAgainstBareLibsndfile(benchmark::State& state) {
     const std::string& bytes = Files().LongOgg();
     double ours = 0, bare = 0;
     for (auto _ : state) {
-        size_t bareFrames = 0, oursFrames = 0;
-        bare += Seconds(BareDecode, bytes, bareFrames);
-        ours += Seconds(OursDecode, bytes, oursFrames);
-        Require(bareFrames > 0 && oursFrames == bareFrames, "both decode the whole music");
+        TDecoded bareDecoded, oursDecoded;
+        bare += Seconds(BareDecode, bytes, bareDecoded);
+        ours += Seconds(OursDecode, bytes, oursDecoded);
+        Require(bareDecoded.frames > 0 && oursDecoded == bareDecoded,
+                "both decode the whole music to the same samples");
     }
     state.counters["ours_ms"] = benchmark::Counter(ours * 1000, benchmark::Counter::kAvgIterations);
     state.counters["bare_ms"] = benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);

@@ -1,6 +1,8 @@
 // The database with 100,000 objects in one table: lookups by id and by name, creating them
-// and deleting them in a shuffled order. Each prints its ratio against the simplest correct
-// container doing the same work in the same run: a sorted vector of owned records.
+// and deleting them in a shuffled order. Each prints its ratio against what a good engineer
+// would keep for the same work in the same run: owned records in a vector when they are
+// made, and hash maps by id and by name when they are found or deleted. Both sides count
+// what they found and deleted, and the counts must agree.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/core/quorvellan_object.h"
@@ -39,6 +42,10 @@ struct TPlainObject {
 
 using TPlainTable = std::vector<std::unique_ptr<TPlainObject>>;
 
+std::string NameOf(int i) {
+    return "Thing " + std::to_string(i * 7919 % kObjects);
+}
+
 TPlainTable MakePlainTable() {
     TPlainTable table;
     for (int32_t id = 0; id < kObjects; ++id)
@@ -46,9 +53,37 @@ TPlainTable MakePlainTable() {
     return table;
 }
 
-std::string NameOf(int i) {
-    return "Thing " + std::to_string(i * 7919 % kObjects);
-}
+// The named records owned by id, and found by id and by name, as a table holds them.
+struct TPlainIndex {
+    std::unordered_map<int32_t, std::unique_ptr<TPlainObject>> byId;
+    std::unordered_multimap<std::string, TPlainObject*> byName;
+
+    TPlainIndex() {
+        byId.reserve(kObjects);
+        byName.reserve(kObjects);
+        for (int32_t id = 0; id < kObjects; ++id) {
+            auto object = std::make_unique<TPlainObject>(TPlainObject{id, id, NameOf(id)});
+            byName.emplace(object->name, object.get());
+            byId.emplace(id, std::move(object));
+        }
+    }
+
+    // Deletes the record of the id with its name entry; whether there was one.
+    bool Delete(int32_t id) {
+        auto found = byId.find(id);
+        if (found == byId.end())
+            return false;
+        auto [first, last] = byName.equal_range(found->second->name);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == found->second.get()) {
+                byName.erase(it);
+                break;
+            }
+        }
+        byId.erase(found);
+        return true;
+    }
+};
 
 std::vector<int32_t> ShuffledIds(int count, unsigned seed) {
     std::vector<int32_t> ids(kObjects);
@@ -104,22 +139,21 @@ void BM_DeleteObjects(benchmark::State& state) {
         double elapsed = Seconds(start);
         seconds += elapsed;
         state.SetIterationTime(elapsed);
-        if (!BenchCheck(state, deleted == kObjects && db.GetObjectCount(eThings) == 0,
+
+        TPlainIndex plain;
+        start = TClockType::now();
+        int plainDeleted = 0;
+        for (int32_t id : order) plainDeleted += plain.Delete(id);
+        baselineSeconds += Seconds(start);
+        if (!BenchCheck(state,
+                        deleted == kObjects && db.GetObjectCount(eThings) == 0 &&
+                            plainDeleted == kObjects && plain.byId.empty() &&
+                            plain.byName.empty(),
                         "objects were not found or not deleted")) {
             break;
         }
-
-        TPlainTable table = MakePlainTable();
-        start = TClockType::now();
-        for (int32_t id : order) {
-            auto at = std::lower_bound(table.begin(), table.end(), id,
-                                       [](const auto& o, int32_t v) { return o->id < v; });
-            table.erase(at);
-        }
-        baselineSeconds += Seconds(start);
-        benchmark::DoNotOptimize(table.data());
     }
-    state.counters["x_vector"] = seconds / baselineSeconds;
+    state.counters["x_hash_map"] = seconds / baselineSeconds;
 }
 BENCHMARK(BM_DeleteObjects)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -136,17 +170,21 @@ void BM_FindById(benchmark::State& state) {
         hits += db.GetObject({id, eThings}, found, false) && found.GetId().objectId == id;
     }
     double seconds = Seconds(start);
-    if (!BenchCheck(state, hits == int64_t(state.iterations()), "a lookup by id missed")) return;
 
-    TPlainTable table = MakePlainTable();
+    TPlainIndex plain;
+    int64_t plainHits = 0;
     start = TClockType::now();
     for (benchmark::IterationCount n = 0; n < state.iterations(); ++n) {
-        int32_t id = ids[n % kLookups];
-        auto at = std::lower_bound(table.begin(), table.end(), id,
-                                   [](const auto& o, int32_t v) { return o->id < v; });
-        benchmark::DoNotOptimize((*at)->id);
+        const int32_t id = ids[n % kLookups];
+        auto at = plain.byId.find(id);
+        plainHits += at != plain.byId.end() && at->second->id == id;
     }
-    state.counters["x_vector"] = seconds / Seconds(start);
+    const double plainSeconds = Seconds(start);
+    if (!BenchCheck(state, hits == int64_t(state.iterations()) && plainHits == hits,
+                    "a lookup by id missed")) {
+        return;
+    }
+    state.counters["x_hash_map"] = seconds / plainSeconds;
 }
 BENCHMARK(BM_FindById);
 
@@ -166,21 +204,21 @@ void BM_FindByName(benchmark::State& state) {
         hits += db.FindObjectByName(name, eThings, found) && found.GetName() == name;
     }
     double seconds = Seconds(start);
-    if (!BenchCheck(state, hits == int64_t(state.iterations()), "a lookup by name missed")) return;
 
-    TPlainTable table = MakePlainTable();
-    for (int i = 0; i < kObjects; ++i) table[i]->name = NameOf(i);
-    std::vector<const TPlainObject*> byName;
-    for (const auto& object : table) byName.push_back(object.get());
-    std::sort(byName.begin(), byName.end(), [](auto a, auto b) { return a->name < b->name; });
+    TPlainIndex plain;
+    int64_t plainHits = 0;
     start = TClockType::now();
     for (benchmark::IterationCount n = 0; n < state.iterations(); ++n) {
         const std::string& name = names[n % kLookups];
-        auto at = std::lower_bound(byName.begin(), byName.end(), name,
-                                   [](auto o, const std::string& v) { return o->name < v; });
-        benchmark::DoNotOptimize((*at)->id);
+        auto at = plain.byName.find(name);
+        plainHits += at != plain.byName.end() && at->second->name == name;
     }
-    state.counters["x_vector"] = seconds / Seconds(start);
+    const double plainSeconds = Seconds(start);
+    if (!BenchCheck(state, hits == int64_t(state.iterations()) && plainHits == hits,
+                    "a lookup by name missed")) {
+        return;
+    }
+    state.counters["x_hash_map"] = seconds / plainSeconds;
 }
 BENCHMARK(BM_FindByName);
 

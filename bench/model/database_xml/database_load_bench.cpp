@@ -1,9 +1,10 @@
 // Loading generated project files of 20 and 100 MB into the game database, both loading
-// steps as the player runs them, against a bare libxml2 parse of the same file that walks
-// every attribute and converts its number: the time of the load (paired runs, ratio
-// against the bare side; also against libxml2's streaming parser, which keeps no tree) and
-// the peak memory of each, measured in a process of its own (the probe program) and
-// reported against the file's size.
+// steps as the player runs them, against the bare libxml2 work any tree of the same file
+// needs: a streaming parse that stores every element name and attribute value and converts
+// each value to its number. The load must stay within 1.3 times that side, and what both
+// hold is compared (objects, fields and values). A libxml2 tree parse with a walk that
+// converts every attribute is timed beside them. The peak memory of the load, measured in
+// a process of its own (the probe program), must stay within 4 times the file's size.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,7 +16,11 @@
 #include <string>
 
 #include "bare_walk.h"
+#include "model/core/data_group.h"
 #include "model/core/quorvellan_object.h"
+#include "model/core/quorvellan_object_list.h"
+#include "model/core/value_kind.h"
+#include "model/database/table.h"
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
 #include "model/xml/xml_file_reader.h"
@@ -112,18 +117,36 @@ private:
     std::map<int, std::string> m_paths;
 };
 
-int64_t LoadBothSteps(const std::string& path) {
-    TQuorvellanGame db(TQuorvellanGame::eKeepRandomSequence);
-    TXMLFileReader reader;
-    if (!db.LoadGame(path, reader) || !db.LoadFromReader(reader, nullptr, {}))
-        return -1;
-    return db.GetObjectCount(eActionParts);
+constexpr double kLoadBound = 1.3;
+constexpr double kPeakBound = 4.0;
+
+void CountObject(const TQuorvellanObject& object, TLoadCounts& counts) {
+    ++counts.objects;
+    const TDataGroup* data = object.GetDataGroup();
+    for (const TFieldDefinition* field : data->GetStructure().GetSelectedFields()) {
+        if (!data->GetValueSlot(*field))
+            continue;
+        ++counts.fields;
+        counts.values += IsListKind(field->kind) ? int64_t(object.GetListCount(field->id)) : 1;
+    }
+}
+
+// What the database holds, counted as TBareStore counts the file.
+TLoadCounts CountLoaded(const TQuorvellanGame& db) {
+    TLoadCounts counts;
+    CountObject(db.GetGameObject(), counts);
+    TQuorvellanObjectList objects;
+    for (const TTable* table : db.GetTablesInOrder()) {
+        table->GetObjects(objects, false);
+        for (size_t i = 0; i < objects.Count(); ++i) CountObject(objects[i], counts);
+    }
+    return counts;
 }
 
 template <typename Work>
-double Seconds(Work work, int64_t& result) {
+double Seconds(Work work) {
     const TClockType::time_point start = TClockType::now();
-    result = work();
+    work();
     return std::chrono::duration<double>(TClockType::now() - start).count();
 }
 
@@ -135,32 +158,52 @@ void BM_LoadAgainstBareParse(benchmark::State& state) {
     const std::string& path = TProjects::Get().PathOf(int(state.range(0)));
     if (!BenchCheck(state, !path.empty(), "the project file could not be written"))
         return;
-    double bare = 0.0;
-    double stream = 0.0;
+    double tree = 0.0;
+    double store = 0.0;
     double load = 0.0;
     for (auto _ : state) {
         int64_t attributes = 0;
-        int64_t streamed = 0;
-        int64_t actionParts = 0;
-        bare += Seconds([&] { return BareParseAndWalk(path); }, attributes);
-        stream += Seconds([&] { return BareStreamAndConvert(path); }, streamed);
-        const double seconds = Seconds([&] { return LoadBothSteps(path); }, actionParts);
-        load += seconds;
-        state.SetIterationTime(seconds);
-        if (!BenchCheck(state, attributes > 0 && streamed == attributes, "a bare parse failed") ||
-            !BenchCheck(state, actionParts > 0, "the load failed")) {
-            break;
+        tree += Seconds([&] { attributes = BareParseAndWalk(path); });
+        bool stored = false;
+        TLoadCounts storeCounts;
+        {
+            TBareStore bare;
+            store += Seconds([&] { stored = bare.Parse(path); });
+            storeCounts = bare.Count();
+        }
+        bool loaded = false;
+        TLoadCounts loadCounts;
+        {
+            TQuorvellanGame db(TQuorvellanGame::eKeepRandomSequence);
+            const double seconds = Seconds([&] {
+                TXMLFileReader reader;
+                loaded = db.LoadGame(path, reader) && db.LoadFromReader(reader, nullptr, {});
+            });
+            load += seconds;
+            state.SetIterationTime(seconds);
+            loadCounts = CountLoaded(db);
+        }
+        if (!BenchCheck(state, attributes > 0 && stored, "a bare parse failed") ||
+            !BenchCheck(state, loaded, "the load failed") ||
+            !BenchCheck(state, storeCounts.objects > 0 && loadCounts == storeCounts,
+                        "the database holds " + std::to_string(loadCounts.objects) +
+                            " objects, " + std::to_string(loadCounts.fields) + " fields and " +
+                            std::to_string(loadCounts.values) + " values, the file " +
+                            std::to_string(storeCounts.objects) + ", " +
+                            std::to_string(storeCounts.fields) + " and " +
+                            std::to_string(storeCounts.values))) {
+            return;
         }
     }
-    if (state.iterations() == 0)
-        return;
     const double iterations = double(state.iterations());
     state.counters["file_mib"] = FileMegabytes(path);
-    state.counters["bare_ms"] = bare * 1000.0 / iterations;
     state.counters["load_ms"] = load * 1000.0 / iterations;
-    state.counters["ratio_vs_bare"] = load / bare;
-    state.counters["stream_ms"] = stream * 1000.0 / iterations;
-    state.counters["ratio_vs_stream"] = load / stream;
+    state.counters["store_ms"] = store * 1000.0 / iterations;
+    state.counters["ratio_vs_store"] = load / store;
+    state.counters["tree_ms"] = tree * 1000.0 / iterations;
+    state.counters["ratio_vs_tree"] = load / tree;
+    BenchCheck(state, load <= kLoadBound * store,
+               "the load took " + std::to_string(load / store) + " times the bare store");
 }
 BENCHMARK(BM_LoadAgainstBareParse)
     ->Arg(20)
@@ -199,6 +242,8 @@ void BM_LoadPeakMemory(benchmark::State& state) {
     state.counters["load_peak_vs_file"] = load / fileBytes;
     state.counters["bare_peak_mib"] = bare / double(1 << 20);
     state.counters["bare_peak_vs_file"] = bare / fileBytes;
+    BenchCheck(state, load <= kPeakBound * fileBytes,
+               "the load's peak is " + std::to_string(load / fileBytes) + " times the file");
 }
 BENCHMARK(BM_LoadPeakMemory)->Arg(20)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,14 @@
 // Reading a compressed, enciphered container entry (the way the game's XML is read: open the
-// entry's window, read it, decipher, inflate) against zlib inflating the same bytes from
-// memory. The entry benchmark reports its time as a multiple of the bare inflation.
+// entry's window, read it, decipher, inflate) against zlib inflating the entry's own stored
+// bytes, already read and deciphered, from memory into ready storage. Each iteration runs
+// both, and the entry read must be the text that was stored. The entry benchmark reports its
+// time as a multiple of the bare inflation.
 #include <zlib.h>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,9 +17,28 @@
 #include "model/files/key_strings.h"
 #include "model/files/memory_buffer.h"
 #include "model/files/virtual_path.h"
+#include "support/bench_check.h"
 #include "support/temp_directory.h"
 
 namespace {
+
+using TClockType = std::chrono::steady_clock;
+
+constexpr const char* kEntry = "game.xml#v#-01#00000#";
+
+double Seconds(TClockType::time_point start) {
+    return std::chrono::duration<double>(TClockType::now() - start).count();
+}
+
+// Reads the entry as the game does: its window, deciphered and inflated.
+bool ReadEntry(const TComposedFile& container, TMemoryBuffer& buffer) {
+    TFile file;
+    if (!container.OpenEntry(file, kEntry, 0))
+        return false;
+    file.ReadToBuffer(buffer, 0);
+    return buffer.XorWithKey(file.GetKey()) &&
+           buffer.Deompress(size_t(file.GetUncompressedSize()));
+}
 
 // An XML-like text of about 8 MiB in a container as its only entry, flags 1 and 2.
 class TEntryFixture {
@@ -35,20 +57,32 @@ public:
         m_container.Write(m_directory.File("game.qvg"), kGameKeyString);
         m_container.Init(m_directory.File("game.qvg"), kGameKeyString, -1);
 
-        uLongf size = compressBound(m_text.size());
-        m_compressed.resize(size);
-        compress2(m_compressed.data(), &size, reinterpret_cast<const Bytef*>(m_text.data()),
-                  m_text.size(), Z_DEFAULT_COMPRESSION);
-        m_compressed.resize(size);
+        // The zlib stream the entry stores, as it is once read and deciphered.
+        TFile file;
+        if (!m_container.OpenEntry(file, kEntry, 0))
+            return;
+        TMemoryBuffer stored;
+        file.ReadToBuffer(stored, 0);
+        stored.XorWithKey(file.GetKey());
+        m_compressed.assign(stored.GetData(), stored.GetData() + stored.GetSize());
     }
 
     const TComposedFile& Container() const { return m_container; }
     size_t TextSize() const { return m_text.size(); }
+    bool Holds(const TMemoryBuffer& buffer) const {
+        return buffer.GetSize() == m_text.size() &&
+               std::memcmp(buffer.GetData(), m_text.data(), m_text.size()) == 0;
+    }
+    bool Holds(const std::vector<uint8_t>& bytes, uLongf size) const {
+        return size == m_text.size() && std::memcmp(bytes.data(), m_text.data(), size) == 0;
+    }
 
-    // The bare library: inflating the same zlib stream from memory into ready storage.
-    void Inflate(std::vector<uint8_t>& target) const {
+    // The bare library: inflating the entry's stored stream from memory into ready storage.
+    uLongf Inflate(std::vector<uint8_t>& target) const {
         uLongf size = target.size();
-        uncompress(target.data(), &size, m_compressed.data(), m_compressed.size());
+        if (uncompress(target.data(), &size, m_compressed.data(), m_compressed.size()) != Z_OK)
+            return 0;
+        return size;
     }
 
 private:
@@ -63,47 +97,28 @@ const TEntryFixture& Fixture() {
     return fixture;
 }
 
-void ReadEntry(const TEntryFixture& fixture) {
-    TFile file;
-    fixture.Container().OpenEntry(file, "game.xml#v#-01#00000#", 0);
-    TMemoryBuffer buffer;
-    file.ReadToBuffer(buffer, 0);
-    buffer.XorWithKey(file.GetKey());
-    buffer.Deompress(size_t(file.GetUncompressedSize()));
-    benchmark::DoNotOptimize(buffer.GetData());
-}
-
-double SecondsPerInflation(const TEntryFixture& fixture) {
-    std::vector<uint8_t> target(fixture.TextSize());
-    const int rounds = 10;
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) fixture.Inflate(target);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-           rounds;
-}
-
 void BM_ReadCompressedEncipheredEntry(benchmark::State& state) {
     const TEntryFixture& fixture = Fixture();
-    double inflation = SecondsPerInflation(fixture);
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) ReadEntry(fixture);
-    double perRead =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-        double(state.iterations());
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.TextSize()));
-    state.counters["x_zlib_inflate"] = perRead / inflation;
-}
-BENCHMARK(BM_ReadCompressedEncipheredEntry)->Unit(benchmark::kMillisecond);
-
-void BM_ZlibInflateSameBytes(benchmark::State& state) {
-    const TEntryFixture& fixture = Fixture();
     std::vector<uint8_t> target(fixture.TextSize());
+    double inflation = 0.0;
+    double reading = 0.0;
     for (auto _ : state) {
-        fixture.Inflate(target);
-        benchmark::DoNotOptimize(target.data());
+        TClockType::time_point start = TClockType::now();
+        const uLongf inflated = fixture.Inflate(target);
+        inflation += Seconds(start);
+        TMemoryBuffer buffer;
+        start = TClockType::now();
+        const bool read = ReadEntry(fixture.Container(), buffer);
+        reading += Seconds(start);
+        if (!BenchCheck(state, fixture.Holds(target, inflated), "zlib did not inflate the text") ||
+            !BenchCheck(state, read && fixture.Holds(buffer),
+                        "the entry read is not the text stored")) {
+            return;
+        }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.TextSize()));
+    state.counters["x_zlib_inflate"] = inflation > 0.0 ? reading / inflation : 0.0;
 }
-BENCHMARK(BM_ZlibInflateSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCompressedEncipheredEntry)->Unit(benchmark::kMillisecond);
 
 }  // namespace

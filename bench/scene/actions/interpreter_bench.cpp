@@ -1,11 +1,15 @@
 // 1000 running actions, each stepping once per frame through value and condition parts
 // (a wait, value changes, two if-blocks and a jump back), beside a plain loop that does the
 // same reads of the parts' fields and the same reads and writes of the values and the
-// condition through object handles, in the same run. The counter x_plain is the ratio of
-// the interpreter's time to the plain loop's.
+// condition through object handles, on a game of its own. Each iteration runs a frame of
+// both, so that both see the same machine; their times are the thread's CPU time, which
+// other processes on the core do not add to. The counter x_plain is the ratio of the
+// interpreter's time to the plain loop's, and both must have stepped once per frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
+#include <memory>
 #include <vector>
 
 #include "base/clock.h"
@@ -18,12 +22,12 @@
 
 namespace {
 
-using TClockType = std::chrono::steady_clock;
-
 constexpr int kActions = 1000;
 
-double Seconds(TClockType::time_point start) {
-    return std::chrono::duration<double>(TClockType::now() - start).count();
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 struct TPartFields {
@@ -119,36 +123,35 @@ void BM_ExecuteRunningActions(benchmark::State& state) {
     TClock::Install(&clock);
     {
         TActionGame game;
+        TActionGame plainGame;
         for (const TQuorvellanObject& action : game.Actions()) StartAction(action);
         ExecuteRunningActions();  // every action now waits on its first part
-        TClockType::time_point begin = TClockType::now();
-        for (auto _ : state) {
-            clock.Advance(1);
-            ExecuteRunningActions();
-        }
-        const double seconds = Seconds(begin);
-        const bool ran = game.FirstCounter() == int32_t(state.iterations());
-        DeleteRunningActions();
-        if (!ran) {
-            state.SkipWithError("the actions did not step once per frame");
-            TClock::Install(nullptr);
-            return;
-        }
-
         std::vector<std::unique_ptr<TQuorvellanObjectList>> parts;
-        for (const TQuorvellanObject& action : game.Actions()) {
+        for (const TQuorvellanObject& action : plainGame.Actions()) {
             parts.push_back(std::make_unique<TQuorvellanObjectList>());
             action.GetOrderedLinks(ActionActionParts, *parts.back());
         }
-        begin = TClockType::now();
-        for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+        double seconds = 0.0;
+        double plainSeconds = 0.0;
+        for (auto _ : state) {
+            clock.Advance(1);
+            double start = ThreadSeconds();
+            ExecuteRunningActions();
+            seconds += ThreadSeconds() - start;
+            start = ThreadSeconds();
             for (const auto& list : parts) PlainFrame(*list);
+            plainSeconds += ThreadSeconds() - start;
         }
-        const double plainSeconds = Seconds(begin);
-        const double partsPerFrame = 10.0 * kActions;
-        state.counters["ns_per_part"] =
-            seconds * 1e9 / (double(state.iterations()) * partsPerFrame);
-        state.counters["x_plain"] = plainSeconds > 0 ? seconds / plainSeconds : 0;
+        const int32_t frames = int32_t(state.iterations());
+        const bool ran = game.FirstCounter() == frames && plainGame.FirstCounter() == frames;
+        DeleteRunningActions();
+        if (ran) {
+            const double partsPerFrame = 10.0 * kActions;
+            state.counters["ns_per_part"] = seconds * 1e9 / (double(frames) * partsPerFrame);
+            state.counters["x_plain"] = plainSeconds > 0 ? seconds / plainSeconds : 0;
+        } else {
+            state.SkipWithError("the actions or the plain loop did not step once per frame");
+        }
     }
     TClock::Install(nullptr);
 }

@@ -1,8 +1,11 @@
-// Planning a walk over generated way systems of 50, 500 and 5000 way points, beside a plain
-// Dijkstra with std::priority_queue over the same relations from the same first way point
-// to the same target, in the same run.
+// Finding the shortest walk over generated way systems of 50, 500 and 5000 way points, beside
+// a plain Dijkstra with std::priority_queue over the same relations from the same way point
+// to the same target, in the same run: both walks must be equally long. Planning a whole
+// walk from a point in the room, which also tests sight lines to choose where the walk
+// leaves and joins the way points, is measured beside it and must end at the destination.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include "model/core/quorvellan_object_list.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/way_system/way_system.h"
+#include "support/bench_check.h"
 #include "support/game_test_database.h"
 
 namespace {
@@ -25,14 +29,6 @@ using TClockType = std::chrono::steady_clock;
 
 double Seconds(TClockType::time_point start) {
     return std::chrono::duration<double>(TClockType::now() - start).count();
-}
-
-template <class Baseline>
-void ReportRatio(benchmark::State& state, const char* name, double seconds, Baseline&& baseline) {
-    TClockType::time_point start = TClockType::now();
-    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) baseline();
-    double baselineSeconds = Seconds(start);
-    state.counters[name] = baselineSeconds > 0 ? seconds / baselineSeconds : 0;
 }
 
 constexpr int kSpacing = 20;
@@ -97,10 +93,9 @@ public:
             m_points[i].GetLinks(PointRelations, 0, relations);
             TPoint from = m_points[i].GetPoint(PointPosition);
             for (size_t r = 0; r < relations.Count(); ++r) {
-                TPoint to = relations[r].GetPoint(PointPosition);
-                double dx = from.x - to.x, dy = from.y - to.y;
-                adjacency[i].push_back({m_index.at(relations[r].GetId().objectId),
-                                        int64_t(std::sqrt(dx * dx + dy * dy))});
+                adjacency[i].push_back(
+                    {m_index.at(relations[r].GetId().objectId),
+                     TWayGraph::Length(from, relations[r].GetPoint(PointPosition))});
             }
         }
         return adjacency;
@@ -122,10 +117,17 @@ private:
     TPoint m_destination;
 };
 
+using TAdjacency = std::vector<std::vector<std::pair<int, int64_t>>>;
+
+// The length of the walk found, or -1 when there is none.
+struct TPlainWalk {
+    std::vector<int> path;
+    int64_t length = -1;
+};
+
 // The plain search: Dijkstra from the first way point with a priority queue of (distance,
 // point), stopping at the target, then the walk read back through the predecessors.
-std::vector<int> PlainDijkstra(const std::vector<std::vector<std::pair<int, int64_t>>>& adjacency,
-                               int from, int to) {
+TPlainWalk PlainDijkstra(const TAdjacency& adjacency, int from, int to) {
     std::vector<int64_t> distance(adjacency.size(), INT64_MAX);
     std::vector<int> previous(adjacency.size(), -1);
     using TEntry = std::pair<int64_t, int>;
@@ -147,32 +149,72 @@ std::vector<int> PlainDijkstra(const std::vector<std::vector<std::pair<int, int6
             }
         }
     }
-    std::vector<int> path;
+    TPlainWalk walk;
     if (distance[to] == INT64_MAX)
-        return path;
-    for (int node = to; node != -1; node = previous[node]) path.push_back(node);
-    return {path.rbegin(), path.rend()};
+        return walk;
+    walk.length = distance[to];
+    for (int node = to; node != -1; node = previous[node]) walk.path.push_back(node);
+    std::reverse(walk.path.begin(), walk.path.end());
+    return walk;
 }
+
+// The length of the planner's walk over its way points, as planning measures it.
+int64_t WalkLength(const TWaySystem& planner) {
+    const std::vector<TTPoint> path = planner.GetPath();
+    int64_t length = 0;
+    for (size_t i = 1; i < path.size(); ++i) {
+        length += TWayGraph::Length(path[i - 1].GetPoint(PointPosition),
+                                    path[i].GetPoint(PointPosition));
+    }
+    return length;
+}
+
+void BM_ShortestPath(benchmark::State& state) {
+    TGeneratedWaySystem generated(int(state.range(0)));
+    TWaySystem planner;
+    planner.Set(generated.WaySystem());
+    const int from = planner.NearestWayPoint(generated.Start());
+    const int to = planner.NearestWayPoint(generated.Destination());
+    const TAdjacency adjacency = generated.Adjacency();
+    double seconds = 0.0;
+    double plainSeconds = 0.0;
+    for (auto _ : state) {
+        TClockType::time_point begin = TClockType::now();
+        const bool found = planner.ShortestPath(from, to);
+        seconds += Seconds(begin);
+        begin = TClockType::now();
+        const TPlainWalk plain = PlainDijkstra(adjacency, from, to);
+        plainSeconds += Seconds(begin);
+        const int64_t length = found ? WalkLength(planner) : -1;
+        if (!BenchCheck(state, plain.length > 0 && length == plain.length,
+                        "the planner's walk is " + std::to_string(length) +
+                            " pixels long, Dijkstra's " + std::to_string(plain.length))) {
+            return;
+        }
+        state.counters["path"] = double(plain.path.size());
+    }
+    state.counters["x_dijkstra"] = plainSeconds > 0 ? seconds / plainSeconds : 0;
+}
+BENCHMARK(BM_ShortestPath)->Arg(50)->Arg(500)->Arg(5000);
 
 void BM_Plan(benchmark::State& state) {
     TGeneratedWaySystem generated(int(state.range(0)));
     TWaySystem planner;
     planner.Set(generated.WaySystem());
-    int target = planner.NearestWayPoint(generated.Destination());
-    TPoint start = generated.Start(), destination = generated.Destination();
-    if (!planner.IsBlocked(start, destination) || !planner.Plan(target, start, destination)) {
-        state.SkipWithError("the generated way system does not need a planned walk");
+    const int target = planner.NearestWayPoint(generated.Destination());
+    const TPoint start = generated.Start(), destination = generated.Destination();
+    if (!BenchCheck(state, planner.IsBlocked(start, destination),
+                    "the generated way system does not need a planned walk")) {
         return;
     }
-    TClockType::time_point begin = TClockType::now();
-    for (auto _ : state) benchmark::DoNotOptimize(planner.Plan(target, start, destination));
-    double seconds = Seconds(begin);
+    for (auto _ : state) {
+        const bool planned = planner.Plan(target, start, destination);
+        if (!BenchCheck(state, planned && planner.FinalDestination() == destination,
+                        "the walk does not reach the destination")) {
+            return;
+        }
+    }
     state.counters["path"] = double(planner.GetPath().size());
-
-    std::vector<std::vector<std::pair<int, int64_t>>> adjacency = generated.Adjacency();
-    int first = planner.NearestWayPoint(start);
-    ReportRatio(state, "x_dijkstra", seconds,
-                [&] { benchmark::DoNotOptimize(PlainDijkstra(adjacency, first, target)); });
 }
 BENCHMARK(BM_Plan)->Arg(50)->Arg(500)->Arg(5000);
 

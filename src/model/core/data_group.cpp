@@ -7,6 +7,7 @@
 #include "model/core/data_group_life_guard.h"
 #include "model/core/quorvellan_object.h"
 #include "model/core/value_kind.h"
+#include "model/core/value_slot.h"
 #include "model/database/quorvellan.h"
 #include "model/xml/xml_names.h"
 
@@ -51,11 +52,35 @@ void TDataGroup::MarkModified() const {
     if (m_model) m_model->SetModified(true);
 }
 
+namespace {
+
+// Writes a value held in the slot itself; whether it differed.
+template <class Info>
+bool StorePlainValue(void* slot, const void* value) {
+    typename Info::Type& stored = SlotValue<Info>(slot);
+    const typename Info::Type& given = *static_cast<const typename Info::Type*>(value);
+    const bool differs = !(stored == given);
+    stored = given;
+    return differs;
+}
+
+}  // namespace
+
 bool TDataGroup::SetValue(int fieldId, const void* value, int kind, int mode) {
     const TFieldDefinition& field = m_structure->GetField(fieldId);
     if (field.kind != kind || kind == eValueLink || kind == eValueLinkList) return false;
     void* slot = GetValueSlot(field);
     if (!slot) return false;
+    // Counters, flags and indices are most of what a running game writes: they are compared
+    // and stored in place.
+    if (kind == eValueInt || kind == eValueBool) {
+        const bool differs = kind == eValueInt ? StorePlainValue<TIntKind>(slot, value)
+                                               : StorePlainValue<TBoolKind>(slot, value);
+        if (!differs && mode != eWriteForced) return true;
+        MarkModified();
+        if (mode != eWriteQuiet) NotifyListeners(fieldId, eEventFieldChanged, nullptr);
+        return true;
+    }
     if (mode != eWriteForced && CompareValue(kind, slot, value) == 0) return true;
     MarkModified();
     if (!AssignValue(kind, slot, value)) return false;
@@ -64,24 +89,31 @@ bool TDataGroup::SetValue(int fieldId, const void* value, int kind, int mode) {
 }
 
 bool TDataGroup::NotifyListeners(int fieldId, int eventKind, const TObjectId* previousTarget) {
+    // Most writes reach objects nobody listens to, and most name no previous target: those
+    // look up nothing.
+    if (m_listeners.empty())
+        return true;
+    auto callListeners = [this, fieldId, eventKind](const TQuorvellanObject* previousHandle) {
+        TLifeGuard guard(*this);
+        ++m_notifyDepth;
+        size_t count = m_listeners.size();
+        for (size_t i = 0; i < count; ++i) {
+            TListenerRecord record = m_listeners[i];
+            if (!record.listener || record.eventKind != eventKind) continue;
+            record.listener->OnFieldChanged(eventKind, fieldId, previousHandle);
+            if (!guard.IsAlive()) return false;
+        }
+        if (--m_notifyDepth == 0 && m_hasRemovedListeners) {
+            std::erase_if(m_listeners, [](const TListenerRecord& r) { return !r.listener; });
+            m_hasRemovedListeners = false;
+        }
+        return true;
+    };
+    if (!previousTarget)
+        return callListeners(nullptr);
     TQuorvellanObject previous;
-    if (previousTarget && m_model) m_model->GetObject(*previousTarget, previous, false);
-    const TQuorvellanObject* previousHandle = previousTarget ? &previous : nullptr;
-
-    TLifeGuard guard(*this);
-    ++m_notifyDepth;
-    size_t count = m_listeners.size();
-    for (size_t i = 0; i < count; ++i) {
-        TListenerRecord record = m_listeners[i];
-        if (!record.listener || record.eventKind != eventKind) continue;
-        record.listener->OnFieldChanged(eventKind, fieldId, previousHandle);
-        if (!guard.IsAlive()) return false;
-    }
-    if (--m_notifyDepth == 0 && m_hasRemovedListeners) {
-        std::erase_if(m_listeners, [](const TListenerRecord& r) { return !r.listener; });
-        m_hasRemovedListeners = false;
-    }
-    return true;
+    if (m_model) m_model->GetObject(*previousTarget, previous, false);
+    return callListeners(&previous);
 }
 
 void TDataGroup::AddListener(TEventHandlerInterface* listener, int eventKind) {

@@ -47,12 +47,17 @@ bool TQuorvellanObject::SetLinks(int fieldId, const TQuorvellanObjectList& targe
     return true;
 }
 
+// One result object on every path, so that it is returned without a copy: a copy would
+// attach a second handle and detach the first.
 TQuorvellanObject TQuorvellanObject::GetLink(int fieldId) const {
     TQuorvellanObject result;
     if (IsEmpty()) return result;
     const TLink& link = DerefLink(m_data->GetValue(fieldId, eValueLink));
-    if (link.IsAny()) return ConstructAny(true);
-    if (!link.target.IsNone()) m_model->GetObject(link.target, result, false);
+    if (link.IsAny()) {
+        result.m_any = true;
+    } else if (!link.target.IsNone()) {
+        m_model->GetObject(link.target, result, false);
+    }
     return result;
 }
 

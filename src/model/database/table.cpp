@@ -13,6 +13,10 @@
 namespace {
 
 constexpr int32_t kLastObjectId = std::numeric_limits<int32_t>::max();
+// How far beyond the objects held the index by id may reach: gaps up to this many times
+// the table's size cost little memory, wider ones are searched for instead.
+constexpr size_t kIndexSlack = 4;
+constexpr size_t kIndexReserve = 1024;
 
 }  // namespace
 
@@ -38,9 +42,14 @@ void TTable::Clear() {
     m_nameIndexBuilt = false;
     // One by one from the end: a destroyed object may still look up the others.
     while (!m_objects.empty()) {
+        const size_t id = size_t(m_objects.back()->GetId().objectId);
         m_objects.back()->Clear(true);
+        if (id < m_byId.size())
+            m_byId[id] = nullptr;
         m_objects.pop_back();
     }
+    m_byId.clear();
+    m_byIdComplete = true;
 }
 
 void TTable::ClearIfSaveGameOnly() {
@@ -58,8 +67,25 @@ size_t TTable::FindPosition(int32_t objectId) const {
 }
 
 TQuorvellanObject* TTable::FindRealObject(const TObjectId& id) const {
+    if (id.objectId >= 0 && size_t(id.objectId) < m_byId.size()) {
+        if (TQuorvellanObject* object = m_byId[size_t(id.objectId)])
+            return object;
+    }
+    if (m_byIdComplete)
+        return nullptr;
     size_t position = FindPosition(id.objectId);
     return position < m_objects.size() ? m_objects[position].get() : nullptr;
+}
+
+void TTable::IndexById(TQuorvellanObject& object) {
+    const size_t id = size_t(object.GetId().objectId);
+    if (id > kIndexSlack * m_objects.size() + kIndexReserve) {
+        m_byIdComplete = false;
+        return;
+    }
+    if (id >= m_byId.size())
+        m_byId.resize(id + 1, nullptr);
+    m_byId[id] = &object;
 }
 
 bool TTable::GetObject(const TObjectId& id, TQuorvellanObject& output, bool quiet) const {
@@ -85,6 +111,7 @@ TQuorvellanObject& TTable::AppendObject(int32_t objectId, int32_t order) {
     m_objects.push_back(
         TQuorvellanObject::ConstructData(objectId, order, m_tableId, m_model, *m_structure));
     TQuorvellanObject& object = *m_objects.back();
+    IndexById(object);
     if (m_nameIndexBuilt)
         m_pendingNames.push_back(&object);
     return object;
@@ -143,8 +170,11 @@ bool TTable::RemoveObject(TQuorvellanObject& handle) {
     if (position == m_objects.size())
         return false;
     RemoveFromNameIndex(*m_objects[position]);
+    const size_t id = size_t(m_objects[position]->GetId().objectId);
     // Destroyed while still listed, so that a link of the object to itself is found.
     m_objects[position]->Clear(true);
+    if (id < m_byId.size())
+        m_byId[id] = nullptr;
     m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(position));
     return true;
 }

@@ -22,9 +22,10 @@ struct TTableHeader {
     std::optional<int32_t> tableId;
 };
 
-// Owns the real objects of one table of the database, sorted by ascending object id (lookups
-// halve the list), and creates them with ascending ids. Objects are also found by name
-// through an index built on the first search and kept up to date afterwards.
+// Owns the real objects of one table of the database, sorted by ascending object id, and
+// creates them with ascending ids. A lookup by id reads the object at its id in an index of
+// its own; only a table whose ids are too sparse for one halves the list. Objects are also
+// found by name through an index built on the first search and kept up to date afterwards.
 class TTable {
 public:
     TTable(TQuorvellan* model, int32_t tagId, int32_t tableId, std::string name,
@@ -111,6 +112,7 @@ private:
     // Position of the object with that object id, or the size when there is none.
     size_t FindPosition(int32_t objectId) const;
     TQuorvellanObject* FindRealObject(const TObjectId& id) const;
+    void IndexById(TQuorvellanObject& object);
     // A new real object behind the others; it joins a built name index at the next search.
     TQuorvellanObject& AppendObject(int32_t objectId, int32_t order);
     void PrepareNameIndex();
@@ -127,6 +129,11 @@ private:
     std::string m_name;
     TStructure* m_structure;
     std::vector<std::unique_ptr<TQuorvellanObject>> m_objects;
+    // The objects of m_objects at their object ids (null where there is none). Ids a file
+    // gives may leave gaps: an id far beyond the objects held is not indexed, and from then
+    // on the ids the index does not hold are searched for in m_objects.
+    std::vector<TQuorvellanObject*> m_byId;
+    bool m_byIdComplete = true;
     // Both point at objects of m_objects: sorted by name, and created since the index was
     // last brought up to date.
     std::vector<TQuorvellanObject*> m_nameIndex;

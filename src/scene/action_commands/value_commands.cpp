@@ -21,7 +21,7 @@ enum TValueOperator : int32_t {
 };
 
 TPartResult SetValue(TActionPartContext& part) {
-    const TQuorvellanObject value = part.L();
+    TQuorvellanObject value = part.L();
     if (value.IsEmpty()) {
         LogWarning("Value '%s' in 'Set value' action part of action '%s' (data id: %d) cannot be "
                    "set because it is empty",
@@ -56,7 +56,7 @@ TPartResult SetValue(TActionPartContext& part) {
         default:
             return TPartResult::eNext;
     }
-    TQuorvellanObject(value).SetInt(ValueInt, SaturateToInt32(result), eWriteSet);
+    value.SetInt(ValueInt, SaturateToInt32(result), eWriteSet);
     return TPartResult::eNext;
 }
 

@@ -317,6 +317,47 @@ TEST(TableReadTest, TheNextIdStaysAboveTheObjectsHeld) {
     EXPECT_TRUE(CheckModelInvariants(db));
 }
 
+// Lookups by id after ids read from a file, one deletion and one creation, checked against a
+// walk over the table for every id held and its neighbours: ids close together and ids far
+// beyond the objects held are both found, and nothing else is.
+TEST(TableReadTest, LookupsByIdAgreeWithTheObjectsHeld) {
+    const struct {
+        const char* what;
+        std::vector<int32_t> ids;
+    } cases[] = {
+        {"ids without gaps", {0, 1, 2, 3, 4}},
+        {"small gaps", {0, 3, 7, 900}},
+        {"an id far beyond the others", {0, 1, 5000000, 5000001}},
+        {"one far id", {2000000000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTestDatabase db;
+        TTable& rooms = Table(db, eRooms);
+        for (size_t i = 0; i < c.ids.size(); ++i) {
+            TQuorvellanObject object;
+            ASSERT_TRUE(rooms.AddReadObject(c.ids[i], static_cast<int32_t>(i), object));
+        }
+        TQuorvellanObject deleted;
+        ASSERT_TRUE(db.GetObject({c.ids.front(), eRooms}, deleted, true));
+        db.DeleteObject(deleted);
+        const int32_t created = db.Create(eRooms).GetId().objectId;
+
+        TQuorvellanObjectList held;
+        db.GetObjects(eRooms, held, false);
+        std::vector<int32_t> probes = {-1, created, created + 1};
+        for (int32_t id : c.ids) probes.insert(probes.end(), {id - 1, id, id + 1});
+        for (int32_t id : probes) {
+            bool expected = false;
+            for (size_t i = 0; i < held.Count(); ++i) expected |= held[i].GetId().objectId == id;
+            TQuorvellanObject found;
+            EXPECT_EQ(db.GetObject({id, eRooms}, found, true), expected) << id;
+            EXPECT_EQ(found.GetId().objectId, expected ? id : -1) << id;
+        }
+        EXPECT_TRUE(CheckModelInvariants(db));
+    }
+}
+
 TEST(TableTest, ClearingOnlySavegameTables) {
     TTestDatabase db;
     TQuorvellanObject room = db.Create(eRooms);
