@@ -1,5 +1,6 @@
 #include "base/log.h"
 #include "base/path.h"
+#include "base/saturated_int.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/action_commands/action_command_groups.h"
@@ -56,8 +57,10 @@ TPartResult ScrollToObject(TActionPartContext& part) {
         return TPartResult::eNext;
     const TPoint position = part.L().GetPoint(ObjectPosition);
     const TRenderSize view = scene->GetViewSize();
-    part.Game().SetPoint(GameScrollToPoint,
-                         {position.x - view.width / 2, position.y - view.height / 2}, eWriteForced);
+    part.Game().SetPoint(
+        GameScrollToPoint,
+        {SaturatedSub(position.x, view.width / 2), SaturatedSub(position.y, view.height / 2)},
+        eWriteForced);
     return TPartResult::eNext;
 }
 
@@ -134,7 +137,7 @@ TPartResult SetScrollAreaY(TActionPartContext& part) {
 
 TPartResult KeepSceneObjects(TActionPartContext& part) {
     if (TGScene* scene = part.Scene())
-        scene->KeepLoaded(part.I(), part.I2() + 1);
+        scene->KeepLoaded(part.I(), SaturatedAdd(part.I2(), 1));
     return TPartResult::eNext;
 }
 

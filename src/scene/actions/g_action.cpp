@@ -70,7 +70,7 @@ void TGAction::PrepareForSave() {
 void TGAction::RestoreFromSave(const TQuorvellanObject& saved) {
     m_paused = false;
     m_waitWatch.Restart();
-    m_waitWatch.ShiftStart(-saved.GetInt(ActionPauseTime));
+    m_waitWatch.ShiftStart(-int64_t{saved.GetInt(ActionPauseTime)});
     m_finished = false;
     SetInt(ActionActionPartIndex, saved.GetInt(ActionActionPartIndex), eWriteSet);
     SetInt(ActionContinueWaitForEndIfElse, saved.GetInt(ActionContinueWaitForEndIfElse), eWriteSet);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -282,5 +283,36 @@ TEST_F(ScrollingTest, WithoutAScrollSpeedTheViewStaysAndAScrollToAPointJumps) {
                                     return line.find("The scroll speed") != std::string::npos;
                                 }),
                   1);
+    }
+}
+
+// Margins and speeds come from the game file: at the ends of the int range following and
+// edge scrolling stay inside the limits.
+TEST_F(ScrollingTest, MarginsAndSpeedsAtTheEndsOfTheIntRangeKeepTheViewInsideTheLimits) {
+    for (const int margin : {INT32_MIN, INT32_MAX}) {
+        SCOPED_TRACE(margin);
+        ASSERT_TRUE(ShowGallery(0, 639));
+        Game().SetInt(GameScrollSpeed, INT32_MAX, eWriteSet);
+        Game().SetBool(GameScrollCenterCharacter, true, eWriteQuiet);
+        for (int field : {GameHorizontalScrollDistance, GameVerticalScrollDistance,
+                          GameCursorHorizontalScrollDistance, GameCursorVerticalScrollDistance}) {
+            Game().SetInt(field, margin, eWriteQuiet);
+        }
+        TGCharacter& hero = *m_game->Control().GetCurrentCharacter();
+        Scene().ShowSceneWithCharacter(Game().GetLink(GameCurrentScene), hero, {600, 200}, 90, 0);
+        m_game->Control().DrawFrame(true);
+        for (const TPoint mouse : {TPoint{160, 120}, TPoint{315, 120}, TPoint{2, 120}}) {
+            m_game->Control().DispatchMouseEvent(eMouseMove, mouse);
+            for (int frame = 0; frame < 10; ++frame) {
+                m_game->Clock().Advance(kFrameMs);
+                m_game->Control().ScrollAtEdges();
+                m_game->Control().UpdateScrolling();
+                EXPECT_GE(Scene().GetScrollPosition().x, 0);
+                EXPECT_LE(Scene().GetScrollPosition().x, 320);
+            }
+        }
+        Game().SetPoint(GameScrollToPoint, {INT32_MAX, INT32_MIN}, eWriteSet);
+        ScrollUntilArrived(5);
+        EXPECT_EQ(Scene().GetScrollPosition(), (TPoint{320, 0}));
     }
 }
