@@ -1,11 +1,13 @@
 // Saving and loading the fixture game with 10,000 extra objects through the menu's selected
 // slot, as the player does it (the state collected, the container with its enciphered state
 // and the thumbnail scaled from the screenshot, written and renamed; read, checked and the
-// game rebuilt), against the bare work: the database's own XML writer with the text written
-// to a plain file plus libpng encoding a thumbnail of the same size, and the database's own
-// reader loading that plain file. Paired runs, so that both sides see the same machine.
+// game rebuilt), against the bare work: the database's own XML writer and libpng encoding a
+// thumbnail of the same size, both written durably into one plain file (temporary file,
+// sync, rename), and the database's own reader loading the XML from a plain file. Paired runs, so that both sides see the same machine.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -84,7 +86,7 @@ public:
     TQuorvellanGame& Bare() { return m_bare; }
     TLoadedGame& Loaded() { return m_game; }
     std::string PlainFile() const { return m_game.Dir().File("plain.xml"); }
-    std::string PngFile() const { return m_game.Dir().File("plain.png"); }
+    std::string PlainSavegame() const { return m_game.Dir().File("plain.sav"); }
 
 private:
     TLoadedGame m_game;
@@ -97,15 +99,19 @@ TSavegameGame& Game() {
     return game;
 }
 
-// The thumbnail's pixels encoded by libpng alone.
-bool EncodePng(const std::string& path, const std::vector<png_byte>& pixels) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
+// The thumbnail's pixels encoded by libpng alone, into memory.
+bool EncodePng(const std::vector<png_byte>& pixels, std::string& encoded) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     bool ok = false;
     if (!setjmp(png_jmpbuf(png))) {
-        png_init_io(png, file);
+        png_set_write_fn(
+            png, &encoded,
+            [](png_structp p, png_bytep data, size_t size) {
+                static_cast<std::string*>(png_get_io_ptr(p))->append(
+                    reinterpret_cast<const char*>(data), size);
+            },
+            nullptr);
         png_set_IHDR(png, info, kThumbnailWidth, kThumbnailHeight, 8, PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
@@ -116,17 +122,50 @@ bool EncodePng(const std::string& path, const std::vector<png_byte>& pixels) {
         ok = true;
     }
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && ok;
+    return ok;
 }
 
+// The durable write a savegame needs, in plain POSIX: a temporary file beside the target,
+// flushed to disk, renamed over the target, and the directory synced so that the rename
+// lasts.
+bool WriteDurably(const std::string& path, std::string_view first, std::string_view second) {
+    std::string name = path + ".XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return false;
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
+        return false;
+    }
+    bool ok = std::fwrite(first.data(), 1, first.size(), file) == first.size() &&
+              std::fwrite(second.data(), 1, second.size(), file) == second.size() &&
+              std::fflush(file) == 0 && fsync(fd) == 0;
+    ok = std::fclose(file) == 0 && ok && std::rename(name.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        unlink(name.c_str());
+        return false;
+    }
+    const std::string directory = path.substr(0, path.rfind('/'));
+    const int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (directoryFd < 0) return false;
+    ok = fsync(directoryFd) == 0;
+    close(directoryFd);
+    return ok;
+}
+
+// The XML text and the thumbnail go into one file, as a savegame holds both.
 bool BareSave(TSavegameGame& game, const std::vector<png_byte>& pixels) {
     TXMLFileWriter writer;
-    if (!game.Loaded().Game().SaveGame(writer, "plain.xml")) return false;
-    std::FILE* file = std::fopen(game.PlainFile().c_str(), "wb");
-    if (!file) return false;
-    const std::string_view text = writer.GetText();
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written && EncodePng(game.PngFile(), pixels);
+    std::string thumbnail;
+    return game.Loaded().Game().SaveGame(writer, "plain.xml") && EncodePng(pixels, thumbnail) &&
+           WriteDurably(game.PlainSavegame(), writer.GetText(), thumbnail);
+}
+
+// The state alone, for the bare load.
+bool WritePlainState(TSavegameGame& game) {
+    TXMLFileWriter writer;
+    return game.Loaded().Game().SaveGame(writer, "plain.xml") &&
+           WriteDurably(game.PlainFile(), writer.GetText(), {});
 }
 
 bool BareLoad(TSavegameGame& game) {
@@ -168,9 +207,8 @@ void BM_SaveGame(benchmark::State& state) {
 void BM_LoadGame(benchmark::State& state) {
     TSavegameGame& game = Game();
     if (!BenchCheck(state, game.IsReady(), "the fixture game's menu is not shown")) return;
-    const std::vector<png_byte> pixels(size_t(kThumbnailWidth) * kThumbnailHeight * 3, 0x80);
     THGameControl& control = game.Loaded().Control();
-    if (!BenchCheck(state, control.SaveSavegameSlot(-1) && BareSave(game, pixels),
+    if (!BenchCheck(state, control.SaveSavegameSlot(-1) && WritePlainState(game),
                     "the savegame to load could not be written")) {
         return;
     }

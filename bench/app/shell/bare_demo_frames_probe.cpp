@@ -28,8 +28,8 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr int kGlyphWidth = 8;
-constexpr int kGlyphHeight = 12;
+constexpr int kGlyphWidth = 12;
+constexpr int kGlyphHeight = 17;
 constexpr int kFontLetters = 43;
 constexpr auto kShortestFrame = std::chrono::milliseconds(5);
 constexpr uint32_t kRoomWall = 0x968C78;  // the room's wall at (20, 100)
@@ -101,7 +101,7 @@ struct TRoomPictures {
                LoadTexture(folder + "/look_on.png", lookOn) &&
                LoadTexture(folder + "/use_off.png", useOff) &&
                LoadTexture(folder + "/take_off.png", takeOff) &&
-               LoadTexture(folder + "/font.png", font) &&
+               LoadTexture(folder + "/font_hero.png", font) &&
                LoadTexture(folder + "/cursor_active.png", cursor);
     }
 
@@ -112,7 +112,7 @@ struct TRoomPictures {
         Draw(room, 0, 0);
         Draw(key, 250, 234);
         Draw(heroFrames[(frame / 30) % 2], heroX - 20, 490 - 88);
-        DrawLine(font, "This room looks locked.", heroX - 92, 380);
+        DrawLine(font, "This room looks locked.", heroX - 138, 380);
         Draw(interface, 0, 536);
         Draw(lookOn, 16, 544);
         Draw(useOff, 72, 544);

@@ -62,10 +62,17 @@ public:
     explicit TBigGame(size_t minimumSize) {
         std::filesystem::copy(QV_DEMO_DIR, m_dir.File("game"),
                               std::filesystem::copy_options::recursive);
+        // The intro movie, the start action's scenes and the fades take as long as the game
+        // says, whatever the start costs: the player starts without them, straight into the
+        // first scene.
         m_dir.Write("work/.keep", "");
+        m_dir.Write("data/qvplayer/Demo/config.ini", "Intro=no\n");
         TQuorvellanGame db(TQuorvellanGame::eKeepRandomSequence);
         if (!LoadWhole(db, m_dir.File("game/demo.xml")))
             return;
+        TQuorvellanObject game = db.GetGameObject();
+        game.ClearLink(GameStartAction, false);
+        game.SetInt(GameFadeDelay, 0, eWriteQuiet);
         std::string text;
         for (int scenes = 0; scenes == 0 || text.size() < minimumSize; scenes += 20) {
             for (int i = 0; i < 20 && minimumSize > 0; ++i) AddScene(db, scenes + i);

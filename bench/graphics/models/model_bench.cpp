@@ -180,6 +180,25 @@ struct TBareModel {
     std::vector<float> bones;
 };
 
+// The pixels of a model's output texture that the model covers.
+int CoveredPixels(GLuint texture) {
+    std::vector<unsigned char> pixels(size_t(kSize) * kSize * 4);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    int covered = 0;
+    for (size_t i = 3; i < pixels.size(); i += 4) covered += pixels[i] != 0;
+    return covered;
+}
+
+// Both sides drew the tube, about as large: its pose differs, its size does not.
+bool DrewTheSameModel(GLuint ours, GLuint bare) {
+    const int oursCovered = CoveredPixels(ours);
+    const int bareCovered = CoveredPixels(bare);
+    return bareCovered > kSize * kSize / 100 && oursCovered > bareCovered / 2 &&
+           oursCovered < bareCovered * 2;
+}
+
 void BM_DrawSkinnedModel(benchmark::State& state) {
     TBenchDisplay& display = TBenchDisplay::Get();
     if (!BenchCheck(state, display.ready, "no OpenGL display")) return;
@@ -203,6 +222,8 @@ void BM_DrawSkinnedModel(benchmark::State& state) {
                       handle->Render(ms += 16);
                       glFinish();
                   });
+        BenchCheck(state, DrewTheSameModel(GLuint(handle->GetModel()->GetTexture()), bare.texture),
+                   "the two sides did not draw the same model");
     }
     cache.ReleaseAnimation(handle);
     TGraphicsInterface::SetInstance(nullptr);
@@ -215,9 +236,10 @@ void BM_LoadSkinnedModel(benchmark::State& state) {
     TGraphicsInterface::SetInstance(display.renderer.get());
     TGLModelCache cache;
     bool loaded = TGLModelCache::CheckGLSupport();
+    bool imported = true;
     RunPaired(
         state,
-        [] {
+        [&] {
             aiPropertyStore* properties = aiCreatePropertyStore();
             aiSetImportPropertyInteger(properties, AI_CONFIG_IMPORT_TER_MAKE_UVS, 1);
             aiSetImportPropertyFloat(properties, AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 80.0f);
@@ -226,6 +248,7 @@ void BM_LoadSkinnedModel(benchmark::State& state) {
             const aiScene* scene = aiImportFileExWithProperties(
                 QV_BENCH_MODEL, 0x3F9ECB | aiProcess_SplitByBoneCount, nullptr, properties);
             aiReleasePropertyStore(properties);
+            imported = imported && scene && scene->mNumMeshes > 0;
             aiReleaseImport(scene);
         },
         [&] {
@@ -233,6 +256,7 @@ void BM_LoadSkinnedModel(benchmark::State& state) {
             glFinish();
             cache.RemoveModel(QV_BENCH_MODEL);
         });
+    BenchCheck(state, imported, "the bare import failed");
     BenchCheck(state, loaded, "the model did not load");
     TGraphicsInterface::SetInstance(nullptr);
 }

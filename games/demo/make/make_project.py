@@ -43,7 +43,7 @@ GIVE_TAKE_ITEM, QUIT, WAIT, SET_VALUE = 150, 55, 30, 70
 SEND_CHARACTER_TO_POSITION = 47  # with i3 1 the action waits for the walk
 EXECUTE_SCRIPT_STRING = 138
 PLAY_VIDEO, VIDEO_RESUMES_SOUNDS = 66, 1
-ON_COMMAND, CALLED = 6, 5
+ON_COMMAND, CALLED, FIXTURE_DROPPED = 6, 5, 3
 SHOW_SCENE, CHANGE_CHARACTER, LOAD_SAVE_GAME, LEFT_CLICK = 46, 12, 146, 7
 MENU_SCENE, END_SCENE = 2, 3  # made after the room and the garden
 LOOK, USE, TAKE = 0, 1, 2  # the command buttons
@@ -302,7 +302,8 @@ class Demo:
     def interface(self):
         p = self.p
         buttons = []
-        # Use combines an item with an object: "Use key with door".
+        # Use combines an item with an object: "Use key with door". Take, on an item of the
+        # inventory, hangs it on the pointer, to be dropped on an object.
         for name, label, combined in (("look", "Look at", False), ("use", "Use", True),
                                       ("take", "Take", False)):
             x = 16 + 56 * len(buttons)
@@ -310,7 +311,8 @@ class Demo:
                                        self.picture(label + " on", "gfx/%s_on.png" % name, x, 8),
                                        self.picture(label + " off", "gfx/%s_off.png" % name, x, 8),
                                        box_points(x, 8, x + 47, 55),
-                                       p.text("with", "with") if combined else NONE))
+                                       p.text("with", "with") if combined else NONE,
+                                       draggable=name == "take"))
         for slot in range(4):
             x = 300 + 64 * slot
             buttons.append(self.button("Slot %d" % (slot + 1), 0, p.text("Slot", ""), NONE, NONE,
@@ -328,15 +330,16 @@ class Demo:
               'InterfaceScrollStepSize="1" InterfaceDisplacement="4" InterfaceSize="4" '
               'InterfaceDrawActionText="T"', children)
 
-    def button(self, name, button_type, text, active, inactive, hit, conjunction=NONE):
+    def button(self, name, button_type, text, active, inactive, hit, conjunction=NONE,
+               draggable=False):
         children = (link("ButtonActiveSprite", "Sprites", active, True)
                     + link("ButtonInactiveSprite", "Sprites", inactive, True)
                     + link("ButtonCursor", "Cursors", self.cursor) + link("ButtonName", "Texts", text, True)
                     + link("ButtonConjunction", "Texts", conjunction, True)
                     + polygon("ButtonPolygon", hit)
                     + link("ButtonCondition", "Conditions", NONE))
-        attributes = 'ButtonType="%d" ButtonCommandType="%d" ButtonUse="0"' % (
-            button_type, 0 if conjunction is NONE else 1)
+        attributes = 'ButtonType="%d" ButtonCommandType="%d" ButtonUse="0" ButtonDraggable="%s"' % (
+            button_type, 0 if conjunction is NONE else 1, "T" if draggable else "F")
         return self.p.add("Buttons", name, attributes, children)
 
     def conditions(self):
@@ -390,13 +393,18 @@ class Demo:
             "Key on the shelf", box_points(250, 232, 282, 250), (266, 440),
             self.picture("Key on shelf", "gfx/key.png", 250, 234), self.key_on_shelf,
             [self.look("shelf key", "A key lies on the shelf."), take_key], display_name="Key")
-        door_open = self.action("Open the door with the key", ON_COMMAND, [
-            self.part(PLAY_SOUND, i=100, path="sfx/door.wav"),
-            self.say(p.text("Door opens", "Click. The door opens.<p500ms>")),
-            self.part(SET_FADE_EFFECT, i=SHIFT_LEFT, i2=800),
-            self.part(CHANGE_SCENE, "Objects", NONE, "Characters", 0, i=1, i2=360)], USE, self.key_item)
+        door_open, door_open_dropped = (
+            self.action(name, execution_type, [
+                self.part(PLAY_SOUND, i=100, path="sfx/door.wav"),
+                self.say(p.text("Door opens", "Click. The door opens.<p500ms>")),
+                self.part(SET_FADE_EFFECT, i=SHIFT_LEFT, i2=800),
+                self.part(CHANGE_SCENE, "Objects", NONE, "Characters", 0, i=1, i2=360)], command,
+                self.key_item)
+            for name, execution_type, command in (
+                ("Open the door with the key", ON_COMMAND, USE),
+                ("Open the door with the key carried", FIXTURE_DROPPED, NONE)))
         door = self.scene_object("Door", box_points(660, 220, 759, 439), (700, 450), actions=[
-            self.look("door", "A heavy wooden door."), door_open,
+            self.look("door", "A heavy wooden door."), door_open, door_open_dropped,
             self.action("Use the door", ON_COMMAND, [self.say(p.text("Locked", "It is locked."))], USE)])
         entrance = self.scene_object("Entrance", box_points(380, 470, 400, 490), (390, 480))
         room_ways = self.way_system("Room floor", box_points(20, 430, 780, 530),
@@ -428,7 +436,8 @@ class Demo:
         self.scene("Garden", "gfx/garden.png", 1599, [gate, gnome, chest, sparkles], garden_ways)
         self.gnome_place = gnome
         # The door leads to the gate, made after the room.
-        self.relink(self.p.rows[7][door_open][3], "ActionPartLink", "Objects", gate)
+        for action in (door_open, door_open_dropped):
+            self.relink(self.p.rows[7][action][3], "ActionPartLink", "Objects", gate)
         self.entrance = entrance
 
     # --- The menu: savegame slots, save, load, back to the game and quit ------------------
@@ -697,7 +706,7 @@ class Demo:
                       'GameCursorHorizontalScrollDistance="5" GameCursorVerticalScrollDistance="5" '
                       'GameMinificationFilter="1" GameMagnificationFilter="1" '
                       'GamePictureCacheSize="40" GameDrawActionText="0" GameTextAlignment="2" '
-                      'GameSpeakerTextAlignment="2" '
+                      'GameSpeakerTextAlignment="2" GameDraggableItems="T" '
                       'GameCompanyName="qvplayer" '
                       'GameGameName="Demo" ' + self.MOVIE_ATTRIBUTES)
         children = (links("GameSceneLinks", "Scenes", [0, 1, MENU_SCENE, END_SCENE], True)

@@ -41,6 +41,9 @@ public:
     bool Write(const std::string& fileName, const TPictureMEM& picture, int width, int height,
                int bytesPerPixel, bool alpha) override;
     bool HasAlpha() const override { return m_hasTransparency; }
+    // The same file as Write makes, into memory.
+    static bool Encode(const TPictureMEM& picture, int width, int height, int bytesPerPixel,
+                       bool alpha, std::string& encoded);
 
     int GetColorType() const { return m_colorType; }
     int GetBitDepth() const { return m_bitDepth; }

@@ -1,6 +1,8 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <csetjmp>
 #include <unordered_map>
 #include <vector>
@@ -127,10 +129,34 @@ bool WriteImage(png_structp png, png_infop info, std::FILE* stream, TPngImage& i
     return true;
 }
 
-}  // namespace
-
 // Rows are read through the picture's row and colour order, so pictures kept bottom row
 // first or in blue-green-red order are written the right way up and in their colours.
+bool EncodeInto(std::FILE* stream, const TPictureMEM& picture, int width, int height,
+                int bytesPerPixel, bool alpha) {
+    if (!picture.HasPixels() || width != picture.GetPixelWidth() ||
+        height != picture.GetPixelHeight()) {
+        return false;
+    }
+    TPngImage image;
+    PrepareImage(picture, bytesPerPixel, alpha, image);
+    png_text texts[3] = {};
+    const char* keys[3] = {"Title", "Author", "Description"};
+    const char* values[3] = {TPicturePNG::kTitle, TPicturePNG::kAuthor, TPicturePNG::kDescription};
+    for (int i = 0; i < 3; ++i) {
+        texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
+        texts[i].key = const_cast<char*>(keys[i]);
+        texts[i].text = const_cast<char*>(values[i]);
+    }
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnWriteError, OnWriteWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool written = info && WriteImage(png, info, stream, image, texts, 3);
+    png_destroy_write_struct(&png, &info);
+    return written;
+}
+
+}  // namespace
+
 bool TPicturePNG::Write(const std::string& fileName, const TPictureMEM& picture, int width,
                         int height, int bytesPerPixel, bool alpha) {
     TReplacingFile file;
@@ -138,27 +164,26 @@ bool TPicturePNG::Write(const std::string& fileName, const TPictureMEM& picture,
         LogWarning("Could not create png-file %s", fileName);
         return false;
     }
-    bool written = false;
-    if (picture.HasPixels() && width == picture.GetPixelWidth() &&
-        height == picture.GetPixelHeight()) {
-        TPngImage image;
-        PrepareImage(picture, bytesPerPixel, alpha, image);
-        png_text texts[3] = {};
-        const char* keys[3] = {"Title", "Author", "Description"};
-        const char* values[3] = {kTitle, kAuthor, kDescription};
-        for (int i = 0; i < 3; ++i) {
-            texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
-            texts[i].key = const_cast<char*>(keys[i]);
-            texts[i].text = const_cast<char*>(values[i]);
-        }
-        png_structp png =
-            png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnWriteError, OnWriteWarning);
-        png_infop info = png ? png_create_info_struct(png) : nullptr;
-        written = info && WriteImage(png, info, file.Stream(), image, texts, 3);
-        png_destroy_write_struct(&png, &info);
-    }
-    if (!written || !file.Commit()) {
+    if (!EncodeInto(file.Stream(), picture, width, height, bytesPerPixel, alpha) ||
+        !file.Commit()) {
         LogWarning("Error writing png-file %s", fileName);
+        return false;
+    }
+    return true;
+}
+
+bool TPicturePNG::Encode(const TPictureMEM& picture, int width, int height, int bytesPerPixel,
+                         bool alpha, std::string& encoded) {
+    char* data = nullptr;
+    size_t size = 0;
+    std::FILE* stream = open_memstream(&data, &size);
+    if (!stream) return false;
+    const bool written = EncodeInto(stream, picture, width, height, bytesPerPixel, alpha);
+    const bool closed = std::fclose(stream) == 0;
+    if (written && closed) encoded.assign(data, size);
+    std::free(data);
+    if (!written || !closed) {
+        LogWarning("Error encoding a png picture");
         return false;
     }
     return true;

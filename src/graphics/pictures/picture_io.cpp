@@ -223,6 +223,11 @@ bool TPictureIO::SavePNG(const std::string& fileName) {
     return written;
 }
 
+bool TPictureIO::EncodePNG(std::string& encoded) const {
+    return TPicturePNG::Encode(*this, GetPixelWidth(), GetPixelHeight(), GetBytesPerPixel(),
+                               HasAlpha(), encoded);
+}
+
 bool TPictureIO::WriteWithFormat(TPictureFormat& writer, const std::string& fileName) {
     return writer.Write(fileName, *this, GetPixelWidth(), GetPixelHeight(), GetBytesPerPixel(),
                         HasAlpha());

@@ -89,6 +89,8 @@ public:
     void ReleaseGraphics();
     void Release();
     bool SavePNG(const std::string& fileName);
+    // The PNG file SavePNG writes, into memory.
+    bool EncodePNG(std::string& encoded) const;
     bool WriteWithFormat(TPictureFormat& writer, const std::string& fileName);
 
     TSpriteGraphics* GetGraphics() const { return m_graphics.Get(); }

@@ -298,7 +298,14 @@ bool TComposedFile::StoreEntry(TFile& target, TComposedFileEntry& entry,
     entry.uncompressedSize = entry.storedSize;
     int64_t start = target.Tell();
     bool stored;
-    if (entry.buffer) {
+    if (entry.buffer && !(entry.flags & eEntryCompressed)) {
+        stored = target.WriteBytesEnciphered(entry.buffer->GetData(), entry.buffer->GetSize(),
+                                             keyString, entry.flags);
+        if (!stored) {
+            LogError("Failed to paste data for '%s' into composed file '%s'.", entry.name,
+                     target.GetPath());
+        }
+    } else if (entry.buffer) {
         TMemoryBuffer copy;
         copy.AppendBytes(entry.buffer->GetData(), entry.buffer->GetSize());
         stored = target.WriteBufferWithFlags(copy, keyString, entry.flags, entry.storedSize);

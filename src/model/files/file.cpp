@@ -222,6 +222,26 @@ bool TFile::WriteBufferWithFlags(TMemoryBuffer& buffer, std::string_view keyStri
     return WriteBuffer(buffer, false) == buffer.GetSize();
 }
 
+bool TFile::WriteBytesEnciphered(const uint8_t* bytes, size_t size, std::string_view keyString,
+                                 uint32_t flags) {
+    if (m_mode != eFileWriting) return false;
+    const TCipher cipher((flags & eEntryEnciphered) ? keyString : std::string_view());
+    std::vector<uint8_t> step(std::min(kCopyStep, size));
+    for (size_t done = 0; done < size;) {
+        const size_t count = std::min(step.size(), size - done);
+        std::copy_n(bytes + done, count, step.data());
+        cipher.Apply(step.data(), count, done);
+        const size_t written = std::fwrite(step.data(), 1, count, Stream());
+        m_position += int64_t(written);
+        if (written != count) {
+            m_writeFailed = true;
+            return false;
+        }
+        done += count;
+    }
+    return true;
+}
+
 bool TFile::PasteCompressed(const std::string& sourcePath, std::string_view keyString,
                             uint32_t flags, uint64_t& storedSize) {
     TFile source;

@@ -102,6 +102,11 @@ public:
     // the buffer in place, then writes it. Flags 4 and 8 have no effect here.
     bool WriteBufferWithFlags(TMemoryBuffer& buffer, std::string_view keyString,
                               uint32_t flags, uint64_t& storedSize);
+    // Writes the bytes enciphered when flag 2 is set (no other flag has an effect), step
+    // by step, leaving them unchanged: what WriteBufferWithFlags writes for an uncompressed
+    // buffer, without a copy of the whole.
+    bool WriteBytesEnciphered(const uint8_t* bytes, size_t size, std::string_view keyString,
+                              uint32_t flags);
     // Appends another file's content transformed by flags 1, 2 and 4; storedSize is set
     // only when flag 1 compresses. False when the source cannot be read or a write fails.
     bool PasteFile(const std::string& sourcePath, std::string_view keyString, uint32_t flags,

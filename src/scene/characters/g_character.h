@@ -183,6 +183,8 @@ private:
     std::vector<int32_t> m_standingDirections;
     std::vector<TTAnimation> m_standingAnimations;
     TStopWatch m_walkTimer;
+    // The walk was planned anew by a load and has not made its first step yet.
+    bool m_resumedWalk = false;
     float m_speed = 350.0f;
     std::string m_walkingSound;
     bool m_hasWalkingSound = false;

@@ -58,7 +58,10 @@ void TGCharacter::RestoreState() {
     m_walkingSound = GetPath(CharacterWalkingSound);
     m_hasWalkingSound = NamesFile(m_walkingSound);
     m_walkingSoundPlaying = false;
-    if (m_walkState == eWalkStateWalking) WalkTo(GetPoint(CharacterDestination), false);
+    if (m_walkState == eWalkStateWalking) {
+        WalkTo(GetPoint(CharacterDestination), false);
+        m_resumedWalk = m_walkState == eWalkStateWalking;
+    }
     m_alpha = float(GetInt(CharacterVisibility)) / 100.0f;
     m_fadeTimer.Restart();
     StartFade(GetInt(CharacterDestVisibility), GetInt(CharacterTimeToDestVisibility));

@@ -20,6 +20,7 @@ constexpr int kLeavingArea = 30;
 }  // namespace
 
 void TGCharacter::WalkTo(TPoint destination, bool keepDestinationObject) {
+    m_resumedWalk = false;
     if (!keepDestinationObject) ClearLink(CharacterDestinationObject, false);
     if (!m_hasWalkableBorder) {
         // Without a border the character walks only to way points.
@@ -118,11 +119,16 @@ void TGCharacter::UpdateWalking() {
         // Taken first: stopping clears it.
         ArriveAt(GetLink(CharacterDestinationObject));
     } else if (newDirection != -1) {
-        // The walk animation starts again at every corner of the walk.
+        // The walk animation starts again at every corner of the walk. A walk resumed from
+        // a savegame is planned anew, so its first step looks like one; the character
+        // keeps what it showed (talking on its way) unless it turns.
         SetInt(CharacterDirection, newDirection, eWriteQuiet);
-        EndAnimationState(false);
-        PlayWalkAnimation();
+        if (!m_resumedWalk || ChooseDirectionIndex(newDirection, 0) != m_directionIndex) {
+            EndAnimationState(false);
+            PlayWalkAnimation();
+        }
     }
+    m_resumedWalk = false;
     UpdateActionAreas();
 }
 

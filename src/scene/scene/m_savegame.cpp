@@ -13,7 +13,7 @@
 #include "model/files/composed_file.h"
 #include "model/files/container_registry.h"
 #include "model/files/key_strings.h"
-#include "model/files/temp_files.h"
+#include "model/files/memory_buffer.h"
 #include "model/files/virtual_path.h"
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
@@ -79,7 +79,7 @@ bool TMSavegame::DeleteFile() const {
     return std::filesystem::remove(GetFileName(), error);
 }
 
-bool TMSavegame::WriteSnapshot(const std::string& path) {
+bool TMSavegame::WriteSnapshot(std::string& png) {
     TGraphicsInterface* renderer = TGraphicsInterface::Instance();
     if (!renderer) return false;
     const TPictureIO& screenshot = renderer->GetScreenshot();
@@ -90,18 +90,19 @@ bool TMSavegame::WriteSnapshot(const std::string& path) {
     // Pixels of its own: a picture loaded meanwhile must not overwrite the thumbnail.
     TPictureIO picture;
     return picture.ScaleFrom(screenshot, m_thumbnailWidth, m_thumbnailHeight, false, false) &&
-           picture.SavePNG(path);
+           picture.EncodePNG(png);
 }
 
 // A savegame without a screenshot (the menu was the game's first scene) is still written,
 // without its thumbnail: the game's progress matters more than its picture.
 bool TMSavegame::SaveGame(TXMLFileWriter& writer) {
-    std::string snapshot;
+    TMemoryBuffer thumbnail;
     if (!m_isBookmark) {
-        snapshot = MakeTempFilePath(fmt::sprintf("zrm_savepic%d", m_slotIndex), "png");
-        if (snapshot.empty() || !WriteSnapshot(snapshot)) {
+        std::string png;
+        if (WriteSnapshot(png)) {
+            thumbnail.AppendBytes(png.data(), png.size());
+        } else {
             LogWarning("SaveGame: Saving snapshot failed");
-            snapshot.clear();
         }
     }
     TComposedFile container;
@@ -109,14 +110,14 @@ bool TMSavegame::SaveGame(TXMLFileWriter& writer) {
     std::string virtualPath;
     bool ok = container.AddMemoryBuffer(writer.GetBuffer(), writer.GetPath(), kStateFlags,
                                         virtualPath);
-    if (ok && !snapshot.empty()) {
-        ok = container.AddFile(snapshot, kThumbnailFlags, true, virtualPath);
+    if (ok && thumbnail.GetSize() > 0) {
+        ok = container.AddMemoryBuffer(thumbnail, fmt::sprintf("zrm_savepic%d.png", m_slotIndex),
+                                       kThumbnailFlags, virtualPath);
     }
     std::error_code error;
     std::filesystem::create_directories(SavegameDirectory(), error);
     if (ok) ok = container.Write(GetFileName(), kSaveGameKeyString);
     if (!ok) LogWarning("SaveGame: Write to disk failed");
-    DeleteTempFiles();
     if (ok) Reload();
     return ok;
 }

@@ -33,8 +33,9 @@ public:
     // without a screenshot it is written without one. The old file stays as it was when
     // the write fails.
     bool SaveGame(TXMLFileWriter& writer);
-    // The renderer's screenshot, resampled to the thumbnail's size, as a PNG file.
-    bool WriteSnapshot(const std::string& path);
+    // The renderer's screenshot, resampled to the thumbnail's size, as the bytes of a PNG
+    // file.
+    bool WriteSnapshot(std::string& png);
 
     void PlaceInArea(const TRect& area);
     void SetActive(bool active) override;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <lua.hpp>
+
 #include "app/loaded_game.h"
 #include "app/savegames/savegame_directory.h"
 #include "app/cursor_control/cursor_control.h"
@@ -28,6 +30,7 @@
 #include "scene/animations/running_animations.h"
 #include "scene/characters/g_character.h"
 #include "scene/scene/m_savegame.h"
+#include "script/lua_state/scripting.h"
 #include "support/recording_listener.h"
 
 namespace {
@@ -42,12 +45,14 @@ constexpr int kYardEntrance = 400;
 constexpr int kBookmark = 7;
 
 // The fixture game played in the yard, timed by the manual clock, with its savegames in a
-// directory of the test. Each part of the flow scripts that leaves a trace scrolls to its
+// directory of the test and the Lua state of the run. Each part of the flow scripts that leaves a trace scrolls to its
 // number, which the test collects.
 class SavegameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_game.LoadAndInit());
+        ASSERT_TRUE(m_game.Load());
+        InitScripting(&m_game.Game(), "");
+        ASSERT_TRUE(m_game.Control().InitGame(m_game.Reader(), ""));
         SavegameDirectory::SetSavegameDirFromPath(m_game.Dir().File("game.xml"));
         Control().RegisterHandler();
         Control().StartGame();
@@ -69,6 +74,7 @@ protected:
     void TearDown() override {
         m_gameObject.RemoveListener(&m_trace);
         DeleteRunningActions();
+        ShutdownScripting();
     }
 
     THGameControl& Control() { return m_game.Control(); }
@@ -77,6 +83,18 @@ protected:
         TQuorvellanObject object;
         EXPECT_TRUE(m_game.Game().GetObject({id, table}, object, true));
         return object;
+    }
+    // The Lua expression's value as tostring gives it.
+    static std::string Lua(const std::string& expression) {
+        lua_State* L = GetLuaState();
+        if (luaL_dostring(L, ("return tostring(" + expression + ")").c_str()) != 0) {
+            std::string message = lua_tostring(L, -1);
+            lua_pop(L, 1);
+            return message;
+        }
+        std::string value = lua_tostring(L, -1);
+        lua_pop(L, 1);
+        return value;
     }
     bool IsRunning(int32_t id) { return FindRunningDataAction(Object(eActions, id)) != nullptr; }
     void Frame(int64_t milliseconds = 0) {
@@ -185,6 +203,70 @@ TEST_F(SavegameTest, EverySaveCollectsTheScriptVariablesAnew) {
     EXPECT_EQ(m_game.Game().GetObjectCount(eScriptVariables), 0);
     ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
     EXPECT_EQ(m_game.Game().GetObjectCount(eScriptVariables), 0);
+}
+
+// The globals the game's scripts set come back with a load: nested tables, number keys
+// wider than 32 bits, every digit of a number, booleans and texts. A global the script
+// removed before the last save stays removed, one made after it keeps its value. A new Lua
+// state, as the start-up with a savegame has it, gets them from the file too.
+TEST_F(SavegameTest, ScriptGlobalsComeBackWithTheLoad) {
+    RunLuaString("progress = {door = 'open', coins = 1234.56789012, [2^40] = 'far',"
+                             " hints = {true, false, {'deep'}}}; removed = 1");
+    ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+    RunLuaString("removed = nil");
+    ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+    RunLuaString("progress.door = 'shut'; progress.hints = nil; progress[2^40] = nil;"
+                             " progress.coins = 0; later = 'kept'");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"progress.door", "open"},
+        {"progress.coins == 1234.56789012", "true"},
+        {"progress[2^40]", "far"},
+        {"progress.hints[1]", "true"},
+        {"progress.hints[2]", "false"},
+        {"progress.hints[3][1]", "deep"},
+        {"removed", "nil"},
+    };
+    auto expectSaved = [&] {
+        for (const auto& [expression, value] : expected) {
+            EXPECT_EQ(Lua(expression), value) << expression;
+        }
+    };
+
+    ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
+    expectSaved();
+    EXPECT_EQ(Lua("later"), "kept");
+
+    ShutdownScripting();
+    InitScripting(&m_game.Game(), "");
+    ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
+    expectSaved();
+    EXPECT_EQ(Lua("later"), "nil");
+}
+
+// A character who speaks on his way shows his talk animation while he walks; after a load
+// he still does, and walks on to his destination.
+TEST_F(SavegameTest, ACharacterTalkingOnHisWayTalksOnAfterALoad) {
+    m_hero->SetPoint(CharacterDestination, {160, 220}, eWriteSet);
+    Frame(100);
+    Control().ShowSpeechText(Object(eTexts, kHeroLine), m_hero, 0, TQuorvellanObject(), {0, 0});
+    Frame(100);
+    ASSERT_EQ(m_hero->GetWalkState(), eWalkStateWalking);
+    ASSERT_EQ(m_hero->GetInt(CharacterAnimState), eAnimStateTalk);
+    const std::string talking = m_hero->GetCurrentAnimationHandle().GetName();
+    const TPoint saved = m_hero->GetPosition();
+    ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+    for (int i = 0; i < 40; ++i) Frame(100);
+    ASSERT_EQ(m_hero->GetWalkState(), eWalkStateStanding);
+
+    ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
+    EXPECT_EQ(m_hero->GetWalkState(), eWalkStateWalking);
+    EXPECT_EQ(m_hero->GetInt(CharacterAnimState), eAnimStateTalk);
+    EXPECT_EQ(m_hero->GetCurrentAnimationHandle().GetName(), talking);
+    Frame(100);
+    EXPECT_EQ(m_hero->GetInt(CharacterAnimState), eAnimStateTalk) << "talking on the way";
+    EXPECT_NE(m_hero->GetPosition(), saved);
+    for (int i = 0; i < 40; ++i) Frame(100);
+    EXPECT_EQ(m_hero->GetPosition(), (TPoint{160, 220}));
 }
 
 // While a menu is shown the savegame holds the last playable scene with its scroll, and the

@@ -300,11 +300,32 @@ inline void HearTheAnswer(TShownGame& game, const char* what) {
     ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder)) << "the box after: " << what;
 }
 
-// Uses the gnome: his dialog box opens with its choices.
-inline void OpenTheGnomesDialog(TShownGame& game) {
+// The topmost pixel of the gnome's red hat below the sky, wherever the view has scrolled
+// him; false when he is not in view.
+inline bool FindTheGnomesHat(const TShownGame& game, int& tipX, int& tipY) {
+    for (int y = 380; y < 530; ++y) {
+        for (int x = 0; x < kGameWidth; ++x) {
+            const uint32_t c = game.At(x, y);
+            if ((c >> 16) > 150 && ((c >> 8) & 0xFF) < 70 && (c & 0xFF) < 70) {
+                tipX = x;
+                tipY = y;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Uses the gnome where he stands on screen: his dialog box opens with its choices.
+inline void OpenTheGnomesDialogAt(TShownGame& game, int x, int y) {
     ClickAt(game, kUseX, kButtonsY);
-    ClickAt(game, 720, 440);
+    ClickAt(game, x, y);
     ASSERT_TRUE(game.WaitFor(400, 417, kDialogBorder, kTimeoutMs)) << "the dialog box";
+}
+
+// Uses the gnome where he stands before the view scrolls.
+inline void OpenTheGnomesDialog(TShownGame& game) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheGnomesDialogAt(game, 720, 440));
 }
 
 // Chooses goodbye: the box closes and his last line ends.

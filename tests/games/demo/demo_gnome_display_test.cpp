@@ -72,6 +72,33 @@ bool WaitForChange(TShownGame& game, const TArea& area) {
     return false;
 }
 
+// The pixels of his coat's blue right of his head, where his arm is only when he raises
+// it: his hanging arm and his sway stay nearer to him (make_model.py). -1 when he is not
+// in view.
+int RaisedArm(const TShownGame& game) {
+    int tipX = 0, tipY = 0;
+    if (!FindTheGnomesHat(game, tipX, tipY)) return -1;
+    int blue = 0;
+    for (int y = tipY + 15; y <= tipY + 35; ++y) {
+        for (int x = tipX + 22; x <= std::min(tipX + 42, kGameWidth - 1); ++x) {
+            const uint32_t c = game.At(x, y);
+            const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+            blue += b > r + 60 && b > g + 60;
+        }
+    }
+    return blue;
+}
+
+// Grabs frames for a while; true when one of them shows his arm raised.
+bool WaitForTheRaisedArm(TShownGame& game, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (game.Grab() && RaisedArm(game) > 10) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 class DemoGnomeTest : public ::testing::Test {
 protected:
     // The demo's game file, with the further environment given to the player.
@@ -111,6 +138,8 @@ TEST_F(DemoGnomeTest, TheGnomeIsA3DCharacterWhoMovesIsHitAndSpeaksAboveHimself) 
     ASSERT_NO_FATAL_FAILURE(ExpectGardenAroundTheGnome(game));
     EXPECT_TRUE(WaitForChange(game, kGnome)) << "the gnome sways";
     ASSERT_NO_FATAL_FAILURE(ExpectGardenAroundTheGnome(game));
+    EXPECT_EQ(RaisedArm(game), 0) << "standing, his arm hangs";
+    EXPECT_FALSE(WaitForTheRaisedArm(game, 1500)) << "his sway raises no arm";
 
     // Looked at where his model is, he is hit: the hero says what he sees.
     ClickAt(game, kLookAtX, kButtonsY);
@@ -118,10 +147,12 @@ TEST_F(DemoGnomeTest, TheGnomeIsA3DCharacterWhoMovesIsHitAndSpeaksAboveHimself) 
     ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the hero's line on the gnome";
     ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "his line ends";
 
-    // Spoken to, he answers above his head.
+    // Spoken to, he answers above his head and waves while he speaks. The hero has come up
+    // to him first, so the view has followed and he is no longer where he stood on screen.
     ASSERT_NO_FATAL_FAILURE(OpenTheGnomesDialog(game));
     ClickAt(game, kChoiceX, ChoiceY(0));
     ASSERT_TRUE(WaitShows(game, kAboveTheGnome, kGnomeText)) << "the gnome's answer above him";
+    EXPECT_TRUE(WaitForTheRaisedArm(game, kTimeoutMs)) << "the gnome waves";
 
     const std::string log = m_demo.Log();
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;

@@ -51,8 +51,9 @@ protected:
 }  // namespace
 
 // In the room: the words of the loading screen, the hero's lines (a pause tag between two),
-// the cursor's forms, the action text naming the command, the item and the object, and the
-// comment the hero gives to every command the story has no answer for.
+// the cursor's forms (inactive, active, the item carried), the action text naming the
+// command, the item and the object, and the comment the hero gives to every command the
+// story has no answer for.
 TEST_F(DemoWordsTest, TheRoomSaysWhatEveryCommandDoes) {
     auto player = m_demo.Start("demo.qvg", {"-nv"});
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
@@ -81,6 +82,17 @@ TEST_F(DemoWordsTest, TheRoomSaysWhatEveryCommandDoes) {
     ClickAt(game, kTakeX, kButtonsY);
     ClickAt(game, 266, 242);
     ASSERT_NO_FATAL_FAILURE(ExpectTheHeroSays(game, "Got it."));
+
+    // Taken from the inventory, the key hangs on the pointer in place of the cursor, and the
+    // action text names only what it would be dropped on; a right click puts it back.
+    ClickAt(game, kTakeX, kButtonsY);
+    ClickAt(game, kFirstSlotX, kButtonsY);
+    EXPECT_TRUE(game.MoveTo(700, 300));
+    EXPECT_TRUE(WaitShows(game, {684, 292, 716, 308}, kKey)) << "the key on the pointer";
+    EXPECT_TRUE(WaitShowsWords(game, kActionText, m_hero.Draw("Door")));
+    ASSERT_TRUE(game.Click(3));
+    EXPECT_TRUE(CursorShows(game, 700, 300, kCursorActive)) << "the cursor back over the door";
+    EXPECT_FALSE(Shows(game, {684, 292, 716, 308}, kKey)) << "the key put back";
 
     // The key used: the action text names it with the command's word for the object to come.
     ClickAt(game, kUseX, kButtonsY);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -355,6 +357,11 @@ TEST(PictureFormatsTest, WrittenPngsReadBackPixelForPixel) {
         picture.SetTransparency(c.keyed ? eTransparencyColorKey : eTransparencyAlpha, key);
         picture.SetHasAlpha(c.alpha);
         ASSERT_TRUE(picture.SavePNG(directory.File("out.png")));
+        std::string encoded;
+        ASSERT_TRUE(picture.EncodePNG(encoded));
+        std::ifstream written(directory.File("out.png"), std::ios::binary);
+        EXPECT_EQ(encoded, std::string(std::istreambuf_iterator<char>(written), {}))
+            << "encoded into memory, the same file";
 
         TPictureIO back;
         ASSERT_TRUE(LoadPixels(back, directory.File("out.png"), eTransparencyNone));

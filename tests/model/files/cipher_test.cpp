@@ -79,6 +79,21 @@ TEST(CipherTest, PiecesEncipherLikeTheWholeAndTwiceRestores) {
     EXPECT_EQ(whole, original);
 }
 
+// The rule byte by byte, as the formats define it, is the oracle of the block loop.
+TEST(CipherTest, EveryPositionAndLengthFollowTheByteRule) {
+    const TCipher cipher(kGameKeyString);
+    for (uint64_t position = 0; position < 17; ++position) {
+        for (size_t length = 0; length < 70; ++length) {
+            std::vector<uint8_t> bytes(length);
+            for (size_t i = 0; i < length; ++i) bytes[i] = uint8_t(i * 13 + position);
+            std::vector<uint8_t> expected = bytes;
+            for (size_t i = 0; i < length; ++i) expected[i] ^= cipher.Key()[(position + i) % 16];
+            cipher.Apply(bytes.data(), length, position);
+            ASSERT_EQ(bytes, expected) << "position " << position << ", length " << length;
+        }
+    }
+}
+
 TEST(CipherTest, EmptyKeyStringChangesNothing) {
     std::vector<uint8_t> bytes = {1, 2, 3, 4};
     TCipher cipher("");
