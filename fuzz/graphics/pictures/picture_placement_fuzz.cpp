@@ -9,28 +9,12 @@
 
 #include "graphics/paint/paint_control.h"
 #include "graphics/pictures/picture_io.h"
+#include "support/fuzz_numbers.h"
 #include "support/fuzz_support.h"
 
 namespace {
 
-// The input read as a stream of 32-bit numbers, zero once it ends.
-class TNumbers {
-public:
-    TNumbers(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-
-    int32_t Int() {
-        uint32_t value = 0;
-        const size_t count = m_offset < m_size ? std::min<size_t>(4, m_size - m_offset) : 0;
-        std::memcpy(&value, m_data + m_offset, count);
-        m_offset += 4;
-        return int32_t(value);
-    }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_offset = 0;
-};
+using Fuzz::TNumbers;
 
 }  // namespace
 
