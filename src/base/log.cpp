@@ -15,6 +15,7 @@ struct TLogState {
     std::string path;
     bool stderrUsed = false;
     TLog::TTimeSource timeSource = &FormatTimeOfDay;
+    std::string lastError;
 };
 
 std::atomic<int> g_fileDescriptor{-1};
@@ -94,6 +95,7 @@ void TLog::Write(int level, std::string_view message) {
     TLogState& state = State();
     std::lock_guard lock(state.mutex);
     if (level > state.threshold) return;
+    if (level == eLogError) state.lastError = message;
     std::string line = state.timeSource();
     line += ": ";
     line += LevelPrefix(level);
@@ -117,4 +119,10 @@ void TLog::Reset() {
     State().threshold = eLogWarning;
     State().stderrUsed = false;
     State().timeSource = &FormatTimeOfDay;
+    State().lastError.clear();
+}
+
+std::string TLog::GetLastError() {
+    std::lock_guard lock(State().mutex);
+    return State().lastError;
 }

@@ -37,6 +37,8 @@ public:
     static int FileDescriptor();
 
     static void Write(int level, std::string_view message);
+    // The text of the last error written, without time and prefix; empty when none was.
+    static std::string GetLastError();
 
     // Replaces the time of day at the start of each line; tests make lines predictable.
     using TTimeSource = std::string (*)();

@@ -123,6 +123,7 @@ public:
     TPlacedCharacter(const TQuorvellanObject& data, TPoint position) : TGCharacter(data) {
         m_position = position;
     }
+    void MoveTo(TPoint position) { m_position = position; }
 };
 
 // A game with one scene whose objects the test adds, shown by a scene of its own, with the

@@ -37,7 +37,7 @@ std::vector<std::string> ChildEnvironment(const std::string& home,
     env.push_back("HOME=" + home);
     env.push_back("XDG_DATA_HOME=" + home + "/data");
     env.push_back("XDG_RUNTIME_DIR=" + home + "/run");
-    env.push_back("QVPLAYER_NO_DIALOGS=1");
+    if (!replaced.count("QVPLAYER_NO_DIALOGS")) env.push_back("QVPLAYER_NO_DIALOGS=1");
     // No sound card is needed: the sound library plays into nothing unless a test says where.
     if (!replaced.count("ALSOFT_DRIVERS")) env.push_back("ALSOFT_DRIVERS=null");
     env.insert(env.end(), extra.begin(), extra.end());

@@ -7,36 +7,12 @@
 #include <cstring>
 
 #include "graphics/particles/particle_emitter.h"
+#include "support/fuzz_numbers.h"
 #include "support/fuzz_support.h"
 
 namespace {
 
-// The input read as a stream of 32-bit numbers, zero once it ends.
-class TNumbers {
-public:
-    TNumbers(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-
-    int Int() {
-        uint32_t value = 0;
-        const size_t count = m_offset < m_size ? std::min<size_t>(4, m_size - m_offset) : 0;
-        std::memcpy(&value, m_data + m_offset, count);
-        m_offset += 4;
-        return int(value);
-    }
-    float Float() {
-        const int bits = Int();
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-    // A small count, so that the capacity stays cheap to run.
-    int Small(int limit) { return int(uint32_t(Int()) % uint32_t(limit)); }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_offset = 0;
-};
+using Fuzz::TNumbers;
 
 TParticleSettings SettingsFrom(TNumbers& in) {
     TParticleSettings s;

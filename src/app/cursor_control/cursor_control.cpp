@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/saturated_int.h"
 #include "scene/interaction/object_event.h"
 #include "graphics/pictures/picture_io.h"
 #include "model/core/value_kind.h"
@@ -95,7 +96,8 @@ TPoint TCursorControl::GetDrawPosition() const {
     const TPictureIO* picture = m_currentAnimation->GetCurrentPicture();
     if (!picture) return m_position;
     TPoint center = m_currentAnimation->GetDataAnimation().GetPoint(AnimationCenter);
-    return {m_position.x + picture->GetScaledWidth() - center.x, m_position.y};
+    return {SaturateToInt32(int64_t{m_position.x} + picture->GetScaledWidth() - center.x),
+            m_position.y};
 }
 
 void TCursorControl::SetDraggedItem(const TQuorvellanObject& item) {
@@ -103,14 +105,12 @@ void TCursorControl::SetDraggedItem(const TQuorvellanObject& item) {
     if (!item.IsEmpty()) m_draggedItem = std::make_unique<TGItem>(item, false);
 }
 
+// A cursor selected while the item hung there has no animation yet: the form is shown
+// whichever one the cursor had.
 void TCursorControl::DropDraggedItem() {
     if (!m_draggedItem) return;
     m_draggedItem.reset();
-    if (m_objectEvent.IsCurrentObjectActive()) {
-        ShowActive();
-    } else {
-        ShowInactive();
-    }
+    ShowForm(m_objectEvent.IsCurrentObjectActive(), true);
 }
 
 void TCursorControl::Draw() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/saturated_int.h"
 #include "mmedialib/sound/sound_interface.h"
 
 
@@ -16,8 +17,8 @@ void LoadPicture(TPictureIO& picture, const TSprite& sprite) {
 
 void TLoadingControl::Setup(const TLoadingScreenInfo& info, TSoundInterface* sound) {
     LoadPicture(m_background, info.background);
-    TPoint offset{(info.gameSize.x - m_background.GetWidth()) >> 1,
-                  (info.gameSize.y - m_background.GetHeight()) >> 1};
+    TPoint offset{SaturatedSub(info.gameSize.x, m_background.GetWidth()) >> 1,
+                  SaturatedSub(info.gameSize.y, m_background.GetHeight()) >> 1};
     m_background.SetPosition(offset, 0);
     m_musicPath = info.musicPath;
     StartMusic(sound);
@@ -25,7 +26,8 @@ void TLoadingControl::Setup(const TLoadingScreenInfo& info, TSoundInterface* sou
     LoadPicture(m_status, info.status);
     m_bar = {info.statusPosition.x, info.statusPosition.y, m_status.GetWidth(),
              m_status.GetHeight()};
-    m_barOrigin = {info.statusPosition.x + offset.x, info.statusPosition.y + offset.y};
+    m_barOrigin = {SaturatedAdd(info.statusPosition.x, offset.x),
+                   SaturatedAdd(info.statusPosition.y, offset.y)};
     m_status.SetPosition(m_barOrigin, 0);
     m_visible = {0, 0, m_growingBar ? 0 : m_bar.width, m_bar.height};
 }
@@ -39,7 +41,8 @@ void TLoadingControl::SetProgress(int step, int count) {
         return;
     }
     m_visible.width = static_cast<int>(perTable * (count - step));
-    m_status.SetPosition({m_barOrigin.x + static_cast<int>(perTable * step), m_barOrigin.y}, 0);
+    m_status.SetPosition(
+        {SaturatedAdd(m_barOrigin.x, TruncateToInt32(perTable * step)), m_barOrigin.y}, 0);
 }
 
 void TLoadingControl::Draw() {

@@ -186,10 +186,6 @@ public:
     TPoint GetCursorPosition() const override;
     void WarpMouse(TPoint windowPosition) override;
 
-    // The pan of a walking sound at x with the scene scrolled to scrollX: -100 at the left
-    // edge of the view, 100 at the right. 0 for a view without width.
-    static int WalkingSoundPan(int x, int scrollX, int viewWidth);
-
 protected:
     void UpdateCharacterSounds();
     void UpdateRandomAnimations();

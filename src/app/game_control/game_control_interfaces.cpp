@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "app/game_control/game_control.h"
+#include "base/saturated_int.h"
 #include "model/core/quorvellan_object_list.h"
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
@@ -29,19 +30,19 @@ bool HoldsInterface(const std::vector<TGInterface*>& list, const TGInterface& in
 int DockAtStart(int& origin, int& extent, int size, int length) {
     const int at = origin;
     const int room = size > 0 ? size : length;
-    origin += room;
-    extent -= room;
+    origin = SaturatedAdd(origin, room);
+    extent = SaturatedSub(extent, room);
     return at;
 }
 
 int DockAtEnd(int origin, int& extent, int size, int length) {
     if (size > 0) {
-        const int at = origin + extent - length;
-        extent -= size;
+        const int at = SaturateToInt32(int64_t{origin} + extent - length);
+        extent = SaturatedSub(extent, size);
         return at;
     }
-    extent -= length;
-    return origin + extent;
+    extent = SaturatedSub(extent, length);
+    return SaturatedAdd(origin, extent);
 }
 
 }  // namespace
@@ -115,12 +116,20 @@ void TGameControl::PlaceInterface(TGInterface& interface, bool atMouse, const TG
                 int x = 0, y = 0;
                 GetMousePosition(x, y);
                 const TPoint offset = interface.GetPoint(InterfaceOffset);
-                at = {x - offset.x, y - offset.y};
+                at = {SaturatedSub(x, offset.x), SaturatedSub(y, offset.y)};
             } else {
                 at = interface.GetOrigin();
             }
-            at.x = at.x < 0 ? 0 : (at.x + w > gameWidth ? gameWidth - w : at.x);
-            at.y = at.y < 0 ? 0 : (at.y + h > gameHeight ? gameHeight - h : at.y);
+            if (at.x < 0) {
+                at.x = 0;
+            } else if (int64_t{at.x} + w > gameWidth) {
+                at.x = SaturatedSub(gameWidth, w);
+            }
+            if (at.y < 0) {
+                at.y = 0;
+            } else if (int64_t{at.y} + h > gameHeight) {
+                at.y = SaturatedSub(gameHeight, h);
+            }
             break;
         }
         default: break;
@@ -128,8 +137,8 @@ void TGameControl::PlaceInterface(TGInterface& interface, bool atMouse, const TG
     interface.SetPoint(InterfacePosition, at, eWriteSet);
     interface.SetOrigin(at.x, at.y);
     interface.SetAreaSize(w, h);
-    interface.SetViewSize(at.x + w > gameWidth ? gameWidth - at.x : w,
-                          at.y + h > gameHeight ? gameHeight - at.y : h);
+    interface.SetViewSize(int64_t{at.x} + w > gameWidth ? SaturatedSub(gameWidth, at.x) : w,
+                          int64_t{at.y} + h > gameHeight ? SaturatedSub(gameHeight, at.y) : h);
 }
 
 TManagedObject* TGameControl::FindManagedObject(const TQuorvellanObject& data) {

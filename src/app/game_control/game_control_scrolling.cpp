@@ -1,7 +1,8 @@
-#include <limits>
+#include <algorithm>
 
 #include "app/game_control/game_control.h"
 #include "base/log.h"
+#include "base/saturated_int.h"
 #include "model/core/value_kind.h"
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr int32_t kLongPauseMs = 500;
+// Farther than any scene reaches, yet within int range once added to a scroll position.
+constexpr float kJumpStep = 1.0e9f;
 
 enum TFollowState : int {
     eFollowNone = 0,
@@ -29,8 +32,8 @@ struct TScrollFrame {
     double x = 0, y = 0;
     int viewWidth = 0, viewHeight = 0;
     TRect limits;
-    int Right() const { return limits.x + limits.width; }
-    int Bottom() const { return limits.y + limits.height; }
+    int64_t Right() const { return int64_t{limits.x} + limits.width; }
+    int64_t Bottom() const { return int64_t{limits.y} + limits.height; }
     bool CanScrollRight() const { return Right() > x + viewWidth; }
     bool CanScrollLeft() const { return x > limits.x; }
     bool CanScrollDown() const { return Bottom() > y + viewHeight; }
@@ -53,19 +56,20 @@ TRect ImageRect(const TGCharacter& character) {
 
 }  // namespace
 
-// A scroll speed of 0 or less would never arrive: the view jumps instead.
+// A scroll speed of 0 or less moves the view nowhere (a negative one would move it away from
+// where it is to go); only a scroll to a point, which would never arrive, jumps there.
 float TGameControl::ScrollStep(TStopWatch& watch) {
-    const int32_t elapsed = watch.GetElapsed();
-    if (elapsed > kLongPauseMs) return 1.0f;
     if (GetScrollSpeed() <= 0.0f) {
         if (!m_warnedScrollSpeed) {
-            LogWarning("The scroll speed (GameScrollSpeed) is %d: the view jumps instead of "
-                       "scrolling.",
+            LogWarning("The scroll speed (GameScrollSpeed) is %d: the view does not scroll, "
+                       "and a scroll to a point jumps there.",
                        int(GetScrollSpeed() * 1000.0f));
             m_warnedScrollSpeed = true;
         }
-        return std::numeric_limits<float>::max();
+        return 0.0f;
     }
+    const int32_t elapsed = watch.GetElapsed();
+    if (elapsed > kLongPauseMs) return 1.0f;
     return float(std::max(elapsed, 0)) * GetScrollSpeed();
 }
 
@@ -82,7 +86,7 @@ bool TGameControl::UpdateScrolling() {
     const float step = ScrollStep(m_scrollWatch);
     bool partial = false;
     if (scrollTo) {
-        partial = ScrollTowardsPoint(step);
+        partial = ScrollTowardsPoint(GetScrollSpeed() > 0.0f ? step : kJumpStep);
     } else if (game.GetBool(GameScrollCenterCharacter)) {
         partial = FollowScrollCharacter(step);
     }
@@ -99,7 +103,7 @@ bool TGameControl::ScrollTowardsPoint(float step) {
     bool partial = false;
     if (s.CanScrollRight() && target.x > s.x) {
         const float x = float(s.x) + step;
-        if (int(x) > target.x) {
+        if (TruncateToInt32(x) > target.x) {
             m_scene.SetScrollX(target.x);
         } else {
             m_scene.SetScrollX(x);
@@ -107,7 +111,7 @@ bool TGameControl::ScrollTowardsPoint(float step) {
         }
     } else if (s.CanScrollLeft() && target.x < s.x) {
         const float x = float(s.x) - step;
-        if (int(x) < target.x) {
+        if (TruncateToInt32(x) < target.x) {
             m_scene.SetScrollX(target.x);
         } else {
             m_scene.SetScrollX(x);
@@ -116,7 +120,7 @@ bool TGameControl::ScrollTowardsPoint(float step) {
     }
     if (s.CanScrollDown() && target.y > s.y) {
         const float y = float(s.y) + step;
-        if (int(y) > target.y) {
+        if (TruncateToInt32(y) > target.y) {
             m_scene.SetScrollY(target.y);
         } else {
             m_scene.SetScrollY(y);
@@ -124,7 +128,7 @@ bool TGameControl::ScrollTowardsPoint(float step) {
         }
     } else if (s.CanScrollUp() && target.y < s.y) {
         const float y = float(s.y) - step;
-        if (int(y) < target.y) {
+        if (TruncateToInt32(y) < target.y) {
             m_scene.SetScrollY(target.y);
         } else {
             m_scene.SetScrollY(y);
@@ -155,10 +159,11 @@ bool TGameControl::FollowScrollCharacter(float step) {
     int vertical = game.GetInt(GameScrollDirectionVertical);
 
     if (horizontal == eFollowNone) {
-        if (s.CanScrollRight() && r.x + r.width + hm - 1 - s.x > s.viewWidth &&
+        if (s.CanScrollRight() && int64_t{r.x} + r.width + hm - 1 - s.x > s.viewWidth &&
             (!Within(d, 91, 269) || !busy)) {
             horizontal = eFollowRight;
-        } else if (s.CanScrollLeft() && r.x - hm - s.x < 0 && (Within(d, 90, 270) || !busy)) {
+        } else if (s.CanScrollLeft() && int64_t{r.x} - hm - s.x < 0 &&
+                   (Within(d, 90, 270) || !busy)) {
             horizontal = eFollowLeft;
         }
     } else if (horizontal == eFollowRight && Within(d, 91, 269) && busy) {
@@ -167,9 +172,9 @@ bool TGameControl::FollowScrollCharacter(float step) {
         horizontal = eFollowNone;
     }
     if (vertical == eFollowNone) {
-        if (s.CanScrollUp() && r.y - vm - s.y < 0 && (d <= 180 || !busy)) {
+        if (s.CanScrollUp() && int64_t{r.y} - vm - s.y < 0 && (d <= 180 || !busy)) {
             vertical = eFollowUp;
-        } else if (s.CanScrollDown() && r.y + r.height + vm - 1 - s.y > s.viewHeight &&
+        } else if (s.CanScrollDown() && int64_t{r.y} + r.height + vm - 1 - s.y > s.viewHeight &&
                    (d >= 180 || !busy)) {
             vertical = eFollowDown;
         }
@@ -184,21 +189,21 @@ bool TGameControl::FollowScrollCharacter(float step) {
     const int halfWidth = s.viewWidth >> 1;
     const int halfHeight = s.viewHeight >> 1;
     if (horizontal == eFollowLeft) {
-        if (s.CanScrollLeft() && (p.x - halfWidth) - s.x < 0) {
+        if (s.CanScrollLeft() && (int64_t{p.x} - halfWidth) - s.x < 0) {
             m_scene.SetScrollX(float(s.x) - step);
             partial = true;
         } else {
             horizontal = eFollowNone;
         }
     } else if (horizontal == eFollowRight) {
-        if (s.CanScrollRight() && (p.x + halfWidth) - s.x > s.viewWidth) {
+        if (s.CanScrollRight() && (int64_t{p.x} + halfWidth) - s.x > s.viewWidth) {
             m_scene.SetScrollX(float(s.x) + step);
             partial = true;
         } else {
             horizontal = eFollowNone;
         }
     }
-    const int c = (2 * r.y + r.height - 1) >> 1;
+    const int64_t c = (2 * int64_t{r.y} + r.height - 1) >> 1;
     if (vertical == eFollowUp) {
         if (s.CanScrollUp() && (c - halfHeight) - s.y < 0) {
             m_scene.SetScrollY(float(s.y) - step);
@@ -231,14 +236,14 @@ void TGameControl::CenterScrollCharacter(const TQuorvellanObject& character) {
     const TRect r = ImageRect(*m_scrollCharacter);
     const int hm = game.GetInt(GameHorizontalScrollDistance);
     const int vm = game.GetInt(GameVerticalScrollDistance);
-    if (s.CanScrollRight() && r.x + r.width + hm - 1 - s.x > s.viewWidth) {
+    if (s.CanScrollRight() && int64_t{r.x} + r.width + hm - 1 - s.x > s.viewWidth) {
         game.SetInt(GameScrollDirectionHorizontal, eFollowRight, eWriteQuiet);
-    } else if (s.CanScrollLeft() && r.x - hm - s.x < 0) {
+    } else if (s.CanScrollLeft() && int64_t{r.x} - hm - s.x < 0) {
         game.SetInt(GameScrollDirectionHorizontal, eFollowLeft, eWriteQuiet);
     }
-    if (s.CanScrollUp() && r.y - vm - s.y < 0) {
+    if (s.CanScrollUp() && int64_t{r.y} - vm - s.y < 0) {
         game.SetInt(GameScrollDirectionVertical, eFollowUp, eWriteQuiet);
-    } else if (s.CanScrollDown() && r.y + r.height + vm - 1 - s.y > s.viewHeight) {
+    } else if (s.CanScrollDown() && int64_t{r.y} + r.height + vm - 1 - s.y > s.viewHeight) {
         game.SetInt(GameScrollDirectionVertical, eFollowDown, eWriteQuiet);
     }
 }
@@ -249,11 +254,11 @@ void TGameControl::CenterOnCurrentCharacter() {
     if (p == TPoint{-1, -1}) return;
     const TRenderSize view = m_scene.GetViewSize();
     const TRect r = m_currentCharacter->GetImageRect();
-    m_scene.SetScrollX(p.x - (view.width >> 1));
+    m_scene.SetScrollX(double(p.x) - (view.width >> 1));
     if (r.width <= 0 || r.height <= 0) {
-        m_scene.SetScrollY(p.y - (view.height >> 1));
+        m_scene.SetScrollY(double(p.y) - (view.height >> 1));
     } else {
-        m_scene.SetScrollY(r.y + (r.height >> 1) - (view.height >> 1));
+        m_scene.SetScrollY(double(r.y) + (r.height >> 1) - (view.height >> 1));
     }
     TQuorvellanObject game = GetGame()->GetGameObject();
     game.SetInt(GameScrollDirectionHorizontal, eFollowNone, eWriteQuiet);
@@ -286,12 +291,14 @@ void TGameControl::ScrollAtEdges() {
         int gw = 0, gh = 0, x = 0, y = 0;
         GetGameSize(gw, gh);
         GetMousePosition(x, y);
-        atEdge = x <= mh || x >= gw - mh || y <= mv || y >= gh - mv;
+        atEdge = x <= mh || x >= int64_t{gw} - mh || y <= mv || y >= int64_t{gh} - mv;
         const float step = ScrollStep(m_edgeScrollWatch);
         const TScrollFrame s = ReadFrame(m_scene);
-        if (x >= gw - mh && s.Right() > gw + s.x) m_scene.SetScrollX(float(s.x) + step);
+        if (x >= int64_t{gw} - mh && s.Right() > gw + s.x)
+            m_scene.SetScrollX(float(s.x) + step);
         if (x <= mh && s.CanScrollLeft()) m_scene.SetScrollX(float(s.x) - step);
-        if (y >= gh - mv && s.Bottom() > gh + s.y) m_scene.SetScrollY(float(s.y) + step);
+        if (y >= int64_t{gh} - mv && s.Bottom() > gh + s.y)
+            m_scene.SetScrollY(float(s.y) + step);
         if (y <= mv && s.CanScrollUp()) m_scene.SetScrollY(float(s.y) - step);
     }
     SetMouseAtEdge(atEdge);

@@ -38,24 +38,17 @@ void TGameControl::Update() {
     }
 }
 
-int TGameControl::WalkingSoundPan(int x, int scrollX, int viewWidth) {
-    if (viewWidth <= 0) return 0;
-    int distance = std::clamp(x - scrollX, 0, viewWidth);
-    return static_cast<int>(distance / (viewWidth / 200.0) - 100);
-}
-
 void TGameControl::UpdateCharacterSounds() {
     if (m_characterSoundWatch.GetElapsed() < kCharacterSoundIntervalMs) return;
     m_characterSoundWatch.Restart();
     TSoundInterface* sound = GetSoundInterface();
     if (!sound) return;
-    int viewWidth = m_scene.GetViewSize().width;
-    int scrollX = m_scene.GetScrollPosition().x;
+    // Across the game's width, as the sound started: the view may be narrower.
+    const int scrollX = m_scene.GetScrollPosition().x;
     for (const auto& character : m_characters) {
         if (!character->IsOnScene() || !character->IsWalkingSoundPlaying()) continue;
-        int pan = WalkingSoundPan(character->GetPosition().x, scrollX, viewWidth);
-        int volume = std::clamp(character->GetScalePercent(), 0, 100);
-        sound->SetVolumePan(character->GetWalkingSound(), volume, pan, eSoundKept);
+        sound->SetVolumePan(character->GetWalkingSound(), character->GetWalkingSoundVolume(),
+                            character->GetWalkingSoundPan(scrollX), eSoundKept);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/master_control/click_kind.h"
 #include "app/shell/main_loop_target.h"
 #include "base/random_generator.h"
+#include "base/saturated_int.h"
 #include "graphics/fonts/font_list.h"
 #include "graphics/renderer/graphics_interface.h"
 #include "mmedialib/sound/sound_interface.h"
@@ -84,7 +85,8 @@ void TMasterControl::ShakeMainControl() {
         m_quakeStopWatch.Restart();
     }
     TPoint scroll = m_mainControl->GetScrollPosition();
-    m_mainControl->SetScrollPosition({scroll.x - m_quakeOffset.x, scroll.y - m_quakeOffset.y});
+    m_mainControl->SetScrollPosition(
+        {SaturatedSub(scroll.x, m_quakeOffset.x), SaturatedSub(scroll.y, m_quakeOffset.y)});
 }
 
 // Texts, dialog, console, cursor and action text, from bottom to top. The dialog is drawn
@@ -118,13 +120,15 @@ void TMasterControl::DrawActionText(int mode) {
 TPoint TMasterControl::ActionTextPosition(int mode, int width, int height) const {
     if (mode == 1) {
         TPoint position = m_cursorControl->GetDrawPosition();
-        if (position.x + width > m_gameWidth) position.x = m_gameWidth - width;
-        if (position.y + height > m_gameHeight) position.y = m_gameHeight - height;
+        if (int64_t{position.x} + width > m_gameWidth)
+            position.x = SaturatedSub(m_gameWidth, width);
+        if (int64_t{position.y} + height > m_gameHeight)
+            position.y = SaturatedSub(m_gameHeight, height);
         return position;
     }
     if (mode == 2) {
         TRect rect = m_game->GetGameObject().GetRect(GameActionTextRect);
-        return {rect.x + (rect.width >> 1) - (width >> 1), rect.y};
+        return {SaturateToInt32(int64_t{rect.x} + (rect.width >> 1) - (width >> 1)), rect.y};
     }
     return {};
 }
@@ -149,15 +153,17 @@ void TMasterControl::StartQuake(int force, int speed) {
     m_quakeStopWatch.Restart();
 }
 
-// From -force to force - 1 on each axis, drawn from the game's one random sequence.
+// From -force to force - 1 on each axis, drawn from the game's one random sequence. Twice
+// the game's force need not fit an int.
 void TMasterControl::NewQuakeOffset() {
     if (m_quakeForce <= 0) {
         m_quakeOffset = {};
         return;
     }
     TRandomGenerator& random = TRandomGenerator::Game();
-    m_quakeOffset.x = random.Next() % (2 * m_quakeForce) - m_quakeForce;
-    m_quakeOffset.y = random.Next() % (2 * m_quakeForce) - m_quakeForce;
+    const int64_t range = 2 * int64_t{m_quakeForce};
+    m_quakeOffset.x = SaturateToInt32(random.Next() % range - m_quakeForce);
+    m_quakeOffset.y = SaturateToInt32(random.Next() % range - m_quakeForce);
 }
 
 void TMasterControl::GetGameSize(int& width, int& height) const {

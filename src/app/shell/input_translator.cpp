@@ -1,6 +1,7 @@
 #include "app/shell/input_translator.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -13,6 +14,10 @@ constexpr int kKeypadPlus = 270;
 int Released(int code) { return code == 0 ? 0 : code + kReleaseOffset; }
 
 int Clamp(int value, int size) { return std::clamp(value, 0, std::max(size - 1, 0)); }
+
+bool Near(TPoint a, TPoint b, int radius) {
+    return std::abs(a.x - b.x) <= radius && std::abs(a.y - b.y) <= radius;
+}
 
 }  // namespace
 
@@ -31,6 +36,7 @@ std::optional<TPoint> TInputTranslator::OnMouseMotion(int windowX, int windowY) 
     int clampedX = Clamp(x, m_viewport.width);
     int clampedY = Clamp(y, m_viewport.height);
     std::optional<TPoint> warp;
+    m_windowMouse = TPoint{m_viewport.x + clampedX, m_viewport.y + clampedY};
     if (clampedX != x || clampedY != y) {
         warp = TPoint{m_viewport.x + clampedX, m_viewport.y + clampedY};
     }
@@ -44,30 +50,37 @@ std::optional<TPoint> TInputTranslator::OnMouseMotion(int windowX, int windowY) 
     return warp;
 }
 
+void TInputTranslator::SetPending(int code) {
+    m_pending = code;
+    m_pendingAt = m_mouse;
+}
+
 void TInputTranslator::OnButtonDown(int button, int64_t nowMs) {
     if (button == kLeftButton) {
         m_leftHeld = true;
         m_pressStartMs = nowMs;
-        m_pending = eMouseLeftDown;
+        SetPending(eMouseLeftDown);
     } else if (button == kRightButton) {
-        m_pending = eMouseRightDown;
+        SetPending(eMouseRightDown);
     }
 }
 
 void TInputTranslator::OnButtonUp(int button, int64_t nowMs) {
     if (button == kRightButton) {
-        m_pending = eMouseRightUp;
+        SetPending(eMouseRightUp);
         return;
     }
     if (button != kLeftButton) return;
     m_leftHeld = false;
-    m_pending = eMouseLeftUp;
     if (nowMs - m_pressStartMs >= m_longPressMs) {
-        m_pending = eMouseLeftUpAfterHold;
+        SetPending(eMouseLeftUpAfterHold);
         return;
     }
-    if (nowMs - m_lastReleaseMs < kDoubleClickMs) m_pending = eMouseDoubleClick;
+    const bool twice = nowMs - m_lastReleaseMs < kDoubleClickMs &&
+                       Near(m_windowMouse, m_lastReleaseAt, kDoubleClickRadius);
+    SetPending(twice ? eMouseDoubleClick : eMouseLeftUp);
     m_lastReleaseMs = nowMs;
+    m_lastReleaseAt = m_windowMouse;
 }
 
 void TInputTranslator::OnKeyDown(int character, int symbol, int modifiers, int64_t nowMs) {
@@ -97,15 +110,14 @@ void TInputTranslator::OnInputFocus(bool gained) {
 }
 
 void TInputTranslator::RunFrameInput(int64_t nowMs) {
-    m_target.DispatchMouseEvent(eMouseMove, m_mouse.x, m_mouse.y);
+    const TPoint at = m_pending != eMouseNone ? m_pendingAt : m_mouse;
+    m_target.DispatchMouseEvent(eMouseMove, at.x, at.y);
     if (m_leftHeld && nowMs - m_pressStartMs >= m_longPressMs) {
         m_leftHeld = false;
-        m_target.DispatchMouseEvent(eMouseLeftHold, m_mouse.x, m_mouse.y);
+        m_target.DispatchMouseEvent(eMouseLeftHold, at.x, at.y);
     }
     bool drop = m_target.TakeDropNextClick();
-    if (!drop && m_pending != eMouseNone) {
-        m_target.DispatchMouseEvent(m_pending, m_mouse.x, m_mouse.y);
-    }
+    if (!drop && m_pending != eMouseNone) m_target.DispatchMouseEvent(m_pending, at.x, at.y);
     m_pending = eMouseNone;
 }
 

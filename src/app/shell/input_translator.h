@@ -8,10 +8,14 @@
 
 // The main loop's input state, free of SDL: window events go in with the time they were
 // seen, and mouse codes and key calls come out on the target. One button code waits for
-// the next frame; a later button event in the same drain of the queue replaces it.
+// the next frame with the mouse position of its event; a later button event in the same
+// drain of the queue replaces it.
 class TInputTranslator {
 public:
     static constexpr int64_t kDoubleClickMs = 450;
+    // Two releases farther apart than this (in window pixels, on either axis) are two clicks,
+    // however quick: SDL's own double-click radius.
+    static constexpr int kDoubleClickRadius = 32;
     static constexpr int64_t kRepeatDelayMs = 500;
     static constexpr int64_t kRepeatIntervalMs = 50;
 
@@ -34,7 +38,9 @@ public:
     void OnInputFocus(bool gained);
     bool HasInputFocus() const { return m_inputFocus; }
 
-    // The input half of one frame: hover, long press, then the pending click.
+    // The input half of one frame: hover, long press, then the pending click. A pending
+    // click is dispatched where its button event happened, and the hover is evaluated there
+    // first, so a late frame cannot move a click onto what the mouse reached since.
     void RunFrameInput(int64_t nowMs);
 
     // Milliseconds to sleep after a frame that took the given time.
@@ -55,8 +61,13 @@ private:
     int m_gameWidth = 0;
     int m_gameHeight = 0;
     int m_longPressMs = 0;
+    void SetPending(int code);
+
     TPoint m_mouse;
+    TPoint m_windowMouse;
     int m_pending = eMouseNone;
+    TPoint m_pendingAt;
+    TPoint m_lastReleaseAt;
     bool m_leftHeld = false;
     int64_t m_pressStartMs;
     int64_t m_lastReleaseMs;

@@ -26,6 +26,7 @@
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
 #include "model/xml/xml_file_reader.h"
+#include "platform/message_box.h"
 #include "platform/sdl_system.h"
 #include "platform/single_instance.h"
 #include "platform/user_directories.h"
@@ -45,11 +46,13 @@ int TPlayer::Run(const std::vector<std::string>& args) {
         std::exit(1);
     }
     std::atexit(&SdlSystem::Quit);
-    if (!SdlSystem::InitAudio(error)) LogWarning("No audio device, playing silently: %s", error);
+    // The sound system opens its own device and says so when there is none; SDL's audio
+    // serves only the videos' sound.
+    SdlSystem::InitAudio(error);
     SdlSystem::StartTextInput();
 
     if (!InitPlayer(args)) {
-        LogError("Init failed, could not load game");
+        ShowStartupError();
         ShutdownPlayer(false);
         return 1;
     }
@@ -58,6 +61,15 @@ int TPlayer::Run(const std::vector<std::string>& args) {
     RunMainLoop(*m_loopTarget, input, m_window);
     ShutdownPlayer(true);
     return 0;
+}
+
+// Someone who started the player from a desktop sees no standard error: the reason is shown
+// in a message box as well.
+void TPlayer::ShowStartupError() {
+    const std::string failed = "Init failed, could not load game";
+    const std::string cause = TLog::GetLastError();
+    LogError("%s", failed);
+    ShowMessageBox("qvplayer", cause.empty() ? failed : cause + "\n\n" + failed);
 }
 
 bool TPlayer::ParseArguments(const std::vector<std::string>& args) {
@@ -125,8 +137,8 @@ void TPlayer::OpenLogFile() {
     }
 }
 
-void TPlayer::ReadConfigAgain(const std::string& gameName) {
-    if (!StartupDecisions::ReadConfigAgain(m_firstConfigRead, gameName)) return;
+void TPlayer::ReadConfigAgain(const std::string& company, const std::string& gameName) {
+    if (!StartupDecisions::ReadConfigAgain(m_firstConfigRead, company, gameName)) return;
     TStartupSettings again = m_settings;
     ReadConfigFile(m_baseDirectory, TConfigTargets::For(again));
     // The threshold and the game file are fixed by now; everything else may change.
@@ -152,11 +164,12 @@ bool TPlayer::InitPlayer(const std::vector<std::string>& args) {
 
     if (!LoadGame()) return false;
     TQuorvellanObject game = m_game->GetGameObject();
-    std::string gameName = game.GetString(GameGameName);
-    ChooseBaseDirectory(game.GetString(GameCompanyName), gameName);
+    const std::string company = game.GetString(GameCompanyName);
+    const std::string gameName = game.GetString(GameGameName);
+    ChooseBaseDirectory(company, gameName);
     TCrashDumpWriter::SetDumpDirectory(m_baseDirectory);
     OpenLogFile();
-    ReadConfigAgain(gameName);
+    ReadConfigAgain(company, gameName);
     if (StartupDecisions::WarnResolutionInWindow(m_settings)) {
         LogWarning("The command line parameter 'resolution' can only be used in fullscreen "
                    "mode. Parameter is ignored.");

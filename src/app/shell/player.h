@@ -32,7 +32,8 @@ private:
     void LogWhyTheGameFileDidNotOpen() const;
     void ChooseBaseDirectory(const std::string& company, const std::string& gameName);
     void OpenLogFile();
-    void ReadConfigAgain(const std::string& gameName);
+    void ReadConfigAgain(const std::string& company, const std::string& gameName);
+    void ShowStartupError();
     void CreateRenderer();
     void HandOverVolumes();
     bool TakeGameSize();

@@ -12,8 +12,9 @@ std::string BaseDirectory(const std::string& workingDirectory, const std::string
     return base + Paths::SanitizeComponent(gameName) + "/";
 }
 
-bool ReadConfigAgain(bool firstReadingRan, const std::string& gameName) {
-    return !firstReadingRan || !gameName.empty();
+bool ReadConfigAgain(bool firstReadingRan, const std::string& company,
+                     const std::string& gameName) {
+    return !firstReadingRan || (!company.empty() && !gameName.empty());
 }
 
 TSize WindowSize(const TStartupSettings& settings, TSize gameSize, bool desktopKnown,

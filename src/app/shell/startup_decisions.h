@@ -14,10 +14,11 @@ namespace StartupDecisions {
 std::string BaseDirectory(const std::string& workingDirectory, const std::string& company,
                           const std::string& gameName, const std::string& dataDirectory);
 
-// Whether config.ini of the base directory is read once more after the game file named it.
-// It is read whenever the first reading did not take place or the base directory moved to
-// the game's own directory, so volumes written there at exit are read back next time.
-bool ReadConfigAgain(bool firstReadingRan, const std::string& gameName);
+// Whether config.ini of the base directory is read once more after the game file named it:
+// when the first reading did not take place, or when the game names both its company and
+// itself.
+bool ReadConfigAgain(bool firstReadingRan, const std::string& company,
+                     const std::string& gameName);
 
 // The size of the window: the game's size, the size the settings name, or in full screen
 // the desktop's when the mode asks for it (auto: a desktop wider than 3:2).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "base/saturated_int.h"
 #include "base/text.h"
 #include "graphics/fonts/line_breaks.h"
 #include "graphics/fonts/text_alignment.h"
@@ -53,28 +54,30 @@ const TGlyph& TCFont::GetGlyph(char32_t character) const {
 
 int TCFont::GetKerning(char32_t character, char32_t previous) const {
     if (std::optional<int> value = m_kerning.Find(character, previous))
-        return -*value;
+        return SaturatedSub(0, *value);
     return GetInt(FontLetterSpacing);
 }
 
 int TCFont::GetLineHeight() const {
-    return GetInt(VerticalLetterSpacing) + m_height;
+    return SaturatedAdd(GetInt(VerticalLetterSpacing), m_height);
 }
 
+// A position from the game can lie at the end of the int range: the offset saturates.
 int TCFont::AlignOffset(int mode, int x, int width, int blockWidth) {
+    const int64_t at = x;
     switch (mode) {
         case eAlignLeft:
             return x;
         case eAlignRight:
-            return x - width;
+            return SaturateToInt32(at - width);
         case eAlignCentered:
-            return x - (width >> 1);
+            return SaturateToInt32(at - (width >> 1));
         case eAlignLeftWithCenterPos:
-            return x - (blockWidth >> 1);
+            return SaturateToInt32(at - (blockWidth >> 1));
         case eAlignRightWithCenterPos:
-            return x + (blockWidth >> 1) - width;
+            return SaturateToInt32(at + (blockWidth >> 1) - width);
         case eAlignCenteredWithLeftPos:
-            return x + ((blockWidth - width) >> 1);
+            return SaturateToInt32(at + ((int64_t{blockWidth} - width) >> 1));
         default:
             return 0;
     }

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "base/saturated_int.h"
 #include "base/text.h"
 #include "graphics/fonts/line_breaks.h"
 #include "graphics/fonts/tc_font.h"
@@ -20,12 +21,12 @@ void TCFont::DrawLine(std::string_view line, int x, int y, float alpha) {
         const char32_t character = Text::DecodeCodePoint(line, offset);
         const TGlyph& glyph = GetGlyph(character);
         if (!first)
-            x += GetKerning(character, previous);
+            x = SaturatedAdd(x, GetKerning(character, previous));
         if (character != U' ') {
             m_picture.SetPosition({x, y}, 0);
             m_picture.DrawPart(glyph.rect, alpha, kWhite);
         }
-        x += glyph.advance;
+        x = SaturatedAdd(x, glyph.advance);
         previous = character;
     }
 }
@@ -39,7 +40,7 @@ void TCFont::DrawLines(const std::vector<std::string>& lines,
     for (size_t i = 0; i < lines.size(); ++i) {
         const int width = i < extents.size() ? extents[i].width : 0;
         DrawLine(lines[i], AlignOffset(alignment, position.x, width, blockWidth), y, alpha);
-        y += GetLineHeight();
+        y = SaturatedAdd(y, GetLineHeight());
     }
 }
 
@@ -58,6 +59,6 @@ void TCFont::DrawText(std::string_view text, int alignment, TPoint position, flo
     int y = position.y;
     for (size_t i = 0; i < lines.size(); ++i) {
         DrawLine(lines[i], AlignOffset(alignment, position.x, widths[i], blockWidth), y, alpha);
-        y += GetLineHeight();
+        y = SaturatedAdd(y, GetLineHeight());
     }
 }

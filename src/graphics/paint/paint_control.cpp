@@ -1,14 +1,19 @@
 #include "graphics/paint/paint_control.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "base/saturated_int.h"
 
 namespace {
 
 TPaintControl* s_current = nullptr;
 
-// One axis of SetScrollX and SetScrollY: the far edge first, then the near edge wins.
+// One axis of SetScrollX and SetScrollY: the far edge first, then the near edge wins. In
+// doubles, which hold every sum of the ints exactly.
 double ClampScroll(double position, int limitStart, int limitLength, int view) {
-    if (limitStart + limitLength - 1 < view + position) position = limitStart + limitLength - view;
+    const double end = double(limitStart) + limitLength;
+    if (end - 1 < view + position) position = end - view;
     return std::max(double(limitStart), position);
 }
 
@@ -29,12 +34,12 @@ void TPaintControl::SetAreaSize(int width, int height) {
 
 void TPaintControl::SetScrollX(double x) {
     m_scrollExact.x = ClampScroll(x, m_scrollLimits.x, m_scrollLimits.width, m_viewSize.width);
-    m_scroll.x = int(m_scrollExact.x);
+    m_scroll.x = TruncateToInt32(m_scrollExact.x);
 }
 
 void TPaintControl::SetScrollY(double y) {
     m_scrollExact.y = ClampScroll(y, m_scrollLimits.y, m_scrollLimits.height, m_viewSize.height);
-    m_scroll.y = int(m_scrollExact.y);
+    m_scroll.y = TruncateToInt32(m_scrollExact.y);
 }
 
 void TPaintControl::SetScrollPosition(TPoint position) {
@@ -44,11 +49,12 @@ void TPaintControl::SetScrollPosition(TPoint position) {
 
 void TPaintControl::SetScrollPositionExact(TRenderPointF position) {
     m_scrollExact = position;
-    m_scroll = {int(position.x), int(position.y)};
+    m_scroll = {TruncateToInt32(position.x), TruncateToInt32(position.y)};
 }
 
 TPoint TPaintControl::ScreenToArea(TPoint screen) const {
-    return {screen.x + m_scroll.x - m_origin.x, screen.y + m_scroll.y - m_origin.y};
+    return {SaturateToInt32(int64_t{screen.x} + m_scroll.x - m_origin.x),
+            SaturateToInt32(int64_t{screen.y} + m_scroll.y - m_origin.y)};
 }
 
 void TPaintControl::ResetArea(int width, int height) {
@@ -61,11 +67,13 @@ void TPaintControl::ResetArea(int width, int height) {
 
 void TPaintControl::SetScrollArea(const TRect& limits, int width, int height) {
     m_areaSize = {width, height};
-    auto inside = [](int value, int size) { return value >= 0 && value <= size; };
+    auto inside = [](int64_t value, int size) { return value >= 0 && value <= size; };
     m_scrollLimits.x = inside(limits.x, width) ? limits.x : 0;
-    m_scrollLimits.width = inside(limits.x + limits.width - 1, width) ? limits.width : width;
+    m_scrollLimits.width =
+        inside(int64_t{limits.x} + limits.width - 1, width) ? limits.width : width;
     m_scrollLimits.y = inside(limits.y, height) ? limits.y : 0;
-    m_scrollLimits.height = inside(limits.y + limits.height - 1, height) ? limits.height : height;
+    m_scrollLimits.height =
+        inside(int64_t{limits.y} + limits.height - 1, height) ? limits.height : height;
     SetScrollX(m_scrollExact.x);
     SetScrollY(m_scrollExact.y);
 }

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstdint>
 
+#include "base/saturated_int.h"
 #include "graphics/paint/paint_control.h"
 #include "graphics/pictures/picture_io.h"
 #include "graphics/renderer/graphics_interface.h"
@@ -7,31 +9,33 @@
 namespace {
 
 TRect Intersection(const TRect& a, const TRect& b) {
-    const int x0 = std::max(a.x, b.x);
-    const int y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.width, b.x + b.width);
-    const int y1 = std::min(a.y + a.height, b.y + b.height);
+    const int64_t x0 = std::max(a.x, b.x);
+    const int64_t y0 = std::max(a.y, b.y);
+    const int64_t x1 = std::min(int64_t{a.x} + a.width, int64_t{b.x} + b.width);
+    const int64_t y1 = std::min(int64_t{a.y} + a.height, int64_t{b.y} + b.height);
     if (x1 <= x0 || y1 <= y0) return {};
-    return {x0, y0, x1 - x0, y1 - y0};
+    return SaturatedRect(x0, y0, x1 - x0, y1 - y0);
 }
 
 }  // namespace
 
 // The placement is in the current paint control's coordinates, where a scroll factor f
 // moves the picture by (100 + f) percent of the control's scroll: 0 scrolls with the
-// control, -100 stays where it is on the screen.
+// control, -100 stays where it is on the screen. Positions and factors come from the game
+// file, so the sums are taken in 64 bits and saturated.
 void TPictureIO::GetDrawRects(TRect& source, TRect& destination) {
     const TPaintControl* control = TPaintControl::Current();
     const TPoint origin = control ? control->GetOrigin() : TPoint{};
     const TPoint scroll = control ? control->GetScrollPosition() : TPoint{};
     const TPoint position = GetPosition();
-    const TRect placement{origin.x + position.x - scroll.x * m_scrollFactorX / 100,
-                          origin.y + position.y - scroll.y * m_scrollFactorY / 100,
-                          GetScaledWidth(), GetScaledHeight()};
+    const TRect placement =
+        SaturatedRect(int64_t{origin.x} + position.x - int64_t{scroll.x} * m_scrollFactorX / 100,
+                      int64_t{origin.y} + position.y - int64_t{scroll.y} * m_scrollFactorY / 100,
+                      GetScaledWidth(), GetScaledHeight());
     m_lastDrawRect = placement;
     const TRect visible =
-        control ? TRect{origin.x + scroll.x, origin.y + scroll.y, control->GetViewSize().width,
-                        control->GetViewSize().height}
+        control ? SaturatedRect(int64_t{origin.x} + scroll.x, int64_t{origin.y} + scroll.y,
+                                control->GetViewSize().width, control->GetViewSize().height)
                 : placement;
     const TRect shown = Intersection(placement, visible);
     const int scale = GetScale();
@@ -40,13 +44,17 @@ void TPictureIO::GetDrawRects(TRect& source, TRect& destination) {
         destination = {};
         return;
     }
-    source.x = (shown.x - placement.x) * 100 / scale;
-    source.y = (shown.y - placement.y) * 100 / scale;
-    source.width = GetWidth() - source.x +
-                   ((shown.x + shown.width) - (placement.x + placement.width)) * 100 / scale;
-    source.height = GetHeight() - source.y +
-                    ((shown.y + shown.height) - (placement.y + placement.height)) * 100 / scale;
-    destination = {shown.x - scroll.x, shown.y - scroll.y, shown.width, shown.height};
+    const int64_t cutLeft = (int64_t{shown.x} - placement.x) * 100 / scale;
+    const int64_t cutTop = (int64_t{shown.y} - placement.y) * 100 / scale;
+    const int64_t cutRight =
+        ((int64_t{shown.x} + shown.width) - (int64_t{placement.x} + placement.width)) * 100 / scale;
+    const int64_t cutBottom =
+        ((int64_t{shown.y} + shown.height) - (int64_t{placement.y} + placement.height)) * 100 /
+        scale;
+    source = SaturatedRect(cutLeft, cutTop, GetWidth() - cutLeft + cutRight,
+                           GetHeight() - cutTop + cutBottom);
+    destination = SaturatedRect(int64_t{shown.x} - scroll.x, int64_t{shown.y} - scroll.y,
+                                shown.width, shown.height);
 }
 
 void TPictureIO::Draw(float alpha, int colour) {

@@ -96,7 +96,12 @@ bool TSoundBase::Play(const std::string& name, int volume, int pan, bool loop, b
     TSoundItem* item = keep ? FindReusableItem(cut) : nullptr;
     std::unique_ptr<TSoundItem> created;
     if (!item) {
+        // Opening a kept sound decodes it whole, which may take long: meanwhile the feeder
+        // must go on refilling the streams. Only this thread changes the list, so it is the
+        // same list afterwards.
+        lock.unlock();
         created = OpenItem(name, keep);
+        lock.lock();
         if (!created) {
             LogError("Failed to open soundfile '%s'. Audio format is probably not supported or "
                      "file is corrupt.",

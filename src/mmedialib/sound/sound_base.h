@@ -14,7 +14,8 @@
 // keeping, pausing, muting, volumes and the timed fades between sounds. A back end opens
 // the items.
 //
-// One lock guards the item list; every operation holds it for its whole run. Items that
+// One lock guards the item list; every operation holds it for its whole run, except while
+// Play opens a new item, which touches no item of the list. Items that
 // ended by themselves are removed on the main thread, at the next operation, so no library
 // thread ever takes the lock.
 class TSoundBase : public TSoundInterface {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/geometry.h"
+#include "base/saturated_int.h"
 
 // Transparency modes of a sprite (also script constants).
 enum TTransparencyMode : int32_t {
@@ -45,8 +46,8 @@ public:
     void SetSize(int32_t width, int32_t height) { m_rect = TRect{0, 0, width, height}; }
     int32_t GetWidth() const { return m_rect.width; }
     int32_t GetHeight() const { return m_rect.height; }
-    int32_t GetScaledWidth() const { return (m_scale * m_rect.width + 50) / 100; }
-    int32_t GetScaledHeight() const { return (m_scale * m_rect.height + 50) / 100; }
+    int32_t GetScaledWidth() const { return ScaledLength(m_rect.width); }
+    int32_t GetScaledHeight() const { return ScaledLength(m_rect.height); }
 
     bool IsEmpty() const { return m_path.empty(); }
 
@@ -71,6 +72,10 @@ public:
     void SetPause(int32_t pause) { m_pause = pause; }
 
 private:
+    int32_t ScaledLength(int32_t length) const {
+        return SaturateToInt32((int64_t{m_scale} * length + 50) / 100);
+    }
+
     std::string m_name;
     TRect m_rect;
     TPoint m_position;

@@ -18,7 +18,7 @@ public:
     }
 
     // A positive amount makes the elapsed time smaller (time spent paused is left out).
-    void ShiftStart(int32_t milliseconds) { m_start += milliseconds; }
+    void ShiftStart(int64_t milliseconds) { m_start += milliseconds; }
 
     // Exact for intervals below 2^31 ms; computed in 32 bits, so it wraps beyond.
     int32_t GetElapsed() const {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/saturated_int.h"
 #include "model/core/quorvellan_object_list.h"
 #include "model/schema/game_schema_names.h"
 
@@ -85,8 +86,9 @@ void TTCharacter::ScrollToLastItem(size_t itemCount) {
         int64_t position = interfaces[i].GetInt(InterfaceItemsScrollPosition);
         int64_t count = static_cast<int64_t>(itemCount);
         if (step > 0 && position + places < count) {
-            while (position + places < count) position += step;
-            interfaces[i].SetInt(InterfaceItemsScrollPosition, static_cast<int32_t>(position),
+            // As many whole steps as bring the last item into the places.
+            position += (count - places - position + step - 1) / step * step;
+            interfaces[i].SetInt(InterfaceItemsScrollPosition, SaturateToInt32(position),
                                  eWriteSet);
         }
         return;

@@ -1,9 +1,12 @@
 #include "scene/action_commands/action_part_context.h"
 
+#include <utility>
+
 #include "base/log.h"
 #include "base/trace_flags.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
+#include "scene/action_commands/action_commands.h"
 #include "scene/actions/g_action.h"
 #include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
@@ -104,7 +107,13 @@ int32_t TActionPartContext::ActionId() const {
     return m_action.GetDataAction().GetId().objectId;
 }
 
+TPartResult TActionPartContext::PassOverWait() {
+    m_pass.waitSinceJump = true;
+    return TPartResult::eNext;
+}
+
 void TActionPartContext::JumpTo(int index) {
+    if (index <= m_pass.position) m_pass.loopWaits = std::exchange(m_pass.waitSinceJump, false);
     m_pass.position = index;
     m_action.SetPartIndex(index);
 }

@@ -11,6 +11,7 @@ class TGCharacter;
 class TGScene;
 class TGameControlInterface;
 struct TCutsceneSkipState;
+enum class TPartResult;
 
 // What one pass of the interpreter over a running action keeps on its stack.
 struct TActionPass {
@@ -26,6 +27,13 @@ struct TActionPass {
     bool dialogHidden = false;
     // A PLAY_VIDEO part paused the sounds; the pass resumes them at its end.
     bool soundsPaused = false;
+    // In skip mode: a part that would otherwise have waited was passed over since the last
+    // backward jump, and the loop that jump closed had one.
+    bool waitSinceJump = false;
+    bool loopWaits = false;
+
+    // A skipped loop that would have waited is no endless loop.
+    bool LoopWaits() const { return loopWaits || waitSinceJump; }
 };
 
 // One part being executed, as its command's handler sees it: the part's fields in the
@@ -43,6 +51,9 @@ public:
     bool IsSkipping() const { return m_skipState != nullptr; }
     // The skip state; null outside skip mode.
     TCutsceneSkipState* SkipState() { return m_skipState; }
+    // In skip mode a part that would wait is passed over (the handler returns eNext); the
+    // pass remembers it.
+    TPartResult PassOverWait();
 
     TQuorvellanObject L() const;
     TQuorvellanObject L2() const;

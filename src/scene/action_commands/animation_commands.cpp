@@ -7,7 +7,7 @@
 #include "scene/action_commands/action_command_groups.h"
 #include "scene/action_commands/action_command_ids.h"
 #include "scene/action_commands/action_commands.h"
-#include "scene/action_commands/saturated_int.h"
+#include "base/saturated_int.h"
 #include "scene/actions/g_action.h"
 #include "scene/animations/running_animations.h"
 #include "scene/characters/g_character.h"
@@ -54,7 +54,7 @@ TPartResult StartStopAnimation(TActionPartContext& part) {
 }
 
 TPartResult WaitForAnimation(TActionPartContext& part) {
-    if (part.IsSkipping()) return TPartResult::eNext;
+    if (part.IsSkipping()) return part.PassOverWait();
     return IsAnimationPlaying(part.L()) ? TPartResult::eStop : TPartResult::eNext;
 }
 

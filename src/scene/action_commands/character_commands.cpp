@@ -99,7 +99,7 @@ TPartResult SendCharacterToPosition(TActionPartContext& part) {
 
 TPartResult WaitForCharacter(TActionPartContext& part) {
     if (part.IsSkipping())
-        return TPartResult::eNext;
+        return part.PassOverWait();
     const TGCharacter* character = part.RuntimeCharacter(part.L());
     return character && character->IsBusy() ? TPartResult::eStop : TPartResult::eNext;
 }

@@ -51,7 +51,7 @@ int64_t WaitMilliseconds(const TActionPartContext& part) {
 
 TPartResult Wait(TActionPartContext& part) {
     if (part.IsSkipping())
-        return TPartResult::eNext;
+        return part.PassOverWait();
     TGAction& action = part.Action();
     if (!action.GetBool(ActionTimerStarted)) {
         action.SetBool(ActionTimerStarted, true, eWriteSet);
@@ -95,9 +95,6 @@ TPartResult IfValue(TActionPartContext& part) {
     return TPartResult::eNext;
 }
 
-// A backward jump while a cutscene is skipped is a loop that polls for something no other
-// action can bring about during the skip: the skip ends there and the loop runs in the
-// following frames, instead of spinning into the part limit and losing the rest.
 TPartResult JumpToPart(TActionPartContext& part) {
     const int64_t target =
         part.I() != 0 ? int64_t{part.I2()} - 1 : int64_t{part.Index()} + part.I2();
@@ -105,10 +102,9 @@ TPartResult JumpToPart(TActionPartContext& part) {
         part.JumpToEnd();
         return TPartResult::eHold;
     }
-    const bool backwards = target <= part.Index();
     part.JumpTo(static_cast<int>(target));
     part.SetSkipDepth(0);
-    return part.IsSkipping() && backwards ? TPartResult::eStop : TPartResult::eHold;
+    return TPartResult::eHold;
 }
 
 TPartResult IfCurrentCharacter(TActionPartContext& part) {

@@ -1,5 +1,6 @@
 #include "base/log.h"
 #include "base/path.h"
+#include "base/saturated_int.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/action_commands/action_command_groups.h"
@@ -56,8 +57,10 @@ TPartResult ScrollToObject(TActionPartContext& part) {
         return TPartResult::eNext;
     const TPoint position = part.L().GetPoint(ObjectPosition);
     const TRenderSize view = scene->GetViewSize();
-    part.Game().SetPoint(GameScrollToPoint,
-                         {position.x - view.width / 2, position.y - view.height / 2}, eWriteForced);
+    part.Game().SetPoint(
+        GameScrollToPoint,
+        {SaturatedSub(position.x, view.width / 2), SaturatedSub(position.y, view.height / 2)},
+        eWriteForced);
     return TPartResult::eNext;
 }
 
@@ -67,18 +70,19 @@ TPartResult ScrollToPosition(TActionPartContext& part) {
 }
 
 // While a cutscene is skipped the music only changes quietly, and the scene is recorded so
-// that its music starts once the skip is over.
+// that its music starts once the skip is over, at the volume and balance given here.
 TPartResult SetSceneMusic(TActionPartContext& part) {
     TQuorvellanObject scene = part.SceneOrCurrent(part.L());
-    if (part.IsSkipping()) {
-        if (Paths::Equal(part.P(), scene.GetPath(SceneBackgroundMusic)))
-            return TPartResult::eNext;
+    const bool skipping = part.IsSkipping();
+    if (skipping && Paths::Equal(part.P(), scene.GetPath(SceneBackgroundMusic)))
+        return TPartResult::eNext;
+    scene.SetInt(SceneMusicVolume, part.I(), eWriteQuiet);
+    scene.SetInt(SceneMusicBalance, part.I2(), eWriteQuiet);
+    if (skipping) {
         part.SkipState()->AddMusicScene(scene);
         scene.SetPath(SceneBackgroundMusic, part.P(), eWriteQuiet);
         return TPartResult::eNext;
     }
-    scene.SetInt(SceneMusicVolume, part.I(), eWriteQuiet);
-    scene.SetInt(SceneMusicBalance, part.I2(), eWriteQuiet);
     scene.SetPath(SceneBackgroundMusic, part.P(), eWriteSet);
     return TPartResult::eNext;
 }
@@ -133,7 +137,7 @@ TPartResult SetScrollAreaY(TActionPartContext& part) {
 
 TPartResult KeepSceneObjects(TActionPartContext& part) {
     if (TGScene* scene = part.Scene())
-        scene->KeepLoaded(part.I(), part.I2() + 1);
+        scene->KeepLoaded(part.I(), SaturatedAdd(part.I2(), 1));
     return TPartResult::eNext;
 }
 

@@ -76,7 +76,8 @@ TPartResult SetSoundVolume(TActionPartContext& part) {
 
 TPartResult WaitForSound(TActionPartContext& part) {
     TSoundInterface* sound = Sound(part);
-    if (part.IsSkipping() || !sound) return TPartResult::eNext;
+    if (part.IsSkipping()) return part.PassOverWait();
+    if (!sound) return TPartResult::eNext;
     return sound->IsPlaying(part.P()) ? TPartResult::eStop : TPartResult::eNext;
 }
 

@@ -29,7 +29,7 @@ TPartResult ShowSpeech(TActionPartContext& part, TGCharacter* speaker, int32_t a
             control->RemoveTextsOf(text);
             part.SetStarted(false);
         }
-        return TPartResult::eNext;
+        return part.PassOverWait();
     }
     if (!part.IsStarted()) {
         control->ShowSpeechText(text, speaker, alignment, font, position);

@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "base/log.h"
+#include "base/saturated_int.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "model/table_classes/tt_condition.h"
@@ -8,7 +9,6 @@
 #include "scene/action_commands/action_command_groups.h"
 #include "scene/action_commands/action_command_ids.h"
 #include "scene/action_commands/action_commands.h"
-#include "scene/action_commands/saturated_int.h"
 
 namespace {
 

@@ -30,7 +30,7 @@ void TGAction::Execute(TCutsceneSkipState* skipState) {
     }
     m_executing = true;
     TActionPass pass(GetParts());
-    if (skipState && GetPartIndex() >= 0)
+    if (skipState && !skipState->resumed && GetPartIndex() >= 0)
         CleanUpSkippedParts(pass, *skipState);
     if (m_paused || m_finished) {
         m_executing = false;
@@ -72,7 +72,10 @@ TGAction::TStep TGAction::RunPart(TActionPass& pass, TCutsceneSkipState* skipSta
     if (result == TPartResult::eQuit)
         return TStep::eQuit;
     bool stop = result == TPartResult::eStop;
-    if (pass.counter >= kPartLimit) {
+    // A skipped loop that would have waited is no endless loop: after this part it runs on
+    // in the next frame.
+    const bool yield = pass.counter >= kPartLimit && skipState && pass.LoopWaits();
+    if (pass.counter >= kPartLimit && !yield) {
         LogWarning(
             "Action \"%s\" (active id: %d, data id: %d) has executed more than 10000 "
             "action parts without a pause. Action is probably in an endless loop. "
@@ -93,6 +96,8 @@ TGAction::TStep TGAction::RunPart(TActionPass& pass, TCutsceneSkipState* skipSta
         SetBool(ActionTimerStarted, false, eWriteSet);
         SetBool(ActionActionPartStarted, false, eWriteSet);
     }
+    if (yield)
+        return TStep::eLeave;
     return pass.position < static_cast<int>(pass.parts.Count()) ? TStep::eGoOn : TStep::eLeave;
 }
 

@@ -1,3 +1,6 @@
+#include <memory>
+#include <string>
+
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/actions/cutscene_skip_state.h"
@@ -28,6 +31,22 @@ void FinishSkip(TGameControlInterface& control, TGAction& action, const TCutscen
         scene->SetPendingScrollPosition({-1, -1});
 }
 
+// One skipping pass. A pass that could not reach the cutscene's end (a loop in it waits for
+// something) leaves the skip to go on in the next frames, the cutscene still current so that
+// Escape goes on working; once the cutscene or the action is over the game jumps to the
+// state the skipped parts chose.
+void RunSkipPass(TGameControlInterface& control, TGAction& action) {
+    TCutsceneSkipState* state = action.GetSkipState();
+    action.Execute(state);
+    state->resumed = true;
+    TQuorvellanObject game = control.GetGameObject();
+    if (!action.IsFinished() && game.GetLink(GameCutsceneAction) == action)
+        return;
+    const std::unique_ptr<TCutsceneSkipState> done = action.TakeSkipState();
+    FinishSkip(control, action, *done);
+    game.ClearLink(GameCutsceneAction, false);
+}
+
 }  // namespace
 
 void SkipCutscene() {
@@ -35,14 +54,26 @@ void SkipCutscene() {
     if (!control)
         return;
     TQuorvellanObject game = control->GetGameObject();
-    TCutsceneSkipState state;
-    if (TGCharacter* current = control->GetCurrentCharacter())
-        state.character = *current;
-    if (TGScene* scene = control->GetShownScene())
-        state.scene = TQuorvellanObject(*scene);
-    if (TGAction* action = FindRunningAction(game.GetLink(GameCutsceneAction))) {
-        action->Execute(&state);
-        FinishSkip(*control, *action, state);
+    TGAction* action = FindRunningAction(game.GetLink(GameCutsceneAction));
+    if (!action) {
+        game.ClearLink(GameCutsceneAction, false);
+        return;
     }
-    game.ClearLink(GameCutsceneAction, false);
+    if (!action->GetSkipState()) {
+        auto state = std::make_unique<TCutsceneSkipState>();
+        if (TGCharacter* current = control->GetCurrentCharacter())
+            state->character = *current;
+        if (TGScene* scene = control->GetShownScene())
+            state->scene = TQuorvellanObject(*scene);
+        action->SetSkipState(std::move(state));
+    }
+    RunSkipPass(*control, *action);
+}
+
+void ContinueSkippedCutscene(TGAction& action) {
+    if (TGameControlInterface* control = TGameControlInterface::Instance()) {
+        RunSkipPass(*control, action);
+    } else {
+        action.Execute(action.GetSkipState());
+    }
 }

@@ -10,6 +10,9 @@ struct TCutsceneSkipState {
     TQuorvellanObject character;
     TQuorvellanObject scene;
     TQuorvellanObjectList musicScenes;
+    // The skip goes on from an earlier frame: what the parts before the stored index started
+    // was ended when it began.
+    bool resumed = false;
 
     // Adds the scene to the music list unless it is there already.
     void AddMusicScene(const TQuorvellanObject& changed);

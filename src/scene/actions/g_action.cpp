@@ -4,6 +4,7 @@
 #include "base/trace_flags.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
+#include "scene/actions/cutscene_skip_state.h"
 #include "scene/actions/running_actions.h"
 
 TGAction::TGAction(const TQuorvellanObject& activeObject, const TQuorvellanObject& dataAction)
@@ -14,6 +15,14 @@ TGAction::TGAction(const TQuorvellanObject& activeObject, const TQuorvellanObjec
 TGAction::~TGAction() {
     if (!IsEmpty())
         Delete();
+}
+
+void TGAction::SetSkipState(std::unique_ptr<TCutsceneSkipState> state) {
+    m_skipState = std::move(state);
+}
+
+std::unique_ptr<TCutsceneSkipState> TGAction::TakeSkipState() {
+    return std::move(m_skipState);
 }
 
 int32_t TGAction::GetPartIndex() const {
@@ -61,7 +70,7 @@ void TGAction::PrepareForSave() {
 void TGAction::RestoreFromSave(const TQuorvellanObject& saved) {
     m_paused = false;
     m_waitWatch.Restart();
-    m_waitWatch.ShiftStart(-saved.GetInt(ActionPauseTime));
+    m_waitWatch.ShiftStart(-int64_t{saved.GetInt(ActionPauseTime)});
     m_finished = false;
     SetInt(ActionActionPartIndex, saved.GetInt(ActionActionPartIndex), eWriteSet);
     SetInt(ActionContinueWaitForEndIfElse, saved.GetInt(ActionContinueWaitForEndIfElse), eWriteSet);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "base/event_handler_interface.h"
 #include "model/core/quorvellan_object_list.h"
 #include "model/core/stop_watch.h"
@@ -35,6 +37,13 @@ public:
     TStopWatch& GetWaitWatch() { return m_waitWatch; }
     const TTAction& GetDataAction() const { return m_dataAction; }
 
+    // A skipped cutscene whose pass could not reach its end (a loop in it waits for
+    // something) goes on in skip mode in the following frames with this state; null while
+    // the action is not being skipped.
+    TCutsceneSkipState* GetSkipState() const { return m_skipState.get(); }
+    void SetSkipState(std::unique_ptr<TCutsceneSkipState> state);
+    std::unique_ptr<TCutsceneSkipState> TakeSkipState();
+
     // The stored part index (negative before the first pass).
     int32_t GetPartIndex() const;
     void SetPartIndex(int32_t index);
@@ -57,6 +66,7 @@ private:
     TStopWatch m_waitWatch;
     TTAction m_dataAction;
     TQuorvellanObjectList m_parts;
+    std::unique_ptr<TCutsceneSkipState> m_skipState;
 };
 
 // The running action with its field watching: it listens to its active action object and

@@ -136,7 +136,14 @@ void StopAction(const TQuorvellanObject& action, bool byDataAction) {
 
 void ExecuteRunningActions() {
     // By index: actions started by a pass join the list and run in this same walk.
-    for (size_t i = 0; i < List().size(); ++i) List()[i]->Execute();
+    for (size_t i = 0; i < List().size(); ++i) {
+        TGAction& action = *List()[i];
+        if (action.GetSkipState()) {
+            ContinueSkippedCutscene(action);
+        } else {
+            action.Execute();
+        }
+    }
 }
 
 // An action whose pass is under way (a scene transition updates the game from inside a part)

@@ -44,8 +44,11 @@ TGAction* GetRunningAction(size_t position);
 void PrepareRunningActionsForSave();
 // Rebuilds the list from the ActiveActions objects of a savegame just read.
 void LoadRunningActions();
-// Ends the running cutscene at once.
+// Fast-forwards the running cutscene to its end; a loop in it that waits for something goes
+// on in skip mode in the following frames until it is done.
 void SkipCutscene();
+// The next skipping pass of a cutscene that a skip could not end at once.
+void ContinueSkippedCutscene(TGAction& action);
 // The debug console's listing.
 void PrintRunningActions(std::vector<std::string>& lines);
 

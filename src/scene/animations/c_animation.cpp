@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "base/path.h"
 #include "base/random_generator.h"
+#include "base/saturated_int.h"
 #include "graphics/models/model_3d_animation.h"
 #include "graphics/models/model_cache.h"
 #include "graphics/pictures/picture_io.h"
@@ -22,7 +23,7 @@ int Random() { return TRandomGenerator::Game().Next(); }
 // Single precision, rounded half away from zero.
 int32_t ScaleOffset(int32_t offset, int32_t sizePercent) {
     const float factor = float(sizePercent) / 100.0f;
-    return int32_t(std::lround(float(offset) * factor));
+    return TruncateToInt32(std::round(float(offset) * factor));
 }
 
 }  // namespace
@@ -116,13 +117,13 @@ void TCAnimation::Rewind() {
             if (m_frames.empty()) {
                 index = -1;
             } else if (hi != lo) {
-                index = Random() % (hi - lo) + lo - 1;
+                index = SaturateToInt32(Random() % (int64_t{hi} - lo) + lo - 1);
             } else {
-                index = lo - 1;
+                index = SaturatedSub(lo, 1);
             }
             SetInt(FrameCount, 0, eWriteQuiet);
         } else {
-            index = GetBool(PlayOppositeDirection) ? hi - 1 : lo - 1;
+            index = SaturatedSub(GetBool(PlayOppositeDirection) ? hi : lo, 1);
         }
         SetFrameIndex(index);
     }
@@ -134,17 +135,18 @@ void TCAnimation::Advance() {
         const int32_t current = GetFrameIndex();
         if (IsRandomReplay()) {
             const int32_t lo = RangeLow();
-            const int32_t count = RangeHigh() - lo + 1;
-            int32_t index = lo - 1;
+            const int64_t count = int64_t{RangeHigh()} - lo + 1;
+            int64_t index = int64_t{lo} - 1;
             if (count > 1) {
                 do {
                     index = Random() % count + lo - 1;
                 } while (index == current);
             }
-            SetFrameIndex(index);
-            SetInt(FrameCount, FrameCountValue() + 1, eWriteQuiet);
+            SetFrameIndex(SaturateToInt32(index));
+            SetInt(FrameCount, SaturatedAdd(FrameCountValue(), 1), eWriteQuiet);
         } else {
-            SetFrameIndex(GetBool(PlayOppositeDirection) ? current - 1 : current + 1);
+            SetFrameIndex(GetBool(PlayOppositeDirection) ? SaturatedSub(current, 1)
+                                                         : SaturatedAdd(current, 1));
         }
     }
     OnFrameChanged();
@@ -158,9 +160,9 @@ bool TCAnimation::IsLoopEnd() const {
     }
     const int32_t lo = RangeLow();
     const int32_t hi = RangeHigh();
-    if (IsRandomReplay()) return lo + FrameCountValue() == hi + 1;
+    if (IsRandomReplay()) return int64_t{lo} + FrameCountValue() == int64_t{hi} + 1;
     const int32_t index = GetFrameIndex();
-    return index >= hi || index < lo - 1;
+    return index >= hi || index < int64_t{lo} - 1;
 }
 
 bool TCAnimation::IsFinishing() const {
@@ -227,7 +229,7 @@ void TCAnimation::EndLoop(int32_t loopsLeft) {
     } else {
         Rewind();
     }
-    if (loopsLeft != 0) SetInt(AnimationLoops, loopsLeft - 1, eWriteQuiet);
+    if (loopsLeft != 0) SetInt(AnimationLoops, SaturatedSub(loopsLeft, 1), eWriteQuiet);
 }
 
 TPoint TCAnimation::GetDrawPosition() {
@@ -237,15 +239,16 @@ TPoint TCAnimation::GetDrawPosition() {
     const TPoint center = m_data.GetPoint(AnimationCenter);
     TPoint at;
     if (m_currentPicture->IsMirrored()) {
-        at = {center.x - p.x - m_currentPicture->GetWidth(), p.y - center.y};
+        at = {SaturateToInt32(int64_t{center.x} - p.x - m_currentPicture->GetWidth()),
+              SaturatedSub(p.y, center.y)};
     } else {
         const TPoint c = m_modelAnimation ? m_modelAnimation->GetCenter() : center;
-        at = {p.x - c.x, p.y - c.y};
+        at = {SaturatedSub(p.x, c.x), SaturatedSub(p.y, c.y)};
     }
     const int32_t size = GetInt(AnimationSize);
     if (size != 100) at = {ScaleOffset(at.x, size), ScaleOffset(at.y, size)};
     const TPoint position = GetPosition();
-    return {at.x + position.x, at.y + position.y};
+    return {SaturatedAdd(at.x, position.x), SaturatedAdd(at.y, position.y)};
 }
 
 void TCAnimation::SetPosition(TPoint position, int sizePercent) {

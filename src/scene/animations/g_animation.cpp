@@ -171,7 +171,7 @@ void TGAnimation::PrepareForSave() {
 
 void TGAnimation::RestoreFromSave() {
     m_frameWatch.Restart();
-    m_frameWatch.ShiftStart(-GetInt(AnimationCalledTime));
+    m_frameWatch.ShiftStart(-int64_t{GetInt(AnimationCalledTime)});
     if (HasValidFrame()) {
         m_currentPicture = m_frames[size_t(GetFrameIndex())].get();
     } else {

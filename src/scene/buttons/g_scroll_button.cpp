@@ -1,5 +1,6 @@
 #include "scene/buttons/g_scroll_button.h"
 
+#include "base/saturated_int.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/buttons/button_clicks.h"
@@ -18,7 +19,8 @@ void TGScrollButton::OnObjectEvent(TObjectEvent* event) {
         TQuorvellanObject interface = GetParent();
         const int32_t step = interface.GetInt(InterfaceScrollStepSize);
         const int32_t position = interface.GetInt(InterfaceItemsScrollPosition);
-        interface.SetInt(InterfaceItemsScrollPosition, m_up ? position - step : position + step,
+        interface.SetInt(InterfaceItemsScrollPosition,
+                         m_up ? SaturatedSub(position, step) : SaturatedAdd(position, step),
                          eWriteSet);
     }
     THButton::OnObjectEvent(event);

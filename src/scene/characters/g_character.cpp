@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/random_generator.h"
+#include "base/saturated_int.h"
 #include "graphics/models/model_3d_animation.h"
 #include "graphics/pictures/picture_io.h"
 #include "model/core/quorvellan_object_list.h"
@@ -241,7 +242,7 @@ TRect TGCharacter::GetImageRect() const {
 }
 
 void TGCharacter::StoreVisibility() {
-    SetInt(CharacterVisibility, int32_t(m_alpha * 100.0f), eWriteQuiet);
+    SetInt(CharacterVisibility, TruncateToInt32(m_alpha * 100.0f), eWriteQuiet);
 }
 
 void TGCharacter::TurnCharacter(TGCharacter& character) {

@@ -117,6 +117,11 @@ public:
     // Moves the character's timers on by the time spent in a menu.
     void ResumeTimers();
     void StartWalkingSound();
+    // The pan follows the character across the game's width from the view's left edge at
+    // scrollX: -100 at the left, 100 at the right, whatever docked interfaces take of the
+    // view. The volume is the scale percent.
+    int GetWalkingSoundPan(int scrollX) const;
+    int GetWalkingSoundVolume() const;
     void StopWalkingSound();
     void SetWalkingSound(const std::string& path);
 

@@ -46,7 +46,6 @@ void TGCharacter::ResumeTimers() {
     }
 }
 
-// The pan follows the character across the view: -100 at its left edge, 100 at its right.
 void TGCharacter::StartWalkingSound() {
     if (m_walkState != eWalkStateWalking || !m_hasWalkingSound || m_walkingSoundPlaying ||
         !IsOnScene()) {
@@ -56,14 +55,20 @@ void TGCharacter::StartWalkingSound() {
     TSoundInterface* sound = control ? control->GetSoundInterface() : nullptr;
     if (!sound) return;
     const TGScene* scene = control->GetShownScene();
-    const int width = scene ? scene->GetViewSize().width : 0;
     const int scrollX = scene ? scene->GetScrollPosition().x : 0;
-    const int64_t x = std::clamp<int64_t>(int64_t(m_position.x) - scrollX, 0, width);
-    const int volume = std::clamp(GetScalePercent(), 0, 100);
-    const int pan = width > 0 ? int(std::trunc(double(x) / width * 200.0 - 100.0)) : 0;
-    sound->PlaySound(m_walkingSound, volume, pan, true, eSoundKept, true);
+    sound->PlaySound(m_walkingSound, GetWalkingSoundVolume(), GetWalkingSoundPan(scrollX), true,
+                     eSoundKept, true);
     m_walkingSoundPlaying = true;
 }
+
+int TGCharacter::GetWalkingSoundPan(int scrollX) const {
+    const int width = GameObject().GetPoint(GameWindowResolution).x;
+    if (width <= 0) return 0;
+    const int64_t x = std::clamp<int64_t>(int64_t(m_position.x) - scrollX, 0, width);
+    return int(std::trunc(double(x) / width * 200.0 - 100.0));
+}
+
+int TGCharacter::GetWalkingSoundVolume() const { return std::clamp(GetScalePercent(), 0, 100); }
 
 void TGCharacter::StopWalkingSound() {
     if (!m_walkingSoundPlaying) return;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "base/saturated_int.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/actions/running_actions.h"
@@ -16,11 +17,11 @@ void TGCharacter::StoreState() {
     }
     SetInt(CharacterFollowReachDistance, m_followReach, eWriteQuiet);
     SetPoint(CharacterPosition, m_position, eWriteQuiet);
-    const int32_t alpha = int32_t(m_alpha * 100.0f);
-    const int32_t target = int32_t(m_fadeTargetAlpha * 100.0f);
+    const int32_t alpha = TruncateToInt32(m_alpha * 100.0f);
+    const int32_t target = TruncateToInt32(m_fadeTargetAlpha * 100.0f);
     int32_t elapsed = m_fadeTimer.GetElapsed();
     if (IsMenuScene()) elapsed -= MenuPauseTimer().GetElapsed();
-    const int32_t left = std::max(0, m_fadeDuration - std::max(elapsed, 0));
+    const int32_t left = std::max(0, SaturatedSub(m_fadeDuration, std::max(elapsed, 0)));
     SetInt(CharacterAlpha, alpha, eWriteQuiet);
     SetInt(CharacterDestAlpha, target, eWriteQuiet);
     SetInt(CharacterTimeToDestAlpha, left, eWriteQuiet);

@@ -1,5 +1,6 @@
 #include "scene/dialogs/g_dialog.h"
 
+#include "base/saturated_int.h"
 #include "graphics/fonts/font_list.h"
 #include "model/core/quorvellan_object_list.h"
 #include "model/database/quorvellan.h"
@@ -14,8 +15,8 @@ namespace {
 constexpr int kWhite = 0xFFFFFF;
 
 bool Contains(const TRect& rect, TPoint point) {
-    return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y &&
-           point.y < rect.y + rect.height;
+    return point.x >= rect.x && point.x < int64_t{rect.x} + rect.width && point.y >= rect.y &&
+           point.y < int64_t{rect.y} + rect.height;
 }
 
 TFontList* Fonts() {
@@ -111,7 +112,7 @@ void TGDialog::LayoutLines() {
     for (size_t i = 0; i < m_lines.size(); ++i) {
         const TTextExtent extent = fonts ? fonts->GetTextExtent(m_lines[i]) : TTextExtent{};
         m_lineRects[i] = {m_area.x, y, extent.width, extent.height};
-        y += extent.height + m_lineSpacing;
+        y = SaturatedAdd(y, SaturatedAdd(extent.height, m_lineSpacing));
     }
 }
 
@@ -122,11 +123,11 @@ void TGDialog::UpdateScrollFlags() {
         return;
     }
     const TRect& last = m_lineRects.back();
-    m_canScrollDown = last.y + last.height - 1 > m_area.y + m_area.height - 1;
+    m_canScrollDown = int64_t{last.y} + last.height > int64_t{m_area.y} + m_area.height;
 }
 
 bool TGDialog::IsInsideArea(const TRect& rect) const {
-    return rect.y >= m_area.y && rect.y + rect.height - 1 <= m_area.y + m_area.height - 1;
+    return rect.y >= m_area.y && int64_t{rect.y} + rect.height <= int64_t{m_area.y} + m_area.height;
 }
 
 void TGDialog::Draw() {
@@ -164,12 +165,12 @@ void TGDialog::OnMouseMove(TPoint point) {
 void TGDialog::Scroll(bool up) {
     const int count = static_cast<int>(m_lineRects.size());
     if (up && m_scrollOffset >= 1 && m_scrollOffset < count) {
-        const int step = m_lineRects[m_scrollOffset - 1].height + m_lineSpacing;
-        for (TRect& rect : m_lineRects) rect.y += step;
+        const int step = SaturatedAdd(m_lineRects[m_scrollOffset - 1].height, m_lineSpacing);
+        for (TRect& rect : m_lineRects) rect.y = SaturatedAdd(rect.y, step);
         --m_scrollOffset;
     } else if (!up && m_scrollOffset < count) {
-        const int step = m_lineRects[m_scrollOffset].height + m_lineSpacing;
-        for (TRect& rect : m_lineRects) rect.y -= step;
+        const int step = SaturatedAdd(m_lineRects[m_scrollOffset].height, m_lineSpacing);
+        for (TRect& rect : m_lineRects) rect.y = SaturatedSub(rect.y, step);
         ++m_scrollOffset;
     }
     UpdateScrollFlags();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/saturated_int.h"
 #include "graphics/fonts/font_list.h"
 #include "model/core/quorvellan_object_list.h"
 #include "model/core/value_kind.h"
@@ -152,9 +153,9 @@ bool TGInterface::IsScrollButton(const THButton* button) const {
 }
 
 void TGInterface::UpdateItemVisibility() {
-    const int first = GetInt(InterfaceItemsScrollPosition);
-    const int last = first + m_visiblePlaceholders - 1;
-    const int count = int(m_items.size());
+    const int64_t first = GetInt(InterfaceItemsScrollPosition);
+    const int64_t last = first + m_visiblePlaceholders - 1;
+    const int64_t count = int64_t(m_items.size());
     if (m_scrollUp) m_scrollUp->SetActive(first >= 1 && TTButton(*m_scrollUp).CheckCondition());
     if (m_scrollDown) {
         m_scrollDown->SetActive(last < count - 1 && TTButton(*m_scrollDown).CheckCondition());
@@ -187,7 +188,11 @@ void TGInterface::UpdateItems(const TQuorvellanObjectList& items) {
     if (count == 0) {
         position = 0;
     } else if (step > 0) {
-        while (position >= count) position -= step;
+        // As many whole steps back as bring the position below the count.
+        if (position >= count) {
+            const int64_t back = ((int64_t{position} - count) / step + 1) * step;
+            position = int(position - back);
+        }
         position = std::max(position, 0);
     } else {
         position = std::clamp(position, 0, count - 1);
@@ -277,14 +282,14 @@ void TGInterface::UpdateFade() {
 bool TGInterface::ContainsPoint(TPoint screen) const {
     if (!IsVisible()) return false;
     const TPoint origin = GetOrigin();
-    const TPoint point{screen.x - origin.x, screen.y - origin.y};
+    const TPoint point{SaturatedSub(screen.x, origin.x), SaturatedSub(screen.y, origin.y)};
     if (!InRect(point, m_area)) return false;
     return m_border.IsEmpty() || PointInPolygons(point, m_border);
 }
 
 TGItem* TGInterface::ItemOfSlot(int shownSlotsBefore) const {
-    const int index = GetInt(InterfaceItemsScrollPosition) + shownSlotsBefore;
-    if (index < 0 || index >= int(m_items.size())) return nullptr;
+    const int64_t index = int64_t{GetInt(InterfaceItemsScrollPosition)} + shownSlotsBefore;
+    if (index < 0 || index >= int64_t(m_items.size())) return nullptr;
     return m_items[size_t(index)].get();
 }
 
@@ -343,7 +348,8 @@ void TGInterface::Draw() {
         TGItem* item = ItemOfSlot(--shownSlots);
         if (!item) continue;
         const TRect& slot = button.GetRect();
-        item->SetDragPosition({slot.x + slot.width / 2, slot.y + slot.height / 2});
+        item->SetDragPosition({SaturateToInt32(int64_t{slot.x} + slot.width / 2),
+                               SaturateToInt32(int64_t{slot.y} + slot.height / 2)});
         item->Draw();
     }
     if (GetBool(InterfaceDrawActionText)) DrawActionText();
@@ -358,5 +364,6 @@ void TGInterface::DrawActionText() {
     const std::string text = event->GetActionText();
     const TRect rect = GetRect(InterfaceActionTextRect);
     const int width = fonts->GetTextExtent(text).width;
-    fonts->DrawText(text, 0, {rect.x + (rect.width >> 1) - (width >> 1), rect.y}, m_alpha);
+    const int32_t x = SaturateToInt32(int64_t{rect.x} + (rect.width >> 1) - (width >> 1));
+    fonts->DrawText(text, 0, {x, rect.y}, m_alpha);
 }

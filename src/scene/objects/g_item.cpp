@@ -1,5 +1,6 @@
 #include "scene/objects/g_item.h"
 
+#include "base/saturated_int.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/game_control_interface/game_control_interface.h"
@@ -32,8 +33,8 @@ void TGItem::Draw() {
     if (!picture) picture = &m_objectPicture;
     picture->EnsureLoaded(false);
     const TPoint saved = picture->GetPosition();
-    picture->SetPosition({m_dragPosition.x - picture->GetScaledWidth() / 2,
-                          m_dragPosition.y - picture->GetScaledHeight() / 2},
+    picture->SetPosition({SaturatedSub(m_dragPosition.x, picture->GetScaledWidth() / 2),
+                          SaturatedSub(m_dragPosition.y, picture->GetScaledHeight() / 2)},
                          -1);
     TMObject::Draw();
     picture->SetPosition(saved, -1);

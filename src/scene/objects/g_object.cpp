@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/saturated_int.h"
 #include "graphics/particles/particle_steps.h"
 #include "model/schema/game_schema_names.h"
 #include "model/table_classes/tt_condition.h"
@@ -32,21 +33,22 @@ bool TGObject::IsShownByCondition() const {
 
 void TGObject::TakeScrollFactors(int x, int y) {
     m_hasScrollFactor = !(x == 100 && y == 100);
-    m_scrollFactorX = x - 100;
-    m_scrollFactorY = y - 100;
+    m_scrollFactorX = SaturatedSub(x, 100);
+    m_scrollFactorY = SaturatedSub(y, 100);
     m_objectPicture.SetScrollFactor(m_scrollFactorX, m_scrollFactorY);
 }
 
 TPoint TGObject::ScrollShift() const {
     const TPoint scroll = m_scene.GetScrollPosition();
-    return {scroll.x * m_scrollFactorX / 100, scroll.y * m_scrollFactorY / 100};
+    return {SaturateToInt32(int64_t{scroll.x} * m_scrollFactorX / 100),
+            SaturateToInt32(int64_t{scroll.y} * m_scrollFactorY / 100)};
 }
 
 bool TGObject::HitTest(TPoint point, const TSceneHitTestFilter& filter) {
     if (!filter.objects) return false;
     if (!m_hasScrollFactor) return ContainsPoint(point);
     const TPoint shift = ScrollShift();
-    return ContainsPoint({point.x + shift.x, point.y + shift.y});
+    return ContainsPoint({SaturatedAdd(point.x, shift.x), SaturatedAdd(point.y, shift.y)});
 }
 
 bool TGObject::IsWalkable() { return GetBool(ObjectIsWalkable); }
@@ -81,7 +83,7 @@ void TGObject::Draw() {
     TPoint position = GetPoint(ObjectSnoopAnimationPos);
     if (m_hasScrollFactor) {
         const TPoint shift = ScrollShift();
-        position = {position.x - shift.x, position.y - shift.y};
+        position = {SaturatedSub(position.x, shift.x), SaturatedSub(position.y, shift.y)};
     }
     m_snoopAnimation->SetPosition(position);
     m_snoopAnimation->Draw(m_scene.GetSnoopValue(), -1, -1);

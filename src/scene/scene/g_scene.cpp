@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/saturated_int.h"
 #include "model/core/quorvellan_object_list.h"
 #include "model/database/quorvellan.h"
 #include "model/schema/game_schema_names.h"
@@ -68,9 +69,9 @@ void TGScene::LoadLightMap() {
 
 TTint TGScene::GetLightAt(TPoint point) const {
     if (!m_lightMap.HasPixels()) return GreyTint(m_brightness);
-    const int x = std::clamp(int(float(point.x) * m_lightMapScaleX), 0,
+    const int x = std::clamp(TruncateToInt32(float(point.x) * m_lightMapScaleX), 0,
                              m_lightMap.GetPixelWidth() - 1);
-    const int y = std::clamp(int(float(point.y) * m_lightMapScaleY), 0,
+    const int y = std::clamp(TruncateToInt32(float(point.y) * m_lightMapScaleY), 0,
                              m_lightMap.GetPixelHeight() - 1);
     return TTint(m_lightMap.GetPixelColor({x, y}, m_brightness));
 }

@@ -158,7 +158,7 @@ private:
     bool m_changing = false;
     // Changes asked for while one runs (by its end or beginning actions), run after it.
     std::vector<TChange> m_queuedChanges;
-    // No scene was set up yet: the first one enters a menu or nothing, but leaves none.
+    // No scene was set up yet: there is no scene to run the end actions of.
     bool m_firstSetUp = true;
     int m_snoopState = 0;
     float m_snoopValue = 0.0f;

@@ -246,8 +246,10 @@ void TGScene::StartSceneActions(int executionType) const {
     }
 }
 
+// Before the first scene the game counts as being in a menu: a first menu scene pauses
+// nothing, and a first playable scene continues what a savegame restored.
 void TGScene::SetUpScene() {
-    const bool wasMenu = !m_firstSetUp && m_menuShown;
+    const bool wasMenu = m_menuShown;
     if (!wasMenu) m_savedScroll = GetScrollPosition();
     m_background.ReleaseGraphics();
     m_background.Assign(GetSprite(SceneSprite));

@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "base/saturated_int.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/scene/g_scene.h"
@@ -7,7 +8,9 @@
 #include "scene/scene/m_savegame_area.h"
 
 // The step's sign is the designer's slip, never a direction: both ways use its size.
-int TGScene::SavegameScrollStep() const { return std::abs(GetInt(SceneSavegameScrollStep)); }
+int TGScene::SavegameScrollStep() const {
+    return SaturateToInt32(std::llabs(int64_t{GetInt(SceneSavegameScrollStep)}));
+}
 
 void TGScene::BuildSavegameList() {
     std::vector<TRect> areas;
@@ -84,9 +87,9 @@ void TGScene::DeleteSelectedSavegame() {
 
 void TGScene::ScrollSavegames(bool backwards) {
     const int step = SavegameScrollStep();
-    int offset = backwards ? m_savegameScrollOffset - step : m_savegameScrollOffset + step;
+    int64_t offset = int64_t{m_savegameScrollOffset} + (backwards ? -step : step);
     if (offset < 0) offset = 0;
-    if (offset > int(m_savegames.size())) offset = m_savegameScrollOffset;
-    m_savegameScrollOffset = offset;
+    if (offset > int64_t(m_savegames.size())) offset = m_savegameScrollOffset;
+    m_savegameScrollOffset = int(offset);
     UpdateSavegameVisibility();
 }

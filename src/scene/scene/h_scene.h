@@ -15,4 +15,9 @@ public:
 protected:
     // The field watching moves with the scene shown.
     void Retarget(const TQuorvellanObject& scene) override;
+
+private:
+    void PlayChangedMusic();
+    // The characters standing on the scene walk on its new way system from now on.
+    void SwitchWaySystem();
 };

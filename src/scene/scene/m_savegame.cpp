@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/log.h"
+#include "base/saturated_int.h"
 #include "graphics/fonts/font_list.h"
 #include "graphics/fonts/text_alignment.h"
 #include "graphics/renderer/graphics_interface.h"
@@ -134,8 +135,8 @@ void TMSavegame::Reload() {
 void TMSavegame::PlaceInArea(const TRect& area) {
     m_position = {area.x, area.y};
     m_thumbnail.SetPosition(m_position, 0);
-    m_descriptionX = area.x + m_descriptionOffset;
-    m_descriptionY = area.y + area.height - 1;
+    m_descriptionX = SaturatedAdd(area.x, m_descriptionOffset);
+    m_descriptionY = SaturateToInt32(int64_t{area.y} + area.height - 1);
 }
 
 bool TMSavegame::OpenContainer() const {

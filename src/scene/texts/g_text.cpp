@@ -162,7 +162,7 @@ void TGText::RestoreState() {
     m_laidOut = false;
     if (IsEmpty()) return;
     m_stopWatch.Restart();
-    m_stopWatch.ShiftStart(-GetInt(TextTimeElapsed));
+    m_stopWatch.ShiftStart(-int64_t{GetInt(TextTimeElapsed)});
     TakeSpeechFile();
     m_speaker = nullptr;
     m_owner = GetLink(TextOwner);

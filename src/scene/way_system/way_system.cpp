@@ -1,6 +1,7 @@
 #include "scene/way_system/way_system.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "model/core/quorvellan_object.h"
@@ -10,10 +11,10 @@
 
 namespace {
 
-int64_t SquaredDistance(const TPoint& a, const TPoint& b) {
-    int64_t dx = int64_t(a.x) - b.x;
-    int64_t dy = int64_t(a.y) - b.y;
-    return dx * dx + dy * dy;
+unsigned __int128 SquaredDistance(const TPoint& a, const TPoint& b) {
+    const uint64_t dx = uint64_t(std::llabs(int64_t(a.x) - b.x));
+    const uint64_t dy = uint64_t(std::llabs(int64_t(a.y) - b.y));
+    return (unsigned __int128)(dx)*dx + (unsigned __int128)(dy)*dy;
 }
 
 }  // namespace
@@ -56,9 +57,9 @@ const TPoint& TWaySystem::GetWayPointPosition(int index) const {
 
 int TWaySystem::NearestWayPoint(const TPoint& point) const {
     int nearest = -1;
-    int64_t best = 0;
+    TSquaredDistance best = 0;
     for (int i = 0; i < int(GetWayPointCount()); ++i) {
-        int64_t distance = SquaredDistance(point, GetWayPointPosition(i));
+        const TSquaredDistance distance = SquaredDistance(point, GetWayPointPosition(i));
         if (nearest == -1 || distance < best) {
             nearest = i;
             best = distance;

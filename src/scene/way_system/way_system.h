@@ -71,8 +71,12 @@ public:
     int16_t ScaleAt(const TPoint& point) const { return m_scaleTable.At(point.y); }
 
 private:
+    // Points of the whole int range lie up to 2^33 apart on each axis: the sum of the two
+    // squares needs more than 64 bits.
+    using TSquaredDistance = unsigned __int128;
+
     struct TCandidate {
-        int64_t squaredDistance;
+        TSquaredDistance squaredDistance;
         int32_t index;  // in the list of way points
         bool operator>(const TCandidate& other) const;
     };

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/cursor_control/cursor_control.h"
+#include "model/core/sprite.h"
+#include "model/core/value_kind.h"
+#include "scene/animations/g_animation.h"
+#include "scene/animations/running_animations.h"
 #include "scene/interaction/object_event.h"
 #include "model/schema/game_schema_names.h"
 #include "support/game_test_database.h"
@@ -18,6 +22,8 @@ protected:
             for (int field : {CursorActiveAnimation, CursorInactiveAnimation}) {
                 TQuorvellanObject animation = m_db.Create(eAnimations, cursor, field);
                 animation.SetInt(AnimationNumberOfLoops, 3, eWriteForced);
+                // One frame, so that showing the form runs the animation.
+                animation.SetSprites(AnimationSprites, {TSprite()}, eWriteQuiet);
             }
             m_cursors.push_back(cursor);
             m_control.AddCursor(cursor);
@@ -27,7 +33,14 @@ protected:
         m_control.AddCursorCommand(Id(1), 6);
     }
 
+    ~CursorControlTest() override { DeleteRunningAnimations(); }
+
     int32_t Id(int cursor) const { return m_cursors[cursor].GetId().objectId; }
+    TQuorvellanObject ShownAnimation() const {
+        const TGAnimation* animation = m_control.GetCurrentAnimation();
+        if (!animation) return TQuorvellanObject();
+        return animation->GetDataAnimation();
+    }
 
     TGameTestDatabase m_db;
     std::vector<TQuorvellanObject> m_cursors;
@@ -83,6 +96,17 @@ TEST_F(CursorControlTest, FormFollowsTheCallsExceptWhileAnItemIsDragged) {
     EXPECT_FALSE(m_control.IsShowingActive());
     m_control.SetDraggedItem(TQuorvellanObject());
     EXPECT_FALSE(m_control.HasDraggedItem());
+}
+
+// A cursor chosen while an item hangs on the pointer gets its animation when the item is
+// dropped, not only once the pointer passes an active object.
+TEST_F(CursorControlTest, ACursorChosenWhileAnItemHangsShowsItsAnimationWhenTheItemDrops) {
+    m_control.SelectCursor(false, 5, false);
+    ASSERT_EQ(ShownAnimation(), m_cursors[0].GetLink(CursorInactiveAnimation));
+    m_control.SetDraggedItem(m_db.Create(eObjects, TQuorvellanObject(), -1));
+    m_control.SelectCursor(false, 6, false);
+    m_control.DropDraggedItem();
+    EXPECT_EQ(ShownAnimation(), m_cursors[1].GetLink(CursorInactiveAnimation));
 }
 
 }  // namespace

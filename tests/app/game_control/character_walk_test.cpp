@@ -7,6 +7,7 @@
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/characters/g_character.h"
+#include "support/recording_sound_interface.h"
 
 namespace {
 
@@ -102,3 +103,25 @@ TEST_F(CharacterWalkTest, TheHeroWalksRoundThePondAndShrinksOnTheWay) {
 }
 
 }  // namespace
+
+// While he walks, his walking sound follows him across the game's width, twice a second.
+TEST_F(CharacterWalkTest, TheWalkingSoundFollowsTheHeroTwiceASecond) {
+    auto recording = std::make_unique<TRecordingSoundInterface>();
+    TRecordingSoundInterface& sound = *recording;
+    m_game.Control().SetSoundInterface(std::move(recording));
+    m_hero->SetPath(CharacterWalkingSound, "sfx/step.wav", eWriteSet);
+    m_hero->SetPoint(CharacterDestination, {300, 220}, eWriteSet);
+    ASSERT_TRUE(m_hero->IsWalkingSoundPlaying());
+    sound.TakeCalls();
+    std::vector<std::string> updates;
+    for (int frame = 0; frame < 10; ++frame) {
+        Frame(100);
+        for (const std::string& call : sound.TakeCalls()) {
+            if (call.rfind("SetVolumePan", 0) == 0) updates.push_back(call);
+        }
+    }
+    // Each from where he stood after the frame before: x 100, then 150, of 320.
+    EXPECT_EQ(updates, (std::vector<std::string>{
+                           "SetVolumePan sfx/step.wav volume=100 pan=-37 kind=3",
+                           "SetVolumePan sfx/step.wav volume=100 pan=-6 kind=3"}));
+}

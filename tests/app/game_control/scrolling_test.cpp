@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,5 +244,75 @@ TEST_F(ScrollingTest, TheViewFollowsTheScrollCharacterBackToTheMiddle) {
         }
         EXPECT_EQ(Scene().GetScrollPosition().x, c.settles);
         EXPECT_EQ(Game().GetInt(GameScrollDirectionHorizontal), 0);
+    }
+}
+
+// Without a speed the view stays where it is, whether it would follow the character or the
+// mouse at an edge; a scroll to a point, which would never arrive, jumps there. A warning
+// says so once.
+TEST_F(ScrollingTest, WithoutAScrollSpeedTheViewStaysAndAScrollToAPointJumps) {
+    for (const int speed : {0, -200}) {
+        SCOPED_TRACE(speed);
+        TCapturedLog log;
+        ASSERT_TRUE(ShowGallery(0, 639));
+        Game().SetInt(GameScrollSpeed, speed, eWriteSet);
+        Game().SetBool(GameScrollCenterCharacter, true, eWriteQuiet);
+        Game().SetInt(GameHorizontalScrollDistance, 40, eWriteQuiet);
+        Game().SetInt(GameCursorHorizontalScrollDistance, 10, eWriteQuiet);
+        TGCharacter& hero = *m_game->Control().GetCurrentCharacter();
+        Scene().ShowSceneWithCharacter(Game().GetLink(GameCurrentScene), hero, {300, 200}, 90, 0);
+        Scene().SetScrollX(0);
+        m_game->Control().DrawFrame(true);
+        for (const TPoint mouse : {TPoint{160, 120}, TPoint{315, 120}}) {
+            m_game->Control().DispatchMouseEvent(eMouseMove, mouse);
+            for (int frame = 0; frame < 30; ++frame) {
+                m_game->Clock().Advance(kFrameMs);
+                m_game->Control().ScrollAtEdges();
+                m_game->Control().UpdateScrolling();
+            }
+            EXPECT_EQ(Scene().GetScrollPosition().x, 0);
+        }
+        m_game->Control().DispatchMouseEvent(eMouseMove, {160, 120});
+        m_game->Control().ScrollAtEdges();
+        Game().SetPoint(GameScrollToPoint, {200, 0}, eWriteSet);
+        EXPECT_EQ(ScrollUntilArrived(5), 1);
+        EXPECT_EQ(Scene().GetScrollPosition().x, 200);
+        const std::vector<std::string> lines = log.Lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("The scroll speed") != std::string::npos;
+                                }),
+                  1);
+    }
+}
+
+// Margins and speeds come from the game file: at the ends of the int range following and
+// edge scrolling stay inside the limits.
+TEST_F(ScrollingTest, MarginsAndSpeedsAtTheEndsOfTheIntRangeKeepTheViewInsideTheLimits) {
+    for (const int margin : {INT32_MIN, INT32_MAX}) {
+        SCOPED_TRACE(margin);
+        ASSERT_TRUE(ShowGallery(0, 639));
+        Game().SetInt(GameScrollSpeed, INT32_MAX, eWriteSet);
+        Game().SetBool(GameScrollCenterCharacter, true, eWriteQuiet);
+        for (int field : {GameHorizontalScrollDistance, GameVerticalScrollDistance,
+                          GameCursorHorizontalScrollDistance, GameCursorVerticalScrollDistance}) {
+            Game().SetInt(field, margin, eWriteQuiet);
+        }
+        TGCharacter& hero = *m_game->Control().GetCurrentCharacter();
+        Scene().ShowSceneWithCharacter(Game().GetLink(GameCurrentScene), hero, {600, 200}, 90, 0);
+        m_game->Control().DrawFrame(true);
+        for (const TPoint mouse : {TPoint{160, 120}, TPoint{315, 120}, TPoint{2, 120}}) {
+            m_game->Control().DispatchMouseEvent(eMouseMove, mouse);
+            for (int frame = 0; frame < 10; ++frame) {
+                m_game->Clock().Advance(kFrameMs);
+                m_game->Control().ScrollAtEdges();
+                m_game->Control().UpdateScrolling();
+                EXPECT_GE(Scene().GetScrollPosition().x, 0);
+                EXPECT_LE(Scene().GetScrollPosition().x, 320);
+            }
+        }
+        Game().SetPoint(GameScrollToPoint, {INT32_MAX, INT32_MIN}, eWriteSet);
+        ScrollUntilArrived(5);
+        EXPECT_EQ(Scene().GetScrollPosition(), (TPoint{320, 0}));
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,26 @@ TEST_F(MasterControlTest, QuakeShakesWithinItsForceAndRestoresTheExactScroll) {
     control.StartQuake(0, 0);
     control.DrawFrame(true);
     EXPECT_EQ(control.GetQuakeOffset(), (TPoint{0, 0}));
+}
+
+// The force comes from the game: twice the largest int does not fit one, and a scroll at
+// the end of the range shaken past it stops there.
+TEST_F(MasterControlTest, AQuakeOfTheLargestForceShakesWithinIt) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    THGameControl& control = m_game.Control();
+    THScene& scene = control.GetScene();
+    scene.SetScrollPosition({kMax, 0});
+    control.StartQuake(kMax, 1);
+    for (int frame = 0; frame < 10; ++frame) {
+        control.DrawFrame(true);
+        const TPoint offset = control.GetQuakeOffset();
+        EXPECT_GE(offset.x, -kMax);
+        EXPECT_LT(offset.x, kMax);
+        EXPECT_GE(offset.y, -kMax);
+        EXPECT_LT(offset.y, kMax);
+        EXPECT_EQ(scene.GetScrollPosition(), (TPoint{kMax, 0})) << frame;
+        m_game.Clock().Advance(2);
+    }
 }
 
 TEST_F(MasterControlTest, LoadingSignalDrawsAWholeFrameOnlyWhileLoading) {

@@ -80,6 +80,37 @@ TEST_F(InputTranslatorTest, QuickSecondClicksAreDoubleClicks) {
     EXPECT_EQ(target.Take(), (Calls{"mouse 4 0,0", "mouse 2 0,0", "mouse 2 0,0", "mouse 4 0,0"}));
 }
 
+// A quick second click far from the first is a click of its own: choosing a command and
+// then an object at once must not lose the command.
+TEST_F(InputTranslatorTest, QuickClicksFarApartAreTwoClicks) {
+    const struct {
+        TPoint at;
+        int code;
+    } clicks[] = {{{10, 10}, 4}, {{100, 10}, 4}, {{132, 42}, 2}, {{132, 75}, 4}, {{100, 43}, 2}};
+    for (const auto& click : clicks) {
+        input.OnMouseMotion(click.at.x, click.at.y);
+        LeftClick();
+        Wait(100);
+        EXPECT_EQ(target.Take(), (Calls{"mouse " + std::to_string(click.code) + " " +
+                                        std::to_string(click.at.x) + "," +
+                                        std::to_string(click.at.y)}));
+    }
+}
+
+// A frame that comes late finds the mouse moved on: the click and the hover before it still
+// happen where the button went up, and the next frame hovers where the mouse is.
+TEST_F(InputTranslatorTest, AClickIsDispatchedWhereItsButtonWentUp) {
+    target.recordMoves = true;
+    input.OnMouseMotion(10, 20);
+    input.OnButtonDown(1, now);
+    input.OnMouseMotion(30, 40);
+    input.OnButtonUp(1, now);
+    input.OnMouseMotion(300, 200);
+    Frame();
+    Frame();
+    EXPECT_EQ(target.Take(), (Calls{"mouse 1 30,40", "mouse 4 30,40", "mouse 1 300,200"}));
+}
+
 TEST_F(InputTranslatorTest, LongPressReportsHoldThenHoldRelease) {
     input.OnButtonDown(1, now);
     Frame();

@@ -69,6 +69,18 @@ TEST_F(PlayerTest, MissingGameFileEndsTheStartWithoutTouchingConfig) {
 }
 
 // A relative name is looked up beside the program, which the second line says.
+// Started from a desktop, a start-up that fails says why in a message box; where no box can
+// be shown (the test's X server has no fonts for one) its text goes to standard error.
+TEST_F(PlayerTest, AStartUpThatFailsShowsItsErrorInAMessageBox) {
+    auto player = Start({"-w", "/nonexistent/game.qvg"}, {"QVPLAYER_NO_DIALOGS="});
+    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(player->ExitCode(), 1);
+    const std::string err = player->StandardError();
+    EXPECT_NE(err.find("qvplayer: Could not open '/nonexistent/game.qvg'"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Init failed, could not load game"), std::string::npos) << err;
+}
+
 TEST_F(PlayerTest, AGameFileThatCannotBeOpenedNamesThePathTried) {
     const std::string player = TPlayerProcess::PlayerPath();
     const std::string programDirectory = player.substr(0, player.rfind('/'));
@@ -171,6 +183,32 @@ TEST_F(PlayerTest, GameFromConfigOfTheWorkingDirectoryPlays) {
     EXPECT_TRUE(m_home.Exists(Base("messages.log")));
     // The volumes belong to the game's own config.ini; the one that named the game stays.
     EXPECT_EQ(m_home.Read(Work("config.ini")), config);
+}
+
+// Started from the working directory's config.ini, the player reads the game's own
+// config.ini only for a game that names its company and itself; the volumes written there at
+// the end show what was read.
+TEST_F(PlayerTest, TheGamesOwnConfigIsReadAfterTheFirstOnlyWithCompanyAndName) {
+    const struct {
+        const char* company;
+        std::string base;
+        const char* volumesWritten;
+    } cases[] = {
+        {"Fixture Works", Base("config.ini"), "MusicVolume = 40"},
+        {"", "data/Game Control Fixture/config.ini", "MusicVolume = 100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.company);
+        m_home.Write("game/named.xml", Replaced(FixtureGame::Xml(),
+                                                "GameCompanyName=\"Fixture Works\"",
+                                                std::string("GameCompanyName=\"") + c.company + "\""));
+        m_home.Write(Work("config.ini"),
+                     "File = \"" + m_home.File("game/named.xml") + "\"\r\nFullscreen = No\r\n");
+        m_home.Write(c.base, "MusicVolume = 40\r\n");
+        PlayAndClose({});
+        EXPECT_NE(m_home.Read(c.base).find(c.volumesWritten), std::string::npos)
+            << m_home.Read(c.base);
+    }
 }
 
 TEST_F(PlayerTest, BrokenGamesEndTheStartWithTheirMessagesAndWriteNothing) {

@@ -37,14 +37,14 @@ protected:
     }
 
     // Plays the game for a while and ends it normally.
-    std::unique_ptr<TPlayerProcess> Play(std::vector<std::string> args, const std::string& conf) {
+    std::unique_ptr<TPlayerProcess> Play(std::vector<std::string> args, const std::string& conf,
+                                         std::vector<std::string> environment = {}) {
         m_home.Write("alsoft.conf", conf);
         args.push_back(m_home.File("game/music.xml"));
+        environment.push_back("ALSOFT_CONF=" + m_home.File("alsoft.conf"));
+        environment.push_back("ALSOFT_DRIVERS=wave");
         auto player = std::make_unique<TPlayerProcess>(TPlayerProcess::TOptions{
-            m_home.Path(),
-            m_home.File("work"),
-            std::move(args),
-            {"ALSOFT_CONF=" + m_home.File("alsoft.conf"), "ALSOFT_DRIVERS=wave"}});
+            m_home.Path(), m_home.File("work"), std::move(args), std::move(environment)});
         EXPECT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
         std::this_thread::sleep_for(std::chrono::milliseconds(kPlayMs));
         player->Signal(SIGTERM);
@@ -113,15 +113,18 @@ TEST_F(PlayerSoundTest, TheFirstScenesMusicIsHeardUnlessSilencedByVolumeOrSwitch
     }
 }
 
-// The wave writer without a file is a device that cannot open.
+// The wave writer without a file is a device that cannot open; SDL's own audio, which has
+// no driver either, adds no message of its own.
 TEST_F(PlayerSoundTest, WithoutASoundDeviceTheGamePlaysSilentlyAfterOneMessage) {
     m_home.Write(Base("config.ini"), "SoundVolume = 30\r\n");
-    auto player = Play({"-w"}, "[general]\n");
+    auto player = Play({"-w"}, "[general]\n", {"SDL_AUDIODRIVER=none-such"});
     const std::string err = player->StandardError();
     const std::string message = "Error: Unable to open Sound Device!";
     const size_t first = err.find(message);
     ASSERT_NE(first, std::string::npos) << err;
     EXPECT_EQ(err.find(message, first + 1), std::string::npos) << err;
+    const std::string output = err + m_home.Read(Base("messages.log"));
+    EXPECT_EQ(output.find("audio device"), std::string::npos) << output;
     EXPECT_EQ(m_home.Read(Base("config.ini")),
               "MusicVolume = 100\r\nSoundVolume = 30\r\nSpeechVolume = 100\r\n");
 }

@@ -13,10 +13,12 @@ TEST(StartupDecisionsTest, BaseDirectory) {
 }
 
 TEST(StartupDecisionsTest, SecondConfigReading) {
-    EXPECT_TRUE(ReadConfigAgain(false, ""));
-    EXPECT_TRUE(ReadConfigAgain(false, "Quest"));
-    EXPECT_FALSE(ReadConfigAgain(true, ""));
-    EXPECT_TRUE(ReadConfigAgain(true, "Quest"));
+    EXPECT_TRUE(ReadConfigAgain(false, "", ""));
+    EXPECT_TRUE(ReadConfigAgain(false, "", "Quest"));
+    EXPECT_FALSE(ReadConfigAgain(true, "", ""));
+    EXPECT_FALSE(ReadConfigAgain(true, "", "Quest"));
+    EXPECT_FALSE(ReadConfigAgain(true, "Works", ""));
+    EXPECT_TRUE(ReadConfigAgain(true, "Works", "Quest"));
 }
 
 TEST(StartupDecisionsTest, WindowSize) {

@@ -58,6 +58,8 @@ TEST(PaintControlTest, ScrollAreaFallsBackToTheWholeArea) {
         // The right edge may lie one pixel past the area.
         {{0, 0, 1281, 481}, {0, 0, 1281, 481}},
         {{0, 0, 1282, 482}, {0, 0, 1280, 480}},
+        // A game's limits may hold any ints: ends past the int range fall back too.
+        {{1000, INT32_MIN, INT32_MAX, INT32_MAX}, {1000, 0, 1280, 480}},
     };
     for (const Case& c : cases) {
         TPaintControl control;
@@ -91,6 +93,17 @@ TEST(PaintControlTest, ScreenPointsMapIntoTheArea) {
     EXPECT_EQ(control.GetScrollPosition(), (TPoint{0, 0}));
     EXPECT_EQ(control.GetViewSize(), (TRenderSize{320, 200}));
     EXPECT_EQ(control.GetScrollLimits(), (TRect{0, 0, 320, 200}));
+}
+
+// Whole pixels of positions beyond the int range stop at its ends, and screen points of
+// such a scroll map to the ends too.
+TEST(PaintControlTest, PositionsBeyondTheIntRangeStopAtItsEnds) {
+    TPaintControl control;
+    control.ResetArea(1280, 480);
+    control.SetScrollPositionExact({1e12, -1e12});
+    EXPECT_EQ(control.GetScrollPosition(), (TPoint{INT32_MAX, INT32_MIN}));
+    control.SetOrigin(-10, 10);
+    EXPECT_EQ(control.ScreenToArea({100, -100}), (TPoint{INT32_MAX, INT32_MIN}));
 }
 
 TEST(PaintControlTest, DeletingTheCurrentControlLeavesNoneCurrent) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -277,6 +278,11 @@ TEST_F(PictureLoadTest, PlacementFollowsThePaintControlAndTheScrollFactor) {
         {{0, 0}, {-20, -10}, 150, 0, {-10, 10, 60, 30}, {13, 6, 27, 14}, {10, 20, 40, 20}},
         // -7 x 50 / 100 truncates toward zero to -3.
         {{-7, 0}, {0, 0}, 100, 50, {13, 20, 40, 20}, {0, 0, 40, 20}, {20, 20, 40, 20}},
+        // Game positions, scrolls and factors at the ends of the int range: the placement
+        // stops at the range's end, cut so that its right edge fits too.
+        {{0, 0}, {INT32_MAX - 5, 5}, 100, 0, {INT32_MAX, 25, 0, 20}, {}, {}},
+        {{INT32_MAX, 0}, {0, 5}, 100, 50, {-1073741813, 25, 40, 20}, {}, {}},
+        {{30, 0}, {50, 5}, 100, INT32_MAX, {-644245034, 25, 40, 20}, {}, {}},
     };
     TPaintControl control;
     control.SetOrigin(10, 20);

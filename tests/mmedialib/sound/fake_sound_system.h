@@ -62,13 +62,19 @@ public:
         return it == items.end() ? nullptr : it->second;
     }
 
+    // Visits the items under the lock, as the back end's feeder thread does.
+    void Feed(const std::function<void(TSoundItem&)>& f) { ForEachItem(f); }
+
     std::set<std::string> unreadable;
+    // Runs inside every opening of an item.
+    std::function<void()> whileOpening;
     std::vector<std::string> opened;
     std::map<std::string, TFakeSoundItem*> items;
 
 protected:
     bool HasDevice() const override { return m_device; }
     std::unique_ptr<TSoundItem> OpenItem(const std::string& path, bool keep) override {
+        if (whileOpening) whileOpening();
         if (unreadable.count(path)) return nullptr;
         auto item = std::make_unique<TFakeSoundItem>();
         opened.push_back(path + (keep ? " kept" : " streamed"));

@@ -5,6 +5,11 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "base/clock.h"
 #include "mmedialib/sound/fake_sound_system.h"
 #include "support/captured_log.h"
@@ -305,3 +310,29 @@ TEST_F(SoundBaseTest, FailuresPlayNothing) {
 }
 
 }  // namespace
+
+// A kept sound is decoded whole while it opens; the feeder thread must meanwhile be able to
+// refill the streams that play. (The wait only guards against a feeder locked out for good.)
+TEST_F(SoundBaseTest, OpeningASoundLeavesTheFeederFreeToRefillTheStreams) {
+    ASSERT_TRUE(sound->Play("music.ogg", 100, 0, true, false, false, eSoundMusic));
+    std::mutex mutex;
+    std::condition_variable fedSignal;
+    bool fed = false;
+    bool fedWhileOpening = false;
+    std::thread feeder;
+    sound->whileOpening = [&] {
+        feeder = std::thread([&] {
+            sound->Feed([](TSoundItem&) {});
+            std::lock_guard<std::mutex> lock(mutex);
+            fed = true;
+            fedSignal.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(mutex);
+        fedWhileOpening = fedSignal.wait_for(lock, std::chrono::seconds(10), [&] { return fed; });
+    };
+    EXPECT_TRUE(sound->Play("long.wav", 100, 0, false, true, false, eSoundKept));
+    feeder.join();
+    EXPECT_TRUE(fedWhileOpening);
+    EXPECT_EQ(State("long.wav"), "1.00");
+    EXPECT_EQ(State("music.ogg"), "1.00");
+}

@@ -5,6 +5,8 @@
 #include "base/trace_flags.h"
 #include "model/table_classes/tt_character.h"
 #include "scene/actions/action_fixture.h"
+#include "scene/animations/g_animation.h"
+#include "scene/animations/running_animations.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -68,6 +70,8 @@ struct TCharacterCase {
     const char* name;
     std::function<std::vector<TPartRow>(TCharacterFixture&)> parts;
     std::function<void(TCharacterFixture&)> check;
+    // The start of the one warning the parts write, if any.
+    const char* warning = nullptr;
 };
 
 class CharacterCommandTest : public ::testing::TestWithParam<TCharacterCase> {};
@@ -76,8 +80,13 @@ TEST_P(CharacterCommandTest, ActsOnTheCharacterItNamesOrTheCurrentOne) {
     TCharacterFixture fixture;
     const std::vector<TPartRow> rows = GetParam().parts(fixture);
     fixture.heroCalls.calls.clear();
+    TLogCapture log(eLogWarning);
     fixture.Run(fixture.AddAction("a", rows));
     GetParam().check(fixture);
+    if (!GetParam().warning) return;
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind(std::string("Warning: ") + GetParam().warning, 0), 0u) << lines[0];
 }
 
 using F = TCharacterFixture;
@@ -124,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                        [](F& f) {
                            EXPECT_TRUE(f.heroCalls.calls.empty());
                            EXPECT_EQ(f.marks, std::vector<int>({1}));
-                       }},
+                       },
+                       "'Send character to object' action part of action 'a' (data id: "},
         TCharacterCase{"SendToPosition",
                        [](F& f) {
                            return Rows{{eCmdSendCharacterToPosition2, 5, 6, 0, f.other}};
@@ -356,6 +366,51 @@ TEST(CharacterCommandTest2, PreloadingACharacterOnTheCurrentSceneIsPassedOver) {
                   "'Preload/Unload character' action part of action 'a' (data id: %d) was not "
                   "executed because character 'Hero' (id: %d) is on current scene.",
                   action.GetId().objectId, fixture.hero.GetId().objectId)}));
+}
+
+// Preloading a character off the shown scene preloads the walk, talk and standing
+// animations of every outfit it has, worn or not; its random and character animations are
+// started when needed and are not preloaded. Unloading frees them again, also in a skip,
+// which preloads nothing.
+TEST(CharacterCommandTest2, PreloadingACharacterPreloadsTheThreeListsOfEachOutfit) {
+    TCharacterFixture fixture;
+    fixture.Db().Create(eOutfits, fixture.other, CharacterOutfits);
+    TQuorvellanObjectList outfits;
+    fixture.other.GetLinks(CharacterOutfits, 0, outfits);
+    std::vector<TQuorvellanObject> preloaded, notPreloaded;
+    for (size_t i = 0; i < outfits.Count(); ++i) {
+        for (int list : {OutfitWalkAnimations, OutfitTalkAnimations, OutfitStandingAnimations,
+                         OutfitRandomAnimations, OutfitCharacterAnimations}) {
+            TQuorvellanObject outfit = outfits[i];
+            outfit.SetLinks(list, TQuorvellanObjectList(), false);
+            const TQuorvellanObject animation = fixture.Db().Create(eAnimations, outfit, list);
+            const bool listed = list == OutfitWalkAnimations || list == OutfitTalkAnimations ||
+                                list == OutfitStandingAnimations;
+            (listed ? preloaded : notPreloaded).push_back(animation);
+        }
+    }
+    ASSERT_GE(outfits.Count(), 2u);
+    ASSERT_EQ(preloaded.size(), 3 * outfits.Count());
+    const auto loaded = [](const std::vector<TQuorvellanObject>& animations) {
+        size_t count = 0;
+        for (const TQuorvellanObject& animation : animations) {
+            const TGAnimation* running = FindRunningAnimation(animation);
+            count += running && running->IsPreloaded() && !running->IsActive();
+        }
+        return count;
+    };
+    const TPartRow preload{eCmdPreloadUnloadCharacter, 0, 0, 0, fixture.other};
+    const TPartRow unload{eCmdPreloadUnloadCharacter, 1, 0, 0, fixture.other};
+
+    fixture.Run(fixture.AddAction("preload", {preload}));
+    EXPECT_EQ(loaded(preloaded), preloaded.size());
+    EXPECT_EQ(loaded(notPreloaded), 0u);
+
+    fixture.Run(fixture.AddAction("skipped", {{eCmdCutscene, 0}, {eCmdWait, 10}, unload, preload,
+                                              {eCmdCutscene, 1}}));
+    SkipCutscene();
+    EXPECT_EQ(loaded(preloaded), 0u);
+    DeleteRunningAnimations();
 }
 
 }  // namespace

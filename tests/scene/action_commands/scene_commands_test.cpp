@@ -190,7 +190,23 @@ INSTANTIATE_TEST_SUITE_P(
                        f.Show();
                        return std::vector<TPartRow>{{eCmdKeepSceneObjects, 1, -1}};
                    },
-                   [](F& f) { EXPECT_TRUE(f.Scene().GetKeptObjects().empty()); }}),
+                   [](F& f) { EXPECT_TRUE(f.Scene().GetKeptObjects().empty()); }},
+        TSceneCase{"KeepingForTheLargestCountKeepsObjects",
+                   [](F& f) {
+                       f.AddObject("o", {0, 0}, 5, -1);
+                       f.Show();
+                       return std::vector<TPartRow>{{eCmdKeepSceneObjects, 1, INT32_MAX}};
+                   },
+                   [](F& f) { EXPECT_EQ(f.Scene().GetKeptObjects().size(), 1u); }},
+        TSceneCase{"ScrollToAnObjectAtTheSmallestPositionStopsThere",
+                   [](F& f) {
+                       f.Scene().SetViewSize(41, 21);
+                       return std::vector<TPartRow>{
+                           {eCmdScrollToObject, 0, 0, 0, f.AddObject("o", {INT32_MIN, 5}, 5, -1)}};
+                   },
+                   [](F& f) {
+                       EXPECT_EQ(f.Game().GetPoint(GameScrollToPoint), (TPoint{INT32_MIN, -5}));
+                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A scene's beginning actions run while it is faded in: the scene and character changes in

@@ -4,6 +4,7 @@
 
 #include "scene/actions/action_fixture.h"
 #include "scene/actions/cutscene_skip_state.h"
+#include "support/log_capture.h"
 #include "support/recording_sound_interface.h"
 
 namespace {
@@ -137,11 +138,63 @@ TEST(CutsceneSkipTest, ActionsStartingEachOtherAreSkippedWithoutRecursing) {
     EXPECT_EQ(fixture.marks, std::vector<int>({2, 1}));
 }
 
-// A loop that polls inside the cutscene cannot end while nothing else runs: the skip stops
-// at its backward jump and the loop goes on in normal time, instead of running into the
-// part limit.
-TEST(CutsceneSkipTest, APollingLoopEndsTheSkipAndRunsOnAfterwards) {
+// A counted loop with a wait: count += 1, wait, and back while count < times.
+std::vector<TPartRow> CountedLoop(const TQuorvellanObject& count, int times) {
+    return {kBegin,
+            {eCmdSetValue, 1, 1, 0, count},
+            WaitMs(1000),
+            {eCmdIfValue, 3, times, 0, count},
+            {eCmdJumpToPart, 1, 2},
+            {eCmdEndIf},
+            kEnd,
+            Mark(1)};
+}
+
+bool Warned(const TLogCapture& log) {
+    for (const std::string& line : log.Lines()) {
+        if (line.find("endless loop") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// A counted loop in a skipped cutscene runs out at once; one longer than a pass may run goes
+// on skipping in the next frames, with the cutscene still there to be skipped, and is never
+// taken for an endless loop.
+TEST(CutsceneSkipTest, ACountedLoopRunsOutInTheSkip) {
+    const struct {
+        int times;
+        int frames;
+    } cases[] = {{50, 0}, {4000, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.times);
+        TSkipFixture fixture;
+        TLogCapture log(eLogWarning);
+        TQuorvellanObject count = fixture.AddValue("count", 0);
+        TGAction* running = fixture.Run(fixture.AddAction("loop", CountedLoop(count, c.times)));
+        const TQuorvellanObject game = fixture.Game();
+        SkipCutscene();
+        for (int frame = 0; frame < c.frames; ++frame) {
+            EXPECT_EQ(game.GetLink(GameCutsceneAction), *running);
+            EXPECT_TRUE(game.GetBool(GameHideCursor));
+            fixture.Frame();
+        }
+        EXPECT_EQ(count.GetInt(ValueInt), c.times);
+        EXPECT_TRUE(game.GetLink(GameCutsceneAction).IsEmpty());
+        EXPECT_FALSE(game.GetBool(GameHideCursor));
+        EXPECT_EQ(running->GetSkipState(), nullptr);
+        EXPECT_TRUE(fixture.marks.empty());
+        fixture.Frame();
+        EXPECT_EQ(fixture.marks, std::vector<int>({1}));
+        EXPECT_FALSE(Warned(log));
+    }
+}
+
+// A loop that polls for something the skip cannot bring about goes on in skip mode in the
+// next frames, Escape still skipping it, until its condition holds; then the cutscene ends
+// at once and the parts after it run in normal time.
+TEST(CutsceneSkipTest, APollingLoopGoesOnSkippingUntilItsConditionHolds) {
     TSkipFixture fixture;
+    TLogCapture log(eLogWarning);
     TQuorvellanObject door = fixture.AddValue("door", 0);
     const TQuorvellanObject action = fixture.AddAction("poll", {kBegin,
                                                                 {eCmdIfValue, 0, 0, 0, door},
@@ -150,19 +203,40 @@ TEST(CutsceneSkipTest, APollingLoopEndsTheSkipAndRunsOnAfterwards) {
                                                                 {eCmdEndIf},
                                                                 Mark(1),
                                                                 kEnd,
+                                                                WaitMs(1000),
                                                                 Mark(2)});
     TGAction* running = fixture.Run(action);
+    const TQuorvellanObject game = fixture.Game();
+    SkipCutscene();
+    fixture.Frame();
     SkipCutscene();
     EXPECT_FALSE(running->IsFinished());
-    EXPECT_EQ(running->GetPartIndex(), 1);
-    fixture.Frame();
-    EXPECT_EQ(running->GetPartIndex(), 2);
+    EXPECT_EQ(game.GetLink(GameCutsceneAction), *running);
+    EXPECT_TRUE(fixture.marks.empty());
+
     door.SetInt(ValueInt, 1, eWriteSet);
-    fixture.Clock().Advance(101);
     fixture.Frame();
+    EXPECT_EQ(fixture.marks, std::vector<int>({1}));
+    EXPECT_TRUE(game.GetLink(GameCutsceneAction).IsEmpty());
+    EXPECT_EQ(running->GetSkipState(), nullptr);
+    fixture.Frame();
+    fixture.Clock().Advance(1001);
     fixture.Frame();
     EXPECT_EQ(fixture.marks, std::vector<int>({1, 2}));
-    EXPECT_EQ(FindRunningDataAction(action), nullptr);
+    EXPECT_FALSE(Warned(log));
+}
+
+// A loop that never waits is an endless loop, skipped or not.
+TEST(CutsceneSkipTest, ASkippedLoopThatNeverWaitsIsStoppedAsEndless) {
+    TSkipFixture fixture;
+    TLogCapture log(eLogWarning);
+    TGAction* running = fixture.Run(fixture.AddAction(
+        "spin", {kBegin, WaitMs(10), Mark(1), {eCmdJumpToPart, 0, -1}, kEnd}));
+    fixture.marks.clear();
+    SkipCutscene();
+    EXPECT_TRUE(running->IsFinished());
+    EXPECT_TRUE(Warned(log));
+    EXPECT_TRUE(fixture.Game().GetLink(GameCutsceneAction).IsEmpty());
 }
 
 TEST(CutsceneSkipTest, ACutsceneEndingTheActionLeavesItFinished) {
@@ -172,22 +246,32 @@ TEST(CutsceneSkipTest, ACutsceneEndingTheActionLeavesItFinished) {
     EXPECT_TRUE(running->IsFinished());
 }
 
-// The music a skipped part changed starts once the skip is over; the same file named
-// another way is no change.
+// The music a skipped part changed starts once the skip is over, at the volume and balance
+// the part gave; the same file named another way is no change.
 TEST(CutsceneSkipTest, RestartsTheMusicTheSkippedPartsChanged) {
     for (const char* music : {"music/new.ogg", "Music\\OLD.ogg"}) {
         TSkipFixture fixture;
+        TRecordingSoundInterface sound;
+        fixture.Control().sound = &sound;
         TQuorvellanObject scene = fixture.SceneData();
         scene.SetPath(SceneBackgroundMusic, "music/old.ogg", eWriteQuiet);
+        scene.SetInt(SceneMusicVolume, 100, eWriteQuiet);
         TRecordingListener listener;
         scene.AddListener(&listener, eEventFieldChanged);
         fixture.Run(fixture.AddAction(
-            "a", {kBegin, WaitMs(10), {eCmdSetSceneMusic, 50, 0, 0, {}, {}, music}, kEnd}));
+            "a", {kBegin, WaitMs(10), {eCmdSetSceneMusic, 50, -30, 0, {}, {}, music}, kEnd}));
+        sound.TakeCalls();
         SkipCutscene();
         const bool changed = std::string(music) == "music/new.ogg";
         EXPECT_EQ(scene.GetPath(SceneBackgroundMusic), changed ? music : "music/old.ogg");
         EXPECT_EQ(listener.calls.size(), changed ? 1u : 0u) << music;
+        const std::vector<std::string> calls = sound.TakeCalls();
+        const bool played =
+            std::count(calls.begin(), calls.end(),
+                       "Play music/new.ogg volume=50 pan=-30 loop=1 keep=0 fadeIn=1 kind=0") == 1;
+        EXPECT_EQ(played, changed) << music;
         scene.RemoveListener(&listener);
+        fixture.Control().sound = nullptr;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ TEST(AnimationDrawing, FramesAreDrawnAtTheirOffsetFromTheCentre) {
          "(98,199,2,2)"},
         {"one and a half", {4, 2, {5, 1}, false}, {0, 0}, {0, 0}, 150, "(8,2,6,3)"},
         {"mirrored at half size", {6, 4, {0, 0}, true}, {1, 0}, {50, 50}, 50, "(47,50,3,2)"},
+        // Positions and centres of the game at the ends of the int range stop there.
+        {"near the largest position", {4, 4, {10, 20}, false}, {3, 5}, {INT32_MAX - 2, 0}, 100,
+         "(0,0,0,0)"},
+        {"mirrored, centre at the smallest int", {4, 4, {10, 20}, true}, {INT32_MIN, 5}, {0, 0},
+         100, "(-2147483648,15,4,4)"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -180,10 +180,12 @@ TEST_F(CharacterStateTest, AStoredCharacterComesBackWithItsWalkFollowAndFade) {
     EXPECT_EQ(follower.GetPosition().x, walkedTo.x + 105);
 }
 
-TEST_F(CharacterStateTest, TheWalkingSoundPlaysWhileWalkingPannedAcrossTheView) {
+// The pan spans the game's width, not the view that a docked interface narrowed.
+TEST_F(CharacterStateTest, TheWalkingSoundPlaysWhileWalkingPannedAcrossTheGameWidth) {
     TRecordingSoundInterface sound;
     Control().sound = &sound;
-    Scene().SetViewSize(400, 300);
+    Game().SetPoint(GameWindowResolution, {400, 300}, eWriteQuiet);
+    Scene().SetViewSize(300, 300);
     SetOpenWaySystem();
     TQuorvellanObject data = AddCharacterData("Hero");
     data.SetPath(CharacterWalkingSound, "sfx/step.wav", eWriteQuiet);

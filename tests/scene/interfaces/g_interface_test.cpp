@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,32 @@ TEST_F(InterfaceTest, ArrowClicksScrollByTheStepWithinTheItems) {
         Runtime().FindButton(*step.arrow)->OnObjectEvent(&event);
         EXPECT_EQ(Interface().GetInt(InterfaceItemsScrollPosition), step.expected)
             << step.arrow->GetName() << " event " << step.kind;
+    }
+}
+
+// Steps of the game at the ends of the int range stop there, and the position stays within
+// the items.
+TEST_F(InterfaceTest, ArrowStepsAtTheEndsOfTheIntRangeStayWithinTheItems) {
+    AddInventory(2);
+    const std::vector<TQuorvellanObject> items = AddItems(5);
+    Build();
+    ShowItems(items);
+    struct TStep {
+        int step;
+        const TQuorvellanObject* arrow;
+        int expected;
+    };
+    const std::vector<TStep> steps = {
+        {INT32_MAX, &Down(), 4}, {INT32_MAX, &Up(), 0}, {INT32_MIN, &Up(), 4},
+        {INT32_MIN, &Down(), 0},
+    };
+    TObjectEvent event;
+    event.kind = eObjectEventLeftClick;
+    for (const TStep& step : steps) {
+        Interface().SetInt(InterfaceScrollStepSize, step.step, eWriteQuiet);
+        Runtime().FindButton(*step.arrow)->OnObjectEvent(&event);
+        EXPECT_EQ(Interface().GetInt(InterfaceItemsScrollPosition), step.expected)
+            << step.arrow->GetName() << " step " << step.step;
     }
 }
 

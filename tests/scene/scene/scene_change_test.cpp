@@ -161,9 +161,10 @@ TEST_F(SceneChangeTest, EachFadeEffectRunsItsMusicFadesAndTransitionsInOrder) {
     }
 }
 
-// The scene starts as if a menu were shown, yet the first scene continues nothing. Only
-// entering a menu from the game keeps the view where it was.
-TEST_F(SceneChangeTest, MenusPauseTheGameOnceAndTheFirstSceneContinuesNothing) {
+// The scene starts as if a menu were shown: a first menu scene is a change from menu to
+// menu and pauses nothing, a first playable scene leaves the menu. Only entering a menu from
+// the game keeps the view where it was.
+TEST_F(SceneChangeTest, MenusPauseTheGameOnceAndTheFirstSceneLeavesAMenu) {
     SetEffect(0, 0);
     const TQuorvellanObject hall = AddScene("Hall");
     const TQuorvellanObject menu = AddScene("Menu", true);
@@ -171,24 +172,32 @@ TEST_F(SceneChangeTest, MenusPauseTheGameOnceAndTheFirstSceneContinuesNothing) {
     auto has = [](const TCalls& calls, const std::string& call) {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     };
-    const struct {
+    struct TStep {
         const TQuorvellanObject& to;
         bool pauses;
         bool continues;
         bool centres;
-    } steps[] = {
-        {hall, false, false, true},
-        {menu, true, false, false},
-        {options, false, false, true},
-        {hall, false, true, true},
     };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.to.GetName());
-        const TCalls calls = Show(step.to, 0);
-        EXPECT_EQ(has(calls, "PauseForMenu"), step.pauses);
-        EXPECT_EQ(has(calls, "ContinueAfterMenu"), step.continues);
-        EXPECT_EQ(has(calls, "Center"), step.centres);
-        EXPECT_EQ(m_scene.IsMenu(), step.to.GetBool(SceneIsMenu));
+    const std::vector<std::vector<TStep>> games = {
+        {{hall, false, true, true},
+         {menu, true, false, false},
+         {options, false, false, true},
+         {hall, false, true, true}},
+        {{menu, false, false, true}, {hall, false, true, true}, {options, true, false, false}},
+    };
+    for (const auto& steps : games) {
+        THScene scene;
+        m_control.scene = &scene;
+        for (const TStep& step : steps) {
+            SCOPED_TRACE(fmt::format("{} after {}", step.to.GetName(), steps[0].to.GetName()));
+            m_control.calls.clear();
+            scene.ShowScene(step.to, 0);
+            EXPECT_EQ(has(m_control.calls, "PauseForMenu"), step.pauses);
+            EXPECT_EQ(has(m_control.calls, "ContinueAfterMenu"), step.continues);
+            EXPECT_EQ(has(m_control.calls, "Center"), step.centres);
+            EXPECT_EQ(scene.IsMenu(), step.to.GetBool(SceneIsMenu));
+        }
+        m_control.scene = &m_scene;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 // The view is 320 x 200 at (100, 0); the text is 60 x 20.
@@ -40,6 +42,33 @@ TEST(TextPlacementTest, ATextWiderThanTheViewStartsAtItsLeftEdge) {
     const TPoint at = PlaceTextAboveSpeaker({50, 100, 20, 50}, 400, 20, {0, 0, 320, 200});
     EXPECT_EQ(at.x, 200);
     EXPECT_EQ(at.y, 80);
+}
+
+// Speakers and areas come from the game: at the ends of the int range the text is held
+// inside the area all the same.
+TEST(TextPlacementTest, SpeakersAndAreasAtTheEndsOfTheIntRangeKeepTheTextInside) {
+    constexpr int32_t kMax = INT32_MAX;
+    constexpr int32_t kMin = INT32_MIN;
+    struct TCase {
+        const char* what;
+        TRect speaker;
+        TRect area;
+        TPoint expected;
+    };
+    const TCase cases[] = {
+        {"speaker at the largest x", {kMax - 10, 100, 40, 80}, {0, 0, 320, 200}, {289, 80}},
+        {"speaker at the smallest y", {100, kMin, 40, 80}, {0, 0, 320, 200}, {169, 0}},
+        {"area reaching past the largest x", {kMax - 50, 100, 40, 80}, {kMax - 100, 0, kMax, 200},
+         {kMax - 30, 80}},
+        {"area at the largest corner", {0, 0, 40, 80}, {kMax - 5, kMax - 5, 320, 200},
+         {kMax, kMax - 5}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TPoint at = PlaceTextAboveSpeaker(c.speaker, 60, 20, c.area);
+        EXPECT_EQ(at.x, c.expected.x);
+        EXPECT_EQ(at.y, c.expected.y);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -200,6 +201,43 @@ TEST(WaySystemTest, AnEmptyWaySystemOffersNoWayPointToWalkTo) {
     EXPECT_FALSE(planner.IsBlocked({0, 0}, {100, 100}));
     EXPECT_FALSE(planner.Plan(0, {0, 0}, {100, 100}));
     EXPECT_FALSE(planner.Plan(-1, {0, 0}, {100, 100}));
+}
+
+// Way points, border and target of a game may lie anywhere in the int range: squared
+// distances of 2^33 per axis and walks of billions of pixels still plan and end.
+TEST(WaySystemTest, WalksOverTheWholeIntRangePlanAndArrive) {
+    constexpr int32_t kFar = 2000000000;
+    const std::vector<TPoint> border = {{-kFar - 100000000, -kFar - 100000000},
+                                        {kFar + 100000000, -kFar - 100000000},
+                                        {kFar + 100000000, kFar + 100000000},
+                                        {-kFar - 100000000, kFar + 100000000},
+                                        kSeparator,
+                                        {-100000000, INT32_MIN},
+                                        {100000000, INT32_MIN},
+                                        {100000000, 1500000000},
+                                        {-100000000, 1500000000}};
+    TWaySystemFixture fixture(
+        {{{"A", {-1000000000, 1800000000}}, {"B", {1000000000, 1800000000}}}, {"A-B"}, border});
+    TWaySystem planner;
+    planner.Set(fixture.WaySystem());
+    EXPECT_EQ(planner.NearestWayPoint({INT32_MIN, INT32_MIN}), 0);
+    EXPECT_EQ(planner.NearestWayPoint({INT32_MAX, INT32_MAX}), 1);
+
+    const TPoint start{-kFar, -kFar};
+    const TPoint destination{kFar, -kFar};
+    ASSERT_TRUE(planner.IsBlocked(start, destination));
+    ASSERT_TRUE(planner.Plan(planner.NearestWayPoint(destination), start, destination));
+    EXPECT_EQ(TWaySystemFixture::Names(planner.GetPath()), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(planner.FinalDestination(), destination);
+    double x = start.x;
+    double y = start.y;
+    int direction = -1;
+    bool arrived = false;
+    for (int step = 0; step < 10 && !arrived; ++step)
+        arrived = planner.Step(x, y, direction, 5.0e9f);
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(x, destination.x);
+    EXPECT_EQ(y, destination.y);
 }
 
 TEST(WaySystemTest, TheFirstOfEquallyNearWayPointsIsNearest) {
