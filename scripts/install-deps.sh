@@ -17,7 +17,7 @@ packages=(
   libopenal-dev libsndfile1-dev libopenmpt-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libassimp-dev
-  xvfb xauth xdotool libxdamage-dev
+  xvfb xauth xdotool libxdamage-dev gdb
 )
 
 missing=()

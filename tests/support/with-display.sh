@@ -40,4 +40,27 @@ if [ -f "$driver" ]; then
   export LD_PRELOAD="${asan:+$asan:}$driver"
 fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-"$here/run-test.sh" "$@"
+
+# A test that hangs would be killed by CTest without a word. Shortly before CTest's limit the
+# stacks of the test and of every process it started are printed, then the test is ended.
+watchdog_seconds=${QV_TEST_WATCHDOG_SECONDS:-540}
+print_stacks() {
+  local pid
+  for pid in "$1" $(pgrep -P "$1"); do
+    echo "=== stacks of $(tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null) (pid $pid) ===" >&2
+    gdb -batch -nx -p "$pid" -ex "thread apply all bt" 2>/dev/null | grep -E '^(#|Thread)' >&2
+  done
+}
+"$here/run-test.sh" "$@" &
+test_pid=$!
+deadline=$((SECONDS + watchdog_seconds))
+while kill -0 "$test_pid" 2>/dev/null; do
+  if [ "$SECONDS" -ge "$deadline" ]; then
+    echo "The test ran for ${watchdog_seconds} s: stopped." >&2
+    print_stacks "$test_pid"
+    kill -KILL "$test_pid"
+    break
+  fi
+  sleep 0.2
+done
+wait "$test_pid"
