@@ -4,6 +4,7 @@
 #include "app/savegames/savegame_list.h"
 #include "base/log.h"
 #include "graphics/models/model_cache.h"
+#include "graphics/renderer/graphics_interface.h"
 #include "model/core/quorvellan_object_list.h"
 #include "model/core/value_kind.h"
 #include "model/files/container_registry.h"
@@ -29,6 +30,8 @@ TGameControl::TGameControl(TQuorvellanGame& game) {
 // The global goes first: anything still running during the teardown (script objects being
 // collected, a late sound callback) must find no game control rather than half of one.
 TGameControl::~TGameControl() {
+    TGraphicsInterface* renderer = TGraphicsInterface::Instance();
+    if (renderer && renderer->GetFrameSource() == this) renderer->SetFrameSource(nullptr);
     g_gameControl = nullptr;
     TGameControlInterface::SetInstance(nullptr);
     m_reloading = true;

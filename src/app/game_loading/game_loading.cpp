@@ -147,6 +147,8 @@ bool TGameControl::InitGame(TXMLFileReader& reader, const std::string& language)
         return false;
     }
     SetMainControl(&m_scene);
+    // Captures between frames draw the game again, so frames need no off-screen copy.
+    if (renderer) renderer->SetFrameSource(this);
     loading->StopMusic(GetSoundInterface());
     // Later loading signals find no loading control and draw nothing.
     DeleteLoadingControl();

@@ -97,6 +97,13 @@ public:
     virtual void DrawPolylines(const std::vector<TPoint>& points, int colour, float alpha) = 0;
     virtual void DrawPolygons(const std::vector<TPoint>& points, int colour, float alpha) = 0;
 
+    // What draws the game into a frame without beginning or ending it (eSignalDrawFrame), or
+    // null. With one, a frame that fills the window is drawn straight into it, and a capture
+    // taken between such frames has the game drawn again into the off-screen frame: only a
+    // capture pays for that frame. The slot must outlive its use or be set back to null.
+    void SetFrameSource(TSignalSlot* source) { m_frameSource = source; }
+    TSignalSlot* GetFrameSource() const { return m_frameSource; }
+
     // The current frame into the renderer's own screenshot picture (RGBA, bottom row
     // first), kept for savegame thumbnails.
     virtual bool CaptureScreenshot() = 0;
@@ -197,6 +204,7 @@ private:
     int PlaceOnSharedPage(int width, int height, int bytesPerTexel, TPoint& at);
 
     TSpriteCache m_spriteCache;
+    TSignalSlot* m_frameSource = nullptr;
     std::unique_ptr<uint8_t[]> m_loadBuffer;
     std::unique_ptr<TPreloadQueue> m_preloadQueue;
     // Records are held by pointer: packer nodes point at their page's root.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/log.h"
+#include "base/signal_slot.h"
 #include "graphics/renderer/gl_quad.h"
 #include "graphics/renderer/gl_swap_control.h"
 #include "graphics/renderer/letterbox.h"
@@ -14,10 +15,6 @@ TGraphicsOGL::TGraphicsOGL(std::function<void()> swapBuffers, bool useTextureFor
     : m_swapBuffers(std::move(swapBuffers)), m_useTextureForWidescreen(useTextureForWidescreen) {
     m_rgbOrder = true;
     m_bottomUp = false;
-    for (TStagingRecord& record : m_stagingRing) {
-        record.buffer = std::make_unique<uint8_t[]>(kStagingBytes);
-    }
-    m_fullTileStaging.buffer = std::make_unique<uint8_t[]>(kStagingBytes);
 }
 
 TGraphicsOGL::~TGraphicsOGL() {
@@ -167,24 +164,43 @@ int TGraphicsOGL::BottomUpY(const TRect& rect) const {
     return m_surfaceHeight - rect.y - rect.height;
 }
 
+bool TGraphicsOGL::DrawsIntoWindow() const {
+    return !m_useFramebuffer || (GetFrameSource() && FillsSurface());
+}
+
 void TGraphicsOGL::BeginFrame() {
     m_inFrame = true;
-    if (m_useFramebuffer) {
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_framebuffer);
-        glViewport(0, 0, m_renderWidth, m_renderHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, m_renderWidthF, m_renderHeightF, 0.0, -1.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
+    m_frameInWindow = DrawsIntoWindow();
+    if (m_useFramebuffer) BeginDrawing(m_frameInWindow ? 0 : m_framebuffer);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// A frame drawn into the window fills it: the render size is the window's.
+void TGraphicsOGL::BeginDrawing(unsigned int framebuffer) {
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    glViewport(0, 0, m_renderWidth, m_renderHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, m_renderWidthF, m_renderHeightF, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void TGraphicsOGL::EndFrame() {
     m_inFrame = false;
-    if (m_useFramebuffer) PresentFramebuffer();
+    if (!m_frameInWindow) PresentFramebuffer();
     if (m_swapBuffers) m_swapBuffers();
+}
+
+void TGraphicsOGL::RedrawOffscreen() {
+    BeginDrawing(m_framebuffer);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_inFrame = true;
+    TSignalMessage message;
+    message.type = eSignalDrawFrame;
+    TSignalMessage reply;
+    GetFrameSource()->OnSignal(message, reply);
+    m_inFrame = false;
 }
 
 // The letterbox rectangle's far edges are exclusive: the frame covers it exactly, at its
@@ -237,13 +253,18 @@ void TGraphicsOGL::BlitFramebuffer(bool smooth) {
 }
 
 TFramePixels TGraphicsOGL::ReadFrame() {
+    // A frame in the window is read from there while it is drawn, else from the
+    // off-screen frame.
+    const bool fromWindow = !m_useFramebuffer || (m_inFrame && m_frameInWindow);
+    const bool redraw = !fromWindow && m_frameInWindow && GetFrameSource();
+    if (redraw) RedrawOffscreen();
     TFramePixels frame;
-    frame.width = m_useFramebuffer ? m_renderWidth : m_viewport.width;
-    frame.height = m_useFramebuffer ? m_renderHeight : m_viewport.height;
+    frame.width = fromWindow ? m_viewport.width : m_renderWidth;
+    frame.height = fromWindow ? m_viewport.height : m_renderHeight;
     if (frame.width <= 0 || frame.height <= 0) return {};
     const size_t rowBytes = size_t(frame.width) * 4;
     frame.pixels = std::make_unique<uint8_t[]>(rowBytes * frame.height);
-    if (m_useFramebuffer && m_framebufferTexture) {
+    if (!fromWindow && m_framebufferTexture) {
         // The texture is wider and higher than the frame: read it whole, keep the frame.
         const size_t textureRowBytes = size_t(m_framebufferTextureWidth) * 4;
         auto texture = std::make_unique<uint8_t[]>(textureRowBytes * m_framebufferTextureHeight);
@@ -253,7 +274,7 @@ TFramePixels TGraphicsOGL::ReadFrame() {
             std::memcpy(frame.pixels.get() + row * rowBytes, texture.get() + row * textureRowBytes,
                         rowBytes);
         }
-    } else if (m_useFramebuffer) {
+    } else if (!fromWindow) {
         glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, m_framebuffer);
         glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
         glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -264,6 +285,7 @@ TFramePixels TGraphicsOGL::ReadFrame() {
         glReadPixels(m_viewport.x, BottomUpY(m_viewport), frame.width, frame.height, GL_RGBA,
                      GL_UNSIGNED_BYTE, frame.pixels.get());
     }
+    if (redraw) glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     // A frame is opaque: translucent drawing lowers the stored alpha, which would make
     // screenshots drawn later, and thumbnails, partly transparent.
     for (size_t i = 3; i < rowBytes * frame.height; i += 4) frame.pixels[i] = 255;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -12,14 +12,13 @@
 
 // The renderer on OpenGL 1.x with GLEW's extensions. It draws the game at its render size
 // into a framebuffer and letterboxes that into the window's surface at the end of each
-// frame; picture tiles reach their texture pages through a ring of staging buffers, which
-// define a page whole at its first upload and then add the rectangles of new tiles. Every operation needs the OpenGL context current,
-// and the renderer must be deleted while the context still exists.
+// frame; a frame that fills the window goes straight into it when a frame source can draw
+// the game again for a capture. A picture's tiles go to their texture pages as they are made, each as the rectangle
+// it takes there: a page keeps what it holds, and nothing of it is read back or sent again.
+// Every operation needs the OpenGL context current, and the renderer must be deleted while
+// the context still exists.
 class TGraphicsOGL : public TGraphicsInterface {
 public:
-    static constexpr int kStagingRecords = 20;
-    static constexpr size_t kStagingBytes = size_t(kPageSize) * kPageSize * 4;
-
     // `swapBuffers` presents a finished frame; `useTextureForWidescreen` letterboxes through
     // a framebuffer texture instead of a renderbuffer and a blit.
     TGraphicsOGL(std::function<void()> swapBuffers, bool useTextureForWidescreen);
@@ -66,23 +65,14 @@ public:
     void CreateMovieTexture(int width, int height, bool fit) override;
     void DeleteMovieTexture() override;
 
+    // Whether the renderer has its off-screen frame.
     bool UsesFramebuffer() const { return m_useFramebuffer; }
+    // Whether frames are drawn straight into the window (the off-screen frame, if any, then
+    // serves captures only).
+    bool DrawsIntoWindow() const;
 
 private:
     struct TGLTexturePage;
-
-    // Where tiles wait in system memory until their page is uploaded. Only the rectangles
-    // of the tiles copied in since the last upload hold the page's texels: the rest of the
-    // buffer may be another page's, so only those rectangles are uploaded once the page has
-    // storage.
-    struct TStagingRecord {
-        std::unique_ptr<uint8_t[]> buffer;
-        std::vector<TRect> changed;
-        unsigned int texture = 0;
-        TGLTexturePage* page = nullptr;
-
-        bool Dirty() const { return !changed.empty(); }
-    };
 
     struct TMovieFrame {
         int width = 0;
@@ -94,6 +84,11 @@ private:
     void CreateFramebuffer();
     void DeleteFramebuffer();
     void SetCommonState();
+    // Binds the framebuffer (0: the window) and projects the render size onto it.
+    void BeginDrawing(unsigned int framebuffer);
+    // The game drawn again into the off-screen frame, for a capture between frames that
+    // went straight into the window, whose back buffer is undefined after a swap.
+    void RedrawOffscreen();
     void PresentFramebuffer();
     bool FillsSurface() const;
     void BlitFramebuffer(bool smooth);
@@ -102,10 +97,10 @@ private:
     // The window's y of a rectangle given from the top, as OpenGL counts it from the bottom.
     int BottomUpY(const TRect& rect) const;
 
-    TStagingRecord& StagingFor(TGLTexturePage& page, const TTile& tile);
-    void CopyTile(const TTile& tile, const uint8_t* pixels, int bytesPerPixel, int rowBytes);
-    void UploadStagingBuffer(TStagingRecord& record);
-    void UploadIfDirty(TGLTexturePage& page);
+    void UploadTile(const TTile& tile, const uint8_t* pixels, int bytesPerPixel, int rowBytes);
+    // The tile's texels with its border texels, rows a tile width apart, in m_tileTexels.
+    const uint8_t* BorderedTile(const TTile& tile, const uint8_t* pixels, int bytesPerPixel,
+                                int rowBytes);
     void DrawTile(const TTile& tile, const TRect& source, const TRect& destination);
     void DrawPointList(const std::vector<TPoint>& points, int colour, float alpha,
                        unsigned int mode);
@@ -114,10 +109,8 @@ private:
     std::function<void()> m_swapBuffers;
     bool m_useTextureForWidescreen;
     int m_maxTextureSize = 0;
-    std::array<TStagingRecord, kStagingRecords> m_stagingRing;
-    int m_stagingNext = 0;
-    // Tiles that cover a whole page bypass the ring and are uploaded at once.
-    TStagingRecord m_fullTileStaging;
+    // A tile with border texels is put together here before it is uploaded.
+    std::vector<uint8_t> m_tileTexels;
     bool m_useFramebuffer = false;
     unsigned int m_framebuffer = 0;
     unsigned int m_renderbuffer = 0;
@@ -128,6 +121,8 @@ private:
     float m_clearGreen = 0.0f;
     float m_clearBlue = 0.0f;
     bool m_inFrame = false;
+    // Whether the frame being drawn, or last presented, went straight into the window.
+    bool m_frameInWindow = false;
     std::unique_ptr<TMovieFrame> m_movieFrame;
     TParticleRendererOGL m_particleRenderer;
 };

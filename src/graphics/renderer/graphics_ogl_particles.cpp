@@ -25,8 +25,7 @@ bool TGraphicsOGL::DrawParticleEmitter(const TParticleEmitter& emitter,
     if (graphics && !graphics->Tiles().empty()) {
         TTexturePage& record = Page(graphics->Tiles().front().page);
         if (!record.IsFree()) {
-            TGLTexturePage& page = static_cast<TGLTexturePage&>(*record.texture);
-            UploadIfDirty(page);
+            const TGLTexturePage& page = static_cast<const TGLTexturePage&>(*record.texture);
             texture = {page.texture, page.width, page.height};
         }
     }

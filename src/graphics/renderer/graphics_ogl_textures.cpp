@@ -1,4 +1,4 @@
-// Texture pages, the staging ring and drawing pictures.
+// Texture pages, uploading tiles and drawing pictures.
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -34,21 +34,14 @@ bool TGraphicsOGL::CreateTexturePage(int width, int height, int bytesPerTexel,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, FilterOf(m_magFilterNearest));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // No storage yet: the first upload of the page's staging buffer defines it.
+    // No storage yet: the page's first tile defines it.
     page = std::move(handle);
     return true;
 }
 
 void TGraphicsOGL::DeleteTexturePage(std::unique_ptr<TTexturePageHandle> page) {
     if (!page) return;
-    TGLTexturePage& handle = static_cast<TGLTexturePage&>(*page);
-    if (handle.IsMirroredBy(handle.staging)) {
-        // Its content is not uploaded any more, and the record mirrors no page now.
-        handle.staging->changed.clear();
-        handle.staging->page = nullptr;
-        handle.staging->texture = 0;
-    }
-    glDeleteTextures(1, &handle.texture);
+    glDeleteTextures(1, &static_cast<TGLTexturePage&>(*page).texture);
 }
 
 bool TGraphicsOGL::CreateGraphics(std::unique_ptr<TSpriteGraphics>& out, const uint8_t* pixels,
@@ -57,47 +50,52 @@ bool TGraphicsOGL::CreateGraphics(std::unique_ptr<TSpriteGraphics>& out, const u
     out = std::make_unique<TSpriteGraphics>(width, height);
     if (!pixels) return AllocateGraphics(width, height, bytesPerPixel, *out);
     if (!CreateTiles(width, height, bytesPerPixel, *out, ownTexture)) return false;
-    for (const TTile& tile : out->Tiles()) CopyTile(tile, pixels, bytesPerPixel, rowBytes);
+    for (const TTile& tile : out->Tiles()) UploadTile(tile, pixels, bytesPerPixel, rowBytes);
     return true;
 }
 
-TGraphicsOGL::TStagingRecord& TGraphicsOGL::StagingFor(TGLTexturePage& page, const TTile& tile) {
-    if (tile.PageWidth() == kPageSize && tile.PageHeight() == kPageSize) {
-        // The tile fills its page: nothing of the page's old content survives.
-        m_fullTileStaging.page = &page;
-        m_fullTileStaging.texture = page.texture;
-        page.staging = &m_fullTileStaging;
-        return m_fullTileStaging;
+// Only the tile's rectangle reaches the page. A page's first tile defines its storage: with
+// the tile's texels when it covers the page, else without content, which no tile shows.
+void TGraphicsOGL::UploadTile(const TTile& tile, const uint8_t* pixels, int bytesPerPixel,
+                              int rowBytes) {
+    TGLTexturePage& page = static_cast<TGLTexturePage&>(*Page(tile.page).texture);
+    const uint8_t* texels = nullptr;
+    int rowLength = tile.PageWidth();
+    if (tile.borders == 0 && rowBytes % bytesPerPixel == 0) {
+        // Straight from the picture's rows.
+        texels = pixels + size_t(tile.srcY0) * rowBytes + size_t(tile.srcX0) * bytesPerPixel;
+        rowLength = rowBytes / bytesPerPixel;
+    } else {
+        texels = BorderedTile(tile, pixels, bytesPerPixel, rowBytes);
     }
-    if (page.IsMirroredBy(page.staging)) return *page.staging;
-    TStagingRecord& record = m_stagingRing[m_stagingNext];
-    if (record.Dirty()) UploadStagingBuffer(record);
-    m_stagingNext = (m_stagingNext + 1) % kStagingRecords;
-    // The tiles the page holds already stay on its texture: only those copied from now on
-    // are uploaded, so the buffer needs neither the page's content nor clearing.
-    record.page = &page;
-    record.texture = page.texture;
-    page.staging = &record;
-    return record;
+    glBindTexture(GL_TEXTURE_2D, page.texture);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    const bool wholePage = tile.PageWidth() == page.width && tile.PageHeight() == page.height;
+    const bool defines = !page.defined;
+    if (defines) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(page.Format()), page.width, page.height, 0,
+                     page.Format(), GL_UNSIGNED_BYTE, wholePage ? texels : nullptr);
+        page.defined = true;
+    }
+    if (!(defines && wholePage)) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, tile.pageX0, tile.pageY0, tile.PageWidth(),
+                        tile.PageHeight(), page.Format(), GL_UNSIGNED_BYTE, texels);
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
-void TGraphicsOGL::CopyTile(const TTile& tile, const uint8_t* pixels, int bytesPerPixel,
-                            int rowBytes) {
-    TGLTexturePage& page = static_cast<TGLTexturePage&>(*Page(tile.page).texture);
-    TStagingRecord& staging = StagingFor(page, tile);
-    // Recorded on every copy: a record that mirrors its page already may have been uploaded
-    // by a draw since, and these texels are not on the page yet.
-    staging.changed.push_back({tile.pageX0, tile.pageY0, tile.PageWidth(), tile.PageHeight()});
-    const size_t pageRowBytes = size_t(page.width) * bytesPerPixel;
+const uint8_t* TGraphicsOGL::BorderedTile(const TTile& tile, const uint8_t* pixels,
+                                          int bytesPerPixel, int rowBytes) {
     const size_t tileRowBytes = size_t(tile.PageWidth()) * bytesPerPixel;
     const size_t sourceRowBytes = size_t(tile.SourceWidth()) * bytesPerPixel;
-    const int firstRow = tile.pageY0 + ((tile.borders & TTile::eBorderTop) ? 1 : 0);
+    const int firstRow = (tile.borders & TTile::eBorderTop) ? 1 : 0;
     const int rows = tile.SourceHeight();
-    uint8_t* buffer = staging.buffer.get() + size_t(tile.pageX0) * bytesPerPixel;
+    m_tileTexels.resize(tileRowBytes * size_t(tile.PageHeight()));
+    uint8_t* buffer = m_tileTexels.data();
     for (int row = 0; row < rows; ++row) {
         const uint8_t* source =
             pixels + size_t(tile.srcY0 + row) * rowBytes + size_t(tile.srcX0) * bytesPerPixel;
-        uint8_t* target = buffer + size_t(firstRow + row) * pageRowBytes;
+        uint8_t* target = buffer + size_t(firstRow + row) * tileRowBytes;
         if (tile.borders & TTile::eBorderLeft) {
             std::memcpy(target, source, bytesPerPixel);
             target += bytesPerPixel;
@@ -108,43 +106,12 @@ void TGraphicsOGL::CopyTile(const TTile& tile, const uint8_t* pixels, int bytesP
                         bytesPerPixel);
         }
     }
-    if (tile.borders & TTile::eBorderTop) {
-        std::memcpy(buffer + size_t(firstRow - 1) * pageRowBytes,
-                    buffer + size_t(firstRow) * pageRowBytes, tileRowBytes);
-    }
+    if (tile.borders & TTile::eBorderTop) std::memcpy(buffer, buffer + tileRowBytes, tileRowBytes);
     if (tile.borders & TTile::eBorderBottom) {
-        std::memcpy(buffer + size_t(firstRow + rows) * pageRowBytes,
-                    buffer + size_t(firstRow + rows - 1) * pageRowBytes, tileRowBytes);
+        std::memcpy(buffer + size_t(firstRow + rows) * tileRowBytes,
+                    buffer + size_t(firstRow + rows - 1) * tileRowBytes, tileRowBytes);
     }
-    if (&staging == &m_fullTileStaging) UploadStagingBuffer(staging);
-}
-
-void TGraphicsOGL::UploadStagingBuffer(TStagingRecord& record) {
-    const std::vector<TRect> changed = std::move(record.changed);
-    record.changed.clear();
-    if (!record.page) return;
-    TGLTexturePage& page = *record.page;
-    glBindTexture(GL_TEXTURE_2D, page.texture);
-    if (!page.defined) {
-        // Texels outside the page's tiles are never drawn, whatever the buffer holds there.
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(page.Format()), page.width, page.height, 0,
-                     page.Format(), GL_UNSIGNED_BYTE, record.buffer.get());
-        page.defined = true;
-        return;
-    }
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, page.width);
-    for (const TRect& rect : changed) {
-        const size_t offset = (size_t(rect.y) * page.width + size_t(rect.x)) * page.bytesPerTexel;
-        glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.width, rect.height, page.Format(),
-                        GL_UNSIGNED_BYTE, record.buffer.get() + offset);
-    }
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-}
-
-void TGraphicsOGL::UploadIfDirty(TGLTexturePage& page) {
-    if (page.IsMirroredBy(page.staging) && page.staging->Dirty()) {
-        UploadStagingBuffer(*page.staging);
-    }
+    return buffer;
 }
 
 void TGraphicsOGL::FreeGraphics(std::unique_ptr<TSpriteGraphics> graphics) {
@@ -172,8 +139,7 @@ void TGraphicsOGL::DrawTile(const TTile& tile, const TRect& source, const TRect&
     if (ix0 >= ix1 || iy0 >= iy1) return;
     TTexturePage& record = Page(tile.page);
     if (record.IsFree()) return;
-    TGLTexturePage& page = static_cast<TGLTexturePage&>(*record.texture);
-    UploadIfDirty(page);
+    const TGLTexturePage& page = static_cast<const TGLTexturePage&>(*record.texture);
 
     auto mapX = [&](int x) {
         return float(x - source.x) / float(source.width) * float(destination.width) +

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "base/signal_slot.h"
 #include "graphics/renderer/letterbox.h"
 #include "graphics/renderer_display_fixture.h"
 #include "support/temp_directory.h"
@@ -88,6 +89,80 @@ TEST_F(RendererFrameTest, AFrameThatFillsTheWindowArrivesTheRightWayUp) {
         m_renderer.reset();
         m_window.Close();
     }
+}
+
+namespace {
+
+// Draws the game as the master control does for a capture: red above blue.
+class TRedOverBlue : public TSignalSlot {
+public:
+    explicit TRedOverBlue(TGraphicsOGL& renderer) : m_renderer(renderer) {}
+    void OnSignal(const TSignalMessage& message, TSignalMessage&) override {
+        if (message.type != eSignalDrawFrame) return;
+        ++draws;
+        const TRenderSize size = m_renderer.GetRenderSize();
+        m_renderer.FillRect({0, 0, size.width, size.height / 2}, kRedBgr, 1.0f);
+        m_renderer.FillRect({0, size.height / 2, size.width, size.height / 2}, kBlueBgr, 1.0f);
+    }
+    int draws = 0;
+
+private:
+    TGraphicsOGL& m_renderer;
+};
+
+}  // namespace
+
+// With a frame source, a frame that fills the window skips the off-screen frame; a capture
+// between frames has the source draw the game again, one taken while drawing reads the window.
+TEST_F(RendererFrameTest, FramesThatFillTheWindowGoStraightIntoItAndCapturesDrawAgain) {
+    for (bool useTexture : {true, false}) {
+        SCOPED_TRACE(useTexture ? "texture" : "renderbuffer");
+        Open({64, 48}, {64, 48}, useTexture);
+        TRedOverBlue source(*m_renderer);
+        m_renderer->SetFrameSource(&source);
+        EXPECT_TRUE(m_renderer->DrawsIntoWindow());
+        m_renderer->BeginFrame();
+        m_renderer->FillRect({0, 0, 64, 48}, kGreenBgr, 1.0f);
+        const TPictureIO& drawing = Screenshot();
+        EXPECT_EQ(FramePixel(drawing, 10, 10), kGreen);
+        m_renderer->EndFrame();
+        EXPECT_EQ(WindowPixel(0, 0), kGreen);
+        EXPECT_EQ(WindowPixel(63, 47), kGreen);
+        EXPECT_EQ(source.draws, 0);
+
+        const TPictureIO& between = Screenshot();
+        EXPECT_EQ(source.draws, 1);
+        ASSERT_EQ(between.GetPixelWidth(), 64);
+        EXPECT_EQ(FramePixel(between, 32, 0), kRed);
+        EXPECT_EQ(FramePixel(between, 32, 47), kBlue);
+        std::unique_ptr<TSpriteGraphics> captured;
+        ASSERT_TRUE(m_renderer->CaptureScreen(captured));
+        EXPECT_EQ(source.draws, 2);
+
+        // The capture leaves the next frame to the window, the picture the right way up.
+        m_renderer->BeginFrame();
+        m_renderer->DrawGraphics(captured.get(), {0, 0, 64, 48}, {0, 0, 64, 48}, 1.0f, -1);
+        m_renderer->EndFrame();
+        EXPECT_EQ(WindowPixel(32, 0), kRed);
+        EXPECT_EQ(WindowPixel(32, 47), kBlue);
+        m_renderer->FreeGraphics(std::move(captured));
+        m_renderer->ReleaseScreenshot();
+        m_renderer.reset();
+        m_window.Close();
+    }
+}
+
+TEST_F(RendererFrameTest, LetterboxedFramesKeepTheOffScreenFrameWithAFrameSource) {
+    Open({80, 48}, {64, 48});
+    TRedOverBlue source(*m_renderer);
+    m_renderer->SetFrameSource(&source);
+    EXPECT_FALSE(m_renderer->DrawsIntoWindow());
+    m_renderer->BeginFrame();
+    m_renderer->FillRect({0, 0, 64, 48}, kGreenBgr, 1.0f);
+    m_renderer->EndFrame();
+    EXPECT_EQ(WindowPixel(40, 24), kGreen);
+    EXPECT_EQ(FramePixel(Screenshot(), 32, 24), kGreen);
+    EXPECT_EQ(source.draws, 0);
 }
 
 TEST_F(RendererFrameTest, TooSmallTextureLimitLetterboxesWithoutAFramebuffer) {

@@ -64,6 +64,40 @@ TEST_F(RendererPicturesTest, PicturesDrawnAtTheirSizeKeepEveryPixel) {
     }
 }
 
+// Rows padded past the picture's pixels, by whole pixels or by a part of one.
+TEST_F(RendererPicturesTest, PicturesWithLongerRowsKeepEveryPixel) {
+    struct Case {
+        int width;
+        int height;
+        int bytesPerPixel;
+        int padding;
+        bool own;
+    } cases[] = {
+        {256, 256, 4, 8, false}, {256, 256, 3, 1, false}, {7, 5, 3, 3, false},
+        {300, 20, 4, 4, false},  {9, 4, 3, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bytesPerPixel
+                                        << " +" << c.padding << (c.own ? " own" : ""));
+        const std::vector<uint8_t> tight = Pattern(c.width, c.height, c.bytesPerPixel);
+        const size_t tightRow = size_t(c.width) * c.bytesPerPixel;
+        const size_t rowBytes = tightRow + size_t(c.padding);
+        std::vector<uint8_t> pixels(rowBytes * c.height, 0x77);
+        for (int y = 0; y < c.height; ++y) {
+            std::memcpy(&pixels[y * rowBytes], &tight[y * tightRow], tightRow);
+        }
+        std::unique_ptr<TSpriteGraphics> graphics;
+        ASSERT_TRUE(m_renderer->CreateGraphics(graphics, pixels.data(), c.width, c.height,
+                                               c.bytesPerPixel, int(rowBytes), c.own));
+        m_renderer->BeginFrame();
+        Draw(*graphics, 10, 20);
+        const TPictureIO& frame = Screenshot();
+        m_renderer->EndFrame();
+        ExpectPattern(frame, 10, 20, c.width, c.height);
+        m_renderer->FreeGraphics(std::move(graphics));
+    }
+}
+
 TEST_F(RendererPicturesTest, PartsOfAPictureAcrossTilesMapOntoTheDestination) {
     auto graphics = Create(Pattern(300, 100, 4), 300, 100, 4);
     ASSERT_EQ(graphics->Tiles().size(), 2u);
@@ -99,15 +133,14 @@ TEST_F(RendererPicturesTest, BordersKeepNeighboursFromBleedingIntoScaledPictures
     }
 }
 
-TEST_F(RendererPicturesTest, StagingRecordsAreRecycledWithoutLosingTiles) {
-    // Each 200 x 200 picture takes a page of its own (202 + 202 does not fit in 256): more
-    // pages than staging records.
+TEST_F(RendererPicturesTest, TilesAddedToAPageMadeLongBeforeKeepItsOtherTiles) {
+    // Each 200 x 200 picture takes a page of its own (202 + 202 does not fit in 256).
     std::vector<std::unique_ptr<TSpriteGraphics>> pictures;
-    for (int i = 0; i < TGraphicsOGL::kStagingRecords + 2; ++i) {
+    for (int i = 0; i < 22; ++i) {
         pictures.push_back(Create(Pattern(200, 200, 4, i), 200, 200, 4));
         ASSERT_EQ(pictures.back()->Tiles()[0].page, i);
     }
-    // Room is left on the first page, whose staging record went to another page since.
+    // Room is left on the first page, made 21 pages ago.
     auto small = Create(Pattern(20, 20, 4, 99), 20, 20, 4);
     ASSERT_EQ(small->Tiles()[0].page, 0);
 
@@ -124,8 +157,8 @@ TEST_F(RendererPicturesTest, StagingRecordsAreRecycledWithoutLosingTiles) {
 }
 
 TEST_F(RendererPicturesTest, TilesAddedToAPageAfterItWasDrawnAppear) {
-    // Both texel sizes: the later tile reaches the page as a rectangle of its own, whose rows
-    // lie a page width apart in the staging buffer.
+    // Both texel sizes: the later tile reaches the page as a rectangle of its own, after the
+    // page was drawn from.
     for (int bytes : {4, 3}) {
         SCOPED_TRACE(bytes);
         auto first = Create(Pattern(10, 10, bytes, 1), 10, 10, bytes);
