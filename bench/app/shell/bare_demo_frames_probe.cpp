@@ -1,11 +1,13 @@
-// The bare side of the demo player benchmark: the pictures the player draws in a frame of the
-// demo's room while the hero walks and speaks, drawn by plain SDL and fixed-function OpenGL
-// calls, one texture per picture, paced as the player paces its frames (at least 5 ms per
-// frame, swap interval 1). "window" draws straight into the window; "framebuffer" draws into
-// an off-screen framebuffer with a colour texture, as the player does to keep each frame
-// readable for screenshots, and copies it into the window.
+// The bare side of the demo player benchmarks: the pictures the player draws in a frame of the
+// demo's room, drawn by plain SDL and fixed-function OpenGL calls, one texture per picture.
+// "window" and "framebuffer" draw the room while the hero walks and speaks, paced as the
+// player paces its frames (at least 5 ms per frame, swap interval 1): "window" straight into
+// the window, "framebuffer" into an off-screen framebuffer with a colour texture, as the
+// player did to keep each frame readable for screenshots, and copies it into the window.
+// "still" draws the room as the player shows it while nobody plays (the hero standing, no
+// line, the pointer resting) straight into the window, at the frame rate given.
 //
-// Usage: qv_app_shell_probe <demo gfx folder> <seconds> window|framebuffer
+// Usage: qv_app_shell_probe <demo gfx folder> <seconds> window|framebuffer|still [frames/s]
 // Prints "<frames> <CPU seconds> <peak resident KiB>": the frames and CPU time of the drawing
 // loop alone, after the pictures are loaded, and the process's peak memory.
 #include <GL/glew.h>
@@ -33,6 +35,8 @@ constexpr int kGlyphHeight = 17;
 constexpr int kFontLetters = 43;
 constexpr auto kShortestFrame = std::chrono::milliseconds(5);
 constexpr uint32_t kRoomWall = 0x968C78;  // the room's wall at (20, 100)
+
+using TSteadyDuration = std::chrono::steady_clock::duration;
 
 struct TTexture {
     GLuint id = 0;
@@ -91,16 +95,20 @@ void DrawLine(const TTexture& font, const std::string& line, int x, int y) {
 }
 
 struct TRoomPictures {
-    TTexture room, key, heroFrames[2], interface, lookOn, useOff, takeOff, font, cursor;
+    TTexture room, key, heroFrames[2], heroStanding, interface, lookOn, useOff, takeOff, menu,
+        font, cursor, restingCursor;
 
     bool Load(const std::string& folder) {
         return LoadTexture(folder + "/room.png", room) && LoadTexture(folder + "/key.png", key) &&
                LoadTexture(folder + "/hero_right_walk1.png", heroFrames[0]) &&
                LoadTexture(folder + "/hero_right_walk2.png", heroFrames[1]) &&
+               LoadTexture(folder + "/hero_down_stand1.png", heroStanding) &&
                LoadTexture(folder + "/inventory.png", interface) &&
                LoadTexture(folder + "/look_on.png", lookOn) &&
                LoadTexture(folder + "/use_off.png", useOff) &&
                LoadTexture(folder + "/take_off.png", takeOff) &&
+               LoadTexture(folder + "/menu_button.png", menu) &&
+               LoadTexture(folder + "/cursor_inactive.png", restingCursor) &&
                LoadTexture(folder + "/font_hero.png", font) &&
                LoadTexture(folder + "/cursor_active.png", cursor);
     }
@@ -119,6 +127,30 @@ struct TRoomPictures {
         Draw(takeOff, 128, 544);
         DrawLine(font, "Look at", 560, 540);
         Draw(cursor, 650, 490);
+    }
+
+    // The room while nobody plays: the hero standing where the game starts him, facing the
+    // player, the command's text, the pointer resting over the floor.
+    void DrawStill() const {
+        glClear(GL_COLOR_BUFFER_BIT);
+        Draw(room, 0, 0);
+        Draw(key, 250, 234);
+        Draw(heroStanding, 370, 392);
+        Draw(interface, 0, 536);
+        Draw(lookOn, 16, 544);
+        Draw(useOff, 72, 544);
+        Draw(takeOff, 128, 544);
+        Draw(menu, 200, 544);
+        DrawLine(font, "Look at", 633, 540);
+        Draw(restingCursor, 650, 490);
+    }
+
+    void DrawAny(bool still, int frame) const {
+        if (still) {
+            DrawStill();
+        } else {
+            DrawFrame(frame);
+        }
     }
 };
 
@@ -158,9 +190,10 @@ private:
 
 // One more frame, read back before it is shown: the room's wall where the player shows it,
 // so the loop is known to have drawn the room.
-bool DrawsTheRoom(const TRoomPictures& pictures, const TOffscreenFrame& frame, bool offscreen) {
+bool DrawsTheRoom(const TRoomPictures& pictures, const TOffscreenFrame& frame, bool offscreen,
+                  bool still) {
     if (offscreen) frame.Begin();
-    pictures.DrawFrame(0);
+    pictures.DrawAny(still, 0);
     uint8_t pixel[3] = {};
     glReadPixels(20, kHeight - 1 - 100, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
     if (offscreen) frame.Present();
@@ -194,7 +227,15 @@ void Project() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-int Run(const std::string& folder, double seconds, bool offscreen) {
+// How the loop draws: through the off-screen frame or not, the room still or not, and its
+// frame rate: none paces frames as the player does, a rate keeps to it on average.
+struct TLoop {
+    bool offscreen = false;
+    bool still = false;
+    double rate = 0.0;
+};
+
+int Run(const std::string& folder, double seconds, const TLoop& loop) {
     SDL_Window* window = SDL_CreateWindow("bare demo frames", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
@@ -202,7 +243,7 @@ int Run(const std::string& folder, double seconds, bool offscreen) {
     TRoomPictures pictures;
     TOffscreenFrame frame;
     if (!context || glewInit() != GLEW_OK || !pictures.Load(folder) ||
-        (offscreen && !frame.Create())) {
+        (loop.offscreen && !frame.Create())) {
         std::fprintf(stderr, "no window, pictures or framebuffer: %s\n", SDL_GetError());
         return 1;
     }
@@ -211,21 +252,29 @@ int Run(const std::string& folder, double seconds, bool offscreen) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     const double cpuStart = CpuSeconds();
     int frames = 0;
+    const auto loopStart = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() < end) {
         const auto frameStart = std::chrono::steady_clock::now();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
-        if (offscreen) frame.Begin();
-        pictures.DrawFrame(frames++);
-        if (offscreen) frame.Present();
+        if (loop.offscreen) frame.Begin();
+        pictures.DrawAny(loop.still, frames++);
+        if (loop.offscreen) frame.Present();
         SDL_GL_SwapWindow(window);
-        std::this_thread::sleep_until(frameStart + kShortestFrame);
+        if (loop.rate > 0.0) {
+            std::this_thread::sleep_until(loopStart + std::chrono::duration_cast<TSteadyDuration>(
+                                                          std::chrono::duration<double>(
+                                                              double(frames) / loop.rate)));
+        } else {
+            std::this_thread::sleep_until(frameStart + kShortestFrame);
+        }
     }
     const double cpu = CpuSeconds() - cpuStart;
     std::printf("%d %.6f %ld\n", frames, cpu, PeakResidentKib());
     std::fflush(stdout);
-    const bool drawn = DrawsTheRoom(pictures, frame, offscreen) && glGetError() == GL_NO_ERROR;
+    const bool drawn =
+        DrawsTheRoom(pictures, frame, loop.offscreen, loop.still) && glGetError() == GL_NO_ERROR;
     if (!drawn) std::fprintf(stderr, "the room was not drawn\n");
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
@@ -235,9 +284,12 @@ int Run(const std::string& folder, double seconds, bool offscreen) {
 }  // namespace
 
 int RunDemoFramesProbe(int argc, char** argv) {
-    const std::string mode = argc == 4 ? argv[3] : "";
-    if (mode != "window" && mode != "framebuffer") {
-        std::fprintf(stderr, "usage: %s <demo gfx folder> <seconds> window|framebuffer\n",
+    const std::string mode = argc >= 4 ? argv[3] : "";
+    const double rate = argc == 5 ? std::atof(argv[4]) : 0.0;
+    if ((mode != "window" && mode != "framebuffer" && mode != "still") || argc > 5 ||
+        (argc == 5 && rate <= 0.0)) {
+        std::fprintf(stderr,
+                     "usage: %s <demo gfx folder> <seconds> window|framebuffer|still [frames/s]\n",
                      argv[0]);
         return 2;
     }
@@ -245,7 +297,11 @@ int RunDemoFramesProbe(int argc, char** argv) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;
     }
-    const int result = Run(argv[1], std::atof(argv[2]), mode == "framebuffer");
+    TLoop loop;
+    loop.offscreen = mode == "framebuffer";
+    loop.still = mode == "still";
+    loop.rate = rate;
+    const int result = Run(argv[1], std::atof(argv[2]), loop);
     SDL_Quit();
     return result;
 }
