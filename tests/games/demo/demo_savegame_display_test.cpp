@@ -29,7 +29,7 @@ void WaitForTheMenu(TShownGame& game) {
 }
 
 // The garden as saved: the view where it was (its grass row as then, with the pointer
-// where it was then, at the door), the key in the inventory.
+// where it was then), the key in the inventory.
 void ExpectTheSavedGarden(TShownGame& game, const std::vector<uint32_t>& savedGrass) {
     ASSERT_TRUE(game.WaitFor(20, 20, kSky, kTimeoutMs)) << "the garden";
     ASSERT_TRUE(game.MoveTo(700, 300));
@@ -51,8 +51,9 @@ void QuitFromTheMenu(TShownGame& game, TPlayerProcess& player) {
 
 }  // namespace
 
-// Saved in the garden through the menu, played on, loaded through the menu: the garden is
-// back as it was. Started again on that slot, the player goes straight to the same garden.
+// Saved in the garden through the menu once the view has followed the hero to the chest,
+// played on, loaded through the menu: the garden is back as it was. Started again on that
+// slot, the player goes straight to the same garden, the view exactly where it was.
 TEST(DemoSavegameTest, TheMenuSavesAndLoadsTheGameAndTheStartUpLoadsTheSlot) {
     TDemoHome demo;
     std::vector<uint32_t> savedGrass;
@@ -64,6 +65,11 @@ TEST(DemoSavegameTest, TheMenuSavesAndLoadsTheGameAndTheStartUpLoadsTheSlot) {
         ASSERT_NO_FATAL_FAILURE(TakeTheKey(game));
         ASSERT_NO_FATAL_FAILURE(OpenTheDoor(game));
         ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "the door's line ends";
+        ClickAt(game, 790, 490);
+        ASSERT_TRUE(WaitForScrolledView(game)) << "the view following the hero";
+        int chestX = -1;
+        ASSERT_NO_FATAL_FAILURE(WalkToTheChest(game, chestX));
+        ASSERT_TRUE(game.MoveTo(700, 300));
         ASSERT_TRUE(game.Grab());
         savedGrass = GrassRow(game);
 
@@ -79,8 +85,8 @@ TEST(DemoSavegameTest, TheMenuSavesAndLoadsTheGameAndTheStartUpLoadsTheSlot) {
 
         Press(game, kBackButton);
         ASSERT_TRUE(game.WaitFor(20, 20, kSky, kTimeoutMs)) << "back in the garden";
-        ClickAt(game, 790, 490);
-        ASSERT_TRUE(WaitForScrolledView(game)) << "the view following the hero";
+        ClickAt(game, 100, 490);
+        ASSERT_TRUE(WaitForScrolledView(game)) << "the view following the hero back";
         ASSERT_NE(GrassRow(game), savedGrass);
 
         ClickAt(game, kMenuButtonX, kButtonsY);
@@ -90,6 +96,8 @@ TEST(DemoSavegameTest, TheMenuSavesAndLoadsTheGameAndTheStartUpLoadsTheSlot) {
         ASSERT_NO_FATAL_FAILURE(ExpectTheSavedGarden(game, savedGrass));
         ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu(game, *player));
     }
+    // The player starts with the pointer outside its window, where it has not seen it.
+    ASSERT_TRUE(TShownGame::MovePointerOnScreen(1900, 1060));
     {
         auto player = demo.Start("demo.xml", {"-s", "0"});
         ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
