@@ -22,13 +22,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenTheDoor(game));
     }
 
-    // Uses the chest in view; the line it gives shows.
-    void UseTheChest(TShownGame& game, int chestX) {
-        ClickAt(game, kUseX, kButtonsY);
-        ClickAt(game, (chestX + kGameWidth) / 2, 465);
-        ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the chest's line";
-    }
-
     TDemoHome m_demo;
 };
 
