@@ -288,6 +288,14 @@ inline void OpenTheDoor(TShownGame& game) {
     ASSERT_TRUE(game.WaitFor(20, 20, kSky, kTimeoutMs)) << "the garden";
 }
 
+// From the start to the garden with the key used on the door, the hero's line on it over.
+inline void PlayToTheGarden(TShownGame& game) {
+    ASSERT_NO_FATAL_FAILURE(PlayToTheRoom(game));
+    ASSERT_NO_FATAL_FAILURE(TakeTheKey(game));
+    ASSERT_NO_FATAL_FAILURE(OpenTheDoor(game));
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "the door's line ends";
+}
+
 // Waits for the gnome's answer to a choice, ends its wait with a right click and waits for
 // the dialog box to come back.
 inline void HearTheAnswer(TShownGame& game, const char* what) {

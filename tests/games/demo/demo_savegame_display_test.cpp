@@ -96,10 +96,7 @@ TEST(DemoSavegameTest, TheMenuSavesAndLoadsTheGameAndTheStartUpLoadsTheSlot) {
         auto player = demo.Start("demo.xml");
         ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
         TShownGame game(*player, kGameWidth, kGameHeight);
-        ASSERT_NO_FATAL_FAILURE(PlayToTheRoom(game)) << player->StandardError();
-        ASSERT_NO_FATAL_FAILURE(TakeTheKey(game));
-        ASSERT_NO_FATAL_FAILURE(OpenTheDoor(game));
-        ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "the door's line ends";
+        ASSERT_NO_FATAL_FAILURE(PlayToTheGarden(game)) << player->StandardError();
         ASSERT_NO_FATAL_FAILURE(AskWhoHeIs(game));
         ASSERT_NO_FATAL_FAILURE(WalkToTheChest(game, chestX));
         ASSERT_TRUE(game.MoveTo(700, 300));

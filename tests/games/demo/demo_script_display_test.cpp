@@ -15,13 +15,6 @@ namespace {
 // print goes to the log at the info level.
 class DemoScriptTest : public ::testing::Test {
 protected:
-    // From the start to the garden with the key used on the door.
-    void PlayToTheGarden(TShownGame& game) {
-        ASSERT_NO_FATAL_FAILURE(PlayToTheRoom(game));
-        ASSERT_NO_FATAL_FAILURE(TakeTheKey(game));
-        ASSERT_NO_FATAL_FAILURE(OpenTheDoor(game));
-    }
-
     TDemoHome m_demo;
 };
 
