@@ -190,11 +190,10 @@ bool BareLoad(TSavegameGame& game) {
     return game.Bare().LoadSaveGame(game.PlainFile(), game.Loaded().Dir().Path());
 }
 
-// Both databases hold as many objects in every table the savegame renews and in the
-// scenes' objects after their loads.
+// Both databases hold as many scene objects and script variables after their loads (the
+// running tables change as the loaded game shows its scene).
 bool SameObjectCounts(TQuorvellanGame& bare, TQuorvellanGame& ours) {
-    for (int table : {int(eObjects), int(eActiveActions), int(eActiveAnimations),
-                      int(eActiveTexts), int(eScriptVariables)}) {
+    for (int table : {int(eObjects), int(eScriptVariables)}) {
         if (bare.GetObjectCount(table) != ours.GetObjectCount(table)) return false;
     }
     return true;
