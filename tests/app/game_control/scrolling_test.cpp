@@ -218,6 +218,25 @@ TEST_F(ScrollingTest, TheMouseAtAnEdgeScrollsTowardsItWithinTheLimits) {
     }
 }
 
+// Before the first mouse event the pointer is nowhere the player has seen, so at no edge:
+// a game started on a savegame keeps the view it had, and follows its character, until the
+// pointer moves.
+TEST_F(ScrollingTest, ThePointerIsAtNoEdgeBeforeItFirstMoves) {
+    ASSERT_TRUE(ShowGallery(0, 639));
+    Scene().SetScrollX(100);
+    for (int frame = 0; frame < 10; ++frame) {
+        m_game->Clock().Advance(kFrameMs);
+        m_game->Control().ScrollAtEdges();
+    }
+    EXPECT_EQ(Scene().GetScrollPosition().x, 100);
+    EXPECT_FALSE(m_game->Control().IsMouseAtEdge());
+    m_game->Control().DispatchMouseEvent(eMouseMove, {0, 120});
+    m_game->Control().ScrollAtEdges();
+    m_game->Clock().Advance(kFrameMs);
+    m_game->Control().ScrollAtEdges();
+    EXPECT_LT(Scene().GetScrollPosition().x, 100) << "the pointer at the left edge";
+}
+
 // Arriving with a character, the view centres on it within the scroll limits.
 TEST_F(ScrollingTest, TheViewCentresOnTheArrivingCharacterWithinTheLimits) {
     const struct {
