@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -49,6 +50,28 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     for (std::string& text : texts) pointers.push_back(text.data());
     pointers.push_back(nullptr);
     return pointers;
+}
+
+// The image's pixels as 0xRRGGBB, row by row. A grab must be quick next to the player's
+// frames, or a test sampling a motion sees too few of them on a busy machine: the server's
+// usual layout is copied row by row, any other goes through XGetPixel.
+void CopyPixels(XImage& image, std::vector<uint32_t>& pixels) {
+    const size_t width = size_t(image.width);
+    pixels.resize(width * size_t(image.height));
+    const bool native = image.bits_per_pixel == 32 && image.byte_order == LSBFirst &&
+                        image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 &&
+                        image.blue_mask == 0xFF;
+    for (int y = 0; y < image.height; ++y) {
+        uint32_t* row = pixels.data() + size_t(y) * width;
+        if (native) {
+            std::memcpy(row, image.data + size_t(y) * size_t(image.bytes_per_line), width * 4);
+            for (size_t x = 0; x < width; ++x) row[x] &= 0xFFFFFF;
+            continue;
+        }
+        for (int x = 0; x < image.width; ++x) {
+            row[x] = uint32_t(XGetPixel(&image, x, y)) & 0xFFFFFF;
+        }
+    }
 }
 
 // The top-level window the process opened, or None.
@@ -180,12 +203,7 @@ bool TPlayerProcess::GrabWindow(std::vector<uint32_t>& pixels, int& width, int& 
     if (image) {
         width = image->width;
         height = image->height;
-        pixels.resize(size_t(width) * height);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                pixels[size_t(y) * width + x] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
-            }
-        }
+        CopyPixels(*image, pixels);
         XDestroyImage(image);
     }
     XSync(display, False);
