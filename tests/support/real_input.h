@@ -54,6 +54,11 @@ public:
         const std::vector<std::string> move = MoveCommand(x, y);
         return !move.empty() && Send(move);
     }
+    // The pointer moves to the point of the X screen, outside every window of the player
+    // when the point is; false when xdotool failed.
+    static bool MovePointerOnScreen(int x, int y) {
+        return Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+    }
     // A press and release of the button (1 left, 3 right) where the pointer is.
     bool Click(int button) { return Send({"click", std::to_string(button)}); }
     // A press and release of the key (an X key name such as "g"), sent to the window that

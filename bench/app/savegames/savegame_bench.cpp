@@ -17,6 +17,8 @@
 
 #include "app/loaded_game.h"
 #include "app/savegames/savegame_directory.h"
+#include "model/files/composed_file.h"
+#include "model/files/key_strings.h"
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
 #include "model/xml/xml_file_reader.h"
@@ -153,12 +155,28 @@ bool WriteDurably(const std::string& path, std::string_view first, std::string_v
     return ok;
 }
 
-// The XML text and the thumbnail go into one file, as a savegame holds both.
-bool BareSave(TSavegameGame& game, const std::vector<png_byte>& pixels) {
+// The XML text and the thumbnail go into one file, as a savegame holds both; the state's
+// size, for the check that both sides wrote the same.
+bool BareSave(TSavegameGame& game, const std::vector<png_byte>& pixels, uint64_t& stateSize) {
     TXMLFileWriter writer;
     std::string thumbnail;
-    return game.Loaded().Game().SaveGame(writer, "plain.xml") && EncodePng(pixels, thumbnail) &&
-           WriteDurably(game.PlainSavegame(), writer.GetText(), thumbnail);
+    const bool saved = game.Loaded().Game().SaveGame(writer, "plain.xml") &&
+                       EncodePng(pixels, thumbnail) &&
+                       WriteDurably(game.PlainSavegame(), writer.GetText(), thumbnail);
+    stateSize = writer.GetText().size();
+    return saved;
+}
+
+// The savegame file holds a thumbnail and a state of the bare side's size, within a
+// percent: the description's time of day and the collected state may differ by a few
+// characters.
+bool HoldsTheSameWork(const std::string& path, uint64_t bareStateSize) {
+    TComposedFile file;
+    if (!file.Init(path, kSaveGameKeyString, -1) || file.GetEntryCount() != 2) return false;
+    const auto& entries = file.GetEntries();
+    const uint64_t state = entries[0].uncompressedSize;
+    const uint64_t difference = state > bareStateSize ? state - bareStateSize : bareStateSize - state;
+    return difference * 100 <= bareStateSize && entries[1].storedSize > 0;
 }
 
 // The state alone, for the bare load.
@@ -170,6 +188,15 @@ bool WritePlainState(TSavegameGame& game) {
 
 bool BareLoad(TSavegameGame& game) {
     return game.Bare().LoadSaveGame(game.PlainFile(), game.Loaded().Dir().Path());
+}
+
+// Both databases hold as many scene objects and script variables after their loads (the
+// running tables change as the loaded game shows its scene).
+bool SameObjectCounts(TQuorvellanGame& bare, TQuorvellanGame& ours) {
+    for (int table : {int(eObjects), int(eScriptVariables)}) {
+        if (bare.GetObjectCount(table) != ours.GetObjectCount(table)) return false;
+    }
+    return true;
 }
 
 void Report(benchmark::State& state, double ours, double bare) {
@@ -187,7 +214,8 @@ void BM_SaveGame(benchmark::State& state) {
     double ours = 0.0, bare = 0.0;
     for (auto _ : state) {
         TClockType::time_point start = TClockType::now();
-        const bool bareSaved = BareSave(game, pixels);
+        uint64_t bareStateSize = 0;
+        const bool bareSaved = BareSave(game, pixels, bareStateSize);
         bare += Seconds(start);
         start = TClockType::now();
         const bool saved = control.SaveSavegameSlot(-1);
@@ -196,6 +224,11 @@ void BM_SaveGame(benchmark::State& state) {
         state.SetIterationTime(took);
         if (!BenchCheck(state, bareSaved, "the bare save failed") ||
             !BenchCheck(state, saved, "the game could not be saved")) {
+            return;
+        }
+        TMSavegame* written = control.GetScene().GetSelectedSavegame(false);
+        if (!BenchCheck(state, written && HoldsTheSameWork(written->GetFileName(), bareStateSize),
+                        "the savegame's state differs in size from the bare side's")) {
             return;
         }
     }
@@ -225,6 +258,10 @@ void BM_LoadGame(benchmark::State& state) {
         state.SetIterationTime(took);
         if (!BenchCheck(state, bareLoaded, "the bare load failed") ||
             !BenchCheck(state, loaded, "the savegame could not be loaded")) {
+            return;
+        }
+        if (!BenchCheck(state, SameObjectCounts(game.Bare(), game.Loaded().Game()),
+                        "the two sides loaded different tables")) {
             return;
         }
         state.PauseTiming();

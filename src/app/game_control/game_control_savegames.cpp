@@ -80,7 +80,9 @@ bool TGameControl::SaveSavegameSlot(int slot) {
     CollectSaveState();
     TXMLFileWriter writer;
     const std::string name = fmt::sprintf("zrm_savedata%d.xml", savegame->GetIndex());
-    const bool saved = GetGame()->SaveGame(writer, name) && savegame->SaveGame(writer);
+    const bool saved =
+        GetGame()->SaveGame(writer, name) &&
+        savegame->SaveGame(writer, GetGame()->GetGameObject().GetString(GameSaveGameName));
     DeleteTempFiles();
     // While a menu is shown the state named the last playable scene.
     GetGame()->GetGameObject().SetLink(GameCurrentScene, m_scene, false);

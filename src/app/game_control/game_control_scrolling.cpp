@@ -281,10 +281,12 @@ void TGameControl::ScrollToPointNow() {
 
 void TGameControl::StopEdgeScrolling() { m_scene.SetScrollable(false); }
 
+// A pointer the player has not seen yet is at no edge: a game started on a savegame would
+// otherwise scroll its view towards the default position's corner until the pointer moves.
 void TGameControl::ScrollAtEdges() {
     if (IsQuitRequested()) return;
     bool atEdge = false;
-    if (m_scene.IsScrollable()) {
+    if (m_scene.IsScrollable() && IsMousePositionKnown()) {
         TQuorvellanObject game = GetGame()->GetGameObject();
         const int mh = game.GetInt(GameCursorHorizontalScrollDistance);
         const int mv = game.GetInt(GameCursorVerticalScrollDistance);

@@ -49,6 +49,7 @@ void TMasterControl::DrawLoadingFrame(const TSignalMessage& message) {
 
 void TMasterControl::DispatchMouseEvent(int code, TPoint position) {
     m_mousePosition = position;
+    m_mousePositionKnown = true;
     switch (code) {
         case eMouseMove: OnMouseMove(position); break;
         case eMouseDoubleClick: OnMouseUp(eClickDouble); break;

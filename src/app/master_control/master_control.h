@@ -74,6 +74,8 @@ public:
     std::vector<TGInterface*> GetAllInterfaces() const;
     std::vector<TGInterface*> GetActiveInterfaces() const { return m_activeInterfaces; }
     void GetMousePosition(int& x, int& y) const;
+    // False until the first mouse event: before it the position is only a default.
+    bool IsMousePositionKnown() const { return m_mousePositionKnown; }
     bool IsMouseAtEdge() const { return m_mouseAtEdge; }
     float GetScrollSpeed() const { return m_scrollSpeed; }
     void SetScrollSpeed(float pixelsPerMs) { m_scrollSpeed = pixelsPerMs; }
@@ -120,6 +122,7 @@ private:
     bool m_quit = false;
     bool m_dropNextClick = false;
     TPoint m_mousePosition;
+    bool m_mousePositionKnown = false;
     bool m_mouseAtEdge = true;
     bool m_quakeActive = false;
     int m_quakeForce = 0;

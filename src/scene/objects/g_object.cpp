@@ -67,8 +67,21 @@ void TGObject::SetActive(bool active) {
         m_particleTimer.Restart();
     }
     TMObject::SetActive(active);
-    if (m_currentAnimation && m_hasScrollFactor) {
-        m_currentAnimation->SetScrollFactor(m_scrollFactorX, m_scrollFactorY);
+    if (m_hasScrollFactor) GiveScrollFactorsToAnimations();
+}
+
+// An animation an action starts on the object is drawn on the object's layer as well.
+void TGObject::AttachAnimation(TGAnimation* animation) {
+    TMObject::AttachAnimation(animation);
+    if (animation && m_hasScrollFactor) {
+        animation->SetScrollFactor(m_scrollFactorX, m_scrollFactorY);
+    }
+}
+
+void TGObject::GiveScrollFactorsToAnimations() {
+    if (m_currentAnimation) m_currentAnimation->SetScrollFactor(m_scrollFactorX, m_scrollFactorY);
+    for (TGAnimation* animation : m_extraAnimations) {
+        animation->SetScrollFactor(m_scrollFactorX, m_scrollFactorY);
     }
 }
 

@@ -19,6 +19,7 @@ public:
     void TurnCharacter(TGCharacter& character) override;
     void SetActive(bool active) override;
     void Draw() override;
+    void AttachAnimation(TGAnimation* animation) override;
     void ShowSnoopAnimation(bool show) override;
     void OnAnimationRemoved(TGAnimation* animation) override;
 
@@ -34,6 +35,8 @@ protected:
     void TakeScrollFactors(int x, int y);
     // The point shifted by the part of the scene's scroll the object does not follow.
     TPoint ScrollShift() const;
+    // The object's animations, its own and those actions started on it, scroll as it does.
+    void GiveScrollFactorsToAnimations();
 
     TGScene& m_scene;
     bool m_hasScrollFactor = false;

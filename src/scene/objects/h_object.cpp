@@ -72,7 +72,7 @@ void THObject::TakeScrollFactorFields() {
         }
     }
     TakeScrollFactors(factors[0], factors[1]);
-    if (m_currentAnimation) m_currentAnimation->SetScrollFactor(m_scrollFactorX, m_scrollFactorY);
+    GiveScrollFactorsToAnimations();
 }
 
 void THObject::OnFieldChanged(int, int fieldId, const TQuorvellanObject*) {

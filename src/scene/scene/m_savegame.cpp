@@ -95,7 +95,7 @@ bool TMSavegame::WriteSnapshot(std::string& png) {
 
 // A savegame without a screenshot (the menu was the game's first scene) is still written,
 // without its thumbnail: the game's progress matters more than its picture.
-bool TMSavegame::SaveGame(TXMLFileWriter& writer) {
+bool TMSavegame::SaveGame(TXMLFileWriter& writer, const std::string& description) {
     TMemoryBuffer thumbnail;
     if (!m_isBookmark) {
         std::string png;
@@ -118,18 +118,23 @@ bool TMSavegame::SaveGame(TXMLFileWriter& writer) {
     std::filesystem::create_directories(SavegameDirectory(), error);
     if (ok) ok = container.Write(GetFileName(), kSaveGameKeyString);
     if (!ok) LogWarning("SaveGame: Write to disk failed");
-    if (ok) Reload();
+    if (ok) Reload(description);
     return ok;
 }
 
-void TMSavegame::Reload() {
+// The state just written holds the description given: reading it back from the file would
+// load the whole state once more.
+void TMSavegame::Reload(const std::string& description) {
     if (TGraphicsInterface* renderer = TGraphicsInterface::Instance()) {
         renderer->RemoveCachedSprite(m_thumbnail.GetCacheKey());
     }
     m_thumbnail.Release();
     m_thumbnailFailed = false;
-    SetActive(false);
-    SetActive(true);
+    if (m_isBookmark) return;
+    m_active = true;
+    if (!OpenContainer()) return;
+    TakeDescription(description);
+    LoadThumbnail();
 }
 
 void TMSavegame::PlaceInArea(const TRect& area) {
@@ -160,11 +165,16 @@ void TMSavegame::SetActive(bool active) {
 // The state is read into a database of its own, which leaves the game's random sequence
 // alone.
 void TMSavegame::ReadDescription() {
-    TFontList* fonts = SelectSavegameFont();
-    if (!fonts) return;
+    if (!SelectSavegameFont()) return;
     TQuorvellanGame header(TQuorvellanGame::eKeepRandomSequence);
     if (!header.LoadSaveGame(GetStatePath(), SavegameDirectory())) return;
-    m_description = header.GetGameObject().GetString(GameSaveGameName);
+    TakeDescription(header.GetGameObject().GetString(GameSaveGameName));
+}
+
+void TMSavegame::TakeDescription(const std::string& description) {
+    TFontList* fonts = SelectSavegameFont();
+    if (!fonts) return;
+    m_description = description;
     const int textWidth = fonts->GetTextExtent(m_description).width;
     m_descriptionOffset = m_thumbnailWidth / 2 - textWidth / 2;
 }

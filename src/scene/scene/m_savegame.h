@@ -29,10 +29,10 @@ public:
     std::string GetStatePath() const;
 
     // Writes the savegame file from the writer, which holds the state document under the
-    // name "zrm_savedata<slot>.xml". A savegame also gets the thumbnail of the screenshot;
-    // without a screenshot it is written without one. The old file stays as it was when
-    // the write fails.
-    bool SaveGame(TXMLFileWriter& writer);
+    // name "zrm_savedata<slot>.xml" with the description. A savegame also gets the thumbnail
+    // of the screenshot; without a screenshot it is written without one. The old file stays
+    // as it was when the write fails.
+    bool SaveGame(TXMLFileWriter& writer, const std::string& description);
     // The renderer's screenshot, resampled to the thumbnail's size, as the bytes of a PNG
     // file.
     bool WriteSnapshot(std::string& png);
@@ -50,9 +50,13 @@ private:
     // The slot's file as the savegame container: with the savegame key, else with none.
     bool OpenContainer() const;
     void ReadDescription();
+    // The description, centred under the thumbnail in the shown scene's savegame font;
+    // without that font the slot keeps the description it had.
+    void TakeDescription(const std::string& description);
     void LoadThumbnail();
-    // After a new save: the thumbnail and the description are read again.
-    void Reload();
+    // After a new save: the slot shows the description written and reads the thumbnail
+    // again.
+    void Reload(const std::string& description);
 
     bool m_isBookmark;
     int m_slotIndex;

@@ -244,7 +244,8 @@ TEST_F(SavegameTest, ScriptGlobalsComeBackWithTheLoad) {
 }
 
 // A character who speaks on his way shows his talk animation while he walks; after a load
-// he still does, and walks on to his destination.
+// he still does, whatever he was doing when the load came (the text he was speaking then
+// ends with the load), and walks on to his destination.
 TEST_F(SavegameTest, ACharacterTalkingOnHisWayTalksOnAfterALoad) {
     m_hero->SetPoint(CharacterDestination, {160, 220}, eWriteSet);
     Frame(100);
@@ -255,18 +256,45 @@ TEST_F(SavegameTest, ACharacterTalkingOnHisWayTalksOnAfterALoad) {
     const std::string talking = m_hero->GetCurrentAnimationHandle().GetName();
     const TPoint saved = m_hero->GetPosition();
     ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
-    for (int i = 0; i < 40; ++i) Frame(100);
-    ASSERT_EQ(m_hero->GetWalkState(), eWalkStateStanding);
+    const int animations = m_game.Game().GetObjectCount(eActiveAnimations);
 
-    ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
-    EXPECT_EQ(m_hero->GetWalkState(), eWalkStateWalking);
-    EXPECT_EQ(m_hero->GetInt(CharacterAnimState), eAnimStateTalk);
-    EXPECT_EQ(m_hero->GetCurrentAnimationHandle().GetName(), talking);
-    Frame(100);
-    EXPECT_EQ(m_hero->GetInt(CharacterAnimState), eAnimStateTalk) << "talking on the way";
-    EXPECT_NE(m_hero->GetPosition(), saved);
-    for (int i = 0; i < 40; ++i) Frame(100);
-    EXPECT_EQ(m_hero->GetPosition(), (TPoint{160, 220}));
+    const struct {
+        const char* when;
+        bool walking, talking;
+    } cases[] = {
+        {"standing silent", false, false},
+        {"standing and talking", false, true},
+        {"walking and talking", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        for (int i = 0; i < 40; ++i) Frame(100);
+        ASSERT_EQ(m_hero->GetWalkState(), eWalkStateStanding);
+        if (c.walking) {
+            m_hero->SetPoint(CharacterDestination, {60, 200}, eWriteSet);
+            Frame(100);
+        }
+        if (c.talking) {
+            Control().ShowSpeechText(Object(eTexts, kHeroLine), m_hero, 0, TQuorvellanObject(),
+                                     {0, 0});
+        }
+        Frame(100);
+        if (c.talking) ASSERT_EQ(m_hero->GetInt(CharacterAnimState), eAnimStateTalk);
+
+        ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
+        EXPECT_EQ(m_hero->GetWalkState(), eWalkStateWalking);
+        EXPECT_EQ(m_hero->GetInt(CharacterAnimState), eAnimStateTalk);
+        EXPECT_EQ(m_hero->GetCurrentAnimationHandle().GetName(), talking);
+        EXPECT_EQ(m_game.Game().GetObjectCount(eActiveAnimations), animations)
+            << "no animation left over from before the load";
+        ASSERT_NE(Control().GetCurrentText(), nullptr);
+        EXPECT_EQ(Control().GetCurrentText()->GetOwnerObject(), TQuorvellanObject(*m_hero));
+        Frame(100);
+        EXPECT_EQ(m_hero->GetInt(CharacterAnimState), eAnimStateTalk) << "talking on the way";
+        EXPECT_NE(m_hero->GetPosition(), saved);
+        for (int i = 0; i < 40; ++i) Frame(100);
+        EXPECT_EQ(m_hero->GetPosition(), (TPoint{160, 220}));
+    }
 }
 
 // While a menu is shown the savegame holds the last playable scene with its scroll, and the

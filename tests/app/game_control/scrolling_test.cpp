@@ -53,6 +53,36 @@ protected:
         Scene().ShowScene(gallery, 0);
         return Game().GetLink(GameCurrentScene) == gallery;
     }
+    // The yard made twice the window's height, scrolled over the whole of it, the hero in it
+    // followed with a vertical margin of 40 pixels, the mouse away from the edges.
+    bool ShowTallYard() {
+        m_game.reset();
+        m_game = std::make_unique<TLoadedGame>();
+        if (!m_game->LoadAndInit()) return false;
+        m_game->Control().RegisterHandler();
+        m_game->Control().StartGame();
+        Game().SetInt(GameFadeEffect, 0, eWriteQuiet);
+        Game().SetBool(GameScrollCenterCharacter, true, eWriteQuiet);
+        Game().SetInt(GameVerticalScrollDistance, 40, eWriteQuiet);
+        TQuorvellanObject yard;
+        if (!m_game->Game().GetObject({400, eScenes}, yard, true)) return false;
+        TSprite tall = yard.GetSprite(SceneSprite);
+        tall.SetPath("gfx/tall_yard.png");
+        yard.SetSprite(SceneSprite, tall, eWriteQuiet);
+        yard.SetRect(SceneScrollableArea, {0, 0, 320, 480}, eWriteQuiet);
+        m_game->Control().GetCurrentCharacter()->SetLink(CharacterScene, yard, true);
+        m_game->Control().DispatchMouseEvent(eMouseMove, {160, 120});
+        m_game->Control().ScrollAtEdges();
+        return Game().GetLink(GameCurrentScene) == yard;
+    }
+    // Frames of the whole game, each drawn, so that the hero's picture is where he is.
+    void Frames(int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            m_game->Clock().Advance(kFrameMs);
+            m_game->Control().Update();
+            m_game->Control().DrawFrame(true);
+        }
+    }
     TGScene& Scene() { return m_game->Control().GetScene(); }
     TQuorvellanObject Game() { return m_game->GameObject(); }
     // Frames until the scroll to the point arrives, at most the limit.
@@ -188,6 +218,25 @@ TEST_F(ScrollingTest, TheMouseAtAnEdgeScrollsTowardsItWithinTheLimits) {
     }
 }
 
+// Before the first mouse event the pointer is nowhere the player has seen, so at no edge:
+// a game started on a savegame keeps the view it had, and follows its character, until the
+// pointer moves.
+TEST_F(ScrollingTest, ThePointerIsAtNoEdgeBeforeItFirstMoves) {
+    ASSERT_TRUE(ShowGallery(0, 639));
+    Scene().SetScrollX(100);
+    for (int frame = 0; frame < 10; ++frame) {
+        m_game->Clock().Advance(kFrameMs);
+        m_game->Control().ScrollAtEdges();
+    }
+    EXPECT_EQ(Scene().GetScrollPosition().x, 100);
+    EXPECT_FALSE(m_game->Control().IsMouseAtEdge());
+    m_game->Control().DispatchMouseEvent(eMouseMove, {0, 120});
+    m_game->Control().ScrollAtEdges();
+    m_game->Clock().Advance(kFrameMs);
+    m_game->Control().ScrollAtEdges();
+    EXPECT_LT(Scene().GetScrollPosition().x, 100) << "the pointer at the left edge";
+}
+
 // Arriving with a character, the view centres on it within the scroll limits.
 TEST_F(ScrollingTest, TheViewCentresOnTheArrivingCharacterWithinTheLimits) {
     const struct {
@@ -315,4 +364,66 @@ TEST_F(ScrollingTest, MarginsAndSpeedsAtTheEndsOfTheIntRangeKeepTheViewInsideThe
         ScrollUntilArrived(5);
         EXPECT_EQ(Scene().GetScrollPosition(), (TPoint{320, 0}));
     }
+}
+
+// The view follows the hero up and down as it does across: a hero standing within the
+// margin of the top or bottom edge draws the view after him until his picture's middle is
+// at the view's, or the scene ends; one in the middle moves nothing.
+TEST_F(ScrollingTest, TheViewFollowsTheScrollCharacterUpAndDownBackToTheMiddle) {
+    const struct {
+        const char* what;
+        int from;
+        int heroY;
+        bool moves;
+        bool centred;  // else at the scene's end
+    } cases[] = {
+        {"at the bottom", 0, 220, true, true},
+        {"at the top", 200, 220, true, true},
+        {"in the middle", 84, 220, false, true},
+        {"at the bottom of the scene", 0, 470, true, false},
+        {"at the top of the scene", 240, 40, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ShowTallYard());
+        TGCharacter& hero = *m_game->Control().GetCurrentCharacter();
+        Scene().SetScrollY(c.from);
+        hero.SetPoint(CharacterPosition, {60, c.heroY}, eWriteSet);
+        m_game->Control().DrawFrame(true);
+        Frames(100);
+        const int scrolled = Scene().GetScrollPosition().y;
+        EXPECT_EQ(scrolled != c.from, c.moves) << scrolled;
+        const TRect image = hero.GetImageRect();
+        // The middle row of his picture, on the screen.
+        const int middle = (2 * image.y + image.height - 1) / 2 - scrolled;
+        if (c.centred) {
+            // Within one step (4 pixels) of the view's middle.
+            EXPECT_LE(std::abs(middle - 120), 4) << scrolled;
+        } else {
+            EXPECT_EQ(scrolled, c.heroY > 240 ? 240 : 0);
+        }
+        EXPECT_EQ(Game().GetInt(GameScrollDirectionVertical), 0);
+        EXPECT_EQ(Game().GetPoint(GameScrollPosition).y, scrolled);
+    }
+}
+
+// Walking away from an edge inside its margin starts no following; walking towards it does.
+TEST_F(ScrollingTest, TheViewFollowsAWalkingHeroOnlyTowardsTheEdgeHeWalksTo) {
+    ASSERT_TRUE(ShowTallYard());
+    TGCharacter& hero = *m_game->Control().GetCurrentCharacter();
+    Scene().SetScrollY(0);
+    hero.SetPoint(CharacterPosition, {60, 225}, eWriteSet);
+    m_game->Control().DrawFrame(true);
+    hero.SetPoint(CharacterDestination, {60, 120}, eWriteSet);
+    ASSERT_EQ(hero.GetWalkState(), eWalkStateWalking);
+    Frames(3);
+    EXPECT_EQ(Scene().GetScrollPosition().y, 0);
+    Frames(100);
+    ASSERT_EQ(hero.GetPosition(), (TPoint{60, 120}));
+    EXPECT_EQ(Scene().GetScrollPosition().y, 0);
+
+    hero.SetPoint(CharacterDestination, {60, 230}, eWriteSet);
+    Frames(100);
+    ASSERT_EQ(hero.GetPosition(), (TPoint{60, 230}));
+    EXPECT_GT(Scene().GetScrollPosition().y, 0);
 }

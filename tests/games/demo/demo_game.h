@@ -288,6 +288,14 @@ inline void OpenTheDoor(TShownGame& game) {
     ASSERT_TRUE(game.WaitFor(20, 20, kSky, kTimeoutMs)) << "the garden";
 }
 
+// From the start to the garden with the key used on the door, the hero's line on it over.
+inline void PlayToTheGarden(TShownGame& game) {
+    ASSERT_NO_FATAL_FAILURE(PlayToTheRoom(game));
+    ASSERT_NO_FATAL_FAILURE(TakeTheKey(game));
+    ASSERT_NO_FATAL_FAILURE(OpenTheDoor(game));
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "the door's line ends";
+}
+
 // Waits for the gnome's answer to a choice, ends its wait with a right click and waits for
 // the dialog box to come back.
 inline void HearTheAnswer(TShownGame& game, const char* what) {
@@ -353,12 +361,17 @@ inline void WalkToTheChest(TShownGame& game, int& chestX) {
     ASSERT_GE(chestX, 0) << "the chest, scrolled into view";
 }
 
+// Uses the chest in view; the line it gives shows.
+inline void UseTheChest(TShownGame& game, int chestX) {
+    ClickAt(game, kUseX, kButtonsY);
+    ClickAt(game, (chestX + kGameWidth) / 2, 465);
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the chest's line";
+}
+
 // Uses the chest in view, which the gnome promised: the win, then the closing screen, whose
 // quit button ends the game.
 inline void WinAndQuit(TShownGame& game, TPlayerProcess& player, int chestX) {
-    ClickAt(game, kUseX, kButtonsY);
-    ClickAt(game, (chestX + kGameWidth) / 2, 465);
-    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the win";
+    ASSERT_NO_FATAL_FAILURE(UseTheChest(game, chestX));
     ASSERT_TRUE(WaitShows(game, kTheEnd, kTitle)) << "the closing screen";
     ClickAt(game, kQuitX, kQuitY);
     ASSERT_TRUE(player.WaitForExit(kTimeoutMs)) << "the game quits from the closing screen";

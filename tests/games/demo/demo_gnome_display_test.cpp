@@ -110,10 +110,9 @@ protected:
             environment});
     }
 
-    static void PlayToTheGarden(TShownGame& game) {
-        ASSERT_NO_FATAL_FAILURE(PlayToTheRoom(game));
-        ASSERT_NO_FATAL_FAILURE(TakeTheKey(game));
-        ASSERT_NO_FATAL_FAILURE(OpenTheDoor(game));
+    // Into the garden, at rest there: the fade over, the pointer away from the gnome.
+    static void PlayToTheQuietGarden(TShownGame& game) {
+        ASSERT_NO_FATAL_FAILURE(PlayToTheGarden(game));
         // The fade into the garden is over once its sky is the picture's own.
         ASSERT_TRUE(game.WaitFor(700, 250, GardenPixel(700, 250), kTimeoutMs)) << "the garden";
         // The pointer leaves the door for the sky at the left, away from the gnome.
@@ -131,7 +130,7 @@ TEST_F(DemoGnomeTest, TheGnomeIsA3DCharacterWhoMovesIsHitAndSpeaksAboveHimself) 
     auto player = Start();
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
     TShownGame game(*player, kGameWidth, kGameHeight);
-    ASSERT_NO_FATAL_FAILURE(PlayToTheGarden(game)) << player->StandardError();
+    ASSERT_NO_FATAL_FAILURE(PlayToTheQuietGarden(game)) << player->StandardError();
 
     // He stands there, drawn over the garden, and sways while the garden round him stays.
     EXPECT_GT(Covered(game, kGnome), 800) << "the gnome's model";
@@ -164,7 +163,7 @@ TEST_F(DemoGnomeTest, WithoutTheExtensionsTheModelsNeedTheGamePlaysOnWithoutThem
     auto player = Start({"MESA_EXTENSION_OVERRIDE=-GL_EXT_gpu_shader4"});
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
     TShownGame game(*player, kGameWidth, kGameHeight);
-    ASSERT_NO_FATAL_FAILURE(PlayToTheGarden(game)) << player->StandardError();
+    ASSERT_NO_FATAL_FAILURE(PlayToTheQuietGarden(game)) << player->StandardError();
     EXPECT_EQ(Covered(game, kGnome), 0) << "no model is drawn";
     const std::string log = m_demo.Log();
     EXPECT_NE(log.find("Warning: GL_EXT_gpu_shader4 is not supported, 3D models cannot be displayed."),

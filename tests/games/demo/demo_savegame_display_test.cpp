@@ -29,7 +29,7 @@ void WaitForTheMenu(TShownGame& game) {
 }
 
 // The garden as saved: the view where it was (its grass row as then, with the pointer
-// where it was then, at the door), the key in the inventory.
+// where it was then), the key in the inventory.
 void ExpectTheSavedGarden(TShownGame& game, const std::vector<uint32_t>& savedGrass) {
     ASSERT_TRUE(game.WaitFor(20, 20, kSky, kTimeoutMs)) << "the garden";
     ASSERT_TRUE(game.MoveTo(700, 300));
@@ -39,6 +39,37 @@ void ExpectTheSavedGarden(TShownGame& game, const std::vector<uint32_t>& savedGr
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_TRUE(Shows(game, kInventorySlot, kKey)) << "the key in the inventory";
+}
+
+// The gnome's first question answered: the script's global counts one.
+void AskWhoHeIs(TShownGame& game) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheGnomesDialog(game));
+    ClickAt(game, kChoiceX, ChoiceY(0));
+    ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "who are you"));
+    ASSERT_NO_FATAL_FAILURE(SayGoodbye(game));
+}
+
+// From the chest the hero walks back until the view has followed him, and asks the gnome,
+// wherever he is on screen now, about the treasure: the global counts one more.
+void WalkBackAndAskOfTheTreasure(TShownGame& game) {
+    ClickAt(game, 100, 490);
+    ASSERT_TRUE(WaitForScrolledView(game)) << "the view following the hero back";
+    int tipX = 0, tipY = 0;
+    ASSERT_TRUE(FindTheGnomesHat(game, tipX, tipY)) << "the gnome in view";
+    ASSERT_NO_FATAL_FAILURE(OpenTheGnomesDialogAt(game, tipX, tipY + 40));
+    ClickAt(game, kChoiceX, ChoiceY(1));
+    ASSERT_NO_FATAL_FAILURE(HearTheAnswer(game, "is there a treasure"));
+    ASSERT_NO_FATAL_FAILURE(SayGoodbye(game));
+}
+
+// Used with one question answered, the chest stays stuck: its line ends and the garden
+// stays, where the win would have left for the closing screen.
+void ExpectTheChestStuck(TShownGame& game, int chestX) {
+    ASSERT_NO_FATAL_FAILURE(UseTheChest(game, chestX));
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "the chest's line ends";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(game.Grab());
+    EXPECT_TRUE(Shows(game, {0, 400, 799, 520}, kChest)) << "the chest, still stuck";
 }
 
 void QuitFromTheMenu(TShownGame& game, TPlayerProcess& player) {
@@ -51,19 +82,24 @@ void QuitFromTheMenu(TShownGame& game, TPlayerProcess& player) {
 
 }  // namespace
 
-// Saved in the garden through the menu, played on, loaded through the menu: the garden is
-// back as it was. Started again on that slot, the player goes straight to the same garden.
+// Saved in the garden through the menu once the gnome has answered one question (which the
+// script counts in a global) and the view has followed the hero to the chest; played on,
+// the second question answered; loaded through the menu: the garden is back as it was, and
+// the chest stays stuck, as the count of one says. Started again on that slot, the player
+// goes straight to the same garden, the view exactly where it was, and the count of one
+// is back: one more question opens the chest.
 TEST(DemoSavegameTest, TheMenuSavesAndLoadsTheGameAndTheStartUpLoadsTheSlot) {
     TDemoHome demo;
     std::vector<uint32_t> savedGrass;
+    int chestX = -1;
     {
         auto player = demo.Start("demo.xml");
         ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
         TShownGame game(*player, kGameWidth, kGameHeight);
-        ASSERT_NO_FATAL_FAILURE(PlayToTheRoom(game)) << player->StandardError();
-        ASSERT_NO_FATAL_FAILURE(TakeTheKey(game));
-        ASSERT_NO_FATAL_FAILURE(OpenTheDoor(game));
-        ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "the door's line ends";
+        ASSERT_NO_FATAL_FAILURE(PlayToTheGarden(game)) << player->StandardError();
+        ASSERT_NO_FATAL_FAILURE(AskWhoHeIs(game));
+        ASSERT_NO_FATAL_FAILURE(WalkToTheChest(game, chestX));
+        ASSERT_TRUE(game.MoveTo(700, 300));
         ASSERT_TRUE(game.Grab());
         savedGrass = GrassRow(game);
 
@@ -79,8 +115,8 @@ TEST(DemoSavegameTest, TheMenuSavesAndLoadsTheGameAndTheStartUpLoadsTheSlot) {
 
         Press(game, kBackButton);
         ASSERT_TRUE(game.WaitFor(20, 20, kSky, kTimeoutMs)) << "back in the garden";
-        ClickAt(game, 790, 490);
-        ASSERT_TRUE(WaitForScrolledView(game)) << "the view following the hero";
+        ASSERT_NO_FATAL_FAILURE(WalkBackAndAskOfTheTreasure(game));
+        ASSERT_TRUE(game.Grab());
         ASSERT_NE(GrassRow(game), savedGrass);
 
         ClickAt(game, kMenuButtonX, kButtonsY);
@@ -88,14 +124,19 @@ TEST(DemoSavegameTest, TheMenuSavesAndLoadsTheGameAndTheStartUpLoadsTheSlot) {
         ClickAt(game, 140, 180);
         Press(game, kLoadButton);
         ASSERT_NO_FATAL_FAILURE(ExpectTheSavedGarden(game, savedGrass));
+        ASSERT_NO_FATAL_FAILURE(ExpectTheChestStuck(game, chestX));
         ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu(game, *player));
     }
+    // The player starts with the pointer outside its window, where it has not seen it.
+    ASSERT_TRUE(TShownGame::MovePointerOnScreen(1900, 1060));
     {
         auto player = demo.Start("demo.xml", {"-s", "0"});
         ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
         TShownGame game(*player, kGameWidth, kGameHeight);
         ASSERT_NO_FATAL_FAILURE(ExpectTheSavedGarden(game, savedGrass)) << player->StandardError();
-        ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu(game, *player));
+        ASSERT_NO_FATAL_FAILURE(WalkBackAndAskOfTheTreasure(game));
+        ASSERT_NO_FATAL_FAILURE(WalkToTheChest(game, chestX));
+        ASSERT_NO_FATAL_FAILURE(WinAndQuit(game, *player, chestX));
     }
     const std::string log = demo.Log();
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;

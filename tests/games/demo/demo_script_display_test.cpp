@@ -15,20 +15,6 @@ namespace {
 // print goes to the log at the info level.
 class DemoScriptTest : public ::testing::Test {
 protected:
-    // From the start to the garden with the key used on the door.
-    void PlayToTheGarden(TShownGame& game) {
-        ASSERT_NO_FATAL_FAILURE(PlayToTheRoom(game));
-        ASSERT_NO_FATAL_FAILURE(TakeTheKey(game));
-        ASSERT_NO_FATAL_FAILURE(OpenTheDoor(game));
-    }
-
-    // Uses the chest in view; the line it gives shows.
-    void UseTheChest(TShownGame& game, int chestX) {
-        ClickAt(game, kUseX, kButtonsY);
-        ClickAt(game, (chestX + kGameWidth) / 2, 465);
-        ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the chest's line";
-    }
-
     TDemoHome m_demo;
 };
 

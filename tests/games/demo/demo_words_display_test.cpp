@@ -109,10 +109,7 @@ TEST_F(DemoWordsTest, TheGardenSpeaksInEachSpeakersColour) {
     auto player = m_demo.Start("demo.qvg", {"-nv"});
     ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
     TShownGame game(*player, kGameWidth, kGameHeight);
-    ASSERT_NO_FATAL_FAILURE(PlayToTheRoom(game)) << player->StandardError();
-    ASSERT_NO_FATAL_FAILURE(TakeTheKey(game));
-    ASSERT_NO_FATAL_FAILURE(OpenTheDoor(game));
-    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "the door's line ends";
+    ASSERT_NO_FATAL_FAILURE(PlayToTheGarden(game)) << player->StandardError();
 
     ClickAt(game, kLookAtX, kButtonsY);
     ClickAt(game, 30, 400);

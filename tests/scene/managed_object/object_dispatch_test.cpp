@@ -121,6 +121,54 @@ TEST_F(ObjectDispatchTest, AnImmediateActionAlignsTheCharacterOnlyWhenTheGameAsk
     }
 }
 
+// An action for any object that would need the walk does not end the search: a later
+// action that runs at once still runs, and the hero stays. Alone, it walks the hero to the
+// door, and the click stored for the walk runs it on arrival. Near the door it runs at once
+// and ends the search.
+TEST_F(ObjectDispatchTest, AnAnyObjectActionThatNeedsTheWalkLetsTheSearchGoOn) {
+    const struct {
+        const char* what;
+        TItemUse item;
+        int anyType;    // 0: no action for any object
+        int laterType;  // 0: no later action; its fixture is the key
+        bool near;
+        const char* runs;  // "any", "later" or ""
+        bool walks;
+    } cases[] = {
+        {"used with a command, a later immediate action", eItemInUse, 6, 17, false, "later", false},
+        {"dropped, a later immediate action", eItemPicked, 25, 20, false, "later", false},
+        {"used with a command, alone", eItemInUse, 6, 0, false, "", true},
+        {"dropped, alone", eItemPicked, 25, 0, false, "", true},
+        {"near, the action for any object first", eItemInUse, 6, 17, true, "any", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteRunningActions();
+        TQuorvellanObjectList none;
+        m_door.SetLinks(ObjectActions, none, false);
+        m_heroData.ClearLink(CharacterDestinationObject, false);
+        m_hero->MoveTo(c.near ? TPoint{100, 50} : TPoint{0, 50});
+        TQuorvellanObject anyAction = AddDoorAction(c.anyType, m_use, {});
+        anyAction.SetLinkAny(ActionFixture, false);
+        const TQuorvellanObject later =
+            c.laterType ? AddDoorAction(c.laterType, m_use, m_key) : TQuorvellanObject();
+        ClickDoor(m_use, c.item);
+        const std::string runs = FindRunningDataAction(anyAction)   ? "any"
+                                 : !later.IsEmpty() && FindRunningDataAction(later) ? "later"
+                                                                                    : "";
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(m_heroData.GetLink(CharacterDestinationObject) == m_door, c.walks);
+        if (c.walks) {
+            // The hero arrives; the click stored for the walk is sent again.
+            m_hero->MoveTo({100, 50});
+            Game().SetLink(GameActiveCommand, m_look, false);
+            Event().ExecuteDestination(Scene().FindManagedObject(m_door));
+            EXPECT_NE(FindRunningDataAction(anyAction), nullptr);
+        }
+        Event().ReleaseItem(false);
+    }
+}
+
 // In a menu only the plain click, double click, long press and right click of type 7, 13,
 // 15 and 16 run; the right click's own action (type 0) is the playable scenes'.
 TEST_F(ObjectDispatchTest, AMenuSceneAnswersOnlyItsOwnKeys) {

@@ -8,6 +8,7 @@
 #include "model/files/key_strings.h"
 #include "model/files/memory_buffer.h"
 #include "model/files/virtual_path.h"
+#include "model/schema/game_schema_names.h"
 #include "model/xml/xml_file_writer.h"
 #include "scene/scene/m_savegame.h"
 #include "scene/scene/savegame_description.h"
@@ -29,7 +30,8 @@ protected:
     bool Save(TMSavegame& slot) {
         TXMLFileWriter writer;
         const std::string name = "zrm_savedata" + std::to_string(slot.GetIndex()) + ".xml";
-        return m_fixture.Db().SaveGame(writer, name) && slot.SaveGame(writer);
+        return m_fixture.Db().SaveGame(writer, name) &&
+               slot.SaveGame(writer, m_fixture.Db().GetGameObject().GetString(GameSaveGameName));
     }
     static int EntryCount(const TMSavegame& slot) {
         TComposedFile file;
