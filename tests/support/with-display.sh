@@ -19,9 +19,11 @@ stop_server() {
   rm -f "$display_file" "$display_file.log"
 }
 trap stop_server EXIT
-# The server writes its display number once it accepts clients.
+# The server writes its display number once it accepts clients. One that neither does so
+# nor ends within a minute is as good as one that did not start.
+server_deadline=$((SECONDS + 60))
 until [ -s "$display_file" ]; do
-  if ! kill -0 "$server" 2>/dev/null; then
+  if ! kill -0 "$server" 2>/dev/null || [ "$SECONDS" -ge "$server_deadline" ]; then
     echo "Xvfb did not start:" >&2
     cat "$display_file.log" >&2
     exit 1
@@ -33,11 +35,17 @@ export DISPLAY=":$(head -n1 "$display_file")"
 export LIBGL_ALWAYS_SOFTWARE=1
 # Mesa's software driver is unloaded when SDL shuts down, and the leak checker then cannot
 # tell whose its few small allocations are. Kept loaded, the suppression file names it. The
-# sanitizer runtime must stay first among the preloaded libraries.
+# sanitizer runtime must stay first among the preloaded libraries. Only the test and what it
+# starts get it: the driver pulls in the whole of LLVM, which would cost every other command
+# here a tenth of a second to load.
+preload=
 driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
 if [ -f "$driver" ]; then
-  asan=$(ldd "$1" 2>/dev/null | awk '/libasan/ {print $3}')
-  export LD_PRELOAD="${asan:+$asan:}$driver"
+  asan=
+  if readelf -d "$1" 2>/dev/null | grep -q 'NEEDED.*libasan'; then
+    asan=$(ldd "$1" 2>/dev/null | awk '/libasan/ {print $3}')
+  fi
+  preload="${asan:+$asan:}$driver"
 fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
@@ -51,16 +59,18 @@ print_stacks() {
     gdb -batch -nx -p "$pid" -ex "thread apply all bt" 2>/dev/null | grep -E '^(#|Thread)' >&2
   done
 }
-"$here/run-test.sh" "$@" &
+LD_PRELOAD="$preload" "$here/run-test.sh" "$@" &
 test_pid=$!
-deadline=$((SECONDS + watchdog_seconds))
-while kill -0 "$test_pid" 2>/dev/null; do
-  if [ "$SECONDS" -ge "$deadline" ]; then
-    echo "The test ran for ${watchdog_seconds} s: stopped." >&2
-    print_stacks "$test_pid"
-    kill -KILL "$test_pid"
-    break
-  fi
-  sleep 0.2
-done
+# The watchdog sleeps apart from CTest's pipes, so that CTest does not wait for its sleep
+# once the test has ended.
+(
+  sleep "$watchdog_seconds" </dev/null >/dev/null 2>&1
+  echo "The test ran for ${watchdog_seconds} s: stopped." >&2
+  print_stacks "$test_pid"
+  kill -KILL "$test_pid"
+) &
+watchdog=$!
 wait "$test_pid"
+status=$?
+kill $(pgrep -P "$watchdog") "$watchdog" 2>/dev/null
+exit "$status"

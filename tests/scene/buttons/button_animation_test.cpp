@@ -11,7 +11,7 @@
 #include "graphics/pictures/picture_io.h"
 #include "scene/animations/running_animations.h"
 #include "scene/interfaces/interface_fixture.h"
-#include "support/temp_directory.h"
+#include "scene/picture_files.h"
 
 namespace {
 
@@ -79,21 +79,9 @@ protected:
     TQuorvellanObject m_use, m_look, m_useShown, m_lookShown, m_animation;
 
 private:
-    TSprite Picture(int width, TPoint at) {
-        const std::string path = m_pictures.File(fmt::format("picture{}.png", ++m_count));
-        TPictureIO picture;
-        picture.SetPixels(std::make_unique<uint8_t[]>(size_t(width) * 20 * 3), width, 20, false,
-                          true, false);
-        picture.SavePNG(path);
-        TSprite sprite;
-        sprite.SetPath(path);
-        sprite.SetPosition(at, 100);
-        sprite.SetTransparency(eTransparencyNone, 0);
-        return sprite;
-    }
+    TSprite Picture(int width, TPoint at) { return m_pictures.Sprite(width, 20, at); }
 
-    TTempDirectory m_pictures;
-    int m_count = 0;
+    TPictureFiles m_pictures;
 };
 
 }  // namespace

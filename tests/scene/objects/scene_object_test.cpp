@@ -12,8 +12,8 @@
 #include "graphics/render_printers.h"
 #include "scene/animations/running_animations.h"
 #include "scene/objects/h_object.h"
+#include "scene/picture_files.h"
 #include "scene/scene_fixture.h"
-#include "support/temp_directory.h"
 
 namespace {
 
@@ -97,21 +97,9 @@ protected:
     TInstalledRenderer m_renderer;
 
 private:
-    TSprite Picture(TPoint at) {
-        const std::string path = m_pictures.File(fmt::format("picture{}.png", ++m_pictureCount));
-        auto pixels = std::make_unique<uint8_t[]>(size_t(kSize) * kSize * 3);
-        TPictureIO picture;
-        picture.SetPixels(std::move(pixels), kSize, kSize, false, true, false);
-        picture.SavePNG(path);
-        TSprite sprite;
-        sprite.SetPath(path);
-        sprite.SetPosition(at, 100);
-        sprite.SetTransparency(eTransparencyNone, 0);
-        return sprite;
-    }
+    TSprite Picture(TPoint at) { return m_pictures.Sprite(kSize, kSize, at); }
 
-    TTempDirectory m_pictures;
-    int m_pictureCount = 0;
+    TPictureFiles m_pictures;
     int m_animationCount = 0;
 };
 
