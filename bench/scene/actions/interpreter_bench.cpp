@@ -1,7 +1,8 @@
 // 1000 running actions, each stepping once per frame through value and condition parts
-// (a wait, value changes, two if-blocks and a jump back), beside a plain loop that does the
-// same reads of the parts' fields and the same reads and writes of the values and the
-// condition through object handles, on a game of its own. Each iteration runs a frame of
+// (a wait, value changes, two if-blocks and a jump back), beside a plain loop on a game of its
+// own that reads, through object handles, what the interpreter reads of each part it runs
+// (the command, and the fields the command uses) and does the same reads and writes of the
+// values and the condition. Each iteration runs a frame of
 // both, so that both see the same machine; their times are the thread's CPU time, which
 // other processes on the core do not add to. The counter x_plain is the ratio of the
 // interpreter's time to the plain loop's, and both must have stepped once per frame.
@@ -94,28 +95,59 @@ private:
     std::vector<TQuorvellanObject> m_actions;
 };
 
-// One frame of the plain loop for one action: the parts that run in a frame, each read
-// through its handle as the interpreter reads it, and the same value and condition work.
+// What the interpreter reads of a part to run it: its command, and for a value command its
+// operands and operator. The second operand is the value at L2, or the number I2 without one.
+int32_t Command(const TQuorvellanObject& part) {
+    return part.GetInt(ActionPartCommand);
+}
+
+int32_t SecondOperand(const TQuorvellanObject& part) {
+    const TQuorvellanObject value = part.GetLink(ActionPartAltLink);
+    return value.IsEmpty() ? part.GetInt(ActionPartAltInt) : value.GetInt(ValueInt);
+}
+
+// SET_VALUE of this game: the operator I adds (1) or subtracts (2).
+void SetValue(const TQuorvellanObject& part) {
+    TQuorvellanObject value = part.GetLink(ActionPartLink);
+    const int32_t a = value.GetInt(ValueInt);
+    const int32_t b = SecondOperand(part);
+    value.SetInt(ValueInt, part.GetInt(ActionPartInt) == 1 ? a + b : a - b, eWriteSet);
+}
+
+// One frame of the plain loop for one action: the parts that run in a frame, in their order,
+// each read through its handle as the interpreter reads it, and the same value and condition
+// work.
 void PlainFrame(const TQuorvellanObjectList& parts) {
-    for (int round = 0; round < 2; ++round)
-        benchmark::DoNotOptimize(parts[0].GetInt(ActionPartCommand));
-    TQuorvellanObject counter = parts[1].GetLink(ActionPartLink);
-    counter.SetInt(ValueInt, counter.GetInt(ValueInt) + parts[1].GetInt(ActionPartAltInt),
-                   eWriteSet);
-    const TQuorvellanObject tested = parts[2].GetLink(ActionPartLink);
-    if (tested.GetInt(ValueInt) >= parts[2].GetInt(ActionPartAltInt)) {
-        TQuorvellanObject sum = parts[3].GetLink(ActionPartLink);
-        const TQuorvellanObject added = parts[3].GetLink(ActionPartAltLink);
-        sum.SetInt(ValueInt, sum.GetInt(ValueInt) + added.GetInt(ValueInt), eWriteSet);
-    }
-    benchmark::DoNotOptimize(parts[4].GetInt(ActionPartCommand));
-    if (parts[5].GetLink(ActionPartLink).GetBool(ConditionValue) ==
-        (parts[5].GetInt(ActionPartInt) == 0)) {
-        TQuorvellanObject sum = parts[6].GetLink(ActionPartLink);
-        sum.SetInt(ValueInt, sum.GetInt(ValueInt) - parts[6].GetInt(ActionPartAltInt), eWriteSet);
-    }
-    benchmark::DoNotOptimize(parts[7].GetInt(ActionPartCommand));
-    benchmark::DoNotOptimize(parts[8].GetInt(ActionPartAltInt));
+    // The wait begun in the last frame ends: without a value linked it waits I milliseconds.
+    benchmark::DoNotOptimize(Command(parts[0]));
+    benchmark::DoNotOptimize(
+        parts[0].GetLink(ActionPartLink).IsEmpty() ? parts[0].GetInt(ActionPartInt) : 0);
+    benchmark::DoNotOptimize(parts[0].GetInt(ActionPartAltInt));
+    benchmark::DoNotOptimize(Command(parts[1]));
+    SetValue(parts[1]);
+    // IF_VALUE with the operator I (4: at least).
+    benchmark::DoNotOptimize(Command(parts[2]));
+    const int32_t tested = parts[2].GetLink(ActionPartLink).GetInt(ValueInt);
+    const bool atLeast = parts[2].GetInt(ActionPartInt) == 4;
+    const bool holds = atLeast && tested >= SecondOperand(parts[2]);
+    benchmark::DoNotOptimize(Command(parts[3]));
+    if (holds)
+        SetValue(parts[3]);
+    benchmark::DoNotOptimize(Command(parts[4]));
+    // IF_CONDITION: a variable condition's value against I (0: true).
+    benchmark::DoNotOptimize(Command(parts[5]));
+    const TQuorvellanObject condition = parts[5].GetLink(ActionPartLink);
+    const bool value = condition.GetBool(ConditionIsVariable) && condition.GetBool(ConditionValue);
+    const bool met = value == (parts[5].GetInt(ActionPartInt) == 0);
+    benchmark::DoNotOptimize(Command(parts[6]));
+    if (met)
+        SetValue(parts[6]);
+    benchmark::DoNotOptimize(Command(parts[7]));
+    // JUMP_TO_PART with I set: to the part numbered I2, the wait, which begins again.
+    benchmark::DoNotOptimize(Command(parts[8]));
+    benchmark::DoNotOptimize(parts[8].GetInt(ActionPartInt) != 0 ? parts[8].GetInt(ActionPartAltInt)
+                                                                 : 0);
+    benchmark::DoNotOptimize(Command(parts[0]));
 }
 
 void BM_ExecuteRunningActions(benchmark::State& state) {

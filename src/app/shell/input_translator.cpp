@@ -36,6 +36,7 @@ std::optional<TPoint> TInputTranslator::OnMouseMotion(int windowX, int windowY) 
     int clampedX = Clamp(x, m_viewport.width);
     int clampedY = Clamp(y, m_viewport.height);
     std::optional<TPoint> warp;
+    m_mouseSeen = true;
     m_windowMouse = TPoint{m_viewport.x + clampedX, m_viewport.y + clampedY};
     if (clampedX != x || clampedY != y) {
         warp = TPoint{m_viewport.x + clampedX, m_viewport.y + clampedY};
@@ -51,6 +52,7 @@ std::optional<TPoint> TInputTranslator::OnMouseMotion(int windowX, int windowY) 
 }
 
 void TInputTranslator::SetPending(int code) {
+    m_mouseSeen = true;
     m_pending = code;
     m_pendingAt = m_mouse;
 }
@@ -109,9 +111,11 @@ void TInputTranslator::OnInputFocus(bool gained) {
     m_target.SetMuted(!gained);
 }
 
+// Until the pointer has moved over the window or clicked in it, its position is unknown and
+// no hover is reported: a made-up corner would count as an edge and scroll the view.
 void TInputTranslator::RunFrameInput(int64_t nowMs) {
     const TPoint at = m_pending != eMouseNone ? m_pendingAt : m_mouse;
-    m_target.DispatchMouseEvent(eMouseMove, at.x, at.y);
+    if (m_mouseSeen) m_target.DispatchMouseEvent(eMouseMove, at.x, at.y);
     if (m_leftHeld && nowMs - m_pressStartMs >= m_longPressMs) {
         m_leftHeld = false;
         m_target.DispatchMouseEvent(eMouseLeftHold, at.x, at.y);

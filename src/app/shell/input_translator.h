@@ -64,6 +64,7 @@ private:
     void SetPending(int code);
 
     TPoint m_mouse;
+    bool m_mouseSeen = false;
     TPoint m_windowMouse;
     int m_pending = eMouseNone;
     TPoint m_pendingAt;

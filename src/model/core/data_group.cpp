@@ -157,6 +157,8 @@ void TDataGroup::SetExcludedFromSave(bool excluded) {
 
 void TDataGroup::Reset() {
     m_name = "Unnamed";
+    if (m_model)
+        m_model->NoteListChange();
     for (const TFieldDefinition* field : m_structure->GetSelectedFields()) {
         if (void* slot = GetValueSlot(*field)) ResetValue(field->kind, slot);
     }

@@ -8,6 +8,15 @@
 #include "model/core/value_guards.h"
 #include "model/database/quorvellan.h"
 
+namespace {
+
+void NoteListChange(TQuorvellan* model) {
+    if (model)
+        model->NoteListChange();
+}
+
+}  // namespace
+
 void TDataGroup::AddLinkRecord(int fieldId, const TObjectId& target) const {
     if (m_model) m_model->AddLinkRecord(GetOwnerId(), target, fieldId, true);
 }
@@ -62,6 +71,7 @@ bool TDataGroup::AppendLink(const TFieldDefinition& field, const TLink& link) {
     if (!slot) return false;
     SlotValue<TLinkListKind>(slot).push_back(link);
     MarkModified();
+    NoteListChange(m_model);
     if (!link.IsParentLink()) AddLinkRecord(field.id, link.target);
     return true;
 }
@@ -112,6 +122,7 @@ bool TDataGroup::RemoveLink(int fieldId, const TObjectId& target, bool notify) {
         }
         links.erase(found);
         MarkModified();
+        NoteListChange(model);
     }
     DeleteOwnedObject(model, owned);
     return true;
@@ -122,6 +133,7 @@ void TDataGroup::ClearLinks(int fieldId) {
     void* slot = GetValueSlot(field);
     if (field.kind != eValueLinkList || !slot) return;
     MarkModified();
+    NoteListChange(m_model);
     TLifeGuard guard(*this);
     std::vector<TLink>& links = SlotValue<TLinkListKind>(slot);
     while (!links.empty()) {
@@ -160,6 +172,7 @@ bool TDataGroup::DropParentLink(int fieldId, const TObjectId& target) {
         links.erase(std::find_if(links.begin(), links.end(), [&target](const TLink& link) {
             return link.IsParentLink() && link.target == target;
         }));
+        NoteListChange(m_model);
     }
     MarkModified();
     return true;
@@ -229,6 +242,7 @@ void TDataGroup::CopyLinkList(const TFieldDefinition& field, const std::vector<T
     if (!guard.IsAlive()) return;
     std::vector<TLink>& links = SlotValue<TLinkListKind>(GetValueSlot(field));
     links = source;
+    NoteListChange(m_model);
     for (const TLink& link : links) {
         if (link.IsPlainWithTarget()) AddLinkRecord(field.id, link.target);
     }

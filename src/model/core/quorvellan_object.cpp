@@ -1,7 +1,5 @@
 #include "model/core/quorvellan_object.h"
 
-#include <algorithm>
-
 #include "base/text.h"
 #include "model/core/data_group.h"
 #include "model/core/value_guards.h"
@@ -56,6 +54,7 @@ void TQuorvellanObject::Attach(const TQuorvellanObject* other) {
     }
     if (other->IsEmpty()) return;
     TQuorvellanObject* target = const_cast<TQuorvellanObject*>(resolved);
+    m_referrerSlot = uint32_t(target->m_referrers.size());
     target->m_referrers.push_back(this);
     m_target = target;
     m_parent = target->m_parent;
@@ -71,11 +70,10 @@ void TQuorvellanObject::Clear(bool removeFromTarget) {
     if (m_target) {
         if (removeFromTarget) {
             std::vector<TQuorvellanObject*>& referrers = m_target->m_referrers;
-            auto found = std::find(referrers.begin(), referrers.end(), this);
-            if (found != referrers.end()) {
-                *found = referrers.back();
-                referrers.pop_back();
-            }
+            TQuorvellanObject* last = referrers.back();
+            referrers[m_referrerSlot] = last;
+            last->m_referrerSlot = m_referrerSlot;
+            referrers.pop_back();
         }
         m_target = nullptr;
         m_data = nullptr;
@@ -101,6 +99,8 @@ void TQuorvellanObject::DetachHandles() {
 
 void TQuorvellanObject::DestroyRealObject() {
     DetachHandles();
+    if (m_model)
+        m_model->NoteListChange();
     if (m_model && !m_model->IsClearing()) {
         // Plain links of other objects to this one disappear with it.
         std::vector<TLinkRecord> records;

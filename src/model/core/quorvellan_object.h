@@ -183,6 +183,10 @@ private:
 
     TObjectId m_id;
     int32_t m_order = -1;
+    // Where this handle stands among its object's handles, so that it leaves them without a
+    // search: objects that many handles follow (a scene, the game) are attached to all the
+    // time.
+    uint32_t m_referrerSlot = 0;
     std::vector<TQuorvellanObject*> m_referrers;  // handles attached to this real object
     TQuorvellanObject* m_target = nullptr;
     TDataGroup* m_data = nullptr;

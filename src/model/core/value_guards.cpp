@@ -15,9 +15,13 @@ const typename Info::Type& Deref(const void* slot, const char* message,
 
 }  // namespace
 
-bool DerefBool(const void* slot) { return Deref<TBoolKind>(slot, "value for bool is NULL", false); }
+bool MissingBool() {
+    return Deref<TBoolKind>(nullptr, "value for bool is NULL", false);
+}
 
-int32_t DerefInt(const void* slot) { return Deref<TIntKind>(slot, "value for int is NULL", 0); }
+int32_t MissingInt() {
+    return Deref<TIntKind>(nullptr, "value for int is NULL", 0);
+}
 
 const std::string& DerefString(const void* slot) {
     return Deref<TStringKind>(slot, "value for string is NULL", {});
@@ -47,6 +51,6 @@ const TSprite& DerefSprite(const void* slot) {
     return fallback;
 }
 
-const TLink& DerefLink(const void* slot) {
-    return Deref<TLinkKind>(slot, "value for TLink is NULL", {});
+const TLink& MissingLink() {
+    return Deref<TLinkKind>(nullptr, "value for TLink is NULL", {});
 }

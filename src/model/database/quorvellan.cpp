@@ -232,7 +232,9 @@ bool TQuorvellan::ChangeObjectOrder(const TQuorvellanObject& object, int mode) {
         default:
             return false;
     }
-    if (moved)
+    if (moved) {
         m_modified = true;
+        NoteListChange();
+    }
     return moved;
 }

@@ -117,6 +117,12 @@ public:
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
 
+    // Counts the changes that can change what an object's link list yields: a link list
+    // changed, an object destroyed, an object moved among its siblings. Whoever keeps what a
+    // list held can tell with one comparison that nothing of it changed.
+    void NoteListChange() { ++m_listChanges; }
+    uint64_t GetListChanges() const { return m_listChanges; }
+
     void AddLinkRecord(const TObjectId& source, const TObjectId& target, int32_t field,
                        bool sorted) {
         m_linkIndex.Add(TLinkRecord{source, target, field}, sorted);
@@ -201,6 +207,7 @@ private:
     TLinkIndex m_linkIndex;
     bool m_modified = false;
     bool m_clearing = false;
+    uint64_t m_listChanges = 0;
     std::vector<std::unique_ptr<TTable>> m_tablesById;
     std::vector<TTable*> m_tablesInOrder;
     std::vector<TTableNames> m_tableNames;  // by table id

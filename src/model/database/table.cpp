@@ -39,15 +39,15 @@ void TTable::Clear() {
     m_versionedId = -1;
     m_nameIndex.clear();
     m_pendingNames.clear();
+    m_nameGaps = 0;
     m_nameIndexBuilt = false;
     // One by one from the end: a destroyed object may still look up the others.
     while (!m_objects.empty()) {
-        const size_t id = size_t(m_objects.back()->GetId().objectId);
-        m_objects.back()->Clear(true);
-        if (id < m_byId.size())
-            m_byId[id] = nullptr;
+        if (m_objects.back())
+            DestroyAt(m_objects.size() - 1);
         m_objects.pop_back();
     }
+    m_objectGaps = 0;
     m_byId.clear();
     m_byIdComplete = true;
 }
@@ -68,24 +68,54 @@ size_t TTable::FindPosition(int32_t objectId) const {
 
 TQuorvellanObject* TTable::FindRealObject(const TObjectId& id) const {
     if (id.objectId >= 0 && size_t(id.objectId) < m_byId.size()) {
-        if (TQuorvellanObject* object = m_byId[size_t(id.objectId)])
+        if (TQuorvellanObject* object = m_byId[size_t(id.objectId)].object)
             return object;
     }
     if (m_byIdComplete)
         return nullptr;
+    // A sparse table never has gaps in its list: it closes them as it deletes.
     size_t position = FindPosition(id.objectId);
     return position < m_objects.size() ? m_objects[position].get() : nullptr;
 }
 
-void TTable::IndexById(TQuorvellanObject& object) {
+TTable::TIdEntry* TTable::EntryOf(const TQuorvellanObject& object) {
+    const size_t id = size_t(object.GetId().objectId);
+    if (id >= m_byId.size() || m_byId[id].object != &object)
+        return nullptr;
+    return &m_byId[id];
+}
+
+void TTable::IndexById(TQuorvellanObject& object, uint32_t slot) {
     const size_t id = size_t(object.GetId().objectId);
     if (id > kIndexSlack * m_objects.size() + kIndexReserve) {
+        // From now on objects are also found by halving the list, which needs it whole.
         m_byIdComplete = false;
+        if (m_objectGaps > 0)
+            CloseObjectGaps();
         return;
     }
     if (id >= m_byId.size())
-        m_byId.resize(id + 1, nullptr);
-    m_byId[id] = &object;
+        m_byId.resize(id + 1);
+    m_byId[id] = TIdEntry{&object, slot, kNotNamed};
+}
+
+void TTable::DestroyAt(size_t position) {
+    TQuorvellanObject& object = *m_objects[position];
+    const size_t id = size_t(object.GetId().objectId);
+    // Destroyed while still listed, so that a link of the object to itself is found.
+    object.Clear(true);
+    if (id < m_byId.size() && m_byId[id].object == &object)
+        m_byId[id] = TIdEntry{};
+    m_objects[position].reset();
+}
+
+void TTable::CloseObjectGaps() {
+    std::erase(m_objects, nullptr);
+    m_objectGaps = 0;
+    for (size_t slot = 0; slot < m_objects.size(); ++slot) {
+        if (TIdEntry* entry = EntryOf(*m_objects[slot]))
+            entry->slot = uint32_t(slot);
+    }
 }
 
 bool TTable::GetObject(const TObjectId& id, TQuorvellanObject& output, bool quiet) const {
@@ -101,7 +131,10 @@ bool TTable::GetObject(const TObjectId& id, TQuorvellanObject& output, bool quie
 
 bool TTable::GetObjects(TQuorvellanObjectList& list, bool sorted) const {
     list.Clear();
-    for (const auto& object : m_objects) list.Add(*object);
+    for (const auto& object : m_objects) {
+        if (object)
+            list.Add(*object);
+    }
     if (sorted)
         list.SortByOrder();
     return true;
@@ -111,9 +144,12 @@ TQuorvellanObject& TTable::AppendObject(int32_t objectId, int32_t order) {
     m_objects.push_back(
         TQuorvellanObject::ConstructData(objectId, order, m_tableId, m_model, *m_structure));
     TQuorvellanObject& object = *m_objects.back();
-    IndexById(object);
-    if (m_nameIndexBuilt)
+    IndexById(object, uint32_t(m_objects.size() - 1));
+    if (m_nameIndexBuilt) {
+        if (TIdEntry* entry = EntryOf(object))
+            entry->nameSlot = kPendingName - int32_t(m_pendingNames.size());
         m_pendingNames.push_back(&object);
+    }
     return object;
 }
 
@@ -156,6 +192,8 @@ bool TTable::GetActiveObject(const TObjectId& dataObject, TQuorvellanObject& out
         return false;
     }
     for (const auto& object : m_objects) {
+        if (!object)
+            continue;
         TQuorvellanObject saved = object->GetLink(m_savedObjectField);
         if (!saved.IsEmpty() && saved.GetId() == dataObject) {
             output.Attach(object.get());
@@ -166,25 +204,42 @@ bool TTable::GetActiveObject(const TObjectId& dataObject, TQuorvellanObject& out
 }
 
 bool TTable::RemoveObject(TQuorvellanObject& handle) {
-    size_t position = FindPosition(handle.GetId().objectId);
-    if (position == m_objects.size())
+    TQuorvellanObject* object = FindRealObject(handle.GetId());
+    if (!object)
         return false;
-    RemoveFromNameIndex(*m_objects[position]);
-    const size_t id = size_t(m_objects[position]->GetId().objectId);
-    // Destroyed while still listed, so that a link of the object to itself is found.
-    m_objects[position]->Clear(true);
-    if (id < m_byId.size())
-        m_byId[id] = nullptr;
-    m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(position));
+    RemoveFromNameIndex(*object);
+    if (TIdEntry* entry = EntryOf(*object)) {
+        DestroyAt(entry->slot);
+        ++m_objectGaps;
+    } else {
+        const size_t position = FindPosition(handle.GetId().objectId);
+        DestroyAt(position);
+        m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(position));
+        CloseObjectGaps();
+    }
+    while (!m_objects.empty() && !m_objects.back()) {
+        m_objects.pop_back();
+        --m_objectGaps;
+    }
+    // A sparse table halves the list, which must hold no gaps; any other closes them once
+    // they are as many as the objects.
+    if (m_objectGaps > 0 && (!m_byIdComplete || 2 * m_objectGaps > m_objects.size()))
+        CloseObjectGaps();
     return true;
 }
 
 void TTable::CreateLegacyBlocks() {
-    for (const auto& object : m_objects) object->CreateLegacyBlock();
+    for (const auto& object : m_objects) {
+        if (object)
+            object->CreateLegacyBlock();
+    }
 }
 
 void TTable::FreeLegacyBlocks() {
-    for (const auto& object : m_objects) object->FreeLegacyBlock();
+    for (const auto& object : m_objects) {
+        if (object)
+            object->FreeLegacyBlock();
+    }
 }
 
 void TTable::ApplyHeader(const TTableHeader& header) {

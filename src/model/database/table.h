@@ -26,6 +26,8 @@ struct TTableHeader {
 // creates them with ascending ids. A lookup by id reads the object at its id in an index of
 // its own; only a table whose ids are too sparse for one halves the list. Objects are also
 // found by name through an index built on the first search and kept up to date afterwards.
+// The index by id also knows where each object stands in the list and in the name index, so
+// that deleting an object only leaves a gap in both; the gaps are closed together later.
 class TTable {
 public:
     TTable(TQuorvellan* model, int32_t tagId, int32_t tableId, std::string name,
@@ -47,7 +49,7 @@ public:
     bool IsFirstLoad() const { return m_firstLoad; }
     int32_t GetNextId() const { return m_nextId; }
     int32_t GetVersionedId() const { return m_versionedId; }
-    int32_t GetObjectCount() const { return static_cast<int32_t>(m_objects.size()); }
+    int32_t GetObjectCount() const { return static_cast<int32_t>(m_objects.size() - m_objectGaps); }
 
     // Attaches the output to the object of that object id (the table id is not compared).
     bool GetObject(const TObjectId& id, TQuorvellanObject& output, bool quiet) const;
@@ -78,7 +80,7 @@ public:
     void UpdateNameIndex(const TQuorvellanObject& object, int32_t formerPosition);
     // The position in the name index of the object of that identifier among the entries of
     // that name; -1 when it is not there.
-    int32_t FindNamePosition(const std::string& name, const TObjectId& id) const;
+    int32_t FindNamePosition(const std::string& name, const TObjectId& id);
 
     void CreateLegacyBlocks();
     void FreeLegacyBlocks();
@@ -105,19 +107,43 @@ public:
     // The name index as it stands, for consistency checks: built or not, the sorted entries
     // and the objects created since the last search.
     bool IsNameIndexBuilt() const { return m_nameIndexBuilt; }
-    const std::vector<TQuorvellanObject*>& GetNameIndex() const { return m_nameIndex; }
-    const std::vector<TQuorvellanObject*>& GetPendingNames() const { return m_pendingNames; }
+    std::vector<TQuorvellanObject*> GetNameIndex() const { return Listed(m_nameIndex); }
+    std::vector<TQuorvellanObject*> GetPendingNames() const { return Listed(m_pendingNames); }
 
 private:
-    // Position of the object with that object id, or the size when there is none.
+    // An object at its id: where it stands in m_objects, and in the name index (a position of
+    // m_nameIndex, kPendingName - p for position p of m_pendingNames, or kNotNamed).
+    struct TIdEntry {
+        TQuorvellanObject* object = nullptr;
+        uint32_t slot = 0;
+        int32_t nameSlot = kNotNamed;
+    };
+    static constexpr int32_t kNotNamed = -1;
+    static constexpr int32_t kPendingName = -2;
+
+    // Position of the object with that object id, or the size when there is none. The list
+    // must have no gaps.
     size_t FindPosition(int32_t objectId) const;
     TQuorvellanObject* FindRealObject(const TObjectId& id) const;
-    void IndexById(TQuorvellanObject& object);
+    // The entry of an object held in the index by id; null for one of a sparse table.
+    TIdEntry* EntryOf(const TQuorvellanObject& object);
+    void IndexById(TQuorvellanObject& object, uint32_t slot);
+    // Deletes the object at the position of m_objects and leaves its place empty.
+    void DestroyAt(size_t position);
+    // Closes the gaps that deleted objects left in m_objects, and in the name index.
+    void CloseObjectGaps();
+    void CloseNameGaps();
+    // Tells the entries of the name index's objects in [first, last) where they stand, and
+    // those of the pending objects.
+    void RenumberNames(size_t first, size_t last);
+    void RenumberPendingNames();
+    static std::vector<TQuorvellanObject*> Listed(const std::vector<TQuorvellanObject*>& names);
     // A new real object behind the others; it joins a built name index at the next search.
     TQuorvellanObject& AppendObject(int32_t objectId, int32_t order);
     void PrepareNameIndex();
     void RemoveFromNameIndex(const TQuorvellanObject& object);
-    void InsertIntoNameIndex(TQuorvellanObject* object);
+    // Inserts at the object's sorted place, which it gives.
+    size_t InsertIntoNameIndex(TQuorvellanObject* object);
     // The siblings of the object sorted by order, and its place among them; false when it has
     // none.
     bool GetSiblings(const TQuorvellanObject& object, TQuorvellanObjectList& siblings,
@@ -128,16 +154,20 @@ private:
     int32_t m_tableId;
     std::string m_name;
     TStructure* m_structure;
+    // Null where an object was deleted and the gap is not closed yet; never at the end.
     std::vector<std::unique_ptr<TQuorvellanObject>> m_objects;
-    // The objects of m_objects at their object ids (null where there is none). Ids a file
+    size_t m_objectGaps = 0;
+    // The objects of m_objects at their object ids (empty where there is none). Ids a file
     // gives may leave gaps: an id far beyond the objects held is not indexed, and from then
     // on the ids the index does not hold are searched for in m_objects.
-    std::vector<TQuorvellanObject*> m_byId;
+    std::vector<TIdEntry> m_byId;
     bool m_byIdComplete = true;
     // Both point at objects of m_objects: sorted by name, and created since the index was
-    // last brought up to date.
+    // last brought up to date. A deleted object leaves a null in either until the next use
+    // of the index.
     std::vector<TQuorvellanObject*> m_nameIndex;
     std::vector<TQuorvellanObject*> m_pendingNames;
+    size_t m_nameGaps = 0;
     bool m_nameIndexBuilt = false;
     int32_t m_savedObjectField;
     bool m_firstLoad;

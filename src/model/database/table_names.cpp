@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "base/text.h"
 #include "model/core/quorvellan_object.h"
@@ -6,7 +8,9 @@
 
 // The name index: every object of the table, sorted by name in UTF-16 code unit order. It is
 // built on the first search; objects created later wait in the pending list and join at the
-// next search, so that creating many objects costs no search at all.
+// next search, so that creating many objects costs no search at all. Each object's entry in
+// the index by id knows where it stands in either list, so that a deleted object leaves them
+// without a search: its place turns null, and the gaps are closed at the next use.
 
 namespace {
 
@@ -20,15 +24,52 @@ bool NameBefore(const TQuorvellanObject* entry, const std::string& name) {
 
 }  // namespace
 
+std::vector<TQuorvellanObject*> TTable::Listed(const std::vector<TQuorvellanObject*>& names) {
+    std::vector<TQuorvellanObject*> listed;
+    std::copy_if(names.begin(), names.end(), std::back_inserter(listed),
+                 [](const TQuorvellanObject* object) { return object != nullptr; });
+    return listed;
+}
+
+void TTable::RenumberNames(size_t first, size_t last) {
+    for (size_t i = first; i < last && i < m_nameIndex.size(); ++i) {
+        if (TIdEntry* entry = EntryOf(*m_nameIndex[i]))
+            entry->nameSlot = int32_t(i);
+    }
+}
+
+void TTable::RenumberPendingNames() {
+    for (size_t i = 0; i < m_pendingNames.size(); ++i) {
+        if (TIdEntry* entry = EntryOf(*m_pendingNames[i]))
+            entry->nameSlot = kPendingName - int32_t(i);
+    }
+}
+
+void TTable::CloseNameGaps() {
+    if (m_nameGaps == 0)
+        return;
+    std::erase(m_nameIndex, nullptr);
+    std::erase(m_pendingNames, nullptr);
+    m_nameGaps = 0;
+    RenumberNames(0, m_nameIndex.size());
+    RenumberPendingNames();
+}
+
 void TTable::PrepareNameIndex() {
     if (!m_nameIndexBuilt) {
         m_nameIndex.clear();
-        for (const auto& object : m_objects) m_nameIndex.push_back(object.get());
+        for (const auto& object : m_objects) {
+            if (object)
+                m_nameIndex.push_back(object.get());
+        }
         std::stable_sort(m_nameIndex.begin(), m_nameIndex.end(), NameLess);
         m_pendingNames.clear();
+        m_nameGaps = 0;
         m_nameIndexBuilt = true;
+        RenumberNames(0, m_nameIndex.size());
         return;
     }
+    CloseNameGaps();
     if (m_pendingNames.empty())
         return;
     std::stable_sort(m_pendingNames.begin(), m_pendingNames.end(), NameLess);
@@ -40,6 +81,7 @@ void TTable::PrepareNameIndex() {
                std::back_inserter(merged), NameLess);
     m_nameIndex.swap(merged);
     m_pendingNames.clear();
+    RenumberNames(0, m_nameIndex.size());
 }
 
 bool TTable::FindObjectByName(const std::string& name, TQuorvellanObject& output) {
@@ -51,7 +93,13 @@ bool TTable::FindObjectByName(const std::string& name, TQuorvellanObject& output
     return true;
 }
 
-int32_t TTable::FindNamePosition(const std::string& name, const TObjectId& id) const {
+int32_t TTable::FindNamePosition(const std::string& name, const TObjectId& id) {
+    CloseNameGaps();
+    if (id.objectId >= 0 && size_t(id.objectId) < m_byId.size()) {
+        const TIdEntry& entry = m_byId[size_t(id.objectId)];
+        if (entry.object && entry.nameSlot >= 0 && entry.object->GetName() == name)
+            return entry.nameSlot;
+    }
     auto first = std::lower_bound(m_nameIndex.begin(), m_nameIndex.end(), name, NameBefore);
     for (auto entry = first; entry != m_nameIndex.end() && (*entry)->GetName() == name; ++entry) {
         if ((*entry)->GetId() == id)
@@ -60,23 +108,32 @@ int32_t TTable::FindNamePosition(const std::string& name, const TObjectId& id) c
     return -1;
 }
 
-void TTable::InsertIntoNameIndex(TQuorvellanObject* object) {
+size_t TTable::InsertIntoNameIndex(TQuorvellanObject* object) {
     auto place =
         std::lower_bound(m_nameIndex.begin(), m_nameIndex.end(), object->GetName(), NameBefore);
-    m_nameIndex.insert(place, object);
+    return size_t(m_nameIndex.insert(place, object) - m_nameIndex.begin());
 }
 
 void TTable::UpdateNameIndex(const TQuorvellanObject& object, int32_t formerPosition) {
     if (!m_nameIndexBuilt)
         return;
     const TObjectId id = object.GetId();
-    auto holds = [&id](const TQuorvellanObject* entry) { return entry->GetId() == id; };
+    auto holds = [&id](const TQuorvellanObject* entry) { return entry && entry->GetId() == id; };
+    const TIdEntry* known =
+        size_t(id.objectId) < m_byId.size() && m_byId[size_t(id.objectId)].object
+            ? &m_byId[size_t(id.objectId)]
+            : nullptr;
     // A pending object joins the index under whatever name it has at the next search.
-    if (std::any_of(m_pendingNames.begin(), m_pendingNames.end(), holds))
+    if (known ? known->nameSlot <= kPendingName
+              : std::any_of(m_pendingNames.begin(), m_pendingNames.end(), holds)) {
         return;
+    }
+    CloseNameGaps();
     auto entry = m_nameIndex.end();
-    if (formerPosition >= 0 && static_cast<size_t>(formerPosition) < m_nameIndex.size() &&
-        holds(m_nameIndex[formerPosition])) {
+    if (known && known->nameSlot >= 0) {
+        entry = m_nameIndex.begin() + known->nameSlot;
+    } else if (formerPosition >= 0 && static_cast<size_t>(formerPosition) < m_nameIndex.size() &&
+               holds(m_nameIndex[formerPosition])) {
         entry = m_nameIndex.begin() + formerPosition;
     } else {
         entry = std::find_if(m_nameIndex.begin(), m_nameIndex.end(), holds);
@@ -84,24 +141,38 @@ void TTable::UpdateNameIndex(const TQuorvellanObject& object, int32_t formerPosi
     if (entry == m_nameIndex.end())
         return;
     TQuorvellanObject* real = *entry;
+    const size_t former = size_t(entry - m_nameIndex.begin());
     m_nameIndex.erase(entry);
-    InsertIntoNameIndex(real);
+    const size_t placed = InsertIntoNameIndex(real);
+    // Only the entries between the two places moved.
+    RenumberNames(std::min(former, placed), std::max(former, placed) + 1);
 }
 
 void TTable::RemoveFromNameIndex(const TQuorvellanObject& object) {
     if (!m_nameIndexBuilt)
         return;
+    if (TIdEntry* entry = EntryOf(object); entry && entry->nameSlot != kNotNamed) {
+        if (entry->nameSlot >= 0) {
+            m_nameIndex[size_t(entry->nameSlot)] = nullptr;
+        } else {
+            m_pendingNames[size_t(kPendingName - entry->nameSlot)] = nullptr;
+        }
+        entry->nameSlot = kNotNamed;
+        ++m_nameGaps;
+        return;
+    }
+    CloseNameGaps();
     int32_t position = FindNamePosition(object.GetName(), object.GetId());
+    auto pending = std::find(m_pendingNames.begin(), m_pendingNames.end(), &object);
     if (position >= 0) {
         m_nameIndex.erase(m_nameIndex.begin() + position);
-        return;
-    }
-    auto pending = std::find(m_pendingNames.begin(), m_pendingNames.end(), &object);
-    if (pending != m_pendingNames.end()) {
+    } else if (pending != m_pendingNames.end()) {
         m_pendingNames.erase(pending);
-        return;
+    } else {
+        // A name changed without the index being told: the entry must go all the same, or
+        // it would point at a destroyed object.
+        std::erase(m_nameIndex, &object);
     }
-    // A name changed without the index being told: the entry must go all the same, or it
-    // would point at a destroyed object.
-    std::erase(m_nameIndex, &object);
+    RenumberNames(0, m_nameIndex.size());
+    RenumberPendingNames();
 }

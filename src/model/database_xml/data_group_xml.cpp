@@ -134,6 +134,8 @@ bool ReadLinkListValue(TXMLFileReader& reader, const TDataGroup& group, int fiel
     }
     for (const TLink& link : stored) ForgetLink(group, fieldId, link);
     stored = std::move(links);
+    if (group.GetModel())
+        group.GetModel()->NoteListChange();
     for (const TLink& link : stored) EnterLink(group, fieldId, link);
     return true;
 }

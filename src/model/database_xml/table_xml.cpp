@@ -16,7 +16,7 @@ bool TTable::Write(TXMLFileWriter& writer) const {
     writer.WriteAttribute(eXMLNameTableId, TXMLValue(m_tableId));
     writer.CloseStartTag(true);
     for (const auto& object : m_objects) {
-        if (!object->IsExcludedFromSave()) {
+        if (object && !object->IsExcludedFromSave()) {
             object->GetDataGroup()->WriteObject(writer);
         }
     }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 #include "base/log.h"
 #include "model/xml/xml_names.h"
@@ -34,6 +33,11 @@ size_t SkipSpecialMarkup(std::string_view text, size_t offset) {
     return after(">");
 }
 
+// No "<" may stand in a start tag, so a tag followed by the next "<" within less than this
+// cannot hold more attributes than the limit: each takes at least five characters (a blank,
+// a name, "=" and two quotes).
+constexpr size_t kShortestCrowdedTag = 4 * (kMaxAttributesPerElement + 1);
+
 // True when some start tag has more attributes than the limit, counted as the "=" signs
 // outside quoted values.
 bool HasTagWithTooManyAttributes(std::string_view text) {
@@ -41,6 +45,10 @@ bool HasTagWithTooManyAttributes(std::string_view text) {
     while (offset < text.size()) {
         if (offset + 1 < text.size() && (text[offset + 1] == '!' || text[offset + 1] == '?')) {
             offset = SkipSpecialMarkup(text, offset);
+        } else if (size_t next = text.find('<', offset + 1);
+                   std::min(next, text.size()) - offset < kShortestCrowdedTag) {
+            offset = next;
+            continue;
         } else {
             size_t attributes = 0;
             char quote = 0;
@@ -83,6 +91,7 @@ TXMLFileReader::~TXMLFileReader() = default;
 bool TXMLFileReader::Load() {
     m_current = TXMLTree::kNone;
     m_tree.reset();
+    m_treeNames.clear();
     const std::string& path = GetRequestedPath();
     TMemoryBuffer buffer;
     if (GetMode() != eFileReading || ReadToBuffer(buffer, 0) == 0) {
@@ -103,6 +112,7 @@ bool TXMLFileReader::Load() {
 bool TXMLFileReader::LoadFromText(std::string_view text, std::string_view sourceName) {
     m_current = TXMLTree::kNone;
     m_tree.reset();
+    m_treeNames.clear();
     if (text.size() > size_t(INT_MAX)) {
         LogError("Could not parse XML document %s: %u bytes are too many", sourceName, text.size());
         return false;
@@ -124,6 +134,7 @@ bool TXMLFileReader::LoadFromText(std::string_view text, std::string_view source
         return false;
     }
     m_tree = std::move(tree);
+    m_treeNames.clear();
     m_current = m_tree->Root();
     return true;
 }
@@ -136,8 +147,25 @@ bool TXMLFileReader::OnElement() const {
     return m_current != TXMLTree::kNone && m_tree->IsElement(m_current);
 }
 
+uint32_t TXMLFileReader::TreeName(int32_t id) const {
+    if (id < 0)
+        return TXMLTree::kNone;
+    if (size_t(id) >= m_treeNames.size())
+        m_treeNames.resize(size_t(id) + 1, kUnresolved);
+    uint32_t& name = m_treeNames[size_t(id)];
+    if (name == kUnresolved) {
+        // An id without a name has the empty text, which names nothing.
+        const std::string& text = GetXMLName(id);
+        name = text.empty() ? TXMLTree::kNone : m_tree->FindName(text);
+    }
+    return name;
+}
+
 bool TXMLFileReader::IsElement(int32_t id) const {
-    return OnElement() && std::strcmp(m_tree->Name(m_current), GetXMLNameUtf8(id)) == 0;
+    if (!OnElement())
+        return false;
+    const uint32_t name = TreeName(id);
+    return name != TXMLTree::kNone && m_tree->NameOf(m_current) == name;
 }
 
 bool TXMLFileReader::GoParent() {
@@ -177,8 +205,11 @@ bool TXMLFileReader::GoFirstChild() {
 
 TXMLValue TXMLFileReader::GetAttribute(int32_t id, const TXMLValue& defaultValue) const {
     std::string_view text;
-    if (OnElement())
-        m_tree->FindAttribute(m_current, GetXMLNameUtf8(id), text);
+    if (OnElement()) {
+        const uint32_t name = TreeName(id);
+        if (name != TXMLTree::kNone)
+            m_tree->FindAttribute(m_current, name, text);
+    }
     return TXMLValue::ConstructFromText(defaultValue, text);
 }
 

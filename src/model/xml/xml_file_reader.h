@@ -87,6 +87,9 @@ public:
 private:
     // The cursor is on an element, not on text or another node between elements.
     bool OnElement() const;
+    // The document's number for the name of the XML name id (TXMLTree::FindName), looked
+    // up once per document: attributes and elements are then told apart by number.
+    uint32_t TreeName(int32_t id) const;
     int32_t GetInt(int32_t id, int32_t defaultValue) const;
     void ReadOldTransparency(TSprite& sprite) const;
     template <typename Item, typename ReadItem>
@@ -96,6 +99,9 @@ private:
 
     std::unique_ptr<TXMLTree> m_tree;
     uint32_t m_current = TXMLTree::kNone;
+    // TreeName by id; kUnresolved where it was not looked up yet.
+    static constexpr uint32_t kUnresolved = TXMLTree::kNone - 1;
+    mutable std::vector<uint32_t> m_treeNames;
 };
 
 // Releases libxml2's global state at shutdown, once no reader and no document is left.

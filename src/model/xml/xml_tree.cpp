@@ -23,6 +23,24 @@ bool TXMLTree::FindAttribute(uint32_t node, const char* name, std::string_view& 
     return false;
 }
 
+bool TXMLTree::FindAttribute(uint32_t node, uint32_t name, std::string_view& value) const {
+    const TNode& element = Node(node);
+    const TAttribute* first = m_attributes.data() + element.firstAttribute;
+    for (const TAttribute* attribute = first; attribute != first + element.attributeCount;
+         ++attribute) {
+        if (attribute->name == name) {
+            value = std::string_view(attribute->value, attribute->size);
+            return true;
+        }
+    }
+    return false;
+}
+
+uint32_t TXMLTree::FindName(std::string_view name) const {
+    auto found = m_nameIndex.find(name);
+    return found == m_nameIndex.end() ? kNone : found->second;
+}
+
 void TXMLTree::Clear() {
     m_nodes.clear();
     m_nodes.shrink_to_fit();

@@ -44,6 +44,13 @@ public:
 
     // The value of the element's attribute of that name; false when it has none.
     bool FindAttribute(uint32_t node, const char* name, std::string_view& value) const;
+    // The same by the name's number in this document (FindName).
+    bool FindAttribute(uint32_t node, uint32_t name, std::string_view& value) const;
+    // The number of an element or attribute name in this document, which NameOf gives for
+    // its elements; kNone for a name the document does not use.
+    uint32_t FindName(std::string_view name) const;
+    // The name number of an element; kNone for a node that is not an element.
+    uint32_t NameOf(uint32_t node) const { return Node(node).name; }
 
     // Calls visit(name, value) for each of the element's attributes in document order.
     template <typename Visit>

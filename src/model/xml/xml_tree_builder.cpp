@@ -1,7 +1,9 @@
 // Building the tree during libxml2's parse. libxml2's own tree builder still makes every
 // node, so the document reads exactly as libxml2's tree would (entity references, blank
 // text, namespaces, encodings); each element is copied here as it starts, and libxml2's
-// nodes are freed as soon as nothing in the parse looks at them again.
+// nodes are freed as soon as nothing in the parse looks at them again. Only attributes whose
+// values need nothing more from libxml2 (the usual case) are copied straight from the
+// parser, without nodes of their own.
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -112,11 +114,36 @@ private:
                                int attributeCount, int defaultedCount, const xmlChar** attributes) {
         auto* parser = static_cast<xmlParserCtxtPtr>(context);
         xmlNode* before = parser->node;
-        xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces,
-                              attributeCount, defaultedCount, attributes);
         TBuilder* builder = BuilderOf(context);
-        if (builder && parser->node && parser->node != before)
+        // Attributes whose values the parser gives as they stand are copied from its own
+        // arrays: libxml2 would make nodes of them only for this builder to copy and free.
+        const bool plain = builder && builder->ArePlain(attributes, attributeCount);
+        xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces,
+                              plain ? 0 : attributeCount, plain ? 0 : defaultedCount,
+                              plain ? nullptr : attributes);
+        if (!builder || !parser->node || parser->node == before)
+            return;
+        if (plain) {
+            builder->StartElement(*parser->node, attributes, attributeCount);
+        } else {
             builder->StartElement(*parser->node);
+        }
+    }
+
+    // The values are the attributes' final texts: without a document type there are no
+    // defaulted or id attributes, an entity or character reference would still need its
+    // replacement, and a prefix needs its namespace checked.
+    bool ArePlain(const xmlChar** attributes, int count) const {
+        const xmlDoc* document = m_parser->myDoc;
+        if (!document || document->intSubset || document->extSubset)
+            return false;
+        for (int i = 0; i < count; ++i) {
+            const xmlChar** attribute = attributes + i * 5;
+            const size_t size = size_t(attribute[4] - attribute[3]);
+            if (attribute[1] || std::memchr(attribute[3], '&', size))
+                return false;
+        }
+        return true;
     }
 
     static void OnEndElement(void* context, const xmlChar* localName, const xmlChar* prefix,
@@ -182,6 +209,22 @@ private:
         TNode& node = m_tree.m_nodes[index];
         node.attributeCount = uint32_t(m_tree.m_attributes.size()) - node.firstAttribute;
         FreeAttributes(element);
+        m_open.push_back({index, &element, kNone});
+    }
+
+    // From the parser's arrays: five pointers per attribute, its local name, prefix, URI,
+    // value and the value's end.
+    void StartElement(xmlNode& element, const xmlChar** attributes, int count) {
+        const uint32_t index = Append(Name(element.name));
+        for (int i = 0; i < count; ++i) {
+            const xmlChar** attribute = attributes + i * 5;
+            std::string_view value = m_tree.Store(std::string_view(
+                reinterpret_cast<const char*>(attribute[3]), size_t(attribute[4] - attribute[3])));
+            m_tree.m_attributes.push_back(
+                {value.data(), uint32_t(value.size()), Name(attribute[0])});
+        }
+        TNode& node = m_tree.m_nodes[index];
+        node.attributeCount = uint32_t(m_tree.m_attributes.size()) - node.firstAttribute;
         m_open.push_back({index, &element, kNone});
     }
 

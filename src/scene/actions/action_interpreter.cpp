@@ -2,6 +2,7 @@
 #include "base/trace_flags.h"
 #include "mmedialib/sound/sound_interface.h"
 #include "model/core/value_kind.h"
+#include "model/database/quorvellan.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/action_commands/action_command_ids.h"
 #include "scene/action_commands/action_commands.h"
@@ -49,12 +50,17 @@ void TGAction::Execute(TCutsceneSkipState* skipState) {
 }
 
 // Parts are data of the game, which play does not change; the list is kept between passes
-// and taken again only when a part was added or deleted.
+// and taken again only when a part was added or deleted. Until the database sees a change of
+// any link list, a deletion or a move among siblings, it is not even looked at.
 const TQuorvellanObjectList& TGAction::GetParts() {
+    const TQuorvellan* model = m_dataAction.GetModel();
+    if (model && model->GetListChanges() == m_partsCheckedAt)
+        return m_parts;
     bool current = m_parts.Count() == m_dataAction.GetListCount(ActionActionParts);
     for (size_t i = 0; current && i < m_parts.Count(); ++i) current = !m_parts[i].IsEmpty();
     if (!current)
         m_dataAction.GetOrderedLinks(ActionActionParts, m_parts);
+    m_partsCheckedAt = model ? model->GetListChanges() : kNeverChecked;
     return m_parts;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "base/event_handler_interface.h"
@@ -66,6 +67,10 @@ private:
     TStopWatch m_waitWatch;
     TTAction m_dataAction;
     TQuorvellanObjectList m_parts;
+    // The database's count of list changes (TQuorvellan::GetListChanges) when m_parts was last
+    // found current.
+    static constexpr uint64_t kNeverChecked = UINT64_MAX;
+    uint64_t m_partsCheckedAt = kNeverChecked;
     std::unique_ptr<TCutsceneSkipState> m_skipState;
 };
 

@@ -177,6 +177,16 @@ TEST_F(InputTranslatorTest, HoverIsReportedEveryFrameAtTheLastPosition) {
     EXPECT_EQ(target.Take(), (Calls{"mouse 1 10,20", "mouse 1 10,20"}));
 }
 
+// A pointer that has not yet come over the window is nowhere: no hover at the corner.
+TEST_F(InputTranslatorTest, NoHoverBeforeThePointerIsSeen) {
+    target.recordMoves = true;
+    Frame();
+    EXPECT_EQ(target.Take(), Calls{});
+    LeftClick();
+    Frame();
+    EXPECT_EQ(target.Take(), (Calls{"mouse 1 0,0", "mouse 4 0,0", "mouse 1 0,0"}));
+}
+
 TEST_F(InputTranslatorTest, MotionIsClampedToTheLetterboxAndScaled) {
     struct Case {
         TRect viewport;

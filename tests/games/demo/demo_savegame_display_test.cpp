@@ -86,7 +86,8 @@ void QuitFromTheMenu(TShownGame& game, TPlayerProcess& player) {
 // script counts in a global) and the view has followed the hero to the chest; played on,
 // the second question answered; loaded through the menu: the garden is back as it was, and
 // the chest stays stuck, as the count of one says. Started again on that slot, the player
-// goes straight to the same garden with the key.
+// goes straight to the same garden, the view exactly where it was, and the count of one
+// is back: one more question opens the chest.
 TEST(DemoSavegameTest, TheMenuSavesAndLoadsTheGameAndTheStartUpLoadsTheSlot) {
     TDemoHome demo;
     std::vector<uint32_t> savedGrass;
@@ -132,9 +133,10 @@ TEST(DemoSavegameTest, TheMenuSavesAndLoadsTheGameAndTheStartUpLoadsTheSlot) {
         auto player = demo.Start("demo.xml", {"-s", "0"});
         ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
         TShownGame game(*player, kGameWidth, kGameHeight);
-        ASSERT_TRUE(game.WaitFor(20, 20, kSky, kTimeoutMs)) << "the garden";
-        EXPECT_TRUE(Shows(game, kInventorySlot, kKey)) << "the key in the inventory";
-        ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu(game, *player));
+        ASSERT_NO_FATAL_FAILURE(ExpectTheSavedGarden(game, savedGrass)) << player->StandardError();
+        ASSERT_NO_FATAL_FAILURE(WalkBackAndAskOfTheTreasure(game));
+        ASSERT_NO_FATAL_FAILURE(WalkToTheChest(game, chestX));
+        ASSERT_NO_FATAL_FAILURE(WinAndQuit(game, *player, chestX));
     }
     const std::string log = demo.Log();
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -353,6 +354,67 @@ TEST(TableReadTest, LookupsByIdAgreeWithTheObjectsHeld) {
             TQuorvellanObject found;
             EXPECT_EQ(db.GetObject({id, eRooms}, found, true), expected) << id;
             EXPECT_EQ(found.GetId().objectId, expected ? id : -1) << id;
+        }
+        EXPECT_TRUE(CheckModelInvariants(db));
+    }
+}
+
+// Deleting many named objects in different orders, with the name index built, then reading
+// an id far beyond them (the table then halves its list): what is left is listed in id
+// order and found by id and by name, and the deleted objects are found by neither.
+TEST(TableTest, DeletionsLeaveTheListAndTheNameIndexWhole) {
+    const struct {
+        const char* what;
+        int first;
+        int step;
+        bool farIdAfterwards;
+    } cases[] = {
+        {"every second, ascending", 0, 2, false},
+        {"the last three quarters, descending", 199, -1, false},
+        {"the first three quarters, ascending, then a far id", 0, 1, true},
+        {"every third, descending, then a far id", 198, -3, true},
+    };
+    constexpr int kObjects = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTestDatabase db;
+        std::vector<TQuorvellanObject> things;
+        for (int i = 0; i < kObjects; ++i) {
+            things.push_back(db.Create(eThings));
+            // Pairs of equal names, in an order that is not the order of ids.
+            things.back().SetName("Thing " + std::to_string((i * 37) % kObjects / 2));
+        }
+        TQuorvellanObject found;
+        ASSERT_TRUE(db.FindObjectByName("Thing 0", eThings, found));
+        std::vector<bool> deleted(kObjects, false);
+        for (int i = c.first, count = 0; i >= 0 && i < kObjects && count < 150;
+             i += c.step, ++count) {
+            ASSERT_TRUE(db.DeleteObject(things[size_t(i)]));
+            deleted[size_t(i)] = true;
+        }
+        if (c.farIdAfterwards) {
+            TQuorvellanObject read;
+            ASSERT_TRUE(Table(db, eThings).AddReadObject(50000000, 0, read));
+            read.SetName("Far");
+            ASSERT_TRUE(db.FindObjectByName("Far", eThings, found));
+            EXPECT_TRUE(found == read);
+        }
+
+        TQuorvellanObjectList held;
+        db.GetObjects(eThings, held, false);
+        std::vector<int32_t> ids;
+        for (size_t i = 0; i < held.Count(); ++i) ids.push_back(held[i].GetId().objectId);
+        EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+        EXPECT_EQ(db.GetObjectCount(eThings), static_cast<int32_t>(held.Count()));
+        for (int i = 0; i < kObjects; ++i) {
+            const std::string name = "Thing " + std::to_string((i * 37) % kObjects / 2);
+            EXPECT_EQ(db.GetObject({i, eThings}, found, false), !deleted[size_t(i)]) << i;
+            const bool twinLeft =
+                !deleted[size_t(i)] ||
+                std::any_of(things.begin(), things.end(), [&name](const TQuorvellanObject& thing) {
+                    return thing.GetName() == name;
+                });
+            EXPECT_EQ(db.FindObjectByName(name, eThings, found), twinLeft) << name;
         }
         EXPECT_TRUE(CheckModelInvariants(db));
     }

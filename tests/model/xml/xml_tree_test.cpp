@@ -133,6 +133,8 @@ const std::vector<std::string>& Documents() {
         "<!ATTLIST c i ID #IMPLIED d CDATA \"def\">]><Root i=\"x\"><c i=\"y\"/><c i=\"y\"/>"
         "<c xml:id=\"z\"/><c xml:id=\"z\"/></Root>",
         "<a:Root xmlns:a=\"u\" b:x=\"1\" xmlns:c=\"v\"><c:k c:q=\"2\" r=\"3\"/><z:u/></a:Root>",
+        // Ids and empty values without a document type.
+        "<Root><c xml:id=\"z\" e=\"\"/><c xml:id=\"z\"/><d e=\"\" f=\"1\" g='2'/></Root>",
         "<!-- before --><Root/>  <!-- after -->",
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Root name=\"Gr\xFC\xDF"
         "e\"/>",

@@ -262,4 +262,36 @@ TEST(InterpreterTest, AWaitingPartIsExecutedAgainInTheNextPass) {
     EXPECT_EQ(fixture.marks, std::vector<int>({1, 2}));
 }
 
+// The parts are taken again when the action's part list changed while it waited: a part
+// added is run, a part deleted is passed over.
+TEST(InterpreterTest, PartsChangedWhileTheActionWaitsAreSeenByTheNextPass) {
+    const struct {
+        const char* what;
+        std::function<void(const TQuorvellanObject& action, TQuorvellanObjectList& parts)> change;
+        std::vector<int> marks;
+    } cases[] = {
+        {"a part added",
+         [](const TQuorvellanObject& action, TQuorvellanObjectList&) {
+             TActionFixture::AddPart(action, Mark(3));
+         },
+         {1, 2, 3}},
+        {"a part deleted",
+         [](const TQuorvellanObject&, TQuorvellanObjectList& parts) { parts[1].Delete(); },
+         {2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TActionFixture fixture;
+        const TQuorvellanObject action =
+            fixture.AddAction("waits", {{eCmdWait, 10}, Mark(1), Mark(2)});
+        ASSERT_NE(fixture.Run(action), nullptr);
+        TQuorvellanObjectList parts;
+        action.GetOrderedLinks(ActionActionParts, parts);
+        c.change(action, parts);
+        fixture.Clock().Advance(11);
+        fixture.Frame();
+        EXPECT_EQ(fixture.marks, c.marks);
+    }
+}
+
 }  // namespace
