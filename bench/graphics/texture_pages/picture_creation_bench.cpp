@@ -4,7 +4,8 @@
 // runs, so the cost of one must not grow with the number already made: the ratio must stay
 // within 1.3 at every size, which the benchmark checks, and the time per picture is printed
 // for each size. Each iteration runs both sides, in turn first, and both end with glFinish;
-// every size runs a fixed number of iterations, enough for a second or more of each side.
+// every size runs a fixed number of iterations, enough for a second or more of each side,
+// after an untimed round of both.
 // The pictures are all of one size (the second argument 0), as an animation's frames are, or
 // of a mix of sizes (1), whose small pictures fill the gaps of pages made long before, whose
 // earlier tiles must survive. After the timed part, pictures of both sides are read back
@@ -12,6 +13,7 @@
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <time.h>
 
 #include <chrono>
@@ -175,7 +177,18 @@ std::string CreateBare(int count, bool mixed, const std::vector<uint8_t>& pixels
     return failure;
 }
 
+// Both sides find memory as a warm process has it. Left to itself, the C library gives the
+// top of its heap back to the system whenever a deleted texture frees enough of it there,
+// and the next texture then faults its memory in afresh: that measures the allocator's state,
+// which the other side's frees decide (its large frees raise the limit for trimming), and
+// would make the bare side many times slower or faster depending on the order of the sides.
+void KeepTheHeap() {
+    static const bool kept = mallopt(M_TRIM_THRESHOLD, 1 << 30) != 0;
+    (void)kept;
+}
+
 void BM_CreatePictures(benchmark::State& state) {
+    KeepTheHeap();
     TBenchDisplay& display = TBenchDisplay::Get();
     if (!BenchCheck(state, display.ready, "needs a display with OpenGL (run under xvfb-run)")) {
         return;
@@ -185,19 +198,23 @@ void BM_CreatePictures(benchmark::State& state) {
     const std::vector<uint8_t> pixels = PicturePixels();
     TTimes ours;
     TTimes bare;
+    TTimes oursTimes;
+    TTimes bareTimes;
+    auto runOurs = [&] {
+        const std::string failure =
+            CreateThroughRenderer(*display.renderer, count, mixed, pixels, oursTimes);
+        return BenchCheck(state, failure.empty(), failure);
+    };
+    auto runBare = [&] {
+        const std::string failure = CreateBare(count, mixed, pixels, bareTimes);
+        return BenchCheck(state, failure.empty(), failure);
+    };
+    // A round of each side first, untimed: the process is warm when the pictures are made,
+    // as a game's is after its first scenes. The memory either side first takes from the
+    // system costs more than the work measured (its pages are faulted in one by one).
+    if (!runOurs() || !runBare()) return;
     bool bareFirst = false;
     for (auto _ : state) {
-        TTimes oursTimes;
-        TTimes bareTimes;
-        auto runOurs = [&] {
-            const std::string failure =
-                CreateThroughRenderer(*display.renderer, count, mixed, pixels, oursTimes);
-            return BenchCheck(state, failure.empty(), failure);
-        };
-        auto runBare = [&] {
-            const std::string failure = CreateBare(count, mixed, pixels, bareTimes);
-            return BenchCheck(state, failure.empty(), failure);
-        };
         const bool ran = bareFirst ? runBare() && runOurs() : runOurs() && runBare();
         if (!ran) break;
         bareFirst = !bareFirst;

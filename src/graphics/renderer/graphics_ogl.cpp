@@ -21,6 +21,7 @@ TGraphicsOGL::~TGraphicsOGL() {
     // While this object and the OpenGL context still exist: the base class cannot delete
     // the page textures any more once it alone is left.
     ReleaseLoadersAndPages();
+    DeleteSparePages();
     ReleaseScreenshot();
     DeleteMovieTexture();
     DeleteFramebuffer();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -13,8 +14,9 @@
 // The renderer on OpenGL 1.x with GLEW's extensions. It draws the game at its render size
 // into a framebuffer and letterboxes that into the window's surface at the end of each
 // frame; a frame that fills the window goes straight into it when a frame source can draw
-// the game again for a capture. A picture's tiles go to their texture pages as they are made, each as the rectangle
-// it takes there: a page keeps what it holds, and nothing of it is read back or sent again.
+// the game again for a capture. A picture's tiles go to their texture pages as they are
+// made, each as the rectangle it takes there: a page keeps what it holds, and nothing of it
+// is read back or sent again. Emptied shared pages keep their textures for new pages.
 // Every operation needs the OpenGL context current, and the renderer must be deleted while
 // the context still exists.
 class TGraphicsOGL : public TGraphicsInterface {
@@ -97,6 +99,10 @@ private:
     // The window's y of a rectangle given from the top, as OpenGL counts it from the bottom.
     int BottomUpY(const TRect& rect) const;
 
+    static bool IsSharedPage(const TGLTexturePage& page);
+    // The textures of emptied shared pages with the texel size, kept for new pages.
+    std::vector<unsigned int>& SparePages(int bytesPerTexel);
+    void DeleteSparePages();
     void UploadTile(const TTile& tile, const uint8_t* pixels, int bytesPerPixel, int rowBytes);
     // The tile's texels with its border texels, rows a tile width apart, in m_tileTexels.
     const uint8_t* BorderedTile(const TTile& tile, const uint8_t* pixels, int bytesPerPixel,
@@ -111,6 +117,8 @@ private:
     int m_maxTextureSize = 0;
     // A tile with border texels is put together here before it is uploaded.
     std::vector<uint8_t> m_tileTexels;
+    // Spare shared pages' textures, with storage: RGB, then RGBA.
+    std::array<std::vector<unsigned int>, 2> m_sparePages;
     bool m_useFramebuffer = false;
     unsigned int m_framebuffer = 0;
     unsigned int m_renderbuffer = 0;

@@ -28,20 +28,53 @@ bool TGraphicsOGL::CreateTexturePage(int width, int height, int bytesPerTexel,
     handle->width = width;
     handle->height = height;
     handle->bytesPerTexel = bytesPerTexel;
-    glGenTextures(1, &handle->texture);
+    std::vector<unsigned int>& spares = SparePages(bytesPerTexel);
+    if (IsSharedPage(*handle) && !spares.empty()) {
+        // Its storage stays: the tiles placed on it replace what they cover, and what they
+        // do not cover is never drawn.
+        handle->texture = spares.back();
+        handle->defined = true;
+        spares.pop_back();
+    } else {
+        // No storage yet: the page's first tile defines it.
+        glGenTextures(1, &handle->texture);
+    }
     glBindTexture(GL_TEXTURE_2D, handle->texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, FilterOf(m_minFilterNearest));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, FilterOf(m_magFilterNearest));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // No storage yet: the page's first tile defines it.
     page = std::move(handle);
     return true;
 }
 
+// A shared page's texture is kept for the next page: the driver clears the storage of every
+// new texture, and a page's is too large for the memory allocator to hand out again without
+// asking the system afresh, which together cost several times the tiles' own upload. The
+// renderer so never holds more pages than it once had in use at the same time.
 void TGraphicsOGL::DeleteTexturePage(std::unique_ptr<TTexturePageHandle> page) {
     if (!page) return;
-    glDeleteTextures(1, &static_cast<TGLTexturePage&>(*page).texture);
+    const TGLTexturePage& texturePage = static_cast<TGLTexturePage&>(*page);
+    if (IsSharedPage(texturePage) && texturePage.defined) {
+        SparePages(texturePage.bytesPerTexel).push_back(texturePage.texture);
+        return;
+    }
+    glDeleteTextures(1, &texturePage.texture);
+}
+
+bool TGraphicsOGL::IsSharedPage(const TGLTexturePage& page) {
+    return page.width == kPageSize && page.height == kPageSize;
+}
+
+std::vector<unsigned int>& TGraphicsOGL::SparePages(int bytesPerTexel) {
+    return bytesPerTexel == 4 ? m_sparePages[1] : m_sparePages[0];
+}
+
+void TGraphicsOGL::DeleteSparePages() {
+    for (std::vector<unsigned int>& spares : m_sparePages) {
+        if (!spares.empty()) glDeleteTextures(GLsizei(spares.size()), spares.data());
+        spares.clear();
+    }
 }
 
 bool TGraphicsOGL::CreateGraphics(std::unique_ptr<TSpriteGraphics>& out, const uint8_t* pixels,

@@ -186,13 +186,45 @@ TEST_F(RendererPicturesTest, ColourAndAlphaTintPictures) {
     EXPECT_EQ(FramePixel(frame, 11, 1), 0u);
 }
 
+// An emptied page's texture serves the next page of its texel size, its old texels still in
+// it: the new pictures show their own, borders included, and only theirs.
+TEST_F(RendererPicturesTest, PagesMadeFromAnEmptiedPageShowOnlyTheirNewPictures) {
+    for (int bytesPerPixel : {3, 4}) {
+        SCOPED_TRACE(bytesPerPixel);
+        auto old = Create(Pattern(256, 256, bytesPerPixel, 7), 256, 256, bytesPerPixel);
+        const int64_t texture = m_renderer->GetTextureId(old.get());
+        m_renderer->FreeGraphics(std::move(old));
+        auto small = Create(Pattern(30, 20, bytesPerPixel, 1), 30, 20, bytesPerPixel);
+        auto whole = Create(Pattern(256, 256, bytesPerPixel, 2), 256, 256, bytesPerPixel);
+        EXPECT_EQ(m_renderer->GetTextureId(small.get()), texture);
+        m_renderer->SetTextureFilter(0, 0);
+        m_renderer->BeginFrame();
+        Draw(*whole, 0, 0);
+        m_renderer->DrawGraphics(small.get(), {0, 0, 30, 20}, {300, 0, 90, 60}, 1.0f, -1);
+        const TPictureIO& frame = Screenshot();
+        m_renderer->EndFrame();
+        m_renderer->SetTextureFilter(1, 1);
+        ExpectPattern(frame, 0, 0, 256, 256, 2);
+        // Scaled up and filtered, the small picture's edges blend with its borders alone.
+        EXPECT_EQ(FramePixel(frame, 300, 0), PatternPixel(0, 0, 1));
+        EXPECT_EQ(FramePixel(frame, 389, 59), PatternPixel(29, 19, 1));
+        m_renderer->FreeGraphics(std::move(small));
+        m_renderer->FreeGraphics(std::move(whole));
+    }
+}
+
 TEST_F(RendererPicturesTest, DeletingTheRendererDeletesItsPageTexturesInTheContext) {
     auto graphics = Create(Pattern(10, 10, 4), 10, 10, 4);
+    auto emptied = Create(Pattern(256, 256, 3), 256, 256, 3);
     const int64_t texture = m_renderer->GetTextureId(graphics.get());
+    const int64_t spare = m_renderer->GetTextureId(emptied.get());
     ASSERT_GT(texture, 0);
     ASSERT_TRUE(glIsTexture(GLuint(texture)));
+    m_renderer->FreeGraphics(std::move(emptied));
+    ASSERT_TRUE(glIsTexture(GLuint(spare)));
     m_renderer.reset();
     EXPECT_FALSE(glIsTexture(GLuint(texture)));
+    EXPECT_FALSE(glIsTexture(GLuint(spare)));
 }
 
 TEST_F(RendererPicturesTest, RenderTargetsGetTheirOwnTextureStorage) {
