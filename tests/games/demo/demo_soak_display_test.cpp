@@ -88,7 +88,9 @@ void PlayUntil(const TDemoHome& demo, TSteadyClock::time_point end, std::mt19937
     auto nextSample = TSteadyClock::now();
     while (TSteadyClock::now() < end && !player.HasExited()) {
         if (!input.Play()) {
-            ASSERT_TRUE(player.HasExited())
+            // A random key may have quit the game: its window goes before the process ends.
+            const bool ending = player.WindowId() == 0 && player.WaitForExit(kTimeoutMs);
+            ASSERT_TRUE(ending || player.HasExited())
                 << "no frame after the burst \"" << input.LastBurst() << "\"\n"
                 << player.StandardError();
             break;
