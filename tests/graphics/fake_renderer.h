@@ -100,7 +100,14 @@ public:
     void SetClearColor(int) override {}
     void SetupViewport(TRenderSize, TRenderSize, TRect&) override {}
     void BeginFrame() override { m_calls.push_back("BeginFrame"); }
-    void EndFrame() override { m_calls.push_back("EndFrame"); }
+    void BeginFrameWithin(const TRect& changed) override {
+        m_calls.push_back(fmt::sprintf("BeginFrameWithin (%d,%d,%d,%d)", changed.x, changed.y,
+                                       changed.width, changed.height));
+    }
+    void EndFrame() override {
+        m_calls.push_back("EndFrame");
+        CountPresentedFrame();
+    }
     int64_t GetTextureId(const TSpriteGraphics*) override { return -1; }
     void BindTextureWithMipmaps(int64_t) override {}
     void AllocateTextureStorage(int, int, int64_t) override {}

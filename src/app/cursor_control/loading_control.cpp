@@ -1,6 +1,7 @@
 #include "app/cursor_control/loading_control.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/saturated_int.h"
 #include "mmedialib/sound/sound_interface.h"
@@ -30,6 +31,7 @@ void TLoadingControl::Setup(const TLoadingScreenInfo& info, TSoundInterface* sou
                    SaturatedAdd(info.statusPosition.y, offset.y)};
     m_status.SetPosition(m_barOrigin, 0);
     m_visible = {0, 0, m_growingBar ? 0 : m_bar.width, m_bar.height};
+    m_presentedFrame.reset();
 }
 
 void TLoadingControl::SetProgress(int step, int count) {
@@ -49,6 +51,32 @@ void TLoadingControl::Draw() {
     MakeCurrent();
     m_background.Draw(1.0f, -1);
     if (m_visible.width > 0) m_status.DrawPart(m_visible, 1.0f, -1);
+    m_drawnStatus = StatusRect();
+    m_presentedFrame.reset();
+}
+
+// The part is drawn at the picture's scale, as pictures are.
+TRect TLoadingControl::StatusRect() const {
+    const int64_t scale = m_status.GetScale();
+    if (m_visible.width <= 0 || m_visible.height <= 0 || scale <= 0) return {};
+    const TPoint position = m_status.GetPosition();
+    return SaturatedRect(int64_t{GetOrigin().x} + position.x, int64_t{GetOrigin().y} + position.y,
+                         (scale * m_visible.width + 50) / 100,
+                         (scale * m_visible.height + 50) / 100);
+}
+
+std::optional<TRect> TLoadingControl::GetChangedArea(uint64_t presentedFrames) const {
+    if (m_presentedFrame != presentedFrames) return std::nullopt;
+    const TRect now = StatusRect();
+    if (m_drawnStatus.width == 0) return now;
+    if (now.width == 0) return m_drawnStatus;
+    const int64_t x0 = std::min(m_drawnStatus.x, now.x);
+    const int64_t y0 = std::min(m_drawnStatus.y, now.y);
+    const int64_t x1 =
+        std::max(int64_t{m_drawnStatus.x} + m_drawnStatus.width, int64_t{now.x} + now.width);
+    const int64_t y1 =
+        std::max(int64_t{m_drawnStatus.y} + m_drawnStatus.height, int64_t{now.y} + now.height);
+    return SaturatedRect(x0, y0, x1 - x0, y1 - y0);
 }
 
 // As music, so that the music volume scales it; it loops until the game is initialised.

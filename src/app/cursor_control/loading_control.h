@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/master_control/loading_screen_info.h"
@@ -22,6 +24,14 @@ public:
     void SetProgress(int step, int count);
     void StopMusic(TSoundInterface* sound);
 
+    // Where the frame of this step can differ from the screen as last presented, in screen
+    // pixels: the status picture's last and new places, as the background stays. None when
+    // the screen was not drawn yet or was not the last frame presented (the renderer's count
+    // is `presentedFrames`): that frame is drawn whole.
+    std::optional<TRect> GetChangedArea(uint64_t presentedFrames) const;
+    // The screen as last drawn was presented as frame number `presentedFrames`.
+    void SetPresentedFrame(uint64_t presentedFrames) { m_presentedFrame = presentedFrames; }
+
     // The part of the status picture that is shown, in the picture's pixels.
     const TRect& GetVisiblePart() const { return m_visible; }
     TPoint GetStatusPosition() const { return m_status.GetPosition(); }
@@ -29,6 +39,8 @@ public:
 
 private:
     void StartMusic(TSoundInterface* sound);
+    // Where the status picture's visible part is drawn now, in screen pixels.
+    TRect StatusRect() const;
 
     TRect m_bar;
     TRect m_visible;
@@ -37,4 +49,8 @@ private:
     TPictureIO m_status;
     TPictureIO m_background;
     std::string m_musicPath;
+    // Where the last Draw put the status picture, and the frame that showed it; none from a
+    // draw until that frame is presented.
+    TRect m_drawnStatus;
+    std::optional<uint64_t> m_presentedFrame;
 };

@@ -1,5 +1,7 @@
 #include "app/master_control/master_control.h"
 
+#include <optional>
+
 #include "app/cursor_control/cursor_control.h"
 #include "app/cursor_control/loading_control.h"
 #include "app/master_control/click_kind.h"
@@ -42,9 +44,18 @@ void TMasterControl::DrawLoadingFrame(const TSignalMessage& message) {
     TGraphicsInterface* renderer = TGraphicsInterface::Instance();
     if (!m_loadingControl || !renderer) return;
     m_loadingControl->SetProgress(message.value1, message.value2);
-    renderer->BeginFrame();
+    // Every step presents a whole frame; between steps only the status picture moves, so a
+    // renderer that keeps the last frame need not draw the rest of it again.
+    const std::optional<TRect> changed =
+        m_loadingControl->GetChangedArea(renderer->GetPresentedFrames());
+    if (changed) {
+        renderer->BeginFrameWithin(*changed);
+    } else {
+        renderer->BeginFrame();
+    }
     m_loadingControl->Draw();
     renderer->EndFrame();
+    m_loadingControl->SetPresentedFrame(renderer->GetPresentedFrames());
 }
 
 void TMasterControl::DispatchMouseEvent(int code, TPoint position) {

@@ -37,6 +37,8 @@ TGraphicsInterface::~TGraphicsInterface() = default;
 
 TGraphicsInterface* TGraphicsInterface::Instance() { return s_instance; }
 
+void TGraphicsInterface::BeginFrameWithin(const TRect&) { BeginFrame(); }
+
 void TGraphicsInterface::SetInstance(TGraphicsInterface* renderer) { s_instance = renderer; }
 
 void TGraphicsInterface::ReleaseLoadersAndPages() {

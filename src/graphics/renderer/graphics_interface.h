@@ -49,8 +49,16 @@ public:
     virtual void SetClearColor(int colour) = 0;
     virtual void SetupViewport(TRenderSize surface, TRenderSize render, TRect& viewport) = 0;
     virtual void BeginFrame() = 0;
+    // A frame of which the caller knows that only the pixels inside `changed` (render
+    // pixels) differ from the last frame presented; it draws the whole frame as usual. A
+    // renderer that keeps that frame off screen starts from it and lets only the rectangle
+    // be drawn; any other begins a whole frame.
+    virtual void BeginFrameWithin(const TRect& changed);
     // Presents the frame.
     virtual void EndFrame() = 0;
+    // Frames presented so far: tells a caller of BeginFrameWithin whether another frame came
+    // after its own.
+    uint64_t GetPresentedFrames() const { return m_presentedFrames; }
 
     // Graphics of a picture: rows of `rowBytes`, 3 or 4 bytes per pixel in R, G, B(, A)
     // order, top row first. Null pixels make empty graphics of that size on a page of their
@@ -177,6 +185,8 @@ public:
     void FreeAllTiles(std::unique_ptr<TSpriteGraphics> graphics);
 
 protected:
+    // EndFrame's implementations count each frame they present.
+    void CountPresentedFrame() { ++m_presentedFrames; }
     // The implementation calls this first in its destructor, while its drawing library is
     // still there: it stops the picture loaders, empties the sprite cache and deletes every
     // page's texture.
@@ -205,6 +215,7 @@ private:
 
     TSpriteCache m_spriteCache;
     TSignalSlot* m_frameSource = nullptr;
+    uint64_t m_presentedFrames = 0;
     std::unique_ptr<uint8_t[]> m_loadBuffer;
     std::unique_ptr<TPreloadQueue> m_preloadQueue;
     // Records are held by pointer: packer nodes point at their page's root.

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "base/log.h"
@@ -58,6 +59,8 @@ void TGraphicsOGL::SetClearColor(int colour) {
     m_clearGreen = float((colour >> 8) & 0xFF) / 255.0f;
     m_clearBlue = float((colour >> 16) & 0xFF) / 255.0f;
     glClearColor(m_clearRed, m_clearGreen, m_clearBlue, 1.0f);
+    // What the last frame left uncovered has the old colour.
+    m_framebufferHoldsLastFrame = false;
 }
 
 void TGraphicsOGL::SetupViewport(TRenderSize surface, TRenderSize render, TRect& viewport) {
@@ -143,6 +146,7 @@ void TGraphicsOGL::DeleteFramebuffer() {
     m_framebufferTextureWidth = 0;
     m_framebufferTextureHeight = 0;
     m_useFramebuffer = false;
+    m_framebufferHoldsLastFrame = false;
 }
 
 void TGraphicsOGL::SetCommonState() {
@@ -176,6 +180,27 @@ void TGraphicsOGL::BeginFrame() {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+// Everything outside the rectangle is clipped away and stays as the last frame left it in
+// the off-screen frame, so only the rectangle costs drawing. A window's back buffer is
+// undefined after a swap: a frame that goes there is drawn whole.
+void TGraphicsOGL::BeginFrameWithin(const TRect& changed) {
+    if (!m_framebufferHoldsLastFrame || DrawsIntoWindow()) {
+        BeginFrame();
+        return;
+    }
+    m_inFrame = true;
+    m_frameInWindow = false;
+    m_frameClipped = true;
+    BeginDrawing(m_framebuffer);
+    const int64_t x0 = std::clamp<int64_t>(changed.x, 0, m_renderWidth);
+    const int64_t y0 = std::clamp<int64_t>(changed.y, 0, m_renderHeight);
+    const int64_t x1 = std::clamp<int64_t>(int64_t{changed.x} + changed.width, x0, m_renderWidth);
+    const int64_t y1 = std::clamp<int64_t>(int64_t{changed.y} + changed.height, y0, m_renderHeight);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(x0), GLint(m_renderHeight - y1), GLsizei(x1 - x0), GLsizei(y1 - y0));
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 // A frame drawn into the window fills it: the render size is the window's.
 void TGraphicsOGL::BeginDrawing(unsigned int framebuffer) {
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
@@ -189,7 +214,11 @@ void TGraphicsOGL::BeginDrawing(unsigned int framebuffer) {
 
 void TGraphicsOGL::EndFrame() {
     m_inFrame = false;
+    if (m_frameClipped) glDisable(GL_SCISSOR_TEST);
+    m_frameClipped = false;
     if (!m_frameInWindow) PresentFramebuffer();
+    m_framebufferHoldsLastFrame = m_useFramebuffer && !m_frameInWindow;
+    CountPresentedFrame();
     if (m_swapBuffers) m_swapBuffers();
 }
 

@@ -30,6 +30,7 @@ public:
     void SetClearColor(int colour) override;
     void SetupViewport(TRenderSize surface, TRenderSize render, TRect& viewport) override;
     void BeginFrame() override;
+    void BeginFrameWithin(const TRect& changed) override;
     void EndFrame() override;
 
     bool CreateGraphics(std::unique_ptr<TSpriteGraphics>& out, const uint8_t* pixels, int width,
@@ -131,6 +132,10 @@ private:
     bool m_inFrame = false;
     // Whether the frame being drawn, or last presented, went straight into the window.
     bool m_frameInWindow = false;
+    // The off-screen frame still holds the frame last presented, as the next one may start.
+    bool m_framebufferHoldsLastFrame = false;
+    // The frame being drawn is clipped to the rectangle that changed.
+    bool m_frameClipped = false;
     std::unique_ptr<TMovieFrame> m_movieFrame;
     TParticleRendererOGL m_particleRenderer;
 };

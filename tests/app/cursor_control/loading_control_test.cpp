@@ -55,6 +55,44 @@ TEST_F(LoadingControlTest, GrowingBarShowsTheReadShareAndCoverUncoversIt) {
     }
 }
 
+// Between two presented steps only the status picture's old and new places change.
+TEST_F(LoadingControlTest, ChangedAreaCoversTheStatusPictureBeforeAndAfterTheStep) {
+    struct TCase {
+        bool growing;
+        int from;
+        int to;
+        TRect changed;
+    };
+    const std::vector<TCase> cases = {
+        {true, 5, 6, {110, 150, 30, 8}},   {true, 0, 1, {110, 150, 5, 8}},
+        {true, 7, 7, {110, 150, 35, 8}},   {false, 5, 6, {135, 150, 75, 8}},
+        {false, 19, 20, {205, 150, 5, 8}}, {false, 20, 20, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.growing << " " << c.from << " to " << c.to);
+        SetUpControl(c.growing, {320, 240});
+        m_control.SetProgress(c.from, 20);
+        m_control.Draw();
+        m_control.SetPresentedFrame(4);
+        m_control.SetProgress(c.to, 20);
+        EXPECT_EQ(m_control.GetChangedArea(4), c.changed);
+    }
+}
+
+// Without the screen as the last frame presented there is nothing to keep.
+TEST_F(LoadingControlTest, NoChangedAreaUnlessTheScreenWasTheLastFramePresented) {
+    SetUpControl(true, {320, 240});
+    m_control.SetProgress(1, 20);
+    EXPECT_FALSE(m_control.GetChangedArea(0)) << "never drawn";
+    m_control.Draw();
+    EXPECT_FALSE(m_control.GetChangedArea(0)) << "drawn, not presented";
+    m_control.SetPresentedFrame(3);
+    EXPECT_FALSE(m_control.GetChangedArea(4)) << "another frame came after it";
+    EXPECT_TRUE(m_control.GetChangedArea(3));
+    SetUpControl(true, {320, 240});
+    EXPECT_FALSE(m_control.GetChangedArea(3)) << "set up again";
+}
+
 TEST_F(LoadingControlTest, BackgroundIsCentredWithHalvesRoundedDown) {
     struct TCase {
         TPoint gameSize;

@@ -33,14 +33,14 @@ std::string WithoutCharacters(std::string xml) {
 
 class GameLoadingTest : public ::testing::Test {
 protected:
-    // The loading frames as the renderer saw them: one line per frame with the width of
-    // the status bar drawn (0 when it was not drawn).
+    // The loading frames as the renderer saw them, whole or within what changed: one line
+    // per frame with the width of the status bar drawn (0 when it was not drawn).
     std::vector<int> LoadingBarWidths() {
         std::vector<int> widths;
         static const std::regex bar(R"(DrawGraphics \d+ tiles \(0,0,(\d+),8\))");
         bool inFrame = false;
         for (const std::string& call : m_game.Renderer().Calls()) {
-            if (call == "BeginFrame") {
+            if (call.rfind("BeginFrame", 0) == 0) {
                 inFrame = true;
                 widths.push_back(0);
             } else if (call == "EndFrame") {

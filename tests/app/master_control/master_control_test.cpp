@@ -145,6 +145,20 @@ TEST_F(MasterControlTest, LoadingSignalDrawsAWholeFrameOnlyWhileLoading) {
     EXPECT_EQ(calls.front(), "BeginFrame");
     EXPECT_EQ(calls.back(), "EndFrame");
     EXPECT_EQ(calls[2], "DrawGraphics 1 tiles (0,0,25,8)->(110,150,25,8) 1 ffffffff");
+
+    // The next step starts from that frame: only the bar changes. A frame of another kind
+    // in between leaves nothing to start from.
+    loading.Renderer().ClearCalls();
+    message.value1 = 6;
+    control.OnSignal(message, reply);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls.front(), "BeginFrameWithin (110,150,30,8)");
+    EXPECT_EQ(calls.back(), "EndFrame");
+    control.DrawFrame(true);
+    loading.Renderer().ClearCalls();
+    control.OnSignal(message, reply);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "BeginFrame");
 }
 
 // One draw call of a frame: the screen rectangle and the colour it is drawn with.

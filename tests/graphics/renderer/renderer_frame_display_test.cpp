@@ -165,6 +165,85 @@ TEST_F(RendererFrameTest, LetterboxedFramesKeepTheOffScreenFrameWithAFrameSource
     EXPECT_EQ(source.draws, 0);
 }
 
+// A frame that may differ from the last one only inside a rectangle, drawn whole by its
+// caller, shows what a whole frame shows: the oracle is the same drawing begun as a whole
+// frame. The bar is translucent, so a pixel drawn twice over would show.
+TEST_F(RendererFrameTest, AFrameWithinTheChangedRectangleShowsWhatAWholeFrameShows) {
+    for (bool useTexture : {true, false}) {
+        SCOPED_TRACE(useTexture ? "texture" : "renderbuffer");
+        Open({64, 48}, {64, 48}, useTexture);
+        m_renderer->SetTextureFilter(1, 1);
+        std::unique_ptr<TSpriteGraphics> background = Create(Pattern(60, 40, 4), 60, 40, 4);
+        std::vector<uint8_t> translucent = Solid(40, 6, 4, 0x20C040);
+        for (size_t i = 3; i < translucent.size(); i += 4) translucent[i] = 128;
+        std::unique_ptr<TSpriteGraphics> bar = Create(translucent, 40, 6, 4);
+        auto drawStep = [&](int step) {
+            Draw(*background, 2, 4);
+            if (step == 0) return;
+            m_renderer->DrawGraphics(bar.get(), {0, 0, 10 * step, 6}, {8, 30, 10 * step, 6},
+                                     1.0f, -1);
+        };
+        m_renderer->BeginFrame();
+        drawStep(0);
+        m_renderer->EndFrame();
+        for (int step = 1; step <= 4; ++step) {
+            SCOPED_TRACE(step);
+            m_renderer->BeginFrameWithin({8, 30, 10 * step, 6});
+            drawStep(step);
+            m_renderer->EndFrame();
+            const std::vector<uint8_t> kept = m_windowPixels;
+            m_renderer->BeginFrame();
+            drawStep(step);
+            m_renderer->EndFrame();
+            const auto differs = std::mismatch(kept.begin(), kept.end(), m_windowPixels.begin());
+            ASSERT_TRUE(differs.first == kept.end())
+                << "first differing pixel " << (differs.first - kept.begin()) / 4;
+        }
+        m_renderer->FreeGraphics(std::move(background));
+        m_renderer->FreeGraphics(std::move(bar));
+        m_renderer.reset();
+        m_window.Close();
+    }
+}
+
+// Outside the rectangle the last frame stays only where the renderer keeps it off screen; a
+// frame that goes straight into the window, or one after the clear colour changed, is
+// drawn whole, and the frame after a clipped one is whole again.
+TEST_F(RendererFrameTest, OnlyAFrameKeptOffScreenIsDrawnWithinTheRectangle) {
+    Open({64, 48}, {64, 48});
+    auto frame = [&](const TRect& changed, int colour) {
+        m_renderer->BeginFrameWithin(changed);
+        m_renderer->FillRect({0, 0, 64, 48}, colour, 1.0f);
+        m_renderer->EndFrame();
+    };
+    m_renderer->BeginFrame();
+    m_renderer->FillRect({0, 0, 64, 48}, kRedBgr, 1.0f);
+    m_renderer->EndFrame();
+    frame({8, 8, 16, 8}, kBlueBgr);
+    EXPECT_EQ(WindowPixel(8, 8), kBlue);
+    EXPECT_EQ(WindowPixel(23, 15), kBlue);
+    EXPECT_EQ(WindowPixel(7, 8), kRed);
+    EXPECT_EQ(WindowPixel(24, 15), kRed);
+    EXPECT_EQ(WindowPixel(8, 16), kRed);
+
+    m_renderer->BeginFrame();
+    m_renderer->FillRect({0, 0, 64, 48}, kWhiteBgr, 1.0f);
+    m_renderer->EndFrame();
+    EXPECT_EQ(WindowPixel(63, 47), kWhite) << "a clipped frame leaves no clipping behind";
+
+    m_renderer->SetClearColor(0x804020);
+    frame({0, 0, 1, 1}, kGreenBgr);
+    EXPECT_EQ(WindowPixel(40, 40), kGreen) << "after a new clear colour";
+
+    TRedOverBlue source(*m_renderer);
+    m_renderer->SetFrameSource(&source);
+    frame({0, 0, 1, 1}, kBlueBgr);
+    EXPECT_EQ(WindowPixel(40, 40), kBlue) << "straight into the window";
+    m_renderer->SetFrameSource(nullptr);
+    frame({0, 0, 1, 1}, kRedBgr);
+    EXPECT_EQ(WindowPixel(40, 40), kRed) << "the last frame is not off screen";
+}
+
 TEST_F(RendererFrameTest, TooSmallTextureLimitLetterboxesWithoutAFramebuffer) {
     TTempDirectory directory;
     const std::string log = directory.File("messages.log");
