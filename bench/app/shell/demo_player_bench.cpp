@@ -90,12 +90,7 @@ struct TPlayerRun {
 };
 
 TPlayerRun RunPlayer(const TTempDirectory& home, const TSwapCounter& counter) {
-    TPlayerProcess player(TPlayerProcess::TOptions{
-        home.Path(),
-        home.File("work"),
-        {"-w", QV_DEMO_DIR "/demo.xml"},
-        {"LD_PRELOAD=" QV_PRELOAD_PATH, "QV_SWAP_COUNT_FILE=" + home.File("swaps"),
-         "ASAN_OPTIONS=verify_asan_link_order=0"}});
+    TPlayerProcess player(CountedPlayer(home, {"-w", QV_DEMO_DIR "/demo.xml"}));
     TPlayerRun run;
     if (!player.WaitForWindow(kStartTimeoutMs)) {
         run.error = "the player showed no window: " + player.StandardError();
@@ -141,7 +136,7 @@ double Ratio(double ours, const TBareRun& bare) {
 void BM_DemoPlayer(benchmark::State& state) {
     TTempDirectory home;
     home.Write("work/.keep", "");
-    TSwapCounter counter(home.File("swaps"));
+    TSwapCounter counter(SwapCountFile(home));
     if (!BenchCheck(state, counter.Ready(), "the swap counter could not be made")) return;
     TPlayerRun player;
     TBareRun offscreen, window;

@@ -51,13 +51,7 @@ struct TRun {
 };
 
 TRun RunPlayer(const TTempDirectory& home, const TSwapCounter& counter) {
-    TPlayerProcess player(TPlayerProcess::TOptions{
-        home.Path(),
-        home.File("work"),
-        {"-w", "-ns", QV_DEMO_DIR "/demo.xml"},
-        {"LD_PRELOAD=" QV_PRELOAD_PATH, "QV_SWAP_COUNT_FILE=" + home.File("swaps"),
-         // A sanitizer build's player would refuse a library loaded before its runtime.
-         "ASAN_OPTIONS=verify_asan_link_order=0"}});
+    TPlayerProcess player(CountedPlayer(home, {"-w", "-ns", QV_DEMO_DIR "/demo.xml"}));
     TRun run;
     if (!player.WaitForWindow(kStartTimeoutMs)) {
         run.error = "the player showed no window: " + player.StandardError();
@@ -117,7 +111,7 @@ void BM_IdlePlayer(benchmark::State& state) {
     home.Write("work/.keep", "");
     // The demo without its intro movie, straight into its first room.
     home.Write("data/qvplayer/Demo/config.ini", "Intro=no\n");
-    TSwapCounter counter(home.File("swaps"));
+    TSwapCounter counter(SwapCountFile(home));
     if (!BenchCheck(state, counter.Ready(), "the swap counter could not be made")) return;
     TRun player;
     double bareMs = 0.0;

@@ -9,9 +9,29 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "support/player_process.h"
+#include "support/temp_directory.h"
 
 // The real player watched from outside while a benchmark runs it: its buffer swaps, counted
 // by swap_count_preload.cpp loaded into it, its CPU time and its peak memory.
+
+// The file in a benchmark's home that the preloaded library counts the swaps in.
+inline std::string SwapCountFile(const TTempDirectory& home) { return home.File("swaps"); }
+
+// The real player started in `home` (working directory home/work) with the arguments, the
+// library that counts its swaps preloaded into it.
+inline TPlayerProcess::TOptions CountedPlayer(const TTempDirectory& home,
+                                              std::vector<std::string> args) {
+    return {home.Path(),
+            home.File("work"),
+            std::move(args),
+            {"LD_PRELOAD=" QV_PRELOAD_PATH, "QV_SWAP_COUNT_FILE=" + SwapCountFile(home),
+             // A sanitizer build's player would refuse a library loaded before its runtime.
+             "ASAN_OPTIONS=verify_asan_link_order=0"}};
+}
 
 // The swap counter the preloaded library adds to.
 class TSwapCounter {
