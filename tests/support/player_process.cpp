@@ -111,6 +111,26 @@ bool PlayerWindowExists(pid_t pid) {
 // A failed request of a window that has just gone is no reason to end the test program.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
+// The part of the process's window at (x, y) of the size, the whole window for a width of
+// 0; null while the window is not shown or the part lies outside it.
+XImage* GrabPart(Display* display, pid_t pid, int x, int y, int width, int height) {
+    XWindowAttributes attributes;
+    const Window window = FindPlayerWindow(display, pid);
+    if (window == None || !XGetWindowAttributes(display, window, &attributes) ||
+        attributes.map_state != IsViewable) {
+        return nullptr;
+    }
+    if (width == 0) {
+        width = attributes.width;
+        height = attributes.height;
+    }
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > attributes.width ||
+        y + height > attributes.height) {
+        return nullptr;
+    }
+    return XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
+}
+
 }  // namespace
 
 std::string TPlayerProcess::PlayerPath() { return QVPLAYER_PATH; }
@@ -192,18 +212,26 @@ bool TPlayerProcess::GrabWindow(std::vector<uint32_t>& pixels, int& width, int& 
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
     auto previous = XSetErrorHandler(IgnoreXError);
-    XWindowAttributes attributes;
-    XImage* image = nullptr;
-    const Window window = FindPlayerWindow(display, m_pid);
-    if (window != None && XGetWindowAttributes(display, window, &attributes) &&
-        attributes.map_state == IsViewable) {
-        image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes,
-                          ZPixmap);
-    }
+    XImage* image = GrabPart(display, m_pid, 0, 0, 0, 0);
     if (image) {
         width = image->width;
         height = image->height;
         CopyPixels(*image, pixels);
+        XDestroyImage(image);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return image != nullptr;
+}
+
+bool TPlayerProcess::GrabPixel(int x, int y, uint32_t& colour) const {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    auto previous = XSetErrorHandler(IgnoreXError);
+    XImage* image = GrabPart(display, m_pid, x, y, 1, 1);
+    if (image) {
+        colour = uint32_t(XGetPixel(image, 0, 0)) & 0xFFFFFF;
         XDestroyImage(image);
     }
     XSync(display, False);

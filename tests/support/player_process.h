@@ -32,6 +32,10 @@ public:
     // The player window's pixels as 0xRRGGBB, row by row from the top; false while it has
     // no window.
     bool GrabWindow(std::vector<uint32_t>& pixels, int& width, int& height) const;
+    // One pixel of the player's window as 0xRRGGBB, read without the rest of the window, so
+    // that watching it costs the X server next to nothing; false while it has no window or
+    // the pixel lies outside it.
+    bool GrabPixel(int x, int y, uint32_t& colour) const;
 
     // The X id of the player's window; 0 while it has none.
     unsigned long WindowId() const;

@@ -116,14 +116,14 @@ double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The probed pixel, or -1 while the player shows no window.
-int64_t ProbedPixel(const TPlayerProcess& player) {
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    if (!player.GrabWindow(pixels, width, height) || width <= kProbeX || height <= kProbeY) {
-        return -1;
-    }
-    return pixels[size_t(kProbeY) * width + kProbeX] & 0xFFFFFF;
+// The probed pixel, or -1 while the process shows no window. Only that pixel is read: a
+// grab of the whole window every few milliseconds would load the X server, and the CPU the
+// process shares with it, for as long as the window is open, which is longer for the player
+// (its loading screen) than for the bare side.
+int64_t ProbedPixel(const TPlayerProcess& process) {
+    uint32_t colour = 0;
+    if (!process.GrabPixel(kProbeX, kProbeY, colour)) return -1;
+    return colour;
 }
 
 // Seconds from the start of the process to the first scene on the screen; 0 when it never
