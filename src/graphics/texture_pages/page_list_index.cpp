@@ -14,6 +14,25 @@ size_t TPageListIndex::FirstFree(size_t recordCount) const {
     return m_free.empty() ? recordCount : *m_free.begin();
 }
 
+void TPageListIndex::MarkFree(size_t index) {
+    m_free.insert(index);
+    for (std::set<size_t>& shared : m_shared) shared.erase(index);
+}
+
+void TPageListIndex::MarkShared(size_t index, int bytesPerTexel) {
+    Shared(bytesPerTexel).insert(index);
+}
+
+const std::set<size_t>& TPageListIndex::SharedPages(int bytesPerTexel) const {
+    static const std::set<size_t> kNone;
+    if (bytesPerTexel != 3 && bytesPerTexel != 4) return kNone;
+    return m_shared[bytesPerTexel == 4 ? 1 : 0];
+}
+
+std::set<size_t>& TPageListIndex::Shared(int bytesPerTexel) {
+    return m_shared[bytesPerTexel == 4 ? 1 : 0];
+}
+
 uint64_t TPageListIndex::Key(int width, int height, int bytesPerTexel) {
     return (uint64_t(uint32_t(width)) << 32) | (uint64_t(uint32_t(height)) << 3) |
            uint64_t(bytesPerTexel & 7);
@@ -45,5 +64,6 @@ void TPageListIndex::ForgetStarts() {
 
 void TPageListIndex::Clear() {
     m_free.clear();
+    for (std::set<size_t>& shared : m_shared) shared.clear();
     ForgetStarts();
 }
