@@ -1,6 +1,7 @@
 #include "graphics/texture_pages/page_list_index.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -16,21 +17,28 @@ size_t TPageListIndex::FirstFree(size_t recordCount) const {
 
 void TPageListIndex::MarkFree(size_t index) {
     m_free.insert(index);
-    for (std::set<size_t>& shared : m_shared) shared.erase(index);
+    for (TBits& shared : m_shared) {
+        if (index / 64 < shared.size()) shared[index / 64] &= ~(uint64_t(1) << (index % 64));
+    }
 }
 
 void TPageListIndex::MarkShared(size_t index, int bytesPerTexel) {
-    Shared(bytesPerTexel).insert(index);
+    TBits& shared = m_shared[SharedSlot(bytesPerTexel)];
+    if (shared.size() <= index / 64) shared.resize(index / 64 + 1, 0);
+    shared[index / 64] |= uint64_t(1) << (index % 64);
 }
 
-const std::set<size_t>& TPageListIndex::SharedPages(int bytesPerTexel) const {
-    static const std::set<size_t> kNone;
+size_t TPageListIndex::NextShared(int bytesPerTexel, size_t from) const {
     if (bytesPerTexel != 3 && bytesPerTexel != 4) return kNone;
-    return m_shared[bytesPerTexel == 4 ? 1 : 0];
-}
-
-std::set<size_t>& TPageListIndex::Shared(int bytesPerTexel) {
-    return m_shared[bytesPerTexel == 4 ? 1 : 0];
+    const TBits& shared = m_shared[SharedSlot(bytesPerTexel)];
+    size_t word = from / 64;
+    if (word >= shared.size()) return kNone;
+    uint64_t bits = shared[word] & (~uint64_t(0) << (from % 64));
+    while (bits == 0) {
+        if (++word == shared.size()) return kNone;
+        bits = shared[word];
+    }
+    return word * 64 + size_t(std::countr_zero(bits));
 }
 
 uint64_t TPageListIndex::Key(int width, int height, int bytesPerTexel) {
@@ -64,6 +72,6 @@ void TPageListIndex::ForgetStarts() {
 
 void TPageListIndex::Clear() {
     m_free.clear();
-    for (std::set<size_t>& shared : m_shared) shared.clear();
+    for (TBits& shared : m_shared) shared.clear();
     ForgetStarts();
 }

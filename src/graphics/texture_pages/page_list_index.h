@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 // What the renderer knows about its page list so that placing a tile does not walk the
 // whole list: the free records, lowest first; the records holding a shared page, in list
@@ -24,8 +25,10 @@ public:
     // The used record holds a shared page of that texel size (3 or 4), which tiles of that
     // size may be placed on.
     void MarkShared(size_t index, int bytesPerTexel);
-    // The records holding a shared page of that texel size, lowest first.
-    const std::set<size_t>& SharedPages(int bytesPerTexel) const;
+    // The lowest record from the index on that holds a shared page of that texel size;
+    // kNone when there is none.
+    size_t NextShared(int bytesPerTexel, size_t from) const;
+    static constexpr size_t kNone = SIZE_MAX;
 
     // Where the search for a block of that size and texel size begins.
     size_t SearchStart(int width, int height, int bytesPerTexel) const;
@@ -41,11 +44,13 @@ public:
 private:
     static uint64_t Key(int width, int height, int bytesPerTexel);
     void ForgetStarts();
-    std::set<size_t>& Shared(int bytesPerTexel);
+    // One bit per record, for texel sizes 3 and 4: a few words hold the pages of a large
+    // game, so the next one is found in the words that follow, not by following pointers.
+    using TBits = std::vector<uint64_t>;
+    static size_t SharedSlot(int bytesPerTexel) { return bytesPerTexel == 4 ? 1 : 0; }
 
     std::set<size_t> m_free;
-    // Texel sizes 3 and 4.
-    std::array<std::set<size_t>, 2> m_shared;
+    std::array<TBits, 2> m_shared;
     std::unordered_map<uint64_t, size_t> m_starts;
     // No start lies beyond it, so reopening a page at or after it changes nothing.
     size_t m_highestStart = 0;

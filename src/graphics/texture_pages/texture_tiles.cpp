@@ -1,6 +1,5 @@
 // Cutting pictures into tiles and placing the tiles on the shared texture pages.
 #include <algorithm>
-#include <set>
 
 #include "graphics/renderer/graphics_interface.h"
 
@@ -57,17 +56,18 @@ int TGraphicsInterface::PlaceOnSharedPage(int width, int height, int bytesPerTex
     // Best fit inside the first page with room, not across pages. Pages of their own are
     // filled by their one block, and free records hold nothing: only shared pages of the
     // tile's texels are asked.
-    const std::set<size_t>& shared = m_pageIndex.SharedPages(bytesPerTexel);
-    auto candidate = shared.lower_bound(m_pageIndex.SearchStart(width, height, bytesPerTexel));
-    for (; candidate != shared.end(); ++candidate) {
-        TTexturePage& page = *m_pages[*candidate];
+    const size_t start = m_pageIndex.SearchStart(width, height, bytesPerTexel);
+    size_t found = m_pageIndex.NextShared(bytesPerTexel, start);
+    while (found != TPageListIndex::kNone) {
+        TTexturePage& page = *m_pages[found];
         if (std::optional<TPoint> room = page.packer.Allocate(width, height)) {
             page.usedArea += width * height;
             at = *room;
             break;
         }
+        found = m_pageIndex.NextShared(bytesPerTexel, found + 1);
     }
-    const size_t found = candidate == shared.end() ? m_pages.size() : *candidate;
+    if (found == TPageListIndex::kNone) found = m_pages.size();
     m_pageIndex.Refused(width, height, bytesPerTexel, found);
     return found < m_pages.size() ? int(found) : -1;
 }
