@@ -47,18 +47,9 @@ bool TQuorvellanObject::SetLinks(int fieldId, const TQuorvellanObjectList& targe
     return true;
 }
 
-// One result object on every path, so that it is returned without a copy: a copy would
-// attach a second handle and detach the first.
 TQuorvellanObject TQuorvellanObject::GetLink(int fieldId) const {
-    TQuorvellanObject result;
-    if (IsEmpty()) return result;
-    const TLink& link = DerefLink(m_data->GetValue(fieldId, eValueLink));
-    if (link.IsAny()) {
-        result.m_any = true;
-    } else if (!link.target.IsNone()) {
-        m_model->GetObject(link.target, result, false);
-    }
-    return result;
+    if (IsEmpty()) return TQuorvellanObject();
+    return m_model->GetLinkTarget(DerefLink(m_data->GetValue(fieldId, eValueLink)));
 }
 
 bool TQuorvellanObject::GetLinks(int fieldId, int sortMode, TQuorvellanObjectList& list) const {
