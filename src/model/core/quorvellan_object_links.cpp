@@ -68,15 +68,7 @@ bool TQuorvellanObject::GetOrderedLinks(int fieldId, TQuorvellanObjectList& list
 }
 
 int32_t TQuorvellanObject::GetMaxLinkedOrder(int fieldId) const {
-    int32_t maximum = -1;
-    if (IsEmpty()) return maximum;
-    TQuorvellanObject target;
-    for (const TLink& link : StoredLinks(fieldId)) {
-        if (m_model->GetObject(link.target, target, false)) {
-            maximum = std::max(maximum, target.GetOrder());
-        }
-    }
-    return maximum;
+    return IsEmpty() ? -1 : m_data->GetMaxLinkedOrder(fieldId);
 }
 
 bool TQuorvellanObject::FindLinkedObjectByName(const std::string& name, int fieldId,

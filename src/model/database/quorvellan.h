@@ -118,8 +118,8 @@ public:
     void SetModified(bool modified) { m_modified = modified; }
 
     // Counts the changes that can change what an object's link list yields: a link list
-    // changed, an object destroyed, an object moved among its siblings. Whoever keeps what a
-    // list held can tell with one comparison that nothing of it changed.
+    // changed, an object destroyed, an object moved among its siblings or given an order.
+    // Whoever keeps what a list held can tell with one comparison that nothing of it changed.
     void NoteListChange() { ++m_listChanges; }
     uint64_t GetListChanges() const { return m_listChanges; }
     // Counts, per table, the writes that changed a field of one of its objects (or may have:
