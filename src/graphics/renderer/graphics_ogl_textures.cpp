@@ -15,6 +15,33 @@ namespace {
 
 GLint FilterOf(int nearest) { return nearest ? GL_NEAREST : GL_LINEAR; }
 
+// The tile's source rows into the buffer, each with its left and right border texel where
+// the tile has them. The texel size is a constant so that copying one texel is a single
+// move, not a call: tiles are a few dozen texels wide.
+template <size_t kTexelBytes>
+void CopyBorderedRows(const TTile& tile, const uint8_t* pixels, int rowBytes, uint8_t* target,
+                      size_t tileRowBytes) {
+    const size_t sourceRowBytes = size_t(tile.SourceWidth()) * kTexelBytes;
+    const bool left = tile.borders & TTile::eBorderLeft;
+    const bool right = tile.borders & TTile::eBorderRight;
+    const uint8_t* source =
+        pixels + size_t(tile.srcY0) * rowBytes + size_t(tile.srcX0) * kTexelBytes;
+    for (int row = tile.srcY0; row < tile.srcY1; ++row) {
+        uint8_t* texel = target;
+        if (left) {
+            std::memcpy(texel, source, kTexelBytes);
+            texel += kTexelBytes;
+        }
+        std::memcpy(texel, source, sourceRowBytes);
+        if (right) {
+            std::memcpy(texel + sourceRowBytes, source + sourceRowBytes - kTexelBytes,
+                        kTexelBytes);
+        }
+        source += rowBytes;
+        target += tileRowBytes;
+    }
+}
+
 }  // namespace
 
 bool TGraphicsOGL::CreateTexturePage(int width, int height, int bytesPerTexel,
@@ -120,24 +147,18 @@ void TGraphicsOGL::UploadTile(const TTile& tile, const uint8_t* pixels, int byte
 const uint8_t* TGraphicsOGL::BorderedTile(const TTile& tile, const uint8_t* pixels,
                                           int bytesPerPixel, int rowBytes) {
     const size_t tileRowBytes = size_t(tile.PageWidth()) * bytesPerPixel;
-    const size_t sourceRowBytes = size_t(tile.SourceWidth()) * bytesPerPixel;
+    const size_t tileBytes = tileRowBytes * size_t(tile.PageHeight());
+    // The buffer only grows: shrinking it for a small tile would have it cleared anew for
+    // the next larger one.
+    if (m_tileTexels.size() < tileBytes) m_tileTexels.resize(tileBytes);
+    uint8_t* buffer = m_tileTexels.data();
     const int firstRow = (tile.borders & TTile::eBorderTop) ? 1 : 0;
     const int rows = tile.SourceHeight();
-    m_tileTexels.resize(tileRowBytes * size_t(tile.PageHeight()));
-    uint8_t* buffer = m_tileTexels.data();
-    for (int row = 0; row < rows; ++row) {
-        const uint8_t* source =
-            pixels + size_t(tile.srcY0 + row) * rowBytes + size_t(tile.srcX0) * bytesPerPixel;
-        uint8_t* target = buffer + size_t(firstRow + row) * tileRowBytes;
-        if (tile.borders & TTile::eBorderLeft) {
-            std::memcpy(target, source, bytesPerPixel);
-            target += bytesPerPixel;
-        }
-        std::memcpy(target, source, sourceRowBytes);
-        if (tile.borders & TTile::eBorderRight) {
-            std::memcpy(target + sourceRowBytes, source + sourceRowBytes - bytesPerPixel,
-                        bytesPerPixel);
-        }
+    uint8_t* sourceRows = buffer + size_t(firstRow) * tileRowBytes;
+    if (bytesPerPixel == 4) {
+        CopyBorderedRows<4>(tile, pixels, rowBytes, sourceRows, tileRowBytes);
+    } else {
+        CopyBorderedRows<3>(tile, pixels, rowBytes, sourceRows, tileRowBytes);
     }
     if (tile.borders & TTile::eBorderTop) std::memcpy(buffer, buffer + tileRowBytes, tileRowBytes);
     if (tile.borders & TTile::eBorderBottom) {

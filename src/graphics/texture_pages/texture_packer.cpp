@@ -173,20 +173,27 @@ std::optional<TPoint> TTexturePacker::Allocate(int width, int height) {
 }
 
 bool TTexturePacker::RefusedBefore(int width, int height) const {
-    return std::any_of(m_refused.begin(), m_refused.end(), [&](const TSize& refused) {
-        return refused.width <= width && refused.height <= height;
-    });
+    return std::any_of(m_refused.begin(), m_refused.begin() + m_refusedCount,
+                       [&](const TSize& refused) {
+                           return refused.width <= width && refused.height <= height;
+                       });
 }
 
 void TTexturePacker::Refuse(int width, int height) {
-    std::erase_if(m_refused, [&](const TSize& refused) {
-        return refused.width >= width && refused.height >= height;
-    });
-    m_refused.push_back({width, height});
+    auto kept = std::remove_if(
+        m_refused.begin(), m_refused.begin() + m_refusedCount,
+        [&](const TSize& refused) { return refused.width >= width && refused.height >= height; });
+    m_refusedCount = int(kept - m_refused.begin());
+    if (m_refusedCount == kMaxRefused) {
+        // The oldest is forgotten: the page is only searched again for it.
+        std::move(m_refused.begin() + 1, m_refused.end(), m_refused.begin());
+        --m_refusedCount;
+    }
+    m_refused[size_t(m_refusedCount++)] = {width, height};
 }
 
 void TTexturePacker::Release(int x0, int y0, int x1, int y1) {
-    m_refused.clear();
+    m_refusedCount = 0;
     TPackerNode* node = &m_root;
     for (;;) {
         TPackerNode* inner = nullptr;

@@ -3,7 +3,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "graphics/renderer/render_geometry.h"
 
@@ -71,6 +70,10 @@ private:
 
     TPackerNode m_root;
     // The smallest refused sizes (none of them both narrower and lower than another), so
-    // that a full page answers at once instead of searching its whole tree again.
-    std::vector<TSize> m_refused;
+    // that a full page answers at once instead of searching its whole tree again. They are
+    // kept beside the root, not in memory of their own: a page asked for room is usually one
+    // not touched for a long while, and each further place read costs a cache miss.
+    static constexpr int kMaxRefused = 8;
+    std::array<TSize, kMaxRefused> m_refused{};
+    int m_refusedCount = 0;
 };

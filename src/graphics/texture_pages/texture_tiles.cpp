@@ -53,19 +53,23 @@ bool TGraphicsInterface::MakePageTexture(int index, int pageWidth, int pageHeigh
 }
 
 int TGraphicsInterface::PlaceOnSharedPage(int width, int height, int bytesPerTexel, TPoint& at) {
-    // Best fit inside the first page with room, not across pages.
-    size_t i = m_pageIndex.SearchStart(width, height, bytesPerTexel);
-    for (; i < m_pages.size(); ++i) {
-        TTexturePage& page = *m_pages[i];
-        if (page.IsFree() || page.bytesPerTexel != bytesPerTexel) continue;
+    // Best fit inside the first page with room, not across pages. Pages of their own are
+    // filled by their one block, and free records hold nothing: only shared pages of the
+    // tile's texels are asked.
+    const size_t start = m_pageIndex.SearchStart(width, height, bytesPerTexel);
+    size_t found = m_pageIndex.NextShared(bytesPerTexel, start);
+    while (found != TPageListIndex::kNone) {
+        TTexturePage& page = *m_pages[found];
         if (std::optional<TPoint> room = page.packer.Allocate(width, height)) {
             page.usedArea += width * height;
             at = *room;
             break;
         }
+        found = m_pageIndex.NextShared(bytesPerTexel, found + 1);
     }
-    m_pageIndex.Refused(width, height, bytesPerTexel, i);
-    return i < m_pages.size() ? int(i) : -1;
+    if (found == TPageListIndex::kNone) found = m_pages.size();
+    m_pageIndex.Refused(width, height, bytesPerTexel, found);
+    return found < m_pages.size() ? int(found) : -1;
 }
 
 TTile TGraphicsInterface::AllocateTile(int width, int height, int bytesPerTexel, bool ownTexture) {
@@ -77,6 +81,7 @@ TTile TGraphicsInterface::AllocateTile(int width, int height, int bytesPerTexel,
         const int pageHeight = ownTexture ? height : kPageSize;
         index = TakeFreePage(pageWidth, pageHeight, width, height);
         if (!MakePageTexture(index, pageWidth, pageHeight, bytesPerTexel)) return tile;
+        if (!ownTexture) m_pageIndex.MarkShared(size_t(index), bytesPerTexel);
     }
     tile.page = index;
     tile.pageX0 = at.x;

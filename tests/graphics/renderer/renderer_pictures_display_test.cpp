@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/renderer_display_fixture.h"
@@ -237,4 +238,53 @@ TEST_F(RendererPicturesTest, RenderTargetsGetTheirOwnTextureStorage) {
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     EXPECT_EQ(width, 64);
     EXPECT_EQ(m_renderer->GetTextureId(nullptr), -1);
+}
+
+// A tile's border texels repeat its outermost pixels, so that filtering at its edges never
+// reaches a neighbour: read back from the page, every texel of the tile's page rectangle is
+// the picture's pixel nearest to it inside the tile.
+TEST_F(RendererPicturesTest, BorderTexelsRepeatTheEdgesOfTheirTile) {
+    struct Case {
+        int width;
+        int height;
+    } cases[] = {{7, 5}, {1, 1}, {255, 3}, {300, 20}, {256, 255}};
+    for (int bytesPerPixel : {3, 4}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << bytesPerPixel);
+            // A picture made before puts the tiles off the page's corner.
+            auto before = Create(Pattern(5, 9, bytesPerPixel, 3), 5, 9, bytesPerPixel);
+            auto graphics =
+                Create(Pattern(c.width, c.height, bytesPerPixel), c.width, c.height, bytesPerPixel);
+            const int size = TGraphicsInterface::kPageSize;
+            std::vector<uint8_t> page(size_t(size) * size * bytesPerPixel);
+            glBindTexture(GL_TEXTURE_2D, GLuint(m_renderer->GetTextureId(graphics.get())));
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glGetTexImage(GL_TEXTURE_2D, 0, bytesPerPixel == 4 ? GL_RGBA : GL_RGB,
+                          GL_UNSIGNED_BYTE, page.data());
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            int wrong = 0;
+            for (const TTile& tile : graphics->Tiles()) {
+                ASSERT_EQ(tile.page, graphics->Tiles()[0].page);
+                const int left = (tile.borders & TTile::eBorderLeft) ? 1 : 0;
+                const int top = (tile.borders & TTile::eBorderTop) ? 1 : 0;
+                for (int y = tile.pageY0; y < tile.pageY1; ++y) {
+                    for (int x = tile.pageX0; x < tile.pageX1; ++x) {
+                        const int sx = std::clamp(tile.srcX0 + x - tile.pageX0 - left, tile.srcX0,
+                                                  tile.srcX1 - 1);
+                        const int sy = std::clamp(tile.srcY0 + y - tile.pageY0 - top, tile.srcY0,
+                                                  tile.srcY1 - 1);
+                        const uint8_t* texel = &page[(size_t(y) * size + x) * bytesPerPixel];
+                        const uint32_t got = uint32_t(texel[0]) << 16 | texel[1] << 8 | texel[2];
+                        if (got != PatternPixel(sx, sy) && wrong++ < 5) {
+                            ADD_FAILURE() << "texel (" << x << ", " << y << ") is " << std::hex
+                                          << got << " instead of " << PatternPixel(sx, sy);
+                        }
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+            m_renderer->FreeGraphics(std::move(graphics));
+            m_renderer->FreeGraphics(std::move(before));
+        }
+    }
 }

@@ -183,6 +183,22 @@ TEST(TexturePackerTest, ARefusedSizeStaysRefusedUntilABlockIsReleased) {
     EXPECT_EQ(packer.Allocate(100, 100), (TPoint{0, 0}));
 }
 
+// A page remembers only a few refused sizes; asked for more sizes that do not fit, each of
+// them narrower and higher than the one before, it still refuses every one of them, places
+// the block that fits and, after a release, the sizes it refused.
+TEST(TexturePackerTest, MoreRefusedSizesThanAPageKeepsAreStillAnsweredRight) {
+    TTexturePacker packer(256, 256, 200, 200);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_EQ(packer.Allocate(150 - i * 8, 60 + i * 8), std::nullopt) << i;
+        }
+    }
+    EXPECT_EQ(packer.Allocate(56, 256), (TPoint{200, 0}));
+    EXPECT_EQ(packer.Allocate(150, 60), std::nullopt);
+    packer.Release(0, 0, 200, 200);
+    EXPECT_EQ(packer.Allocate(62, 148), (TPoint{0, 0}));
+}
+
 namespace {
 
 struct TLivePicture {
