@@ -1,8 +1,9 @@
 // 1000 running actions, each stepping once per frame through value and condition parts
 // (a wait, value changes, two if-blocks and a jump back), beside a plain loop on a game of its
-// own that reads, through object handles, what the interpreter reads of each part it runs
-// (the command, and the fields the command uses) and does the same reads and writes of the
-// values and the condition. Each iteration runs a frame of
+// own that reads, through object handles, what the interpreter needs of each part it runs
+// (the command, and the fields the command uses; the interpreter reads them from copies it
+// keeps while no part is written, the plain loop from the parts in every frame) and does the
+// same reads and writes of the values and the condition. Each iteration runs a frame of
 // both, so that both see the same machine; their times are the thread's CPU time, which
 // other processes on the core do not add to. The counter x_plain is the ratio of the
 // interpreter's time to the plain loop's, and both must have stepped once per frame.

@@ -49,7 +49,9 @@ void* TDataGroup::EmptyField() {
 }
 
 void TDataGroup::MarkModified() const {
-    if (m_model) m_model->SetModified(true);
+    if (!m_model) return;
+    m_model->SetModified(true);
+    m_model->NoteFieldWrite(m_owner.GetId().tableId);
 }
 
 namespace {

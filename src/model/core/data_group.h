@@ -87,6 +87,8 @@ public:
     // ownership that a file gives an object that is owned already; false when there is none.
     bool DropParentLink(int fieldId, const TObjectId& target);
     bool GetOrderedLinks(int fieldId, TQuorvellanObjectList& list) const;
+    // The highest order among the targets of a link list; -1 without one.
+    int32_t GetMaxLinkedOrder(int fieldId) const;
 
     // Copies the values of all fields, or of the listed ones, from an object of the same
     // structure. Parent links are taken over only when asked; whatever this object owned
@@ -113,6 +115,15 @@ public:
 
 private:
     class TLifeGuard;
+    // The highest order of one link list's targets, as it was at the database's count of
+    // list changes (every change of a list or of an order counts). Children are created one
+    // after the other in the same list, each after its siblings: kept, and raised by each
+    // link appended, it spares a walk over the siblings for every new child.
+    struct TKeptMaxOrder {
+        uint64_t listChanges = 0;
+        int32_t fieldId = -1;
+        int32_t order = -1;
+    };
     struct TListenerRecord {
         TEventHandlerInterface* listener;  // null once removed during a notification
         int eventKind;
@@ -147,4 +158,5 @@ private:
     int m_notifyDepth = 0;
     bool m_hasRemovedListeners = false;
     TLifeGuard* m_lifeGuards = nullptr;
+    mutable TKeptMaxOrder m_maxOrder;
 };

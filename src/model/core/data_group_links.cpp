@@ -69,10 +69,18 @@ bool TDataGroup::AppendLink(const TFieldDefinition& field, const TLink& link) {
     if (link.target.IsNone()) return false;
     void* slot = GetValueSlot(field);
     if (!slot) return false;
+    const bool maxOrderKept = m_model && m_maxOrder.fieldId == field.id &&
+                              m_maxOrder.listChanges == m_model->GetListChanges();
     SlotValue<TLinkListKind>(slot).push_back(link);
     MarkModified();
     NoteListChange(m_model);
     if (!link.IsParentLink()) AddLinkRecord(field.id, link.target);
+    if (maxOrderKept) {
+        TQuorvellanObject target;
+        if (m_model->GetObject(link.target, target, false))
+            m_maxOrder.order = std::max(m_maxOrder.order, target.GetOrder());
+        m_maxOrder.listChanges = m_model->GetListChanges();
+    }
     return true;
 }
 
@@ -176,6 +184,21 @@ bool TDataGroup::DropParentLink(int fieldId, const TObjectId& target) {
     }
     MarkModified();
     return true;
+}
+
+int32_t TDataGroup::GetMaxLinkedOrder(int fieldId) const {
+    if (m_model && m_maxOrder.fieldId == fieldId &&
+        m_maxOrder.listChanges == m_model->GetListChanges())
+        return m_maxOrder.order;
+    int32_t maximum = -1;
+    if (!m_model) return maximum;
+    TQuorvellanObject target;
+    for (const TLink& link : DerefList<TLinkListKind>(GetValue(fieldId, eValueLinkList))) {
+        if (m_model->GetObject(link.target, target, false))
+            maximum = std::max(maximum, target.GetOrder());
+    }
+    m_maxOrder = TKeptMaxOrder{m_model->GetListChanges(), fieldId, maximum};
+    return maximum;
 }
 
 bool TDataGroup::GetOrderedLinks(int fieldId, TQuorvellanObjectList& list) const {

@@ -134,6 +134,12 @@ TQuorvellanObject TQuorvellanObject::GetParent() const {
     return parent;
 }
 
+void TQuorvellanObject::SetOrder(int32_t order) {
+    TQuorvellanObject* self = Resolved();
+    self->m_order = order;
+    if (self->m_model) self->m_model->NoteListChange();
+}
+
 void TQuorvellanObject::SetParent(const TQuorvellanObject& parent, int fieldId) {
     TQuorvellanObject* self = Resolved();
     self->m_parentField = fieldId;

@@ -60,7 +60,8 @@ public:
     size_t GetHandleCount() const { return Resolved()->m_referrers.size(); }
 
     int32_t GetOrder() const { return Resolved()->m_order; }
-    void SetOrder(int32_t order) { Resolved()->m_order = order; }
+    // Counts as a list change of the database: ordered lists yield their objects by order.
+    void SetOrder(int32_t order);
     int32_t GetParentField() const { return Resolved()->m_parentField; }
     TQuorvellanObject GetParent() const;
     void SetParent(const TQuorvellanObject& parent, int fieldId);

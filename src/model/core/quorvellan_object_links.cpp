@@ -47,18 +47,9 @@ bool TQuorvellanObject::SetLinks(int fieldId, const TQuorvellanObjectList& targe
     return true;
 }
 
-// One result object on every path, so that it is returned without a copy: a copy would
-// attach a second handle and detach the first.
 TQuorvellanObject TQuorvellanObject::GetLink(int fieldId) const {
-    TQuorvellanObject result;
-    if (IsEmpty()) return result;
-    const TLink& link = DerefLink(m_data->GetValue(fieldId, eValueLink));
-    if (link.IsAny()) {
-        result.m_any = true;
-    } else if (!link.target.IsNone()) {
-        m_model->GetObject(link.target, result, false);
-    }
-    return result;
+    if (IsEmpty()) return TQuorvellanObject();
+    return m_model->GetLinkTarget(DerefLink(m_data->GetValue(fieldId, eValueLink)));
 }
 
 bool TQuorvellanObject::GetLinks(int fieldId, int sortMode, TQuorvellanObjectList& list) const {
@@ -77,15 +68,7 @@ bool TQuorvellanObject::GetOrderedLinks(int fieldId, TQuorvellanObjectList& list
 }
 
 int32_t TQuorvellanObject::GetMaxLinkedOrder(int fieldId) const {
-    int32_t maximum = -1;
-    if (IsEmpty()) return maximum;
-    TQuorvellanObject target;
-    for (const TLink& link : StoredLinks(fieldId)) {
-        if (m_model->GetObject(link.target, target, false)) {
-            maximum = std::max(maximum, target.GetOrder());
-        }
-    }
-    return maximum;
+    return IsEmpty() ? -1 : m_data->GetMaxLinkedOrder(fieldId);
 }
 
 bool TQuorvellanObject::FindLinkedObjectByName(const std::string& name, int fieldId,

@@ -28,6 +28,7 @@ TQuorvellan::~TQuorvellan() {
 
 void TQuorvellan::ReserveTables(int32_t count) {
     m_tablesById.resize(static_cast<size_t>(count));
+    m_fieldWrites.resize(static_cast<size_t>(count));
     m_tableNames.resize(static_cast<size_t>(count));
     m_tablesInOrder.reserve(static_cast<size_t>(count));
 }
@@ -160,6 +161,15 @@ bool TQuorvellan::GetObject(const TObjectId& id, TQuorvellanObject& output, bool
     }
     TTable* table = nullptr;
     return GetTable(id.tableId, table) && table->GetObject(id, output, !warn);
+}
+
+// One result object on every path, so that it is returned without a copy: a copy would
+// attach a second handle and detach the first.
+TQuorvellanObject TQuorvellan::GetLinkTarget(const TLink& link) const {
+    TQuorvellanObject target = TQuorvellanObject::ConstructAny(link.IsAny());
+    if (!link.IsAny() && !link.target.IsNone())
+        GetObject(link.target, target, false);
+    return target;
 }
 
 bool TQuorvellan::FindObjectByName(const std::string& name, int32_t tableId,

@@ -118,10 +118,25 @@ public:
     void SetModified(bool modified) { m_modified = modified; }
 
     // Counts the changes that can change what an object's link list yields: a link list
-    // changed, an object destroyed, an object moved among its siblings. Whoever keeps what a
-    // list held can tell with one comparison that nothing of it changed.
+    // changed, an object destroyed, an object moved among its siblings or given an order.
+    // Whoever keeps what a list held can tell with one comparison that nothing of it changed.
     void NoteListChange() { ++m_listChanges; }
     uint64_t GetListChanges() const { return m_listChanges; }
+    // Counts, per table, the writes that changed a field of one of its objects (or may have:
+    // a forced write, an object read over from a file). Whoever keeps copies of some objects'
+    // fields can tell with one comparison that none of them was written.
+    void NoteFieldWrite(int32_t tableId) {
+        if (tableId >= 0 && static_cast<size_t>(tableId) < m_fieldWrites.size())
+            ++m_fieldWrites[static_cast<size_t>(tableId)];
+    }
+    uint64_t GetFieldWrites(int32_t tableId) const {
+        return tableId >= 0 && static_cast<size_t>(tableId) < m_fieldWrites.size()
+                   ? m_fieldWrites[static_cast<size_t>(tableId)]
+                   : 0;
+    }
+    // The object a stored link leads to: a null handle for a link without a target or with
+    // one that does not exist, the any handle for an any link.
+    TQuorvellanObject GetLinkTarget(const TLink& link) const;
 
     void AddLinkRecord(const TObjectId& source, const TObjectId& target, int32_t field,
                        bool sorted) {
@@ -208,6 +223,7 @@ private:
     bool m_modified = false;
     bool m_clearing = false;
     uint64_t m_listChanges = 0;
+    std::vector<uint64_t> m_fieldWrites;  // by table id
     std::vector<std::unique_ptr<TTable>> m_tablesById;
     std::vector<TTable*> m_tablesInOrder;
     std::vector<TTableNames> m_tableNames;  // by table id

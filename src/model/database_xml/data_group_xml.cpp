@@ -207,6 +207,7 @@ bool TDataGroup::ReadObject(TXMLFileReader& reader) {
     if (!reader.IsElement(m_structure->GetElementId())) {
         return false;
     }
+    if (m_model) m_model->NoteFieldWrite(GetOwnerId().tableId);
     m_owner.SetOrder(reader.GetAttribute(eXMLNameOrder, TXMLValue(-1)).GetInt());
     if (!IsSkipLastModified()) {
         m_lastModified = reader.GetAttribute(eXMLNameLastModified, TXMLValue(-1)).GetInt();

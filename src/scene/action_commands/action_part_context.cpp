@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/trace_flags.h"
 #include "model/core/value_kind.h"
+#include "model/database/quorvellan.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/action_commands/action_commands.h"
 #include "scene/actions/g_action.h"
@@ -13,15 +14,25 @@
 #include "scene/scene/g_scene.h"
 
 TActionPartContext::TActionPartContext(TGAction& action, TActionPass& pass,
-                                       const TQuorvellanObject& part, TCutsceneSkipState* skipState)
-    : m_action(action), m_pass(pass), m_part(part), m_skipState(skipState) {}
+                                       const TQuorvellanObject& part, const TDecodedPart& fields,
+                                       TCutsceneSkipState* skipState)
+    : m_action(action), m_pass(pass), m_part(part), m_fields(fields), m_skipState(skipState) {}
+
+// A handler that changed a part or a list reads the part itself from then on.
+bool TActionPartContext::UsesCopy() const {
+    return !m_fields.direct && m_action.ArePartCopiesCurrent();
+}
 
 TQuorvellanObject TActionPartContext::L() const {
-    return m_part.GetLink(ActionPartLink);
+    if (!UsesCopy())
+        return m_part.GetLink(ActionPartLink);
+    return m_action.GetDataAction().GetModel()->GetLinkTarget(m_fields.l);
 }
 
 TQuorvellanObject TActionPartContext::L2() const {
-    return m_part.GetLink(ActionPartAltLink);
+    if (!UsesCopy())
+        return m_part.GetLink(ActionPartAltLink);
+    return m_action.GetDataAction().GetModel()->GetLinkTarget(m_fields.l2);
 }
 
 const std::string& TActionPartContext::P() const {
@@ -29,15 +40,15 @@ const std::string& TActionPartContext::P() const {
 }
 
 int32_t TActionPartContext::I() const {
-    return m_part.GetInt(ActionPartInt);
+    return UsesCopy() ? m_fields.i : m_part.GetInt(ActionPartInt);
 }
 
 int32_t TActionPartContext::I2() const {
-    return m_part.GetInt(ActionPartAltInt);
+    return UsesCopy() ? m_fields.i2 : m_part.GetInt(ActionPartAltInt);
 }
 
 int32_t TActionPartContext::I3() const {
-    return m_part.GetInt(ActionPartAltInt2);
+    return UsesCopy() ? m_fields.i3 : m_part.GetInt(ActionPartAltInt2);
 }
 
 const std::string& TActionPartContext::S() const {
@@ -124,7 +135,7 @@ void TActionPartContext::JumpToEnd() {
 }
 
 int32_t TActionPartContext::SkipDepth() const {
-    return m_action.GetInt(ActionContinueWaitForEndIfElse);
+    return m_action.GetSkipDepth();
 }
 
 void TActionPartContext::SetSkipDepth(int32_t depth) {

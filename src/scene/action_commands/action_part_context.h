@@ -5,6 +5,7 @@
 
 #include "model/core/quorvellan_object.h"
 #include "model/core/quorvellan_object_list.h"
+#include "scene/action_commands/decoded_part.h"
 
 class TGAction;
 class TGCharacter;
@@ -38,11 +39,12 @@ struct TActionPass {
 
 // One part being executed, as its command's handler sees it: the part's fields in the
 // notation of the command tables (L, L2, P, I, I2, I3, S), the running action with its stored
-// progress, skip mode with its skip state, and the pass.
+// progress, skip mode with its skip state, and the pass. The numbers and links come from the
+// part's current copy of them when it has one.
 class TActionPartContext {
 public:
     TActionPartContext(TGAction& action, TActionPass& pass, const TQuorvellanObject& part,
-                       TCutsceneSkipState* skipState);
+                       const TDecodedPart& fields, TCutsceneSkipState* skipState);
 
     TGAction& Action() { return m_action; }
     const TQuorvellanObject& Part() const { return m_part; }
@@ -104,8 +106,11 @@ public:
     void SetStarted(bool started);
 
 private:
+    bool UsesCopy() const;
+
     TGAction& m_action;
     TActionPass& m_pass;
     const TQuorvellanObject& m_part;
+    const TDecodedPart& m_fields;
     TCutsceneSkipState* m_skipState;
 };

@@ -64,15 +64,36 @@ const TQuorvellanObjectList& TGAction::GetParts() {
     return m_parts;
 }
 
+// Play does not write the parts' fields either: while the database has written none of them
+// and changed no list, a part's command, numbers and links are read from a copy, which spares
+// the walk through the part's storage on every run.
+const TDecodedPart& TGAction::GetPartFields(size_t position) {
+    if (!ArePartCopiesCurrent()) {
+        ++m_copyGeneration;
+        const TQuorvellan* model = m_dataAction.GetModel();
+        m_copiesListChanges = model ? model->GetListChanges() : kNeverChecked;
+        m_copiesPartWrites = model ? model->GetFieldWrites(eActionParts) : kNeverChecked;
+    }
+    if (m_partFields.size() != m_parts.Count())
+        m_partFields.assign(m_parts.Count(), TDecodedPart{});
+    TDecodedPart& fields = m_partFields[position];
+    if (fields.generation != m_copyGeneration) {
+        fields.Decode(m_parts[position]);
+        fields.generation = m_copyGeneration;
+    }
+    return fields;
+}
+
 TGAction::TStep TGAction::RunPart(TActionPass& pass, TCutsceneSkipState* skipState) {
     const TQuorvellanObject& part = pass.parts[static_cast<size_t>(pass.position)];
-    const int32_t command = part.GetInt(ActionPartCommand);
-    const int32_t depth = GetInt(ActionContinueWaitForEndIfElse);
+    const TDecodedPart& fields = GetPartFields(static_cast<size_t>(pass.position));
+    const int32_t command = fields.direct ? part.GetInt(ActionPartCommand) : fields.command;
+    const int32_t depth = GetSkipDepth();
     TPartResult result = TPartResult::eNext;
     if (depth >= 1) {
         PassOverSkipped(command, depth);
     } else if (TActionCommandHandler handler = TActionCommands::Get().Find(command)) {
-        TActionPartContext context(*this, pass, part, skipState);
+        TActionPartContext context(*this, pass, part, fields, skipState);
         result = handler(context);
     }
     if (result == TPartResult::eQuit)

@@ -25,8 +25,16 @@ std::unique_ptr<TCutsceneSkipState> TGAction::TakeSkipState() {
     return std::move(m_skipState);
 }
 
-int32_t TGAction::GetPartIndex() const {
-    return GetInt(ActionActionPartIndex);
+void TGAction::FindProgressSlots() const {
+    m_progressOf = GetDataGroup();
+    const bool ints = m_progressOf && GetFieldType(ActionActionPartIndex) == eValueInt &&
+                      GetFieldType(ActionContinueWaitForEndIfElse) == eValueInt;
+    m_partIndexSlot =
+        ints ? static_cast<const int32_t*>(GetValuePointer(ActionActionPartIndex, eValueInt))
+             : nullptr;
+    m_skipDepthSlot = ints ? static_cast<const int32_t*>(
+                                 GetValuePointer(ActionContinueWaitForEndIfElse, eValueInt))
+                           : nullptr;
 }
 
 void TGAction::SetPartIndex(int32_t index) {

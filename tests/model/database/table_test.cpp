@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -188,6 +189,43 @@ TEST(TableOrderTest, OnlyChildrenOfALinkListHaveSiblings) {
     EXPECT_FALSE(db.ChangeObjectOrder(TQuorvellanObject(), TQuorvellan::eOrderDown));
     EXPECT_TRUE(db.ChangeObjectOrder(child, TQuorvellan::eOrderDown));
     EXPECT_EQ(child.GetOrder(), 1);
+}
+
+// A new child of a link list takes the order after the highest of its siblings as they are
+// at that moment: after deletions, moves and orders set directly.
+TEST(TableOrderTest, ANewChildComesAfterItsSiblingsAsTheyAreNow) {
+    const struct {
+        const char* what;
+        std::function<void(std::vector<TQuorvellanObject>& children)> change;
+        int32_t order;
+    } cases[] = {
+        {"nothing changed", [](auto&) {}, 3},
+        {"the last deleted", [](auto& children) { children[2].Delete(); }, 2},
+        {"all deleted",
+         [](auto& children) {
+             for (TQuorvellanObject& child : children) child.Delete();
+         },
+         0},
+        {"the first deleted", [](auto& children) { children[0].Delete(); }, 3},
+        {"the last moved to the front",
+         [](auto& children) { children[2].ChangeOrder(TQuorvellan::eOrderToFront); }, 3},
+        {"an order raised", [](auto& children) { children[0].SetOrder(10); }, 11},
+        {"the highest order lowered", [](auto& children) { children[2].SetOrder(-5); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTestDatabase db;
+        TQuorvellanObject room = db.Create(eRooms);
+        std::vector<TQuorvellanObject> children;
+        for (int i = 0; i < 3; ++i) children.push_back(db.Create(eThings, room, eRoomThings));
+        std::vector<int32_t> orders;
+        for (const TQuorvellanObject& child : children) orders.push_back(child.GetOrder());
+        EXPECT_EQ(orders, std::vector<int32_t>({0, 1, 2}));
+        c.change(children);
+        TQuorvellanObject added = db.Create(eThings, room, eRoomThings);
+        EXPECT_EQ(added.GetOrder(), c.order);
+        EXPECT_EQ(db.Create(eThings, room, eRoomThings).GetOrder(), c.order + 1);
+    }
 }
 
 TEST(TableSaveGameTest, ActiveObjectsNameTheirDataObjects) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "scene/actions/action_fixture.h"
 #include "support/log_capture.h"
+#include "support/recording_listener.h"
 
 namespace {
 
@@ -291,6 +293,65 @@ TEST(InterpreterTest, PartsChangedWhileTheActionWaitsAreSeenByTheNextPass) {
         fixture.Clock().Advance(11);
         fixture.Frame();
         EXPECT_EQ(fixture.marks, c.marks);
+    }
+}
+
+// A part that ran before is run again with what it holds now: its numbers and links written
+// while the action waited or by a listener in the middle of the pass, and its value deleted.
+TEST(InterpreterTest, PartsWrittenAfterTheyRanAreRunAsTheyAreNow) {
+    struct TGame {
+        TQuorvellanObject first, second, other;
+        TQuorvellanObjectList parts;
+    };
+    const struct {
+        const char* what;
+        // Between the passes, or (duringPass) when the first part has raised "first" to 2.
+        std::function<void(TGame&)> change;
+        bool duringPass;
+        int second, other;
+    } cases[] = {
+        {"nothing written", [](TGame&) {}, false, 1, 0},
+        {"a number written while it waits",
+         [](TGame& game) { game.parts[2].SetInt(ActionPartAltInt, 7, eWriteSet); }, false, 7, 0},
+        {"a link written while it waits",
+         [](TGame& game) { game.parts[2].SetLink(ActionPartLink, game.other, false); }, false, 1,
+         1},
+        {"the linked value deleted while it waits", [](TGame& game) { game.second.Delete(); },
+         false, -1, 0},
+        {"a number written by a listener of an earlier part",
+         [](TGame& game) { game.parts[2].SetInt(ActionPartAltInt, 9, eWriteSet); }, true, 9, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TActionFixture fixture;
+        TGame game{fixture.AddValue("first", 0), fixture.AddValue("second", 0),
+                   fixture.AddValue("other", 0), {}};
+        // The wait, "first += 1", "second = 1" and the jump back to the wait.
+        const TQuorvellanObject action = fixture.AddAction(
+            "loop", {{eCmdWait, 10},
+                     {eCmdSetValue, 1, 1, 0, game.first},
+                     {eCmdSetValue, 0, 1, 0, game.second},
+                     {eCmdJumpToPart, 1, 1}});
+        action.GetOrderedLinks(ActionActionParts, game.parts);
+        TRecordingListener listener;
+        listener.action = [&] {
+            if (game.first.GetInt(ValueInt) == 2)
+                c.change(game);
+        };
+        if (c.duringPass)
+            game.first.AddListener(&listener, eEventFieldChanged);
+        ASSERT_NE(fixture.Run(action), nullptr);
+        fixture.Clock().Advance(11);
+        fixture.Frame();  // every part has run once
+        ASSERT_EQ(game.second.GetInt(ValueInt), 1);
+        if (!c.duringPass)
+            c.change(game);
+        fixture.Clock().Advance(11);
+        fixture.Frame();
+        EXPECT_EQ(game.first.GetInt(ValueInt), 2);
+        EXPECT_EQ(game.second.GetInt(ValueInt), c.second);
+        EXPECT_EQ(game.other.GetInt(ValueInt), c.other);
+        game.first.RemoveListener(&listener);
     }
 }
 
