@@ -210,7 +210,7 @@ private:
     // The first free record made over for a page of that size, or a new one at the end.
     int TakeFreePage(int pageWidth, int pageHeight, int firstWidth, int firstHeight);
     bool MakePageTexture(int index, int pageWidth, int pageHeight, int bytesPerTexel);
-    // The first page from the search start with room for the block, or -1.
+    // The first shared page in list order with room for the block, or -1.
     int PlaceOnSharedPage(int width, int height, int bytesPerTexel, TPoint& at);
 
     TSpriteCache m_spriteCache;

@@ -1,13 +1,21 @@
 #include "graphics/texture_pages/page_list_index.h"
 
-#include <algorithm>
 #include <bit>
 
 namespace {
 
-// The starts are a cache: past this many block sizes it starts over rather than grow, so
+// The refusals are a cache: past this many block sizes it starts over rather than grow, so
 // that reopening a page stays cheap.
-constexpr size_t kMaxStarts = 4096;
+constexpr size_t kMaxBlockSizes = 1024;
+
+void SetBit(std::vector<uint64_t>& bits, size_t index) {
+    if (bits.size() <= index / 64) bits.resize(index / 64 + 1, 0);
+    bits[index / 64] |= uint64_t(1) << (index % 64);
+}
+
+void ClearBit(std::vector<uint64_t>& bits, size_t index) {
+    if (index / 64 < bits.size()) bits[index / 64] &= ~(uint64_t(1) << (index % 64));
+}
 
 }  // namespace
 
@@ -17,28 +25,11 @@ size_t TPageListIndex::FirstFree(size_t recordCount) const {
 
 void TPageListIndex::MarkFree(size_t index) {
     m_free.insert(index);
-    for (TBits& shared : m_shared) {
-        if (index / 64 < shared.size()) shared[index / 64] &= ~(uint64_t(1) << (index % 64));
-    }
+    for (TBits& shared : m_shared) ClearBit(shared, index);
 }
 
 void TPageListIndex::MarkShared(size_t index, int bytesPerTexel) {
-    TBits& shared = m_shared[SharedSlot(bytesPerTexel)];
-    if (shared.size() <= index / 64) shared.resize(index / 64 + 1, 0);
-    shared[index / 64] |= uint64_t(1) << (index % 64);
-}
-
-size_t TPageListIndex::NextShared(int bytesPerTexel, size_t from) const {
-    if (bytesPerTexel != 3 && bytesPerTexel != 4) return kNone;
-    const TBits& shared = m_shared[SharedSlot(bytesPerTexel)];
-    size_t word = from / 64;
-    if (word >= shared.size()) return kNone;
-    uint64_t bits = shared[word] & (~uint64_t(0) << (from % 64));
-    while (bits == 0) {
-        if (++word == shared.size()) return kNone;
-        bits = shared[word];
-    }
-    return word * 64 + size_t(std::countr_zero(bits));
+    SetBit(m_shared[SharedSlot(bytesPerTexel)], index);
 }
 
 uint64_t TPageListIndex::Key(int width, int height, int bytesPerTexel) {
@@ -46,32 +37,33 @@ uint64_t TPageListIndex::Key(int width, int height, int bytesPerTexel) {
            uint64_t(bytesPerTexel & 7);
 }
 
-size_t TPageListIndex::SearchStart(int width, int height, int bytesPerTexel) const {
-    auto found = m_starts.find(Key(width, height, bytesPerTexel));
-    return found == m_starts.end() ? 0 : found->second;
+size_t TPageListIndex::NextCandidate(int width, int height, int bytesPerTexel,
+                                     size_t from) const {
+    if (bytesPerTexel != 3 && bytesPerTexel != 4) return kNone;
+    const TBits& shared = m_shared[SharedSlot(bytesPerTexel)];
+    auto found = m_refusals.find(Key(width, height, bytesPerTexel));
+    const TBits* refused = found == m_refusals.end() ? nullptr : &found->second;
+    for (size_t word = from / 64; word < shared.size(); ++word) {
+        uint64_t bits = shared[word];
+        if (refused && word < refused->size()) bits &= ~(*refused)[word];
+        if (word == from / 64) bits &= ~uint64_t(0) << (from % 64);
+        if (bits) return word * 64 + size_t(std::countr_zero(bits));
+    }
+    return kNone;
 }
 
 void TPageListIndex::Refused(int width, int height, int bytesPerTexel, size_t index) {
-    if (m_starts.size() >= kMaxStarts)
-        ForgetStarts();
-    m_starts[Key(width, height, bytesPerTexel)] = index;
-    m_highestStart = std::max(m_highestStart, index);
+    const uint64_t key = Key(width, height, bytesPerTexel);
+    if (m_refusals.size() >= kMaxBlockSizes && !m_refusals.contains(key)) m_refusals.clear();
+    SetBit(m_refusals[key], index);
 }
 
 void TPageListIndex::Reopened(size_t index) {
-    if (index >= m_highestStart)
-        return;
-    for (auto& entry : m_starts) entry.second = std::min(entry.second, index);
-    m_highestStart = index;
-}
-
-void TPageListIndex::ForgetStarts() {
-    m_starts.clear();
-    m_highestStart = 0;
+    for (auto& entry : m_refusals) ClearBit(entry.second, index);
 }
 
 void TPageListIndex::Clear() {
     m_free.clear();
     for (TBits& shared : m_shared) shared.clear();
-    ForgetStarts();
+    m_refusals.clear();
 }

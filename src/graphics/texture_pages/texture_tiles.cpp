@@ -55,21 +55,19 @@ bool TGraphicsInterface::MakePageTexture(int index, int pageWidth, int pageHeigh
 int TGraphicsInterface::PlaceOnSharedPage(int width, int height, int bytesPerTexel, TPoint& at) {
     // Best fit inside the first page with room, not across pages. Pages of their own are
     // filled by their one block, and free records hold nothing: only shared pages of the
-    // tile's texels are asked.
-    const size_t start = m_pageIndex.SearchStart(width, height, bytesPerTexel);
-    size_t found = m_pageIndex.NextShared(bytesPerTexel, start);
+    // tile's texels are asked, and of those only the ones not known to be too full.
+    size_t found = m_pageIndex.NextCandidate(width, height, bytesPerTexel, 0);
     while (found != TPageListIndex::kNone) {
         TTexturePage& page = *m_pages[found];
         if (std::optional<TPoint> room = page.packer.Allocate(width, height)) {
             page.usedArea += width * height;
             at = *room;
-            break;
+            return int(found);
         }
-        found = m_pageIndex.NextShared(bytesPerTexel, found + 1);
+        m_pageIndex.Refused(width, height, bytesPerTexel, found);
+        found = m_pageIndex.NextCandidate(width, height, bytesPerTexel, found + 1);
     }
-    if (found == TPageListIndex::kNone) found = m_pages.size();
-    m_pageIndex.Refused(width, height, bytesPerTexel, found);
-    return found < m_pages.size() ? int(found) : -1;
+    return -1;
 }
 
 TTile TGraphicsInterface::AllocateTile(int width, int height, int bytesPerTexel, bool ownTexture) {
