@@ -113,6 +113,14 @@ struct TRoomPictures {
                LoadTexture(folder + "/cursor_active.png", cursor);
     }
 
+    // The docked interface with its three commands, Look at chosen.
+    void DrawCommandBar() const {
+        Draw(interface, 0, 536);
+        Draw(lookOn, 16, 544);
+        Draw(useOff, 72, 544);
+        Draw(takeOff, 128, 544);
+    }
+
     // The hero walking right along the floor with his line above him, under the pointer.
     void DrawFrame(int frame) const {
         const int heroX = 100 + frame % 500;
@@ -121,10 +129,7 @@ struct TRoomPictures {
         Draw(key, 250, 234);
         Draw(heroFrames[(frame / 30) % 2], heroX - 20, 490 - 88);
         DrawLine(font, "This room looks locked.", heroX - 138, 380);
-        Draw(interface, 0, 536);
-        Draw(lookOn, 16, 544);
-        Draw(useOff, 72, 544);
-        Draw(takeOff, 128, 544);
+        DrawCommandBar();
         DrawLine(font, "Look at", 560, 540);
         Draw(cursor, 650, 490);
     }
@@ -136,10 +141,7 @@ struct TRoomPictures {
         Draw(room, 0, 0);
         Draw(key, 250, 234);
         Draw(heroStanding, 370, 392);
-        Draw(interface, 0, 536);
-        Draw(lookOn, 16, 544);
-        Draw(useOff, 72, 544);
-        Draw(takeOff, 128, 544);
+        DrawCommandBar();
         Draw(menu, 200, 544);
         DrawLine(font, "Look at", 633, 540);
         Draw(restingCursor, 650, 490);
