@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -189,10 +190,31 @@ inline std::vector<uint32_t> SkyRow(const TShownGame& game) {
     return row;
 }
 
+// The chest's walk-to place, on the ground before its left edge (the garden's chest and its
+// walk point in games/demo/make/make_project.py).
+constexpr int kChestPlaceLeftOfTheChest = 20;
+constexpr int kChestPlaceY = 500;
+
+// Whether the hero's head, the only skin-coloured picture in the garden, has its middle
+// within two pixels of the column: he stands there, as the pictures put his feet under it.
+inline bool ShowsTheHeroAt(const TShownGame& game, int x) {
+    int left = kGameWidth, right = -1;
+    for (int y = 380; y < 470; ++y) {
+        for (int column = std::max(0, x - 24); column <= std::min(kGameWidth - 1, x + 24);
+             ++column) {
+            if (game.At(column, y) != kHeroSkin) continue;
+            left = std::min(left, column);
+            right = std::max(right, column);
+        }
+    }
+    return right >= 0 && std::abs((left + right) / 2 - x) <= 2;
+}
+
 // Waits until the chest is in view and the view has stood still over three frames the
 // player drew (while it follows the hero it moves at least a pixel in every frame), judged on
-// the sky. The chest's left edge, or -1 when that did not happen within the time.
-inline int WaitForTheChestAtRest(TShownGame& game) {
+// the sky; with heroAtTheChest, only frames where the hero stands at the chest's place count.
+// The chest's left edge, or -1 when that did not happen within the time.
+inline int WaitForTheChestAtRest(TShownGame& game, bool heroAtTheChest = false) {
     constexpr int kFramesAtRest = 3;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
     std::vector<uint32_t> last;
@@ -200,8 +222,12 @@ inline int WaitForTheChestAtRest(TShownGame& game) {
     while (std::chrono::steady_clock::now() < end) {
         if (!game.WaitForFrame() || !game.Grab()) return -1;
         std::vector<uint32_t> sky = SkyRow(game);
-        framesAtRest = ChestLeft(game) >= 0 && sky == last ? framesAtRest + 1 : 0;
-        if (framesAtRest == kFramesAtRest) return ChestLeft(game);
+        const int chestLeft = ChestLeft(game);
+        const bool counts =
+            chestLeft >= 0 && sky == last &&
+            (!heroAtTheChest || ShowsTheHeroAt(game, chestLeft - kChestPlaceLeftOfTheChest));
+        framesAtRest = counts ? framesAtRest + 1 : 0;
+        if (framesAtRest == kFramesAtRest) return chestLeft;
         last = std::move(sky);
     }
     return -1;
@@ -354,11 +380,17 @@ inline void AskTheGnome(TShownGame& game) {
     ASSERT_NO_FATAL_FAILURE(SayGoodbye(game));
 }
 
-// Walks right until the view has followed the hero and the chest is in view; its left edge.
+// Walks right until the view has followed the hero and the chest is in view, then on to the
+// chest's place, where he stands; the chest's left edge. Where the view first comes to rest
+// depends on how many frames the player drew on the way, so the last walk makes every play
+// end alike, with the gnome far enough to the left that a walk back passes him by.
 inline void WalkToTheChest(TShownGame& game, int& chestX) {
     ClickAt(game, 790, 490);
-    chestX = WaitForTheChestAtRest(game);
-    ASSERT_GE(chestX, 0) << "the chest, scrolled into view";
+    const int inView = WaitForTheChestAtRest(game);
+    ASSERT_GE(inView, 0) << "the chest, scrolled into view";
+    ClickAt(game, inView - kChestPlaceLeftOfTheChest, kChestPlaceY);
+    chestX = WaitForTheChestAtRest(game, true);
+    ASSERT_GE(chestX, 0) << "the hero at the chest, the view at rest";
 }
 
 // Uses the chest in view; the line it gives shows.
