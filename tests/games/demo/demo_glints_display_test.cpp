@@ -23,10 +23,13 @@ std::vector<uint32_t> Frame(const TShownGame& game) {
     return pixels;
 }
 
-// The glints rise from the chest's lid into the sky above it.
+// The glints rise from the middle of the chest's lid into the sky above it, spreading as they
+// rise: seen over seconds, as far as about 90 pixels to either side of the lid's middle.
 TArea GlintsAbove(int chestX) {
-    return {std::max(0, chestX - 20), 250, std::min(kGameWidth - 1, chestX + 140),
-            kRowsAboveTheHero - 1};
+    constexpr int kLidMiddle = 60;
+    constexpr int kSpread = 110;
+    return {std::max(0, chestX + kLidMiddle - kSpread), 250,
+            std::min(kGameWidth - 1, chestX + kLidMiddle + kSpread), kRowsAboveTheHero - 1};
 }
 
 bool InArea(const TArea& area, int x, int y) {
