@@ -31,7 +31,7 @@ TEST_F(MovieTest, AMoviePlaysEveryFrameInOrderAndEndsWithAClearedFrame) {
     EXPECT_TRUE(NearColour(m_renderer.frameColours.back(), kYellow));
     EXPECT_EQ(LastEvents(m_renderer.events, 3),
               (std::vector<std::string>{"DeleteMovieTexture", "BeginFrame", "EndFrame"}));
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_TRUE(ThreadCountReturnsTo(threads)) << ThreadCount() << " threads";
     EXPECT_TRUE(m_log.Lines().empty()) << ::testing::PrintToString(m_log.Lines());
 }
 

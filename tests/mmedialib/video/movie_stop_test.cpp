@@ -51,7 +51,7 @@ TEST_F(MovieTest, EscapeAndQuitEndPlaybackAtOnceEveryTime) {
             const steady_clock::duration ended = steady_clock::now().time_since_epoch();
             stopper.join();
             EXPECT_LT(ended - steady_clock::duration(pushedAt.load()), milliseconds(3000));
-            EXPECT_EQ(ThreadCount(), threads);
+            EXPECT_TRUE(ThreadCountReturnsTo(threads)) << ThreadCount() << " threads";
             ASSERT_GE(m_renderer.events.size(), 3u);
             EXPECT_EQ(m_renderer.events.back(), "EndFrame");
         }

@@ -5,11 +5,13 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -86,6 +88,18 @@ inline int ThreadCount() {
         if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
     }
     return -1;
+}
+
+// Whether the running threads come back to the count within a second. A joined thread has
+// ended for its joiner a moment before the kernel stops counting it, which a busy machine can
+// stretch; a thread left behind stays counted.
+inline bool ThreadCountReturnsTo(int expected) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (ThreadCount() != expected) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 // One playback's surroundings: SDL's events and its disk audio driver writing into the test's
