@@ -131,6 +131,24 @@ XImage* GrabPart(Display* display, pid_t pid, int x, int y, int width, int heigh
     return XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
 }
 
+// Grabs the part as GrabPart does on a connection of its own and hands the image to `use`;
+// false when there was none. X errors of a window that has just gone are ignored.
+template <typename TUse>
+bool UseGrab(pid_t pid, int x, int y, int width, int height, TUse use) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    auto previous = XSetErrorHandler(IgnoreXError);
+    XImage* image = GrabPart(display, pid, x, y, width, height);
+    if (image) {
+        use(*image);
+        XDestroyImage(image);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return image != nullptr;
+}
+
 }  // namespace
 
 std::string TPlayerProcess::PlayerPath() { return QVPLAYER_PATH; }
@@ -209,33 +227,15 @@ std::string TPlayerProcess::StandardError() const {
 }
 
 bool TPlayerProcess::GrabWindow(std::vector<uint32_t>& pixels, int& width, int& height) const {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    auto previous = XSetErrorHandler(IgnoreXError);
-    XImage* image = GrabPart(display, m_pid, 0, 0, 0, 0);
-    if (image) {
-        width = image->width;
-        height = image->height;
-        CopyPixels(*image, pixels);
-        XDestroyImage(image);
-    }
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    XCloseDisplay(display);
-    return image != nullptr;
+    return UseGrab(m_pid, 0, 0, 0, 0, [&](XImage& image) {
+        width = image.width;
+        height = image.height;
+        CopyPixels(image, pixels);
+    });
 }
 
 bool TPlayerProcess::GrabPixel(int x, int y, uint32_t& colour) const {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    auto previous = XSetErrorHandler(IgnoreXError);
-    XImage* image = GrabPart(display, m_pid, x, y, 1, 1);
-    if (image) {
-        colour = uint32_t(XGetPixel(image, 0, 0)) & 0xFFFFFF;
-        XDestroyImage(image);
-    }
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    XCloseDisplay(display);
-    return image != nullptr;
+    return UseGrab(m_pid, x, y, 1, 1, [&](XImage& image) {
+        colour = uint32_t(XGetPixel(&image, 0, 0)) & 0xFFFFFF;
+    });
 }
