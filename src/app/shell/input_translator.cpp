@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/clock.h"
+
 namespace {
 
 constexpr int kLeftButton = 1;
@@ -85,9 +87,10 @@ void TInputTranslator::OnButtonUp(int button, int64_t nowMs) {
     m_lastReleaseAt = m_windowMouse;
 }
 
-void TInputTranslator::OnKeyDown(int character, int symbol, int modifiers, int64_t nowMs) {
+void TInputTranslator::OnKeyDown(int character, int symbol, int modifiers) {
     m_target.OnKey(character, symbol, modifiers);
-    m_heldKey = THeldKey{character, symbol, modifiers, nowMs + kRepeatDelayMs};
+    const int64_t takenMs = TClock::Current().NowMilliseconds();
+    m_heldKey = THeldKey{character, symbol, modifiers, takenMs + kRepeatDelayMs};
 }
 
 void TInputTranslator::OnKeyUp(int character, int symbol, int modifiers) {
@@ -98,8 +101,12 @@ void TInputTranslator::OnKeyUp(int character, int symbol, int modifiers) {
     m_target.OnKey(Released(character), Released(symbol), modifiers);
 }
 
+bool TInputTranslator::IsRepeatDue(int64_t nowMs) const {
+    return m_heldKey && nowMs >= m_heldKey->nextRepeatMs;
+}
+
 void TInputTranslator::RepeatHeldKey(int64_t nowMs) {
-    if (!m_heldKey || nowMs < m_heldKey->nextRepeatMs) return;
+    if (!IsRepeatDue(nowMs)) return;
     m_target.OnKey(m_heldKey->character, m_heldKey->symbol, m_heldKey->modifiers);
     // After a stalled frame the key repeats once, not once for every interval missed.
     m_heldKey->nextRepeatMs = std::max(m_heldKey->nextRepeatMs + kRepeatIntervalMs, nowMs);

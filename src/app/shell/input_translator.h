@@ -30,8 +30,13 @@ public:
     void OnButtonDown(int button, int64_t nowMs);
     void OnButtonUp(int button, int64_t nowMs);
 
-    void OnKeyDown(int character, int symbol, int modifiers, int64_t nowMs);
+    // The repeat delay runs from when the game has taken the key: a key whose handler ran
+    // longer than the delay (a scene change, a save) is not repeated as it returns.
+    void OnKeyDown(int character, int symbol, int modifiers);
     void OnKeyUp(int character, int symbol, int modifiers);
+    // Whether the held key is due to repeat; the loop reads every pending event first, so
+    // a key released meanwhile does not repeat.
+    bool IsRepeatDue(int64_t nowMs) const;
     // Repeats the held key after the repeat delay, once per interval.
     void RepeatHeldKey(int64_t nowMs);
 

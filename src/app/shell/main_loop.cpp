@@ -19,12 +19,20 @@ public:
     bool Active() const { return m_active; }
 
     void Drain() {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) Handle(event);
+        PollAll();
+        // One emptying of the queue ends at the point SDL read the system's events; what
+        // came while the handlers ran waits behind it. A key released during a long handler
+        // must be read before the held key may repeat.
+        if (m_input.IsRepeatDue(NowMs())) PollAll();
         m_input.RepeatHeldKey(NowMs());
     }
 
 private:
+    void PollAll() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) Handle(event);
+    }
+
     void Handle(const SDL_Event& event) {
         switch (event.type) {
             case SDL_WINDOWEVENT: HandleWindow(event.window); break;
@@ -70,7 +78,7 @@ private:
         if (key.repeat) return;
         int character = TakeCharacter(key);
         m_input.OnKeyDown(character, KeyTranslation::ToLegacySymbol(key.keysym.sym),
-                          KeyTranslation::ToLegacyModifiers(key.keysym.mod), NowMs());
+                          KeyTranslation::ToLegacyModifiers(key.keysym.mod));
     }
 
     void HandleKeyUp(const SDL_KeyboardEvent& key) {

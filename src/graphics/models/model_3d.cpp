@@ -12,6 +12,7 @@
 
 TModel3D::TModel3D(const std::string& fileName, const TQuorvellanObject& outfit)
     : m_fileName(fileName),
+      m_game(outfit.GetModel()),
       m_settings(ReadOutfitModelSettings(outfit)),
       m_picture(std::make_unique<TPictureIO>()) {
     m_outputTexture = m_picture->CreateRenderTarget(TModelRenderTargets::kSize,

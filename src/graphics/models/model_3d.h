@@ -21,6 +21,7 @@
 class TModelAnimationHandle;
 class TModelAnimator;
 class TPictureIO;
+class TQuorvellan;
 class TQuorvellanObject;
 
 // One imported model with everything drawn from it: mesh records, textures, shader
@@ -84,6 +85,8 @@ private:
     void RenderShadow();
 
     std::string m_fileName;
+    // The outfit's game, whose virtual paths name the model's companion files.
+    const TQuorvellan* m_game;
     const aiScene* m_scene = nullptr;
     TModelBounds m_bounds;
     std::vector<std::unique_ptr<TModelMesh>> m_meshes;

@@ -65,7 +65,7 @@ void TModel3D::CompilePrograms() {
 
 bool TModel3D::Import() {
     LogInfo("Loading model \"%s\".", m_fileName);
-    TModelFileSystem files(m_fileName);
+    TModelFileSystem files(m_fileName, m_game);
     aiPropertyStore* properties = MakeImportProperties();
     m_scene = aiImportFileExWithProperties(files.GetImportName().c_str(), kImportSteps,
                                            files.GetIO(), properties);

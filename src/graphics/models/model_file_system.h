@@ -4,13 +4,18 @@
 
 #include <string>
 
+class TQuorvellan;
+
 // The importer's view of the game's files: the model file and its companion files are read
 // through the game's containers, so that a model inside a container loads like one on disk.
 // The importer is given the model's name without a container suffix, which keeps its
-// extension for choosing the format.
+// extension for choosing the format. A compiled game names every file it packs by the
+// virtual path of its entry, and the entries themselves carry no names: a companion is
+// found by the game's virtual path whose source is the file the importer asks for.
 class TModelFileSystem {
 public:
-    explicit TModelFileSystem(std::string modelPath);
+    // The game may be null (a model outside a game): companions then come from disk only.
+    TModelFileSystem(std::string modelPath, const TQuorvellan* game);
     TModelFileSystem(const TModelFileSystem&) = delete;
     TModelFileSystem& operator=(const TModelFileSystem&) = delete;
 
@@ -26,5 +31,6 @@ private:
 
     std::string m_modelPath;
     std::string m_importName;
+    const TQuorvellan* m_game;
     aiFileIO m_io;
 };

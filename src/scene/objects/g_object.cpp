@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "base/saturated_int.h"
-#include "graphics/particles/particle_steps.h"
 #include "model/schema/game_schema_names.h"
 #include "model/table_classes/tt_condition.h"
 #include "scene/characters/g_character.h"
@@ -89,8 +88,7 @@ void TGObject::Draw() {
     m_tint = m_scene.GetBrightnessTint();
     TManagedObject::Draw();
     if (m_active && m_hasParticleSystem) {
-        StepAndDrawParticleSystem(m_particleSystem, m_particleTimer, m_scene.GetScrollPosition(),
-                                  m_scene.GetViewSize().height);
+        m_scene.DrawParticleEffect(m_particleSystem, m_particleTimer);
     }
     if (!m_active || !m_snoopAnimation || !m_snoopAnimation->GetCurrentPicture()) return;
     TPoint position = GetPoint(ObjectSnoopAnimationPos);

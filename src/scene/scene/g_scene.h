@@ -67,6 +67,10 @@ public:
     const TPictureIO& GetBackground() const { return m_background; }
     bool HasParticleSystem() const { return m_hasParticleSystem; }
     const TGParticleSystem& GetParticleSystem() const { return m_particleSystem; }
+    // Steps and draws an effect of this scene (its own or an object's), its camera placed for
+    // the scroll position. A docked interface takes from the view, not from the game: the
+    // camera moves by the game's height so effects stay still against the background.
+    void DrawParticleEffect(TParticleSystem& system, TStopWatch& timer) const;
 
     void UpdateDrawOrder();
     void UpdateCharacters();

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "base/clock.h"
 
 namespace {
 
@@ -18,6 +21,7 @@ public:
     void OnKey(int character, int symbol, int modifiers) override {
         calls.push_back("key " + std::to_string(character) + " " + std::to_string(symbol) + " " +
                         std::to_string(modifiers));
+        if (whileKeyRuns) whileKeyRuns();
     }
     void Update() override {}
     void DrawFrame() override {}
@@ -38,6 +42,7 @@ public:
     std::vector<std::string> calls;
     bool recordMoves = false;
     bool dropNextClick = false;
+    std::function<void()> whileKeyRuns;
 };
 
 class InputTranslatorTest : public ::testing::Test {
@@ -45,11 +50,17 @@ protected:
     InputTranslatorTest() : input(target, 0) {
         input.SetViewport({0, 0, 640, 480}, 640, 480);
         input.SetLongPressTime(1000);
+        clock.Advance(now);
+        TClock::Install(&clock);
     }
+    ~InputTranslatorTest() override { TClock::Install(nullptr); }
 
     // Time starts well past the start-up, so a first click is not a double click.
     void Frame() { input.RunFrameInput(now); }
-    void Wait(int64_t ms) { now += ms; }
+    void Wait(int64_t ms) {
+        now += ms;
+        clock.Advance(ms);
+    }
     void LeftClick() {
         input.OnButtonDown(1, now);
         input.OnButtonUp(1, now);
@@ -57,6 +68,7 @@ protected:
     }
     using Calls = std::vector<std::string>;
 
+    TManualClock clock;
     TRecordingTarget target;
     TInputTranslator input;
     int64_t now = 10000;
@@ -214,11 +226,11 @@ TEST_F(InputTranslatorTest, MotionIsClampedToTheLetterboxAndScaled) {
 }
 
 TEST_F(InputTranslatorTest, KeysAndReleases) {
-    input.OnKeyDown('a', 'a', 0, now);
+    input.OnKeyDown('a', 'a', 0);
     input.OnKeyUp(0, 'a', 0);
-    input.OnKeyDown(0, 282, 0, now);
+    input.OnKeyDown(0, 282, 0);
     input.OnKeyUp(0, 282, 0);
-    input.OnKeyDown('+', 270, 0, now);
+    input.OnKeyDown('+', 270, 0);
     input.OnKeyUp(0, 270, 0);
     input.OnKeyUp(0, 269, 0);
     input.OnKeyUp(0, 0, 0);
@@ -228,7 +240,7 @@ TEST_F(InputTranslatorTest, KeysAndReleases) {
 }
 
 TEST_F(InputTranslatorTest, HeldKeyRepeatsAfterDelayAtInterval) {
-    input.OnKeyDown('x', 'x', 0, now);
+    input.OnKeyDown('x', 'x', 0);
     Wait(499);
     input.RepeatHeldKey(now);
     Wait(1);
@@ -242,6 +254,25 @@ TEST_F(InputTranslatorTest, HeldKeyRepeatsAfterDelayAtInterval) {
     input.RepeatHeldKey(now);
     EXPECT_EQ(target.Take(), (Calls{"key 120 120 0", "key 120 120 0", "key 120 120 0",
                                     "key 0 10120 0"}));
+}
+
+// A key whose handler takes longer than the repeat delay (a scene change with a fade) is
+// not repeated as the handler returns: the delay runs from when the game took the key.
+TEST_F(InputTranslatorTest, SlowKeyHandlerDoesNotUseUpTheRepeatDelay) {
+    target.whileKeyRuns = [this] {
+        target.whileKeyRuns = nullptr;
+        Wait(700);
+    };
+    input.OnKeyDown('\r', '\r', 0);
+    EXPECT_FALSE(input.IsRepeatDue(now));
+    input.RepeatHeldKey(now);
+    Wait(499);
+    input.RepeatHeldKey(now);
+    EXPECT_EQ(target.Take(), (Calls{"key 13 13 0"}));
+    Wait(1);
+    EXPECT_TRUE(input.IsRepeatDue(now));
+    input.RepeatHeldKey(now);
+    EXPECT_EQ(target.Take(), (Calls{"key 13 13 0"}));
 }
 
 TEST_F(InputTranslatorTest, FocusMutesAndSlowsTheLoop) {

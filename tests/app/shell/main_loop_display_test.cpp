@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,16 @@ public:
     void OnKey(int character, int symbol, int modifiers) override {
         Record("key " + std::to_string(character) + " " + std::to_string(symbol) + " " +
                std::to_string(modifiers));
+        RunOnce(slowKeyHandler);
     }
     void Update() override { ++updates; }
     void DrawFrame() override { ++draws; }
     bool IsQuitRequested() override { return quitAfterFrames > 0 && draws >= quitAfterFrames; }
     bool TakeDropNextClick() override { return false; }
-    void SetMuted(bool muted) override { Record(muted ? "mute" : "unmute"); }
+    void SetMuted(bool muted) override {
+        Record(muted ? "mute" : "unmute");
+        RunOnce(slowMuteHandler);
+    }
 
     void Record(const std::string& call) { calls.push_back(call); }
 
@@ -37,6 +42,17 @@ public:
     int updates = 0;
     int draws = 0;
     int quitAfterFrames = 0;
+    // Each runs once, inside the next key call or the next mute call.
+    std::function<void()> slowKeyHandler;
+    std::function<void()> slowMuteHandler;
+
+private:
+    static void RunOnce(std::function<void()>& handler) {
+        if (!handler) return;
+        auto run = std::move(handler);
+        handler = nullptr;
+        run();
+    }
 };
 
 class MainLoopTest : public ::testing::Test {
@@ -153,4 +169,43 @@ TEST_F(MainLoopTest, FocusLossMutes) {
     m_target.quitAfterFrames = 1;
     Run();
     EXPECT_EQ(m_target.calls, (std::vector<std::string>{"mute", "unmute"}));
+}
+
+// A handler that runs longer than the repeat delay while the user lets go of the key: the
+// release arrives during the handler and must be read before the key could repeat.
+TEST_F(MainLoopTest, KeyReleasedDuringASlowHandlerIsNotRepeated) {
+    struct Case {
+        const char* name;
+        SDL_Keycode key;
+        const char* text;
+        bool slowFocusEvent;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"the key's own handler", SDLK_RETURN, nullptr, false, {"key 13 13 0", "key 0 10013 0"}},
+        {"a later event's handler", SDLK_m, "m", true,
+         {"key 109 109 0", "unmute", "key 0 10109 0"}},
+    };
+    for (const Case& c : cases) {
+        m_target.calls.clear();
+        m_target.draws = 0;
+        PushKey(SDL_KEYDOWN, c.key, 0, c.text);
+        const SDL_Keycode key = c.key;
+        auto slow = [this, key] {
+            SDL_Delay(700);
+            PushKey(SDL_KEYUP, key, 0);
+        };
+        if (c.slowFocusEvent) {
+            SDL_Event focus{};
+            focus.type = SDL_WINDOWEVENT;
+            focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            Push(focus);
+            m_target.slowMuteHandler = slow;
+        } else {
+            m_target.slowKeyHandler = slow;
+        }
+        m_target.quitAfterFrames = 1;
+        Run();
+        EXPECT_EQ(m_target.calls, c.calls) << c.name;
+    }
 }

@@ -6,6 +6,7 @@ Usage: make_models.py OUTPUT_DIR
 gnome.gltf is the demo's gnome (two bones, two animations). cube.gltf is a unit cube
 standing on y = 0 in one vertex colour, with texture coordinates and one material, and
 texture.png a 2 x 2 picture for it whose top left texel is half transparent.
+outside/cube.gltf is the same cube with its buffer in the companion file outside/cube.bin.
 """
 import base64
 import json
@@ -21,7 +22,8 @@ import make_model  # noqa: E402
 CUBE_COLOUR = (0.8, 0.4, 0.2, 1.0)
 
 
-def cube_gltf():
+def cube_gltf(bin_path=None):
+    """The cube; its buffer goes into the file bin_path when one is given."""
     mesh = make_model.Mesh()
     mesh.box((-0.5, 0.0, -0.5), (0.5, 1.0, 0.5), CUBE_COLOUR, 0)
     buf = make_model.Buffer()
@@ -33,6 +35,10 @@ def cube_gltf():
     indices = buf.add("I", [(i,) for i in mesh.indices], make_model.UINT, "SCALAR", ELEMENTS)
     animations = [make_model.animation(buf, "Still", 0, [(0.0, 0.0), (1.0, 0.0)])]
     uri = "data:application/octet-stream;base64," + base64.b64encode(bytes(buf.data)).decode()
+    if bin_path:
+        with open(bin_path, "wb") as out:
+            out.write(bytes(buf.data))
+        uri = os.path.basename(bin_path)
     return {
         "asset": {"version": "2.0"},
         "scene": 0,
@@ -72,6 +78,10 @@ def main(argv):
     make_model.write_gnome(os.path.join(argv[1], "gnome.gltf"))
     with open(os.path.join(argv[1], "cube.gltf"), "w") as out:
         json.dump(cube_gltf(), out)
+    outside = os.path.join(argv[1], "outside")
+    os.makedirs(outside, exist_ok=True)
+    with open(os.path.join(outside, "cube.gltf"), "w") as out:
+        json.dump(cube_gltf(os.path.join(outside, "cube.bin")), out)
     write_png(os.path.join(argv[1], "texture.png"),
               [[(255, 0, 0, 128), (0, 255, 0, 255)], [(0, 0, 255, 255), (255, 255, 0, 255)]])
     return 0

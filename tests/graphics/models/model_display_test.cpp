@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +14,13 @@
 #include "graphics/models/model_cache.h"
 #include "graphics/renderer_display_fixture.h"
 #include "model/core/value_kind.h"
+#include "model/files/composed_file.h"
+#include "model/files/container_registry.h"
+#include "model/files/key_strings.h"
 #include "model/schema/game_schema_names.h"
 #include "support/game_test_database.h"
 #include "support/log_capture.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -167,10 +172,46 @@ TEST_F(ModelDisplayTest, AFileThatCannotBeImportedIsNotCached) {
     TQuorvellanObject outfit = Outfit(Fixture("missing.gltf"));
     EXPECT_FALSE(Cache().LoadModel(outfit.GetPath(OutfitModel), outfit, {}));
     EXPECT_FALSE(Cache().Contains(outfit.GetPath(OutfitModel)));
-    const std::vector<std::string> lines = log.Lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "Warning: Loading of model \"" + Fixture("missing.gltf") + "\" failed."),
-              lines.end());
+    // The failed load is the one warning: the file it could not open is not a second one.
+    std::vector<std::string> problems;
+    for (const std::string& line : log.Lines()) {
+        if (line.starts_with("Warning: ") || line.starts_with("Error: ")) problems.push_back(line);
+    }
+    EXPECT_EQ(problems, std::vector<std::string>{"Warning: Loading of model \"" +
+                                                 Fixture("missing.gltf") + "\" failed."});
+}
+
+// A compiled game keeps a glTF and its buffer file as two entries without names; the game
+// names each by its virtual path, and the model finds its buffer through that name.
+TEST_F(ModelDisplayTest, AModelInsideTheGameFileFindsItsCompanionThroughTheGamesPaths) {
+    TTempDirectory dir;
+    std::filesystem::create_directories(dir.File("game"));
+    for (const char* name : {"cube.gltf", "cube.bin"}) {
+        std::filesystem::copy_file(Fixture("outside/") + name, dir.File("game/") + name);
+    }
+    TComposedFile packed;
+    packed.Setup(-1, eContainerMain, true);
+    std::string model, buffer;
+    ASSERT_TRUE(packed.AddFile(dir.File("game/cube.gltf"), 0, true, model));
+    ASSERT_TRUE(packed.AddFile(dir.File("game/cube.bin"), 0, true, buffer));
+    ASSERT_TRUE(packed.Write(dir.File("game.qvg"), kGameKeyString));
+    // Only the game file holds them now.
+    std::filesystem::remove_all(dir.File("game"));
+    ASSERT_TRUE(Containers().InitMainContainer(dir.File("game.qvg"), kGameKeyString));
+
+    TQuorvellanObject outfit = Outfit(model);
+    {
+        TLogCapture log;
+        EXPECT_EQ(Load(outfit), nullptr) << "the buffer is not named by the game";
+    }
+    TQuorvellanObject part = m_db.Create(eActionParts, {}, -1);
+    part.SetPath(ActionPartPath, buffer, eWriteQuiet);
+    TModelAnimationHandle* handle = Load(outfit);
+    ASSERT_NE(handle, nullptr);
+    handle->SetDirection(-90);
+    handle->Render(0);
+    EXPECT_GT(TRendered(handle->GetModel()->GetTexture()).CountOpaque(), 0);
+    Cache().ReleaseAnimation(handle);
 }
 
 // Colour = base x ambient + base x diffuse x N.L; the front face looks at the light.

@@ -85,3 +85,33 @@ TEST_F(SceneParticlesTest, AnObjectsEffectStartsWhenItsConditionShowsIt) {
     EXPECT_EQ(ParticleDraws(), 1);
     EXPECT_EQ(object.GetParticleSystem().GetEmitter(0).GetLiveCount(), 2);
 }
+
+// An interface docked below the scene makes the view shorter than the game; the camera still
+// moves by what a pixel spans over the game's height, so the effects of the scene and of its
+// objects stay where they are against the background as it scrolls.
+TEST_F(SceneParticlesTest, EffectsFollowTheScrollByTheGamesHeightUnderADockedInterface) {
+    m_db.GetGameObject().SetPoint(GameWindowResolution, {800, 600}, eWriteQuiet);
+    TQuorvellanObject sceneEffect = AddContainer(1.0f);
+    TQuorvellanObject objectEffect = AddContainer(1.0f);
+    for (TQuorvellanObject* container : {&sceneEffect, &objectEffect}) {
+        container->SetFloat(ParticleContainerCameraZPosition, -3.0f, eWriteQuiet);
+        container->SetFloat(ParticleContainerCameraZoom, 0.5f, eWriteQuiet);
+    }
+    m_sceneData.SetLink(SceneParticleSystem, sceneEffect, false);
+    AddObject("sparkles", {0, 0}, 10, 0).SetLink(ObjectParticleSystem, objectEffect, false);
+    Show();
+    ASSERT_EQ(Scene().GetObjects().size(), 1u);
+    const THObject& object = *Scene().GetObjects()[0];
+    ASSERT_TRUE(object.HasParticleSystem());
+
+    Scene().SetViewSize(800, 536);
+    Scene().SetScrollPosition({120, 60});
+    m_clock.Advance(30);
+    Scene().Draw();
+    const float k = -3.0f * -2.0f * 0.5f / 600.0f;
+    for (const TParticleSystem* system : {static_cast<const TParticleSystem*>(&Scene().GetParticleSystem()),
+                                          static_cast<const TParticleSystem*>(&object.GetParticleSystem())}) {
+        EXPECT_FLOAT_EQ(system->GetOffset().x, 120 * k);
+        EXPECT_FLOAT_EQ(system->GetOffset().y, -60 * k);
+    }
+}
