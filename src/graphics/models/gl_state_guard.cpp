@@ -4,6 +4,14 @@ namespace {
 
 constexpr GLenum kUnits[2] = {GL_TEXTURE0, GL_TEXTURE1};
 
+void SetEnabled(GLenum capability, GLboolean enabled) {
+    if (enabled) {
+        glEnable(capability);
+    } else {
+        glDisable(capability);
+    }
+}
+
 }  // namespace
 
 TGLStateGuard::TGLStateGuard() {
@@ -17,6 +25,8 @@ TGLStateGuard::TGLStateGuard() {
         glActiveTexture(kUnits[unit]);
         glGetIntegerv(GL_TEXTURE_BINDING_1D, &m_texture1D[unit]);
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &m_texture2D[unit]);
+        m_texture1DEnabled[unit] = glIsEnabled(GL_TEXTURE_1D);
+        m_texture2DEnabled[unit] = glIsEnabled(GL_TEXTURE_2D);
     }
     glActiveTexture(GLenum(m_activeTexture));
     glGetIntegerv(GL_CURRENT_PROGRAM, &m_program);
@@ -37,18 +47,15 @@ TGLStateGuard::~TGLStateGuard() {
     glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, GLuint(m_readFramebuffer));
     glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
     glClearColor(m_clearColour[0], m_clearColour[1], m_clearColour[2], m_clearColour[3]);
-    for (size_t i = 0; i < kCapabilities.size(); ++i) {
-        if (m_enabled[i]) {
-            glEnable(kCapabilities[i]);
-        } else {
-            glDisable(kCapabilities[i]);
-        }
-    }
+    for (size_t i = 0; i < kCapabilities.size(); ++i) SetEnabled(kCapabilities[i], m_enabled[i]);
     for (int unit = 0; unit < 2; ++unit) {
         glActiveTexture(kUnits[unit]);
         glBindTexture(GL_TEXTURE_1D, GLuint(m_texture1D[unit]));
         glBindTexture(GL_TEXTURE_2D, GLuint(m_texture2D[unit]));
+        SetEnabled(GL_TEXTURE_1D, m_texture1DEnabled[unit]);
+        SetEnabled(GL_TEXTURE_2D, m_texture2DEnabled[unit]);
     }
+    // Last: the unit the 2D drawing works on.
     glActiveTexture(GLenum(m_activeTexture));
     glUseProgram(GLuint(m_program));
     glDepthFunc(GLenum(m_depthFunction));

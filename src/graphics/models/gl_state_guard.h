@@ -14,8 +14,8 @@ public:
     TGLStateGuard& operator=(const TGLStateGuard&) = delete;
 
 private:
-    static constexpr std::array<GLenum, 6> kCapabilities = {
-        GL_CULL_FACE, GL_DEPTH_TEST, GL_TEXTURE_1D, GL_TEXTURE_2D, GL_BLEND, GL_MULTISAMPLE};
+    static constexpr std::array<GLenum, 4> kCapabilities = {GL_CULL_FACE, GL_DEPTH_TEST,
+                                                            GL_BLEND, GL_MULTISAMPLE};
 
     GLint m_viewport[4] = {};
     GLint m_drawFramebuffer = 0;
@@ -23,8 +23,11 @@ private:
     GLfloat m_clearColour[4] = {};
     std::array<GLboolean, kCapabilities.size()> m_enabled{};
     GLint m_activeTexture = GL_TEXTURE0;
+    // Per texture unit: texturing is switched on and off for the active unit only.
     GLint m_texture1D[2] = {};
     GLint m_texture2D[2] = {};
+    GLboolean m_texture1DEnabled[2] = {};
+    GLboolean m_texture2DEnabled[2] = {};
     GLint m_program = 0;
     GLint m_depthFunction = GL_LESS;
     GLint m_cullFace = GL_BACK;

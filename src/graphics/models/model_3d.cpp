@@ -32,7 +32,7 @@ TModel3D::~TModel3D() {
     m_animations.clear();
     m_animator.reset();
     DeleteTextures();
-    if (m_toonRamp) glDeleteTextures(1, &m_toonRamp);
+    for (const auto& [nuances, ramp] : m_toonRamps) glDeleteTextures(1, &ramp);
     if (m_scene) aiReleaseImport(m_scene);
 }
 

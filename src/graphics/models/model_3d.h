@@ -3,6 +3,7 @@
 #include <assimp/scene.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,9 @@ private:
     std::unique_ptr<TPictureIO> m_picture;
     int64_t m_outputTexture = -1;
     TModelRenderTargets m_targets;
+    // The ramp of each nuance count the outfits on this model asked for: outfits that differ
+    // on one model take turns every frame.
+    std::map<int, GLuint> m_toonRamps;
     GLuint m_toonRamp = 0;
     int m_toonNuances = -1;
     TProjectedBox m_projectedBox;

@@ -3,6 +3,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "base/log.h"
 #include "graphics/models/model_3d.h"
 #include "graphics/models/toon_ramp.h"
 
@@ -79,11 +80,19 @@ TPoint TModel3D::GetProjectedCenter() const {
 
 void TModel3D::BuildToonRamp(int nuances) {
     m_toonNuances = nuances;
+    GLuint& ramp = m_toonRamps[nuances];
+    m_toonRamp = ramp;
+    if (ramp) return;
+    if (nuances > kMaxToonNuances) {
+        LogWarning("The toon shading of model \"%s\" has %d nuances; it shows %d.", m_fileName,
+                   nuances, kMaxToonNuances);
+    }
     const std::vector<float> grey = MakeToonRamp(nuances);
     std::vector<float> rgb;
     rgb.reserve(grey.size() * 3);
     for (float g : grey) rgb.insert(rgb.end(), {g, g, g});
-    if (!m_toonRamp) glGenTextures(1, &m_toonRamp);
+    glGenTextures(1, &ramp);
+    m_toonRamp = ramp;
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_1D, &bound);
     glBindTexture(GL_TEXTURE_1D, m_toonRamp);

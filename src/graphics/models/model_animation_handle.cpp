@@ -1,6 +1,8 @@
 #include "graphics/models/model_animation_handle.h"
 
+#include "base/saturated_int.h"
 #include "graphics/models/model_3d.h"
+#include "graphics/pictures/picture_io.h"
 
 namespace {
 
@@ -18,11 +20,16 @@ TModelAnimationHandle::TModelAnimationHandle(TModel3D& model, int index,
     m_name = animation.mName.C_Str();
     m_duration = animation.mDuration;
     m_ticksPerSecond = kDefaultTicksPerSecond;
-    m_picture = model.GetPicture();
+    if (const TPictureIO* shown = model.GetPicture()) {
+        m_picture = std::make_unique<TPictureIO>();
+        m_picture->ShareGraphicsOf(*shown);
+    }
     m_texture = model.GetTexture();
     m_center = model.GetProjectedCenter();
     m_box = model.GetProjectedBox();
 }
+
+TModelAnimationHandle::~TModelAnimationHandle() = default;
 
 void TModelAnimationHandle::Activate() {
     if (m_model) m_model->SetAnimationIndex(m_index);
@@ -45,7 +52,8 @@ void TModelAnimationHandle::Render(int32_t timeMs) {
 
 int32_t TModelAnimationHandle::GetDurationMs() const {
     const double ticks = m_ticksPerSecond != 0.0 ? m_ticksPerSecond : kDefaultTicksPerSecond;
-    return int32_t(m_duration / ticks * 1000.0 + 0.5);
+    // A speed near 0 makes a duration beyond any time the game counts; it stops at the end.
+    return TruncateToInt32(m_duration / ticks * 1000.0 + 0.5);
 }
 
 TRect TModelAnimationHandle::GetScreenRect(const TRect& area) const {
@@ -55,6 +63,6 @@ TRect TModelAnimationHandle::GetScreenRect(const TRect& area) const {
 void TModelAnimationHandle::Detach() {
     m_model = nullptr;
     m_outfit = TQuorvellanObject();
-    m_picture = nullptr;
+    m_picture.reset();
     m_texture = -1;
 }

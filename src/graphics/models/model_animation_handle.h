@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "graphics/models/model_3d_animation.h"
@@ -10,11 +11,14 @@ class TModel3D;
 
 // One animation of a cached model as one outfit shows it. Outfits that name the same file
 // share one model, so the handle puts its own animation and its outfit's view on the model
-// before each render, and keeps where the model showed in that render.
+// before each render, and keeps where the model showed in that render. Its picture shows the
+// model's output texture but is the handle's own, so each character keeps the place it was
+// drawn at for its hit tests, its texts and its scrolling.
 class TModelAnimationHandle : public TModel3DAnimation {
 public:
     // A handle of no animation (index -1) has no picture and lasts 0 ms.
     TModelAnimationHandle(TModel3D& model, int index, const TQuorvellanObject& outfit);
+    ~TModelAnimationHandle() override;
 
     void Activate() override;
     bool IsActive() const override;
@@ -24,7 +28,7 @@ public:
     int32_t GetDurationMs() const override;
     TPoint GetCenter() const override { return m_center; }
     TRect GetScreenRect(const TRect& area) const override;
-    TPictureIO* GetPicture() const override { return m_picture; }
+    TPictureIO* GetPicture() const override { return m_picture.get(); }
     const std::string& GetModelPath() const override { return m_modelPath; }
 
     // The model goes before the handle: the handle then renders nothing, and lets go of
@@ -39,7 +43,7 @@ public:
 private:
     TModel3D* m_model;
     TQuorvellanObject m_outfit;
-    TPictureIO* m_picture = nullptr;
+    std::unique_ptr<TPictureIO> m_picture;
     int64_t m_texture = -1;
     int m_index = -1;
     double m_duration = 0.0;

@@ -85,6 +85,9 @@ public:
 
     // An empty texture of that size for drawing into; its texture name, or -1.
     int64_t CreateRenderTarget(int width, int height, bool mipmaps);
+    // Shows the other picture's graphics at their size, with a place of its own: each of
+    // several users of one render target keeps where it last drew.
+    void ShareGraphicsOf(const TPictureIO& other);
 
     void ReleaseGraphics();
     void Release();

@@ -118,3 +118,8 @@ int64_t TPictureIO::CreateRenderTarget(int width, int height, bool mipmaps) {
     TakeGraphics(std::move(graphics));
     return texture;
 }
+
+void TPictureIO::ShareGraphicsOf(const TPictureIO& other) {
+    SetSize(other.GetWidth(), other.GetHeight());
+    TakeGraphics(other.m_graphics ? other.m_graphics.Share() : TSpriteGraphicsRef());
+}

@@ -12,6 +12,7 @@
 #include "graphics/models/model_3d.h"
 #include "graphics/models/model_animation_handle.h"
 #include "graphics/models/model_cache.h"
+#include "graphics/pictures/picture_io.h"
 #include "graphics/renderer_display_fixture.h"
 #include "model/core/value_kind.h"
 #include "model/files/composed_file.h"
@@ -125,8 +126,11 @@ TEST_F(ModelDisplayTest, AHandleLastsItsAnimationsTicksAtItsSpeed) {
         double ticksPerSecond;
         int32_t durationMs;
     };
-    // The wave is 1500 ticks long.
-    const TCase cases[] = {{1, 1000, 1500}, {1, 750, 2000}, {1, 0, 100000}, {7, 25, 0}};
+    // The wave is 1500 ticks long. A speed that makes it last beyond the time the game
+    // counts gives the longest time there is, and one backwards the shortest.
+    const TCase cases[] = {{1, 1000, 1500},  {1, 750, 2000},         {1, 0, 100000},
+                           {7, 25, 0},       {1, 1e-9, INT32_MAX},   {1, -1e-9, INT32_MIN},
+                           {1, 1e-300, INT32_MAX}};
     TQuorvellanObject outfit = Outfit(Fixture("gnome.gltf"));
     for (const TCase& c : cases) {
         TModelAnimationHandle* handle = Load(outfit, c.index);
@@ -355,6 +359,92 @@ TEST_F(ModelDisplayTest, TheFrameAfterAModelIsTheFrameWithoutIt) {
     }
     m_renderer->FreeGraphics(std::move(picture));
     Cache().ReleaseAnimation(handle);
+}
+
+// Two characters wearing one model: each is drawn where it stands, and each keeps that
+// place for its hit tests, whichever was drawn last.
+TEST_F(ModelDisplayTest, TwoHandlesOnOneModelKeepTheirOwnDrawPlaces) {
+    TModelAnimationHandle* first = Load(Outfit(Fixture("cube.gltf")));
+    TModelAnimationHandle* second = Load(Outfit(Fixture("cube.gltf")));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(first->GetModel(), second->GetModel());
+    m_renderer->BeginFrame();
+    const TPoint places[2] = {{10, 20}, {300, 40}};
+    TModelAnimationHandle* handles[2] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        handles[i]->Render(0);
+        TPictureIO* picture = handles[i]->GetPicture();
+        ASSERT_NE(picture, nullptr);
+        picture->SetPosition(places[i], 25);
+        picture->Draw(1.0f, -1);
+    }
+    m_renderer->EndFrame();
+    for (int i = 0; i < 2; ++i) {
+        const TRect drawn = handles[i]->GetPicture()->GetLastDrawRect();
+        EXPECT_EQ((TPoint{drawn.x, drawn.y}), places[i]) << "handle " << i;
+        EXPECT_EQ(drawn.width, kSize / 4);
+    }
+    Cache().ReleaseAnimation(first);
+    EXPECT_NE(second->GetPicture()->GetGraphics(), nullptr) << "the model stays for the other";
+    Cache().ReleaseAnimation(second);
+}
+
+// Texturing is switched per texture unit; a render, lit or toon (whose ramp is on the
+// second unit), leaves both units and the active one as it found them.
+TEST_F(ModelDisplayTest, ARenderLeavesTheTextureUnitsAsItFoundThem) {
+    struct TUnitState {
+        GLboolean texture1D, texture2D;
+        bool operator==(const TUnitState&) const = default;
+    };
+    auto unitStates = [] {
+        GLint active = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        std::vector<TUnitState> states;
+        for (GLenum unit : {GL_TEXTURE0, GL_TEXTURE1}) {
+            glActiveTexture(unit);
+            states.push_back({glIsEnabled(GL_TEXTURE_1D), glIsEnabled(GL_TEXTURE_2D)});
+        }
+        glActiveTexture(GLenum(active));
+        return states;
+    };
+    for (bool toon : {false, true}) {
+        TQuorvellanObject outfit = Outfit(Fixture("cube.gltf"));
+        outfit.SetBool(OutfitModelUseToonShading, toon, eWriteQuiet);
+        outfit.SetInt(OutfitModelToonNuances, 3, eWriteQuiet);
+        TModelAnimationHandle* handle = Load(outfit);
+        ASSERT_NE(handle, nullptr);
+        glActiveTexture(GL_TEXTURE0);
+        const std::vector<TUnitState> before = unitStates();
+        handle->Render(0);
+        GLint active = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        EXPECT_EQ(active, GL_TEXTURE0) << "toon " << toon;
+        EXPECT_TRUE(unitStates() == before) << "toon " << toon;
+        Cache().ReleaseAnimation(handle);
+    }
+}
+
+// Two outfits on one model that differ in their toon nuances take turns every frame: each
+// count's ramp is made once, and a count beyond what a ramp shows is told once.
+TEST_F(ModelDisplayTest, EachToonNuanceCountHasItsRampMadeOnce) {
+    TModelAnimationHandle* handles[2] = {};
+    const int nuances[2] = {3, 2000000000};
+    for (int i = 0; i < 2; ++i) {
+        TQuorvellanObject outfit = Outfit(Fixture("cube.gltf"));
+        outfit.SetBool(OutfitModelUseToonShading, true, eWriteQuiet);
+        outfit.SetInt(OutfitModelToonNuances, nuances[i], eWriteQuiet);
+        handles[i] = Load(outfit);
+        ASSERT_NE(handles[i], nullptr);
+    }
+    TLogCapture log;
+    for (int frame = 0; frame < 3; ++frame) {
+        for (TModelAnimationHandle* handle : handles) handle->Render(frame * 40);
+    }
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Warning: The toon shading of model \"" +
+                                                    Fixture("cube.gltf") +
+                                                    "\" has 2000000000 nuances; it shows 64."});
+    for (TModelAnimationHandle* handle : handles) Cache().ReleaseAnimation(handle);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "graphics/models/gl_extensions.h"
@@ -27,6 +28,18 @@ TEST(ToonRamp, FewerThanTwoNuancesGiveThePlainLight) {
         const std::vector<float> ramp = MakeToonRamp(nuances);
         ASSERT_EQ(ramp.size(), 128u);
         for (float grey : ramp) EXPECT_FLOAT_EQ(grey, 1.0f) << nuances;
+    }
+}
+
+// A count from the game file may be any number: beyond one band per texel the ramp is that
+// of one band per texel, made at once.
+TEST(ToonRamp, MoreNuancesThanTexelsGiveOneBandPerTexel) {
+    const std::vector<float> finest = MakeToonRamp(kMaxToonNuances);
+    for (int x = 0; x < kMaxToonNuances; ++x) {
+        EXPECT_FLOAT_EQ(finest[x], float(x) / float(kMaxToonNuances - 1)) << x;
+    }
+    for (int nuances : {kMaxToonNuances + 1, 1000000, INT32_MAX}) {
+        EXPECT_EQ(MakeToonRamp(nuances), finest) << nuances;
     }
 }
 
