@@ -108,8 +108,12 @@ bool TDebugConsole::FillFixedCandidates(int kind) {
             return true;
         case eKindObjectWord:
         case eKindClearWord:
+            // A viewer leaves SHOW only the words that change the viewers; the words of a
+            // verb typed in full are all offered.
             for (const TObjectWord* word : ConsoleWords::ObjectWordsOf(m_command.verb)) {
-                if (!viewer || IsViewerWord(*word)) m_candidates.emplace_back(word->word);
+                if (!viewer || m_command.verb != eVerbShow || IsViewerWord(*word)) {
+                    m_candidates.emplace_back(word->word);
+                }
             }
             return true;
         case eKindTrueFalse: fixed({"FALSE", "TRUE"}); return true;

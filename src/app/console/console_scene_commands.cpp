@@ -108,12 +108,10 @@ void ShowCharacterAnimation(TConsoleCommandContext& context) {
                   context.Argument(1));
 }
 
-// A missing object is named, else the animation the object lacks.
+// The animation is what was looked for: it is named whether the object or its animation is
+// missing.
 void ShowObjectAnimation(TConsoleCommandContext& context) {
     const TQuorvellanObject scene = context.CurrentScene();
-    if (SceneObjectNamed(scene, context.Argument(0)).IsEmpty()) {
-        return context.NotFound(context.Argument(0));
-    }
     ShowAnimation(context,
                   FindObjectAnimationByName(scene, context.Argument(0), context.Argument(1)),
                   context.Argument(1));

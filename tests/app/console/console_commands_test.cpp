@@ -108,7 +108,7 @@ TEST_F(ConsoleCommandsTest, LinesGiveTheirMessagesAndChanges) {
         {"REMOVE ANIMATION 99999", {"Object 99999 Not Found"}, nullptr},
         {"SHOW CHARACTERANIMATION Nobody front", {"Object Nobody Not Found"}, nullptr},
         {"SHOW CHARACTERANIMATION Hero nothing", {"Object nothing Not Found"}, nullptr},
-        {"SHOW OBJECTANIMATION Nothing flag", {"Object Nothing Not Found"}, nullptr},
+        {"SHOW OBJECTANIMATION Nothing flag", {"Object flag Not Found"}, nullptr},
         {"SHOW OBJECTANIMATION Crate nothing", {"Object nothing Not Found"}, nullptr},
         {"SET CHARACTERTOOBJECT Nobody Nothing", {"Object Nobody Not Found"}, nullptr},
         {"SET CHARACTERTOOBJECT Hero Nothing", {"Object Nothing Not Found"}, nullptr},

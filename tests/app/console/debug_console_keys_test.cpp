@@ -69,6 +69,30 @@ TEST_F(DebugConsoleKeysTest, KeySequencesEditCompleteAndClose) {
     }
 }
 
+// A viewer on leaves the verbs only SHOW, and SHOW only the words that change the viewers;
+// another verb typed in full keeps all of its words.
+TEST_F(DebugConsoleKeysTest, AViewerCutsOnlyTheWordsOfShow) {
+    struct TCase {
+        const char* typed;
+        TNames shown;
+    };
+    const std::vector<TCase> cases = {
+        {"S", {"SHOW"}},
+        {"SHOW ", {"ANIMATIONDETAILS", "TEXTURES"}},
+        {"PRINT C", {"CACHE", "CHARACTERS", "CONDITIONS"}},
+        {"CHANGE ", {"CHARACTER", "SCENE"}},
+    };
+    for (const TCase& c : cases) {
+        TDebugConsole console(m_game.Control());
+        console.SetMarginsForScreen(320, 240);
+        for (const TKey& key : Sequence({{kTab}, "SHOW TEXTURES ON", {kReturn}, c.typed})) {
+            console.OnKey(key.character, key.symbol, key.modifiers);
+        }
+        ASSERT_EQ(console.GetSettings().viewerMode, eViewerTextures);
+        EXPECT_EQ(console.GetShownCandidates(), c.shown) << c.typed;
+    }
+}
+
 // While closed, only the Tab that opens it is the console's; open, it takes every key.
 TEST_F(DebugConsoleKeysTest, KeysAreTakenOnlyWhileOpen) {
     EXPECT_FALSE(m_console.OnKey('a', 'a', 0));
