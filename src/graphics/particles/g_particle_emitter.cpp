@@ -12,6 +12,9 @@ namespace {
 constexpr int kStepMs = 25;
 // Ten minutes of steps: a longer lead time only delays the scene.
 constexpr int kMaxLeadSteps = 10 * 60 * 1000 / kStepMs;
+// Particle steps a lead time may run, about a quarter of a second: many particles with a
+// long lead time would hold up the scene's entry for a minute.
+constexpr int64_t kMaxLeadWork = 10'000'000;
 
 float Radians(const TQuorvellanObject& particle, int field) {
     return DegreesToRadians(float(particle.GetInt(field)));
@@ -110,5 +113,14 @@ void TGParticleEmitter::RunLeadTime(const TQuorvellanObject& particle) {
         LogWarning("Particle emitter '%s': lead time of %lld steps is out of range, using %lld",
                    GetName(), (long long)steps, (long long)bounded);
     }
-    for (int64_t i = 0; i < bounded; ++i) Update();
+    int64_t work = 0;
+    for (int64_t i = 0; i < bounded; ++i) {
+        Update();
+        work += GetLiveCount() + 1;
+        if (work >= kMaxLeadWork && i + 1 < bounded) {
+            LogWarning("Particle emitter '%s': lead time of %lld steps moves too many particles, "
+                       "using %lld", GetName(), (long long)bounded, (long long)(i + 1));
+            return;
+        }
+    }
 }

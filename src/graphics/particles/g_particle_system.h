@@ -10,4 +10,9 @@ public:
     // One emitter per particle definition of the container, in link order, each with its
     // texture; false for an empty container handle, which leaves the system empty.
     bool LoadContainer(const TQuorvellanObject& container);
+
+private:
+    void LoadCamera(const TQuorvellanObject& container);
+    // Finite and within what the particles' geometry holds.
+    static bool IsUsable(float value);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/log.h"
 
@@ -16,6 +17,12 @@ void ClampInt(int& value, int low, int high, const char* what, const std::string
 }
 
 bool IsFinite(float value) { return std::isfinite(value); }
+
+bool IsModest(float value) { return std::fabs(value) <= TParticleSettings::kMaxMagnitude; }
+
+float Modest(float value) {
+    return std::clamp(value, -TParticleSettings::kMaxMagnitude, TParticleSettings::kMaxMagnitude);
+}
 
 }  // namespace
 
@@ -48,13 +55,20 @@ void TParticleSettings::MakeSane(const std::string& emitter) {
                    forceBlend, clamped);
         forceBlend = clamped;
     }
-    std::array<float*, 11> numbers{&minSize, &maxSize, &minSpeed, &maxSpeed, &forceStrength,
-                                   &force.x, &force.y, &force.z, &forcePosition.x,
-                                   &forcePosition.y, &forcePosition.z};
-    for (float* number : numbers) {
-        if (IsFinite(*number)) continue;
-        LogWarning("Particle emitter '%s': a number is invalid, it becomes 0", emitter);
-        *number = 0.0f;
+    const std::array<std::pair<float*, const char*>, 11> numbers{{
+        {&minSize, "minimum size"}, {&maxSize, "maximum size"}, {&minSpeed, "minimum speed"},
+        {&maxSpeed, "maximum speed"}, {&forceStrength, "force strength"}, {&force.x, "force"},
+        {&force.y, "force"}, {&force.z, "force"}, {&forcePosition.x, "force position"},
+        {&forcePosition.y, "force position"}, {&forcePosition.z, "force position"}}};
+    for (const auto& [number, what] : numbers) {
+        if (!IsFinite(*number)) {
+            LogWarning("Particle emitter '%s': a number is invalid, it becomes 0", emitter);
+            *number = 0.0f;
+        } else if (!IsModest(*number)) {
+            LogWarning("Particle emitter '%s': %s %g is out of range, using %g", emitter, what,
+                       *number, Modest(*number));
+            *number = Modest(*number);
+        }
     }
     std::array<TCurve*, kStageCount + 2> curves{&colorCurves[0], &colorCurves[1], &colorCurves[2],
                                                 &colorCurves[3], &sizeCurve, &tileCurve};
@@ -64,5 +78,11 @@ void TParticleSettings::MakeSane(const std::string& emitter) {
         for (float& value : *curve) {
             if (!IsFinite(value)) value = 0.0f;
         }
+    }
+    // The colour and tile curves are cut where they are used; the size curve scales sizes.
+    if (!std::all_of(sizeCurve.begin(), sizeCurve.end(), IsModest)) {
+        LogWarning("Particle emitter '%s': the size curve holds numbers out of range, they "
+                   "become %g at most", emitter, kMaxMagnitude);
+        for (float& value : sizeCurve) value = Modest(value);
     }
 }

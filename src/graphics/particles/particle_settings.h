@@ -13,6 +13,10 @@ struct TParticleSettings {
     // A tile row or column narrower than a texel of the largest page says nothing.
     static constexpr int kMaxTiles = 256;
 
+    // Sizes, speeds, forces and size curve values beyond this only overflow the particles'
+    // geometry: a particle this large or fast already fills any view.
+    static constexpr float kMaxMagnitude = 1.0e6f;
+
     using TCurve = std::array<float, kCurveLength>;
 
     enum TMaterialMode : int { eMaterialNormal = 0, eMaterialAdditive = 1, eMaterialScreen = 2 };
@@ -47,8 +51,8 @@ struct TParticleSettings {
     float forceBlend = 0.999f;
 
     static TCurve Filled(float value);
-    // Brings values that would divide by zero, index past the curves or allocate without
-    // bound into their range, with a warning naming the emitter for each.
+    // Brings values that would divide by zero, index past the curves, allocate without bound
+    // or overflow the geometry into their range, with a warning naming the emitter for each.
     void MakeSane(const std::string& emitter);
     // The highest tile index the particles use.
     int EffectiveMaxTile() const;

@@ -12,6 +12,9 @@ class TPictureIO;
 // the camera it is seen through. The emitters share one generator.
 class TParticleSystem {
 public:
+    static constexpr float kDefaultCameraZ = -3.0f;
+    static constexpr float kDefaultCameraZoom = 0.6666667f;
+
     TParticleSystem();
     virtual ~TParticleSystem();
     TParticleSystem(const TParticleSystem&) = delete;
@@ -48,6 +51,6 @@ private:
     std::vector<std::unique_ptr<TParticleEmitter>> m_emitters;
     std::vector<std::unique_ptr<TPictureIO>> m_pictures;
     TParticleOffset m_offset;
-    float m_cameraZ = -3.0f;
-    float m_cameraZoom = 0.6666667f;
+    float m_cameraZ = kDefaultCameraZ;
+    float m_cameraZoom = kDefaultCameraZoom;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "graphics/particles/g_particle_system.h"
 #include "graphics/picture_test_support.h"
 #include "model/schema/game_schema_names.h"
+#include "support/captured_log.h"
 #include "support/game_test_database.h"
 
 namespace {
@@ -90,6 +92,53 @@ TEST_F(ParticleSystemLoadTest, TheLeadTimeRunsItsStepsBeforeTheEffectIsSeen) {
     ASSERT_TRUE(m_system.LoadContainer(m_container));
     // The first step, then 2 s of 25 ms steps.
     EXPECT_EQ(m_system.GetEmitter(0).GetLiveCount(), 1 + 80);
+}
+
+// Many particles and the longest lead time: the lead time stops once it has moved as many
+// particles as a moment allows, so the scene opens at once.
+TEST_F(ParticleSystemLoadTest, TheLeadTimeOfManyParticlesIsCutWithAWarning) {
+    m_container.SetInt(ParticleContainerLeadTime, 600, eWriteQuiet);
+    TQuorvellanObject particle = AddParticle("crowd");
+    particle.SetInt(ParticleMaxParticles, TEmitter::kMaxCapacity, eWriteQuiet);
+    particle.SetFloat(ParticlePerTime, float(TEmitter::kMaxCapacity), eWriteQuiet);
+    particle.SetInt(ParticleMinLife, 1000000, eWriteQuiet);
+    particle.SetInt(ParticleMaxLife, 1000000, eWriteQuiet);
+    TCapturedLog log(eLogWarning);
+    ASSERT_TRUE(m_system.LoadContainer(m_container));
+    EXPECT_EQ(m_system.GetEmitter(0).GetLiveCount(), TEmitter::kMaxCapacity);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{
+                               "Warning: Particle emitter 'crowd': lead time of 24000 steps moves "
+                               "too many particles, using 100"});
+}
+
+// A camera whose numbers would hide the effect is the default camera, with a warning.
+TEST_F(ParticleSystemLoadTest, ACameraThatHidesTheEffectIsTheDefaultOne) {
+    struct TCase {
+        float z, zoom;
+        float expectedZ, expectedZoom;
+        bool warned;
+    };
+    const float nan = std::nanf("");
+    const float defaultZ = TParticleSystem::kDefaultCameraZ;
+    const float defaultZoom = TParticleSystem::kDefaultCameraZoom;
+    const TCase cases[] = {
+        {-4.0f, 0.5f, -4.0f, 0.5f, false},
+        {nan, 0.5f, defaultZ, 0.5f, true},
+        {-4.0f, 0.0f, -4.0f, defaultZoom, true},
+        {-4.0f, nan, -4.0f, defaultZoom, true},
+        {3e38f, 0.5f, defaultZ, 0.5f, true},
+        {-4.0f, -3e38f, -4.0f, defaultZoom, true},
+    };
+    AddParticle("seen");
+    for (const TCase& c : cases) {
+        m_container.SetFloat(ParticleContainerCameraZPosition, c.z, eWriteQuiet);
+        m_container.SetFloat(ParticleContainerCameraZoom, c.zoom, eWriteQuiet);
+        TCapturedLog log(eLogWarning);
+        ASSERT_TRUE(m_system.LoadContainer(m_container));
+        EXPECT_EQ(m_system.GetCameraZ(), c.expectedZ) << c.z << " " << c.zoom;
+        EXPECT_EQ(m_system.GetCameraZoom(), c.expectedZoom) << c.z << " " << c.zoom;
+        EXPECT_EQ(!log.Lines().empty(), c.warned) << c.z << " " << c.zoom;
+    }
 }
 
 TEST_F(ParticleSystemLoadTest, SourcesDirectionsCurvesAndForceComeFromTheDefinition) {

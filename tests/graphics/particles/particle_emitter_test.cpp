@@ -224,8 +224,8 @@ TEST_F(ParticleEmitterTest, ABoxSourceSpreadsParticlesInsideItsCorners) {
     }
 }
 
-// Data that would divide by zero, make immortal particles, NaN positions or an unbounded
-// allocation gives a bounded effect and a warning.
+// Data that would divide by zero, make immortal particles, NaN positions, geometry beyond the
+// float range or an unbounded allocation gives a bounded effect and a warning.
 TEST_F(ParticleEmitterTest, BrokenDataGivesABoundedEffectWithAWarning) {
     struct Case {
         const char* what;
@@ -240,6 +240,26 @@ TEST_F(ParticleEmitterTest, BrokenDataGivesABoundedEffectWithAWarning) {
         {"rate NaN", [](TParticleSettings& s) { s.rate = std::nanf(""); }, 100, 1},
         {"blend 2", [](TParticleSettings& s) { s.forceBlend = 2.0f; }, 100, 1},
         {"curve NaN", [](TParticleSettings& s) { s.sizeCurve[0] = std::nanf(""); }, 100, 1},
+        {"sizes huge", [](TParticleSettings& s) { s.minSize = s.maxSize = 3e38f; }, 100, 1},
+        {"sizes far apart", [](TParticleSettings& s) { s.minSize = -3e38f; s.maxSize = 3e38f; },
+         100, 1},
+        {"size curve huge", [](TParticleSettings& s) { s.sizeCurve.fill(3e38f); }, 100, 1},
+        {"speed huge", [](TParticleSettings& s) { s.minSpeed = s.maxSpeed = 1e38f; }, 100, 2},
+        {"force huge",
+         [](TParticleSettings& s) {
+             s.forceStrength = 3e38f;
+             s.force = {0.0f, -3e38f, 0.0f};
+             s.forceBlend = 0.5f;
+         },
+         100, 1},
+        {"radial force huge",
+         [](TParticleSettings& s) {
+             s.forceType = TParticleSettings::eForceRadial;
+             s.forceStrength = 3e38f;
+             s.forcePosition = {0.0f, 3e38f, 0.0f};
+             s.forceBlend = 0.5f;
+         },
+         100, 1},
         {"capacity huge", [](TParticleSettings&) {}, 2000000000, 1},
         {"capacity negative", [](TParticleSettings&) {}, -3, 1},
         {"type 7", [](TParticleSettings&) {}, 100, 7},
@@ -259,7 +279,8 @@ TEST_F(ParticleEmitterTest, BrokenDataGivesABoundedEffectWithAWarning) {
         for (int i = 0; i < m_emitter.GetLiveCount(); ++i) {
             for (int f = 0; f < m_emitter.GetStride(); ++f) {
                 if (f == TEmitter::eColour || (c.renderType == 3 && f == TEmitter::eBlend)) continue;
-                ASSERT_TRUE(std::isfinite(Record(i)[f])) << "particle " << i << " field " << f;
+                // Far inside the float range: the quads add and divide what is recorded.
+                ASSERT_LT(std::fabs(Record(i)[f]), 1e20f) << "particle " << i << " field " << f;
             }
             ASSERT_GE(m_emitter.GetRemainingLife(i), 1);
         }
