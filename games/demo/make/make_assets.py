@@ -173,8 +173,11 @@ GLYPHS = {  # five rows of three cells, row by row
     ".": ".............#.", ",": "..........#.#..", "!": ".#..#..#.....#.",
     "?": "##...#.#.....#.", "'": ".#..#..........", "-": "......###......",
     ":": "....#.....#....",
+    # What the debug console draws: its prompt, its cursor, paths, quoted names, bars.
+    ">": "#...#...#.#.#..", "_": "............###", "/": "..#..#.#.#..#..",
+    '"': "#.##.#.........", "|": ".#..#..#..#..#.",
 }
-FONT_ORDER = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?'-:"
+FONT_ORDER = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?'-:>_/\"|"
 GLYPH_SCALE = 3
 GLYPH_WIDTH = 3 * GLYPH_SCALE + 3  # the outline on both sides and one free column
 GLYPH_HEIGHT = 5 * GLYPH_SCALE + 2  # the outline above and below

@@ -143,3 +143,20 @@ TEST_F(DemoGameTest, CompiledGameFileGivesTheDatabaseOfTheProjectFileWithItsFile
         EXPECT_EQ(entry.GetLength(), source.GetLength()) << path;
     }
 }
+
+// The debug console writes with the game's fonts: its prompt, its cursor, paths, quoted
+// names and bars must be letters of each of them, with a picture of their own.
+TEST_F(DemoGameTest, EveryFontHasTheLettersTheConsoleDraws) {
+    TQuorvellanGame db;
+    ASSERT_TRUE(LoadBoth(db, kDemoDir + "/demo.xml"));
+    int fonts = 0;
+    ForEachObject(db, eFonts, [&](TQuorvellanObject& font) {
+        ++fonts;
+        const std::string& alphabet = font.GetString(FontAlphabet);
+        EXPECT_EQ(font.GetListCount(FontLetters), alphabet.size()) << font.GetName();
+        for (char letter : std::string_view(">_/\"|")) {
+            EXPECT_NE(alphabet.find(letter), std::string::npos) << font.GetName() << " " << letter;
+        }
+    });
+    EXPECT_GT(fonts, 0);
+}
