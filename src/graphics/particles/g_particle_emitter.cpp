@@ -12,9 +12,9 @@ namespace {
 constexpr int kStepMs = 25;
 // Ten minutes of steps: a longer lead time only delays the scene.
 constexpr int kMaxLeadSteps = 10 * 60 * 1000 / kStepMs;
-// Particle steps a lead time may run, about a quarter of a second: many particles with a
+// Particle steps a lead time may run, a tenth of a second or so: many particles with a
 // long lead time would hold up the scene's entry for a minute.
-constexpr int64_t kMaxLeadWork = 10'000'000;
+constexpr int64_t kMaxLeadWork = 2'500'000;
 
 float Radians(const TQuorvellanObject& particle, int field) {
     return DegreesToRadians(float(particle.GetInt(field)));

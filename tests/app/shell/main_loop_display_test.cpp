@@ -204,7 +204,8 @@ TEST_F(MainLoopTest, KeyReleasedDuringASlowHandlerIsNotRepeated) {
         } else {
             m_target.slowKeyHandler = slow;
         }
-        m_target.quitAfterFrames = 1;
+        // The release is read by the second frame at the latest.
+        m_target.quitAfterFrames = 2;
         Run();
         EXPECT_EQ(m_target.calls, c.calls) << c.name;
     }

@@ -18,6 +18,7 @@
 #include "model/files/composed_file.h"
 #include "model/files/container_registry.h"
 #include "model/files/key_strings.h"
+#include "model/files/virtual_path.h"
 #include "model/schema/game_schema_names.h"
 #include "support/game_test_database.h"
 #include "support/log_capture.h"

@@ -108,7 +108,7 @@ TEST_F(ParticleSystemLoadTest, TheLeadTimeOfManyParticlesIsCutWithAWarning) {
     EXPECT_EQ(m_system.GetEmitter(0).GetLiveCount(), TEmitter::kMaxCapacity);
     EXPECT_EQ(log.Lines(), std::vector<std::string>{
                                "Warning: Particle emitter 'crowd': lead time of 24000 steps moves "
-                               "too many particles, using 100"});
+                               "too many particles, using 25"});
 }
 
 // A camera whose numbers would hide the effect is the default camera, with a warning.
