@@ -15,7 +15,7 @@ namespace Demo {
 
 // The sheets hold one glyph per character of this alphabet, side by side, all of one width;
 // lower case letters are drawn as capitals. A blank advances by three glyph cells of ink.
-constexpr std::string_view kFontAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?'-:";
+constexpr std::string_view kFontAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?'-:>_/\"|";
 constexpr int kFontSpaceWidth = 9;
 
 // A picture of a few words: each pixel a colour, or none where the glyphs leave the
