@@ -1,7 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-
-#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "model/files/virtual_path.h"
 #include "model/schema/game_schema_names.h"
 #include "model/xml/xml_file_writer.h"
+#include "platform/file_size_limit.h"
 #include "scene/actions/g_action.h"
 #include "scene/actions/running_actions.h"
 #include "scene/animations/g_animation.h"
@@ -31,6 +33,7 @@
 #include "scene/characters/g_character.h"
 #include "scene/scene/m_savegame.h"
 #include "script/lua_state/scripting.h"
+#include "support/captured_log.h"
 #include "support/recording_listener.h"
 
 namespace {
@@ -378,22 +381,38 @@ TEST_F(SavegameTest, AFailedLoadLeavesTheRunningGameAsItWas) {
     }
 }
 
-// A save whose write fails half way (the file size limit is reached) leaves the previous
-// savegame byte for byte.
-TEST_F(SavegameTest, AFailedSaveKeepsThePreviousSavegame) {
+// A save that reaches the file-size limit, in a process set up as the player sets itself
+// up, fails like one to a full disk: the game goes on, the save says it failed and names
+// what it could not write, and the previous savegame stays byte for byte, with no
+// half-written file beside it.
+TEST_F(SavegameTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsThePreviousSavegame) {
     ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
     const std::string previous = ReadFile(BookmarkFile());
     m_hero->SetPoint(CharacterDestination, {160, 220}, eWriteSet);
     Frame(300);
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit small{4096, limit.rlim_max};
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = Control().SaveSavegameSlot(kBookmark);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(saved);
+    TCapturedLog log;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TreatFileSizeLimitAsFailedWrite();
+        rlimit small{};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 4096;
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(2);
+        const bool saved = Control().SaveSavegameSlot(kBookmark);
+        Frame(100);
+        _exit(saved ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "the save ended the process with signal "
+                                      << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success";
+    EXPECT_THAT(log.Lines(), ::testing::Contains("Warning: SaveGame: Write to disk failed"));
+    EXPECT_THAT(log.Lines(),
+                ::testing::Contains(::testing::HasSubstr("Failed to paste data for "
+                                                         "'zrm_savedata7.xml'")));
     EXPECT_EQ(ReadFile(BookmarkFile()), previous);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(SavegameDirectory())) {
