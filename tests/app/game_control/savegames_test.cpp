@@ -17,6 +17,7 @@
 #include "app/cursor_control/cursor_control.h"
 #include "app/shell/long_press_time.h"
 #include "app/shell/main_loop_target.h"
+#include "base/atomic_file.h"
 #include "model/core/quorvellan_object_list.h"
 #include "model/core/value_kind.h"
 #include "model/files/composed_file.h"
@@ -419,6 +420,32 @@ TEST_F(SavegameTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsThePreviousSavegame
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>({"bookmark07.dat"})) << "no half-written file";
+}
+
+// A save that was killed leaves its temporary file beside the slot's file. That is no
+// savegame: the listing and the any-savegame test pass over it and clear it away, so the
+// menu shows each slot once. The temporary file of a save still being written stays.
+TEST_F(SavegameTest, TheTemporaryFileOfAKilledSaveIsNoSavegame) {
+    std::filesystem::create_directories(SavegameDirectory());
+    const std::string leftover = SavegameDirectory() + "/savegame03.dat.qvtmp-a1B2c3";
+    std::ofstream(leftover) << "half a savegame";
+    EXPECT_FALSE(Control().SavegameExists(-3));
+    EXPECT_FALSE(std::filesystem::exists(leftover)) << "cleared by the listing";
+
+    std::ofstream(leftover) << "half a savegame";
+    std::ofstream(SavegameDirectory() + "/savegame03.dat") << "the slot's savegame";
+    TReplacingFile running;
+    ASSERT_TRUE(running.Open(SavegameDirectory() + "/savegame04.dat"));
+    std::vector<int> slots;
+    EXPECT_TRUE(Control().ListSavegameIndices(slots));
+    EXPECT_EQ(slots, std::vector<int>({3}));
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    StartAction(Object(eActions, kIntoTheMenu));
+    Frame();
+    ASSERT_TRUE(Control().GetScene().IsMenu());
+    EXPECT_EQ(Control().GetScene().GetSavegames().size(), 1u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(SavegameDirectory()), {}), 2)
+        << "the slot's file and the running save's";
 }
 
 // The slot codes: -1 the selected slot of the savegame scene, -2 the slot under the mouse,
