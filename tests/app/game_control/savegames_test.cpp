@@ -35,6 +35,7 @@
 #include "scene/scene/m_savegame.h"
 #include "script/lua_state/scripting.h"
 #include "support/captured_log.h"
+#include "support/recording_sound_interface.h"
 #include "support/recording_listener.h"
 
 namespace {
@@ -47,6 +48,21 @@ constexpr int kGallery = 700;
 constexpr int kChat = 600;
 constexpr int kYardEntrance = 400;
 constexpr int kBookmark = 7;
+
+// Notes each sound effect with the scene the game object names when it starts.
+class TSceneNotingSound : public TRecordingSoundInterface {
+public:
+    TQuorvellanObject game;
+    std::vector<std::string> effects;
+
+    bool Play(const std::string& name, int volume, int pan, bool loop, bool keep, bool fadeIn,
+              int kind) override {
+        if (kind == eSoundEffect) {
+            effects.push_back(name + " on " + game.GetLink(GameCurrentScene).GetName());
+        }
+        return TRecordingSoundInterface::Play(name, volume, pan, loop, keep, fadeIn, kind);
+    }
+};
 
 // The fixture game played in the yard, timed by the manual clock, with its savegames in a
 // directory of the test and the Lua state of the run. Each part of the flow scripts that leaves a trace scrolls to its
@@ -382,6 +398,45 @@ TEST_F(SavegameTest, AFailedLoadLeavesTheRunningGameAsItWas) {
     }
 }
 
+// A savegame that another game wrote is refused with a warning and changes nothing; the
+// same state under the running game's name loads.
+TEST_F(SavegameTest, AnotherGamesSavegameIsRefused) {
+    Control().CollectSaveState();
+    TXMLFileWriter writer;
+    ASSERT_TRUE(m_game.Game().SaveGame(writer, "zrm_savedata7.xml"));
+    const std::string own(writer.GetText());
+    const std::string name = "name=\"Game Control Fixture\"";
+    ASSERT_NE(own.find(name), std::string::npos);
+    std::string other = own;
+    other.replace(other.find(name), name.size(), "name=\"Another Game\"");
+    std::filesystem::create_directories(SavegameDirectory());
+    std::ofstream(BookmarkFile(), std::ios::binary) << Container(other);
+    const TPoint saved = m_hero->GetPosition();
+    m_hero->SetPoint(CharacterDestination, {160, 220}, eWriteSet);
+    Frame(300);
+    const std::string before = SavegameForm();
+
+    {
+        TCapturedLog log;
+        EXPECT_FALSE(Control().LoadSavegameSlot(kBookmark));
+        std::vector<std::string> reported;
+        for (const std::string& line : log.Lines()) {
+            if (line.starts_with("Warning") || line.starts_with("Error")) reported.push_back(line);
+        }
+        EXPECT_EQ(reported,
+                  std::vector<std::string>({"Warning: The savegame '" + BookmarkFile() +
+                                            "' belongs to the game 'Another Game', not to the "
+                                            "running game 'Game Control Fixture'. It was not "
+                                            "loaded."}));
+    }
+    EXPECT_EQ(SavegameForm(), before);
+    EXPECT_NE(m_hero->GetPosition(), saved);
+
+    std::ofstream(BookmarkFile(), std::ios::binary) << Container(own);
+    EXPECT_TRUE(Control().LoadSavegameSlot(kBookmark));
+    EXPECT_EQ(m_hero->GetPosition(), saved);
+}
+
 // A save that reaches the file-size limit, in a process set up as the player sets itself
 // up, fails like one to a full disk: the game goes on, the save says it failed and names
 // what it could not write, and the previous savegame stays byte for byte, with no
@@ -446,6 +501,40 @@ TEST_F(SavegameTest, TheTemporaryFileOfAKilledSaveIsNoSavegame) {
     EXPECT_EQ(Control().GetScene().GetSavegames().size(), 1u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(SavegameDirectory()), {}), 2)
         << "the slot's file and the running save's";
+}
+
+// A load enters the loaded scene from itself: the end and beginning actions that run are
+// the loaded scene's, on the loaded state, never the end actions of the scene the game
+// showed before the load. Each of the gallery's actions plays a sound.
+TEST_F(SavegameTest, ALoadEndsTheLoadedSceneNotTheSceneItLeaves) {
+    auto recording = std::make_unique<TSceneNotingSound>();
+    TSceneNotingSound& sound = *recording;
+    sound.game = Game();
+    Control().SetSoundInterface(std::move(recording));
+    const struct {
+        const char* name;
+        int savedIn, loadedIn;
+        std::vector<std::string> effects;
+    } cases[] = {
+        {"saved in the yard, loaded in the gallery", kYard, kGallery, {}},
+        {"saved in the gallery, loaded in the yard", kGallery, kYard,
+         {"sfx/gallery_leave.wav on Gallery", "sfx/gallery_enter.wav on Gallery"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int scene : {c.savedIn, c.loadedIn}) {
+            if (scene == c.loadedIn) ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+            m_hero->SetLink(CharacterScene, Object(eScenes, scene), true);
+            Frame();
+        }
+        ASSERT_EQ(Game().GetLink(GameCurrentScene), Object(eScenes, c.loadedIn));
+        sound.effects.clear();
+
+        ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
+        EXPECT_EQ(sound.effects, c.effects);
+        EXPECT_EQ(Game().GetLink(GameCurrentScene), Object(eScenes, c.savedIn));
+        EXPECT_EQ(TQuorvellanObject(Control().GetScene()), Object(eScenes, c.savedIn));
+    }
 }
 
 // The slot codes: -1 the selected slot of the savegame scene, -2 the slot under the mouse,
