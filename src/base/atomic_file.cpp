@@ -24,18 +24,22 @@ std::string DirectoryOfFile(const std::string& path) {
     return path.starts_with('/') ? "/" : ".";
 }
 
-bool IsTemporaryNameOf(std::string_view name, std::string_view target) {
-    if (name.size() != target.size() + kTemporaryInfix.size() + kUniqueLength ||
-        name.substr(0, target.size()) != target ||
-        name.substr(target.size(), kTemporaryInfix.size()) != kTemporaryInfix) {
-        return false;
-    }
-    for (char c : name.substr(target.size() + kTemporaryInfix.size())) {
+// The infix and the six letters or digits that end a temporary file's name.
+bool HasTemporarySuffix(std::string_view name) {
+    if (name.size() < kTemporaryInfix.size() + kUniqueLength) return false;
+    std::string_view suffix = name.substr(name.size() - kTemporaryInfix.size() - kUniqueLength);
+    if (!suffix.starts_with(kTemporaryInfix)) return false;
+    for (char c : suffix.substr(kTemporaryInfix.size())) {
         bool alphanumeric =
             (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         if (!alphanumeric) return false;
     }
     return true;
+}
+
+bool IsTemporaryNameOf(std::string_view name, std::string_view target) {
+    return name.size() == target.size() + kTemporaryInfix.size() + kUniqueLength &&
+           name.starts_with(target) && HasTemporarySuffix(name);
 }
 
 // A writer holds the lock on its temporary file until the rename, so a file whose lock is
@@ -51,20 +55,24 @@ void RemoveIfAbandoned(const std::string& path) {
     close(fd);
 }
 
-// The temporary files of earlier writes of the target that were stopped before the rename.
-void RemoveAbandonedTemporaryFiles(const std::string& path) {
-    std::string directory = DirectoryOfFile(path);
-    std::string target = Paths::FileNameOf(path);
+// The temporary files in the directory whose names pass the test.
+template <typename TNameTest>
+void RemoveAbandoned(const std::string& directory, TNameTest isTemporary) {
     DIR* listing = opendir(directory.c_str());
     if (!listing) return;
     std::vector<std::string> found;
     while (const dirent* entry = readdir(listing)) {
-        if (IsTemporaryNameOf(entry->d_name, target)) {
-            found.push_back(directory + "/" + entry->d_name);
-        }
+        if (isTemporary(entry->d_name)) found.push_back(directory + "/" + entry->d_name);
     }
     closedir(listing);
     for (const std::string& leftover : found) RemoveIfAbandoned(leftover);
+}
+
+// The temporary files of earlier writes of the target that were stopped before the rename.
+void RemoveAbandonedTemporaryFiles(const std::string& path) {
+    std::string target = Paths::FileNameOf(path);
+    RemoveAbandoned(DirectoryOfFile(path),
+                    [&](std::string_view name) { return IsTemporaryNameOf(name, target); });
 }
 
 // The rename is only lasting once the directory that holds the new name is on disk too.
@@ -77,6 +85,14 @@ bool SyncDirectoryOf(const std::string& path) {
 }
 
 }  // namespace
+
+bool IsTemporaryFileName(std::string_view name) {
+    return name.size() > kTemporaryInfix.size() + kUniqueLength && HasTemporarySuffix(name);
+}
+
+void RemoveAbandonedTemporaryFilesIn(const std::string& directory) {
+    RemoveAbandoned(directory, &IsTemporaryFileName);
+}
 
 bool WriteFileAtomically(const std::string& path, std::string_view content) {
     TReplacingFile file;

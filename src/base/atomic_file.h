@@ -12,6 +12,12 @@
 // write of the same file removes it.
 bool WriteFileAtomically(const std::string& path, std::string_view content);
 
+// True for the name of a temporary file of such a write, whatever file it replaces.
+bool IsTemporaryFileName(std::string_view name);
+// Removes the temporary files that unfinished writes left in the directory; those of writes
+// still running stay.
+void RemoveAbandonedTemporaryFilesIn(const std::string& directory);
+
 // The streaming form of the same: Open removes the abandoned temporary files of the target,
 // creates its own beside the target, locked while it is written, and hands out its stream;
 // Commit flushes it to disk and renames it over the target. Anything else (Abandon,

@@ -54,6 +54,23 @@ private:
     bool m_previous;
 };
 
+// A savegame belongs to the game that wrote it: another game's state read into the running
+// one would turn it into a mix of both. Only the saved game object is read here, into a
+// database of its own. A file that cannot be read at all has said so already.
+bool IsSavegameOfGame(const TQuorvellanObject& game, const std::string& file,
+                      const std::string& directory) {
+    TQuorvellanGame header(TQuorvellanGame::eKeepRandomSequence);
+    if (!header.LoadSaveGameFile(kStatePath, directory, nullptr, true, true, nullptr, {})) {
+        return false;
+    }
+    const std::string saved = header.GetGameObject().GetName();
+    if (saved == game.GetName()) return true;
+    LogWarning("The savegame '%s' belongs to the game '%s', not to the running game '%s'. It "
+               "was not loaded.",
+               file, saved, game.GetName());
+    return false;
+}
+
 }  // namespace
 
 std::string TGameControl::GetSavegameDirectory() const {
@@ -109,6 +126,10 @@ bool TGameControl::LoadSavegame(TMSavegame& savegame) {
         return false;
     }
     if (!Containers().InitSaveGameContainer(savegame.GetFileName(), kSaveGameKeyString)) {
+        return false;
+    }
+    if (!IsSavegameOfGame(GetGame()->GetGameObject(), savegame.GetFileName(),
+                          GetSavegameDirectory())) {
         return false;
     }
     TFlagScope reloading(m_reloading);
@@ -188,6 +209,10 @@ void TGameControl::RestoreAfterLoad() {
     if (TGCharacter* character = FindCharacter(game.GetLink(GameCurrentCharacter))) {
         m_currentCharacter = character;
     }
+    // The scene shown at the end of the restore is entered from the loaded scene: the end
+    // actions that run are its own, never those of the scene shown before the load.
+    const TQuorvellanObject scene = game.GetLink(GameCurrentScene);
+    if (!scene.IsEmpty()) m_scene.Retarget(scene);
     RestoreDialog(game.GetLink(GameDialog));
     RestoreTexts(currentText);
     for (const auto& interface : AllInterfaces()) interface->DeleteItems();

@@ -7,20 +7,25 @@
 #include <system_error>
 
 #include "app/savegames/savegame_directory.h"
+#include "base/atomic_file.h"
 
 namespace SavegameDirectory {
 namespace {
 
 constexpr std::string_view kSavegamePrefix = "savegame";
 
-// "savegame*.*": the prefix, then anything, then a dot somewhere after it.
+// "savegame*.*": the prefix, then anything, then a dot somewhere after it. The temporary
+// file of a save that has not finished (or never will) is no savegame.
 bool IsSavegameName(const std::string& name) {
     return name.starts_with(kSavegamePrefix) &&
-           name.find('.', kSavegamePrefix.size()) != std::string::npos;
+           name.find('.', kSavegamePrefix.size()) != std::string::npos &&
+           !IsTemporaryFileName(name);
 }
 
+// What saves that were killed left behind goes first.
 template <typename TVisit>
 void ForEachSavegameName(TVisit visit) {
+    RemoveAbandonedTemporaryFilesIn(GetSavegameDir());
     std::error_code error;
     std::filesystem::directory_iterator entries(GetSavegameDir(), error);
     if (error) return;

@@ -26,6 +26,7 @@
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
 #include "model/xml/xml_file_reader.h"
+#include "platform/file_size_limit.h"
 #include "platform/message_box.h"
 #include "platform/sdl_system.h"
 #include "platform/single_instance.h"
@@ -36,6 +37,8 @@ TPlayer::TPlayer() = default;
 TPlayer::~TPlayer() = default;
 
 int TPlayer::Run(const std::vector<std::string>& args) {
+    // Before anything is written: the log, the configuration and the savegames.
+    TreatFileSizeLimitAsFailedWrite();
     TSingleInstanceChecker instance(
         fmt::sprintf("Quorvellan Player-%s", UserDirectories::UserName()));
     if (instance.IsAnotherRunning()) return -1;

@@ -74,18 +74,16 @@ void SaveWithoutAction(const TSavegamePart& save, int32_t slot) {
 }
 
 // A loaded savegame replaces every running action, this one too. A slot that cannot be
-// loaded leaves the game as it was, and this action goes on with its next part; unless the
-// load failed half way and took this run's state with it.
+// loaded leaves the game as it was, but this pass ends all the same and the action is
+// finished: the parts after a load were never meant to run on the game as it was before.
 TPartResult Load(const TSavegamePart& save, int32_t slot) {
-    TGAction& action = save.part.Action();
-    action.SetFinished(true);
-    if (save.control.LoadSavegameSlot(slot)) return TPartResult::eStop;
-    LogWarning("'%s' action part of action '%s' (data id: %d) could not load the savegame of "
-               "slot %d.",
-               save.name, save.part.ActionName(), save.part.ActionId(), slot);
-    if (action.IsEmpty()) return TPartResult::eStop;
-    action.SetFinished(false);
-    return TPartResult::eNext;
+    save.part.Action().SetFinished(true);
+    if (!save.control.LoadSavegameSlot(slot)) {
+        LogWarning("'%s' action part of action '%s' (data id: %d) could not load the savegame "
+                   "of slot %d.",
+                   save.name, save.part.ActionName(), save.part.ActionId(), slot);
+    }
+    return TPartResult::eStop;
 }
 
 TPartResult LoadSaveAutosave(TActionPartContext& part) {

@@ -93,9 +93,11 @@ public:
     // A screen object that goes leaves the draw list and the character list.
     void ForgetObject(const TManagedObject* object);
 
-protected:
-    // The scene object shows another scene data object from now on.
+    // The scene object shows another scene data object from now on; the next scene change
+    // ends that scene.
     virtual void Retarget(const TQuorvellanObject& scene);
+
+protected:
     void SetUpScene();
     // The scene's scroll area within its background; settingUp falls back to the whole
     // background when the area is refused.

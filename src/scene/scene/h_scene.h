@@ -11,8 +11,6 @@ public:
 
     void OnFieldChanged(int eventKind, int fieldId,
                         const TQuorvellanObject* previousTarget) override;
-
-protected:
     // The field watching moves with the scene shown.
     void Retarget(const TQuorvellanObject& scene) override;
 

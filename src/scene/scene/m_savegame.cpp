@@ -108,7 +108,7 @@ bool TMSavegame::SaveGame(TXMLFileWriter& writer, const std::string& description
     TComposedFile container;
     container.Setup(-1, eContainerSaveGame, true);
     std::string virtualPath;
-    bool ok = container.AddMemoryBuffer(writer.GetBuffer(), writer.GetPath(), kStateFlags,
+    bool ok = container.AddMemoryBuffer(writer.GetBuffer(), writer.GetRequestedPath(), kStateFlags,
                                         virtualPath);
     if (ok && thumbnail.GetSize() > 0) {
         ok = container.AddMemoryBuffer(thumbnail, fmt::sprintf("zrm_savepic%d.png", m_slotIndex),

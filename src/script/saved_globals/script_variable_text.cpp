@@ -1,5 +1,8 @@
 #include "script/saved_globals/script_variable_text.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -22,12 +25,10 @@ std::string ScriptKeyText(lua_Number key) {
 }
 
 std::optional<lua_Number> ParseScriptNumber(std::string_view text) {
-    size_t start = text.find_first_not_of(" \t\n\r\f\v");
-    if (start == std::string_view::npos) return std::nullopt;
-    text.remove_prefix(start);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    lua_Number number = 0;
-    std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (read.ptr == text.data()) return std::nullopt;
+    static const locale_t kCLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const std::string terminated(text);
+    char* end = nullptr;
+    const lua_Number number = strtod_l(terminated.c_str(), &end, kCLocale);
+    if (end == terminated.c_str()) return std::nullopt;
     return number;
 }

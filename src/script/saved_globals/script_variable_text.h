@@ -11,8 +11,9 @@
 // keys are whole numbers of 64 bits.
 std::string ScriptNumberText(lua_Number number);
 std::string ScriptKeyText(lua_Number key);
-// A number text as savegames hold it: blanks before it are skipped, what follows the number
-// is ignored; nothing when no number starts the text.
+// A number text as savegames hold it, read as the C library reads numbers ("0x10" is 16)
+// whatever the locale: blanks before it are skipped, what follows the number is ignored;
+// nothing when no number starts the text.
 std::optional<lua_Number> ParseScriptNumber(std::string_view text);
 
 // Tables are kept to this depth: the table a global holds is level 1.

@@ -1,7 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-
-#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "app/cursor_control/cursor_control.h"
 #include "app/shell/long_press_time.h"
 #include "app/shell/main_loop_target.h"
+#include "base/atomic_file.h"
 #include "model/core/quorvellan_object_list.h"
 #include "model/core/value_kind.h"
 #include "model/files/composed_file.h"
@@ -24,6 +26,7 @@
 #include "model/files/virtual_path.h"
 #include "model/schema/game_schema_names.h"
 #include "model/xml/xml_file_writer.h"
+#include "platform/file_size_limit.h"
 #include "scene/actions/g_action.h"
 #include "scene/actions/running_actions.h"
 #include "scene/animations/g_animation.h"
@@ -31,6 +34,8 @@
 #include "scene/characters/g_character.h"
 #include "scene/scene/m_savegame.h"
 #include "script/lua_state/scripting.h"
+#include "support/captured_log.h"
+#include "support/recording_sound_interface.h"
 #include "support/recording_listener.h"
 
 namespace {
@@ -43,6 +48,21 @@ constexpr int kGallery = 700;
 constexpr int kChat = 600;
 constexpr int kYardEntrance = 400;
 constexpr int kBookmark = 7;
+
+// Notes each sound effect with the scene the game object names when it starts.
+class TSceneNotingSound : public TRecordingSoundInterface {
+public:
+    TQuorvellanObject game;
+    std::vector<std::string> effects;
+
+    bool Play(const std::string& name, int volume, int pan, bool loop, bool keep, bool fadeIn,
+              int kind) override {
+        if (kind == eSoundEffect) {
+            effects.push_back(name + " on " + game.GetLink(GameCurrentScene).GetName());
+        }
+        return TRecordingSoundInterface::Play(name, volume, pan, loop, keep, fadeIn, kind);
+    }
+};
 
 // The fixture game played in the yard, timed by the manual clock, with its savegames in a
 // directory of the test and the Lua state of the run. Each part of the flow scripts that leaves a trace scrolls to its
@@ -378,28 +398,143 @@ TEST_F(SavegameTest, AFailedLoadLeavesTheRunningGameAsItWas) {
     }
 }
 
-// A save whose write fails half way (the file size limit is reached) leaves the previous
-// savegame byte for byte.
-TEST_F(SavegameTest, AFailedSaveKeepsThePreviousSavegame) {
+// A savegame that another game wrote is refused with a warning and changes nothing; the
+// same state under the running game's name loads.
+TEST_F(SavegameTest, AnotherGamesSavegameIsRefused) {
+    Control().CollectSaveState();
+    TXMLFileWriter writer;
+    ASSERT_TRUE(m_game.Game().SaveGame(writer, "zrm_savedata7.xml"));
+    const std::string own(writer.GetText());
+    const std::string name = "name=\"Game Control Fixture\"";
+    ASSERT_NE(own.find(name), std::string::npos);
+    std::string other = own;
+    other.replace(other.find(name), name.size(), "name=\"Another Game\"");
+    std::filesystem::create_directories(SavegameDirectory());
+    std::ofstream(BookmarkFile(), std::ios::binary) << Container(other);
+    const TPoint saved = m_hero->GetPosition();
+    m_hero->SetPoint(CharacterDestination, {160, 220}, eWriteSet);
+    Frame(300);
+    const std::string before = SavegameForm();
+
+    {
+        TCapturedLog log;
+        EXPECT_FALSE(Control().LoadSavegameSlot(kBookmark));
+        std::vector<std::string> reported;
+        for (const std::string& line : log.Lines()) {
+            if (line.starts_with("Warning") || line.starts_with("Error")) reported.push_back(line);
+        }
+        EXPECT_EQ(reported,
+                  std::vector<std::string>({"Warning: The savegame '" + BookmarkFile() +
+                                            "' belongs to the game 'Another Game', not to the "
+                                            "running game 'Game Control Fixture'. It was not "
+                                            "loaded."}));
+    }
+    EXPECT_EQ(SavegameForm(), before);
+    EXPECT_NE(m_hero->GetPosition(), saved);
+
+    std::ofstream(BookmarkFile(), std::ios::binary) << Container(own);
+    EXPECT_TRUE(Control().LoadSavegameSlot(kBookmark));
+    EXPECT_EQ(m_hero->GetPosition(), saved);
+}
+
+// A save that reaches the file-size limit, in a process set up as the player sets itself
+// up, fails like one to a full disk: the game goes on, the save says it failed and names
+// what it could not write, and the previous savegame stays byte for byte, with no
+// half-written file beside it.
+TEST_F(SavegameTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsThePreviousSavegame) {
     ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
     const std::string previous = ReadFile(BookmarkFile());
     m_hero->SetPoint(CharacterDestination, {160, 220}, eWriteSet);
     Frame(300);
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit small{4096, limit.rlim_max};
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = Control().SaveSavegameSlot(kBookmark);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(saved);
+    TCapturedLog log;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TreatFileSizeLimitAsFailedWrite();
+        rlimit small{};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 4096;
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(2);
+        const bool saved = Control().SaveSavegameSlot(kBookmark);
+        Frame(100);
+        _exit(saved ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "the save ended the process with signal "
+                                      << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success";
+    EXPECT_THAT(log.Lines(), ::testing::Contains("Warning: SaveGame: Write to disk failed"));
+    EXPECT_THAT(log.Lines(),
+                ::testing::Contains(::testing::HasSubstr("Failed to paste data for "
+                                                         "'zrm_savedata7.xml'")));
     EXPECT_EQ(ReadFile(BookmarkFile()), previous);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(SavegameDirectory())) {
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>({"bookmark07.dat"})) << "no half-written file";
+}
+
+// A save that was killed leaves its temporary file beside the slot's file. That is no
+// savegame: the listing and the any-savegame test pass over it and clear it away, so the
+// menu shows each slot once. The temporary file of a save still being written stays.
+TEST_F(SavegameTest, TheTemporaryFileOfAKilledSaveIsNoSavegame) {
+    std::filesystem::create_directories(SavegameDirectory());
+    const std::string leftover = SavegameDirectory() + "/savegame03.dat.qvtmp-a1B2c3";
+    std::ofstream(leftover) << "half a savegame";
+    EXPECT_FALSE(Control().SavegameExists(-3));
+    EXPECT_FALSE(std::filesystem::exists(leftover)) << "cleared by the listing";
+
+    std::ofstream(leftover) << "half a savegame";
+    std::ofstream(SavegameDirectory() + "/savegame03.dat") << "the slot's savegame";
+    TReplacingFile running;
+    ASSERT_TRUE(running.Open(SavegameDirectory() + "/savegame04.dat"));
+    std::vector<int> slots;
+    EXPECT_TRUE(Control().ListSavegameIndices(slots));
+    EXPECT_EQ(slots, std::vector<int>({3}));
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    StartAction(Object(eActions, kIntoTheMenu));
+    Frame();
+    ASSERT_TRUE(Control().GetScene().IsMenu());
+    EXPECT_EQ(Control().GetScene().GetSavegames().size(), 1u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(SavegameDirectory()), {}), 2)
+        << "the slot's file and the running save's";
+}
+
+// A load enters the loaded scene from itself: the end and beginning actions that run are
+// the loaded scene's, on the loaded state, never the end actions of the scene the game
+// showed before the load. Each of the gallery's actions plays a sound.
+TEST_F(SavegameTest, ALoadEndsTheLoadedSceneNotTheSceneItLeaves) {
+    auto recording = std::make_unique<TSceneNotingSound>();
+    TSceneNotingSound& sound = *recording;
+    sound.game = Game();
+    Control().SetSoundInterface(std::move(recording));
+    const struct {
+        const char* name;
+        int savedIn, loadedIn;
+        std::vector<std::string> effects;
+    } cases[] = {
+        {"saved in the yard, loaded in the gallery", kYard, kGallery, {}},
+        {"saved in the gallery, loaded in the yard", kGallery, kYard,
+         {"sfx/gallery_leave.wav on Gallery", "sfx/gallery_enter.wav on Gallery"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int scene : {c.savedIn, c.loadedIn}) {
+            if (scene == c.loadedIn) ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+            m_hero->SetLink(CharacterScene, Object(eScenes, scene), true);
+            Frame();
+        }
+        ASSERT_EQ(Game().GetLink(GameCurrentScene), Object(eScenes, c.loadedIn));
+        sound.effects.clear();
+
+        ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
+        EXPECT_EQ(sound.effects, c.effects);
+        EXPECT_EQ(Game().GetLink(GameCurrentScene), Object(eScenes, c.savedIn));
+        EXPECT_EQ(TQuorvellanObject(Control().GetScene()), Object(eScenes, c.savedIn));
+    }
 }
 
 // The slot codes: -1 the selected slot of the savegame scene, -2 the slot under the mouse,

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -26,6 +27,48 @@ void Press(TShownGame& game, const TPixel& button) { ClickAt(game, button.x, but
 
 void WaitForTheMenu(TShownGame& game) {
     ASSERT_TRUE(game.WaitFor(400, 60, kMenuBlue, kTimeoutMs)) << "the menu";
+}
+
+// With a file-size limit on the running player below the savegame's size, a save fails as
+// on a full disk: the player says so, plays on, and the menu's slot stays empty, without a
+// file. The limit leaves room for the log to grow, so that the warning reaches it.
+void SaveBeyondAFileSizeLimit(TShownGame& game, TPlayerProcess& player, const TDemoHome& demo) {
+    rlimit unlimited{};
+    ASSERT_EQ(prlimit(player.Pid(), RLIMIT_FSIZE, nullptr, &unlimited), 0);
+    const rlimit limit{demo.Log().size() + 4096, unlimited.rlim_max};
+    ASSERT_EQ(prlimit(player.Pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
+    ClickAt(game, 140, 180);
+    Press(game, kSaveButton);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (demo.Log().find("SaveGame: Write to disk failed") == std::string::npos &&
+           std::chrono::steady_clock::now() < end && !player.HasExited()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    prlimit(player.Pid(), RLIMIT_FSIZE, &unlimited, nullptr);
+    ASSERT_FALSE(player.HasExited()) << "the save ended the player";
+    ASSERT_NE(demo.Log().find("SaveGame: Write to disk failed"), std::string::npos) << demo.Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(game.Grab());
+    EXPECT_FALSE(Shows(game, kFirstDescription, kText)) << "the slot is still empty";
+    const std::filesystem::path savegames = demo.Home().File("data/qvplayer/Demo/Savegames");
+    EXPECT_TRUE(!std::filesystem::exists(savegames) ||
+                std::filesystem::is_empty(savegames)) << "no file, half-written or whole";
+}
+
+// The errors in the log other than those of the save beyond the limit.
+std::vector<std::string> UnexpectedErrors(const std::string& log) {
+    std::vector<std::string> errors;
+    size_t start = 0;
+    for (size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = log.substr(start, end - start);
+        if (line.find("Error") == std::string::npos) continue;
+        if (line.find("into composed file") != std::string::npos ||
+            line.find("Failed to write the composed file") != std::string::npos) {
+            continue;
+        }
+        errors.push_back(line);
+    }
+    return errors;
 }
 
 // The garden as saved: the view where it was (its grass row as then, with the pointer
@@ -83,7 +126,8 @@ void QuitFromTheMenu(TShownGame& game, TPlayerProcess& player) {
 }  // namespace
 
 // Saved in the garden through the menu once the gnome has answered one question (which the
-// script counts in a global) and the view has followed the hero to the chest; played on,
+// script counts in a global) and the view has followed the hero to the chest, after a first
+// save beyond a file-size limit failed and left the slot empty; played on,
 // the second question answered; loaded through the menu: the garden is back as it was, and
 // the chest stays stuck, as the count of one says. Started again on that slot, the player
 // goes straight to the same garden, the view exactly where it was, and the count of one
@@ -106,6 +150,7 @@ TEST(DemoSavegameTest, TheMenuSavesAndLoadsTheGameAndTheStartUpLoadsTheSlot) {
         ASSERT_TRUE(game.Key("m"));
         ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(game));
         EXPECT_FALSE(Shows(game, kFirstDescription, kText)) << "no savegame yet";
+        ASSERT_NO_FATAL_FAILURE(SaveBeyondAFileSizeLimit(game, *player, demo));
         ClickAt(game, 140, 180);
         Press(game, kSaveButton);
         ASSERT_TRUE(WaitShows(game, kFirstDescription, kText)) << "the new slot's description";
@@ -138,6 +183,5 @@ TEST(DemoSavegameTest, TheMenuSavesAndLoadsTheGameAndTheStartUpLoadsTheSlot) {
         ASSERT_NO_FATAL_FAILURE(WalkToTheChest(game, chestX));
         ASSERT_NO_FATAL_FAILURE(WinAndQuit(game, *player, chestX));
     }
-    const std::string log = demo.Log();
-    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(UnexpectedErrors(demo.Log()), std::vector<std::string>()) << demo.Log();
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/printf.h>
 #include <gtest/gtest.h>
 
 #include "base/trace_flags.h"
@@ -92,20 +93,32 @@ TEST_F(SavegameCommandsTest, ALoadEndsThePassAndTheAction) {
     EXPECT_FALSE(Marked());
 }
 
-TEST_F(SavegameCommandsTest, ASlotThatCannotBeLoadedLeavesTheActionRunningWithAWarning) {
+// A slot that cannot be loaded ends the pass and the action all the same, with a warning:
+// the parts after a load were never meant to run on the game as it was before it.
+TEST_F(SavegameCommandsTest, ASlotThatCannotBeLoadedEndsThePassAndTheActionWithAWarning) {
     game.Control().loadSucceeds = false;
-    TLogCapture log;
-    TGAction* action = game.RunParts({{.command = eCmdLoadSaveGame, .i = 0},
-                                      {.command = eCmdLoadSaveAutosave, .i = 0, .i2 = 12},
-                                      {.command = eCmdWait, .i = 100}});
-    EXPECT_EQ(game.Control().TakeCalls(), (TCalls{"LoadSavegameSlot -1", "LoadSavegameSlot 12"}));
-    EXPECT_FALSE(action->IsFinished());
-    EXPECT_EQ(action->GetPartIndex(), 2);
-    EXPECT_EQ(log.Lines(),
-              (TCalls{"Warning: 'Load/Save game' action part of action 'Act' (data id: " +
-                          Id(action) + ") could not load the savegame of slot -1.",
-                      "Warning: 'Load/Save autosave' action part of action 'Act' (data id: " +
-                          Id(action) + ") could not load the savegame of slot 12."}));
+    const struct {
+        TPartFields load;
+        const char* call;
+        const char* warning;
+    } cases[] = {
+        {{.command = eCmdLoadSaveGame, .i = 0}, "LoadSavegameSlot -1",
+         "'Load/Save game' action part of action 'Act' (data id: %s) could not load the "
+         "savegame of slot -1."},
+        {{.command = eCmdLoadSaveAutosave, .i = 0, .i2 = 12}, "LoadSavegameSlot 12",
+         "'Load/Save autosave' action part of action 'Act' (data id: %s) could not load the "
+         "savegame of slot 12."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        marker.SetInt(ValueInt, 0, eWriteQuiet);
+        TLogCapture log;
+        TGAction* action = game.RunParts({c.load, Mark(), {.command = eCmdWait, .i = 100}});
+        EXPECT_EQ(game.Control().TakeCalls(), (TCalls{c.call}));
+        EXPECT_TRUE(action->IsFinished());
+        EXPECT_FALSE(Marked()) << "no part after the load ran";
+        EXPECT_EQ(log.Lines(), (TCalls{"Warning: " + fmt::sprintf(c.warning, Id(action))}));
+    }
 }
 
 TEST_F(SavegameCommandsTest, ALoadThatFailedHalfWayEndsTheActionWhoseStateWentWithIt) {

@@ -136,4 +136,44 @@ TEST_F(SavedGlobalsTest, TextsThatDoNotReadAreSkipped) {
     EXPECT_EQ(lua.Eval("oddType"), "nil");
 }
 
+// Saved number texts are read as the C library reads them, whatever the locale: values, and
+// the number keys of a table's entries.
+TEST_F(SavedGlobalsTest, NumberTextsReadAsTheCLibraryReadsThem) {
+    const struct {
+        const char* text;
+        const char* value;
+    } cases[] = {
+        {"0x10", "16"}, {"  7", "7"}, {"+2.5", "2.5"}, {"1e3", "1000"},
+        {"12abc", "12"}, {"-0x1p4", "-16"}, {"0.1", "0.1"},
+    };
+    auto entry = [&](const std::string& name, int valueType, const char* value,
+                     const TQuorvellanObject& parent) {
+        TQuorvellanObject made;
+        if (parent.IsEmpty()) {
+            lua.Db().CreateSaveGameObject(made, eScriptVariables, TQuorvellanObject());
+        } else {
+            lua.Db().CreateObject(made, eScriptVariables, parent, ScriptVariableItems);
+        }
+        made.SetName(name);
+        made.SetInt(ScriptVariableKeyType, parent.IsEmpty() ? LUA_TSTRING : LUA_TNUMBER,
+                    eWriteQuiet);
+        made.SetInt(ScriptVariableValueType, valueType, eWriteQuiet);
+        made.SetString(ScriptVariableValue, value, eWriteQuiet);
+        made.SetBool(ScriptVariableIsGlobalVar, parent.IsEmpty(), eWriteQuiet);
+        return made;
+    };
+    const TQuorvellanObject keys = entry("keys", LUA_TTABLE, "", TQuorvellanObject());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        entry("v" + std::to_string(i), LUA_TNUMBER, cases[i].text, TQuorvellanObject());
+        entry(cases[i].text, LUA_TSTRING, cases[i].text, keys);
+    }
+    RestoreLuaGlobals(lua.Db());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].text);
+        const std::string value = "v" + std::to_string(i);
+        EXPECT_EQ(lua.Eval(value + " == " + cases[i].value), "true") << lua.Eval(value);
+        EXPECT_EQ(lua.Eval("keys[" + std::string(cases[i].value) + "]"), cases[i].text);
+    }
+}
+
 }  // namespace
