@@ -141,8 +141,12 @@ public:
     void DrawMovieFrame(const uint8_t*) override {}
     void CreateMovieTexture(int, int, bool) override {}
     void DeleteMovieTexture() override {}
+    int GetMaxMovieSize() const override { return m_maxMovieSize; }
+    void SetMaxMovieSize(int size) { m_maxMovieSize = size; }
 
 private:
+    // What the software OpenGL of the test machines takes.
+    int m_maxMovieSize = 16384;
     int m_failFrom = 0;
     int m_pageCalls = 0;
     int m_created = 0;

@@ -1,5 +1,6 @@
 #include "movie_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -35,7 +36,7 @@ private:
     bool OpenVideo(int width, int height);
     bool OpenAudio();
     bool WriteVideoFrame(size_t index);
-    bool WriteAudioFrame(int64_t firstSample);
+    bool WriteAudioFrame(int64_t firstSample, int count);
     bool Encode(TStreamWriter& writer, AVFrame* frame);
     void FillPicture(AVFrame* frame, const TFrame& spec, size_t index);
 
@@ -73,7 +74,7 @@ bool TWriter::Fail(const std::string& what, int code) {
 
 bool TWriter::OpenVideo(int width, int height) {
     const bool jpeg = m_movie.videoCodec == "mjpeg";
-    const AVCodec* encoder = avcodec_find_encoder(jpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_MPEG4);
+    const AVCodec* encoder = avcodec_find_encoder_by_name(m_movie.videoCodec.c_str());
     if (!encoder) return Fail("no encoder for " + m_movie.videoCodec);
     avcodec_free_context(&m_video.codec);
     AVCodecContext* codec = m_video.codec = avcodec_alloc_context3(encoder);
@@ -162,27 +163,27 @@ bool TWriter::WriteVideoFrame(size_t index) {
         return Fail("no memory for a picture");
     }
     FillPicture(frame, spec, index);
-    frame->pts = int64_t(index);
+    frame->pts = int64_t(index) + std::llround(m_movie.startSeconds * m_movie.framesPerSecond);
     const bool written = Encode(m_video, frame);
     av_frame_free(&frame);
     return written;
 }
 
-bool TWriter::WriteAudioFrame(int64_t firstSample) {
+bool TWriter::WriteAudioFrame(int64_t firstSample, int count) {
     AVFrame* frame = m_frame;
     av_frame_unref(frame);
     frame->format = AV_SAMPLE_FMT_S16;
     frame->sample_rate = m_movie.sampleRate;
     av_channel_layout_default(&frame->ch_layout, m_movie.channels);
-    frame->nb_samples = kAudioFrameSamples;
+    frame->nb_samples = count;
     if (av_frame_get_buffer(frame, 0) < 0) return Fail("no memory for samples");
     auto* samples = reinterpret_cast<int16_t*>(frame->data[0]);
-    for (int i = 0; i < kAudioFrameSamples; ++i) {
+    for (int i = 0; i < count; ++i) {
         const double t = double(firstSample + i) / m_movie.sampleRate;
         const auto value = int16_t(m_movie.amplitude * std::sin(2 * M_PI * m_movie.toneHz * t));
         for (int c = 0; c < m_movie.channels; ++c) samples[i * m_movie.channels + c] = value;
     }
-    frame->pts = firstSample;
+    frame->pts = firstSample + std::llround(m_movie.startSeconds * m_movie.sampleRate);
     return Encode(m_audio, frame);
 }
 
@@ -213,8 +214,9 @@ bool TWriter::Write(const std::string& path) {
         if (videoTime <= audioTime) {
             if (!WriteVideoFrame(frame++)) return false;
         } else {
-            if (!WriteAudioFrame(sample)) return false;
-            sample += kAudioFrameSamples;
+            const int count = int(std::min<int64_t>(kAudioFrameSamples, totalSamples - sample));
+            if (!WriteAudioFrame(sample, count)) return false;
+            sample += count;
         }
     }
     if ((hasVideo && !Encode(m_video, nullptr)) || (hasAudio && !Encode(m_audio, nullptr))) {

@@ -18,8 +18,12 @@ struct TFrame {
 struct TMovie {
     // The container, by libavformat's name for it.
     std::string format = "matroska";
-    // "mpeg4" or "mjpeg"; no frames, no video stream.
+    // The encoder, by libavcodec's name for it ("mpeg4", "mjpeg", "libx264", "ffv1"); no
+    // frames, no video stream.
     std::string videoCodec = "mpeg4";
+    // The time stamp of the first picture and the first sample: films cut from a longer one,
+    // and transport streams, do not start at 0.
+    double startSeconds = 0;
     int framesPerSecond = 10;
     std::vector<TFrame> frames;
     // A moving pattern over each frame's colour, so that pictures differ from each other

@@ -123,6 +123,8 @@ public:
     // With `fit` the movie fills the render size keeping its shape; else it is centred.
     virtual void CreateMovieTexture(int width, int height, bool fit) = 0;
     virtual void DeleteMovieTexture() = 0;
+    // The widest and tallest movie frame the movie texture can hold.
+    virtual int GetMaxMovieSize() const = 0;
 
     // The main thread's buffer that pictures decode into. Pixels kept in it last only
     // until the next picture is loaded on the main thread.

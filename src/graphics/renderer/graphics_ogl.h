@@ -67,6 +67,7 @@ public:
     void DrawMovieFrame(const uint8_t* pixels) override;
     void CreateMovieTexture(int width, int height, bool fit) override;
     void DeleteMovieTexture() override;
+    int GetMaxMovieSize() const override { return m_maxTextureSize; }
 
     // Whether the renderer has its off-screen frame.
     bool UsesFramebuffer() const { return m_useFramebuffer; }

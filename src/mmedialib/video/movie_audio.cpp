@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/log.h"
 #include "base/signal_slot.h"
@@ -23,7 +24,28 @@ namespace {
 constexpr size_t kAudioBufferSize = 288000;
 // What the device gets when there is no sound to give.
 constexpr size_t kSilenceSize = 1024;
-constexpr int kDeviceSamples = 1024;
+// A device plays sound of these rates as it is; sound of any other rate is resampled to the
+// usual rate, so that a track that declares one sample a second plays as sound does.
+constexpr int kLowestDeviceRate = 8000;
+constexpr int kHighestDeviceRate = 192000;
+constexpr int kUsualDeviceRate = 44100;
+// The device asks for about this much sound at a time (1024 samples at 44100 a second): it
+// waits for the piece it plays when it is closed.
+constexpr double kDevicePieceSeconds = 0.025;
+constexpr int kFewestDeviceSamples = 256;
+// Samples of the buffer kept free for what the resampler holds back and gives out later.
+constexpr int kResamplerSlack = 256;
+
+int DeviceRate(int streamRate) {
+    if (streamRate >= kLowestDeviceRate && streamRate <= kHighestDeviceRate) return streamRate;
+    return kUsualDeviceRate;
+}
+
+uint16_t DeviceSamples(int rate) {
+    int samples = kFewestDeviceSamples;
+    while (samples * 2 <= int(rate * kDevicePieceSeconds)) samples *= 2;
+    return uint16_t(samples);
+}
 
 double BytesPerSecond(const TMovieAudio& audio) {
     return 2.0 * audio.channels * audio.sampleRate;
@@ -51,7 +73,7 @@ bool OpenDevice(TMovieState& state) {
     wanted.format = AUDIO_S16SYS;
     wanted.channels = uint8_t(audio.channels);
     wanted.silence = 0;
-    wanted.samples = kDeviceSamples;
+    wanted.samples = DeviceSamples(audio.sampleRate);
     wanted.callback = &MovieAudioCallback;
     wanted.userdata = &state;
     SDL_AudioSpec obtained{};
@@ -78,14 +100,32 @@ bool IsMuted(TMovieState& state) {
     return reply.value1 == 1;
 }
 
-// Converts the decoded frame into the audio buffer; its size in bytes.
-int ConvertFrame(TMovieAudio& audio) {
+// Resamples the next part of the decoded frame into the audio buffer; its size in bytes. A
+// part is as much as fits into the buffer once resampled: all of a frame at the device's own
+// rate, a few samples of a sound of a very low rate.
+int ConvertPending(TMovieAudio& audio) {
+    const AVFrame* frame = audio.frame;
     const int frameBytes = 2 * audio.channels;
     uint8_t* output = audio.buffer.data();
     const int room = int(audio.buffer.size()) / frameBytes;
-    const int samples = swr_convert(audio.resampler, &output, room,
-                                    const_cast<const uint8_t**>(audio.frame->extended_data),
-                                    audio.frame->nb_samples);
+    const int64_t inputRate = std::max(1, audio.codec->sample_rate);
+    const int64_t perInput = (audio.sampleRate + inputRate - 1) / inputRate;
+    const int count = int(std::clamp<int64_t>((room - kResamplerSlack) / perInput, 1,
+                                              frame->nb_samples - audio.frameOffset));
+    const auto format = AVSampleFormat(frame->format);
+    const bool planar = av_sample_fmt_is_planar(format);
+    const int step = av_get_bytes_per_sample(format) * (planar ? 1 : frame->ch_layout.nb_channels);
+    const int planes = planar ? frame->ch_layout.nb_channels : 1;
+    std::vector<const uint8_t*> input(size_t(std::max(planes, 1)));
+    for (int plane = 0; plane < planes; ++plane) {
+        input[size_t(plane)] = frame->extended_data[plane] + size_t(audio.frameOffset) * size_t(step);
+    }
+    const int samples = swr_convert(audio.resampler, &output, room, input.data(), count);
+    audio.frameOffset += count;
+    if (samples < 0 || audio.frameOffset >= frame->nb_samples) {
+        audio.framePending = false;
+        av_frame_unref(audio.frame);
+    }
     return samples < 0 ? 0 : samples * frameBytes;
 }
 
@@ -113,8 +153,8 @@ bool MovieOpenAudio(TMovieState& state, int streamIndex) {
     bool opened = audio.codec && audio.frame;
     if (opened) {
         audio.channels = audio.codec->ch_layout.nb_channels == 1 ? 1 : 2;
-        audio.sampleRate = audio.codec->sample_rate;
-        opened = audio.sampleRate > 0 && OpenResampler(audio) && OpenDevice(state);
+        audio.sampleRate = DeviceRate(audio.codec->sample_rate);
+        opened = audio.codec->sample_rate > 0 && OpenResampler(audio) && OpenDevice(state);
     }
     if (!opened) {
         FreeDecoder(audio);
@@ -123,6 +163,9 @@ bool MovieOpenAudio(TMovieState& state, int streamIndex) {
         return false;
     }
     audio.buffer.assign(kAudioBufferSize, 0);
+    if (audio.stream->start_time != AV_NOPTS_VALUE) {
+        audio.clock = double(audio.stream->start_time) * av_q2d(audio.stream->time_base);
+    }
     audio.stream->discard = AVDISCARD_DEFAULT;
     audio.queue.Init();
     SDL_PauseAudioDevice(audio.device, 0);
@@ -146,6 +189,7 @@ void MovieAudioCallback(void* userdata, unsigned char* stream, int length) {
     while (length > 0) {
         if (audio.bufferIndex >= audio.bufferSize) {
             const int size = MovieDecodeAudioFrame(state);
+            audio.silent = size < 0;
             if (size < 0) {
                 audio.bufferSize = kSilenceSize;
                 std::memset(audio.buffer.data(), 0, kSilenceSize);
@@ -168,21 +212,28 @@ void MovieAudioCallback(void* userdata, unsigned char* stream, int length) {
 int MovieDecodeAudioFrame(TMovieState& state) {
     TMovieAudio& audio = state.audio;
     while (!audio.finished) {
-        const int received = avcodec_receive_frame(audio.codec, audio.frame);
-        if (received == 0) {
-            const int bytes = ConvertFrame(audio);
-            const int64_t timestamp = audio.frame->best_effort_timestamp;
-            av_frame_unref(audio.frame);
+        if (audio.framePending) {
+            const int64_t timestamp =
+                audio.frameOffset == 0 ? audio.frame->best_effort_timestamp : AV_NOPTS_VALUE;
+            const int bytes = ConvertPending(audio);
             if (bytes <= 0) continue;
             AdvanceClock(audio, timestamp, bytes);
             return bytes;
+        }
+        const int received = avcodec_receive_frame(audio.codec, audio.frame);
+        if (received == 0) {
+            audio.framePending = true;
+            audio.frameOffset = 0;
+            continue;
         }
         if (received == AVERROR_EOF) {
             audio.finished = true;
             break;
         }
+        // Without a packet now the device gets silence: the sound may have ended before the
+        // pictures, whose packets come on alone until the end of the file.
         TMoviePacket packet;
-        if (audio.queue.Get(packet, true) < 0) return -1;
+        if (audio.queue.Get(packet, false) <= 0) return -1;
         if (packet.flush) {
             avcodec_flush_buffers(audio.codec);
             continue;

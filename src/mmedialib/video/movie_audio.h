@@ -15,5 +15,5 @@ void MovieCloseAudio(TMovieState& state);
 // The device's callback: fills the stream with the next bytes of sound.
 void MovieAudioCallback(void* userdata, unsigned char* stream, int length);
 // Decodes the next piece of sound into the audio buffer; its size in bytes, or -1 when there
-// is none (the movie has ended, playback was aborted).
+// is none (the sound has ended or its next packet has not come yet, playback was aborted).
 int MovieDecodeAudioFrame(TMovieState& state);

@@ -26,8 +26,12 @@ double MovieVideoClock(const TMovieState& state) {
     return state.video.currentPtsDrift.load() + MovieNow();
 }
 
+bool MovieSoundIsMaster(const TMovieState& state) {
+    return state.audio.stream && !state.audio.silent;
+}
+
 double MovieMasterClock(const TMovieState& state) {
-    return state.audio.stream ? MovieAudioClock(state) : MovieVideoClock(state);
+    return MovieSoundIsMaster(state) ? MovieAudioClock(state) : MovieVideoClock(state);
 }
 
 double MovieComputeTargetDelay(TMovieState& state, double pts) {
@@ -39,7 +43,7 @@ double MovieComputeTargetDelay(TMovieState& state, double pts) {
         video.frameLastDelay = delay;
     }
     video.frameLastPts = pts;
-    if (state.audio.stream) {
+    if (MovieSoundIsMaster(state)) {
         const double difference = MovieVideoClock(state) - MovieMasterClock(state);
         const double threshold = std::max(kSyncThreshold, delay);
         if (std::fabs(difference) < kNoSyncThreshold) {

@@ -4,13 +4,15 @@
 
 struct TMovieState;
 
-// The clocks that keep picture and sound in step, in seconds. The audio is the master when
-// the movie has sound; a movie without sound follows its own pictures.
+// The clocks that keep picture and sound in step, in seconds. The audio is the master while
+// the movie's sound plays; a movie without sound, and one whose sound has ended (or has not
+// begun), follows its own pictures.
 
 // The wall clock.
 double MovieNow();
 double MovieAudioClock(const TMovieState& state);
 double MovieVideoClock(const TMovieState& state);
+bool MovieSoundIsMaster(const TMovieState& state);
 double MovieMasterClock(const TMovieState& state);
 
 // When the picture with this time stamp is due, by the frame timer: the time since the last

@@ -1,11 +1,23 @@
 #include "mmedialib/video/movie_decoder.h"
 
+#include <vector>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
-AVCodecContext* MovieOpenDecoder(AVStream* stream) {
+bool MovieFindStreamInfo(AVFormatContext* format, int64_t maxPixels) {
+    std::vector<AVDictionary*> options(format->nb_streams, nullptr);
+    for (AVDictionary*& streamOptions : options) {
+        av_dict_set_int(&streamOptions, "max_pixels", maxPixels, 0);
+    }
+    const int result = avformat_find_stream_info(format, options.data());
+    for (AVDictionary*& streamOptions : options) av_dict_free(&streamOptions);
+    return result >= 0;
+}
+
+AVCodecContext* MovieOpenDecoder(AVStream* stream, int64_t maxPixels) {
     const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!decoder) return nullptr;
     AVCodecContext* codec = avcodec_alloc_context3(decoder);
@@ -19,6 +31,7 @@ AVCodecContext* MovieOpenDecoder(AVStream* stream) {
     codec->err_recognition = AV_EF_CAREFUL;
     codec->error_concealment = FF_EC_GUESS_MVS | FF_EC_DEBLOCK;
     codec->thread_count = 1;
+    if (maxPixels > 0) codec->max_pixels = maxPixels;
     if (avcodec_open2(codec, decoder, nullptr) < 0) {
         avcodec_free_context(&codec);
         return nullptr;

@@ -4,21 +4,26 @@
 
 #include "base/log.h"
 #include "mmedialib/video/movie_events.h"
+#include "mmedialib/video/movie_log.h"
 #include "mmedialib/video/movie_screen.h"
 #include "mmedialib/video/movie_state.h"
 #include "mmedialib/video/movie_stream.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
 
 namespace {
 
 // Handles one event; false when it ends the playback.
 bool HandleEvent(TMovieState& state, const SDL_Event& event) {
     const TMovieEventTypes& types = MovieEvents();
-    if (event.type == SDL_KEYDOWN) return event.key.keysym.sym != SDLK_ESCAPE;
-    if (event.type == SDL_QUIT || event.type == types.quit) return false;
+    // A held Escape repeats, and the repeats are not a new Escape: the one that ended the last
+    // movie would end the next too.
+    if (event.type == SDL_KEYDOWN) {
+        return event.key.repeat != 0 || event.key.keysym.sym != SDLK_ESCAPE;
+    }
+    if (event.type == SDL_QUIT) {
+        state.quitRequested = true;
+        return false;
+    }
+    if (event.type == types.quit) return false;
     if (event.type == types.allocate) {
         MovieAllocPicture(state);
     } else if (event.type == types.refresh) {
@@ -43,5 +48,11 @@ void MovieEventLoop(TMovieState& state) {
 void MovieExit(TMovieState& state) {
     MovieCloseStream(state);
     FlushMovieEvents();
-    av_log_set_level(AV_LOG_QUIET);
+    SilenceMovieLog();
+    // The close request was the movie loop's to read; the game's own loop ends on it too.
+    if (state.quitRequested) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
 }

@@ -11,16 +11,16 @@
 #include "graphics/renderer/graphics_interface.h"
 #include "mmedialib/video/movie_event_loop.h"
 #include "mmedialib/video/movie_events.h"
+#include "mmedialib/video/movie_log.h"
 #include "mmedialib/video/movie_screen.h"
 #include "mmedialib/video/movie_source.h"
 #include "mmedialib/video/movie_state.h"
 #include "mmedialib/video/movie_stream.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 namespace {
+
+// Without a renderer nothing is shown, and no size is too large for it.
+constexpr int kMaxPictureSizeUnshown = 16384;
 
 std::function<bool()> g_focusQuery;
 TMoviePlaybackStats g_lastPlayback;
@@ -40,13 +40,14 @@ int MixVolume(TSignalSlot* sound) {
 
 // Plays the opened movie to its end; false when it could not be decoded.
 bool RunMoviePlayer(TMovieSource& source, TSignalSlot* sound) {
-    av_log_set_flags(AV_LOG_SKIP_REPEATED);
-    av_log_set_level(AV_LOG_ERROR);
     if (!InitMoviePlayer()) return false;
+    RouteMovieLogToGameLog();
     FlushMovieEvents();
     auto state = std::make_unique<TMovieState>();
     state->sound = sound;
     state->renderer = TGraphicsInterface::Instance();
+    state->maxPictureSize =
+        state->renderer ? state->renderer->GetMaxMovieSize() : kMaxPictureSizeUnshown;
     state->hasInputFocus = g_focusQuery ? g_focusQuery : &WindowHasFocus;
     state->audio.mixVolume = MixVolume(sound);
     // A movie started without the focus is silent from its first sample.
@@ -55,6 +56,12 @@ bool RunMoviePlayer(TMovieSource& source, TSignalSlot* sound) {
     MovieEventLoop(*state);
     MovieExit(*state);
     g_lastPlayback = state->stats;
+    // A movie whose pictures all failed to decode has not been played.
+    if (state->playedOut && state->video.stream && !state->failed &&
+        g_lastPlayback.picturesShown + g_lastPlayback.picturesDropped == 0) {
+        LogWarning("Could not decode any picture of video file '%s'", source.GetName());
+        state->failed = true;
+    }
     LogInfo("Movie '%s': %d pictures shown, %d dropped, picture and sound at most %d ms apart",
             source.GetName(), g_lastPlayback.picturesShown, g_lastPlayback.picturesDropped,
             int(g_lastPlayback.largestOffset * 1000));

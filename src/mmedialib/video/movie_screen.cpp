@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
+#include "base/log.h"
 #include "base/signal_slot.h"
 #include "base/sound_signals.h"
 #include "graphics/renderer/graphics_interface.h"
@@ -19,7 +21,7 @@ constexpr double kDropLateness = 0.5;
 void NoteShown(TMovieState& state, double pts) {
     TMoviePlaybackStats& stats = state.stats;
     ++stats.picturesShown;
-    if (state.audio.stream) {
+    if (MovieSoundIsMaster(state)) {
         stats.largestOffset =
             std::max(stats.largestOffset, std::fabs(pts - MovieMasterClock(state)));
     }
@@ -34,9 +36,18 @@ void MovieAllocPicture(TMovieState& state) {
         TMoviePicture& picture = video.picture;
         picture.width = picture.wantedWidth;
         picture.height = picture.wantedHeight;
-        picture.rgb.assign(size_t(picture.width) * size_t(picture.height) * 3, 0);
-        if (state.renderer) state.renderer->CreateMovieTexture(picture.width, picture.height, true);
-        picture.allocated = true;
+        const size_t size = size_t(picture.width) * size_t(picture.height) * 3;
+        picture.rgb.reset(new (std::nothrow) uint8_t[size]);
+        if (picture.rgb) {
+            if (state.renderer) {
+                state.renderer->CreateMovieTexture(picture.width, picture.height, true);
+            }
+            picture.allocated = true;
+        } else {
+            LogError("Not enough memory for the %dx%d pictures of video file '%s'", picture.width,
+                     picture.height, state.fileName);
+            picture.allocationFailed = true;
+        }
     }
     video.pictureCondition.notify_all();
 }
@@ -70,7 +81,7 @@ void MovieRefreshVideo(TMovieState& state) {
 }
 
 void MovieDisplayPicture(TMovieState& state) {
-    if (state.renderer) state.renderer->DrawMovieFrame(state.video.picture.rgb.data());
+    if (state.renderer) state.renderer->DrawMovieFrame(state.video.picture.rgb.get());
 }
 
 void MovieSyncMuteWithFocus(TMovieState& state) {

@@ -4,11 +4,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "mmedialib/video/movie_converter.h"
 #include "mmedialib/video/movie_packet_queue.h"
 #include "mmedialib/video/movie_player.h"
 
@@ -17,7 +19,6 @@ struct AVFormatContext;
 struct AVFrame;
 struct AVStream;
 struct SwrContext;
-struct SwsContext;
 class TGraphicsInterface;
 class TMovieSource;
 class TSignalSlot;
@@ -25,13 +26,16 @@ class TSignalSlot;
 // The one picture between the video thread and the main thread: converted to RGB24 on the
 // video thread, its buffer and texture made on the main thread (which owns the renderer).
 struct TMoviePicture {
-    std::vector<uint8_t> rgb;
+    // Width x height x 3 bytes, rows packed.
+    std::unique_ptr<uint8_t[]> rgb;
     int width = 0;
     int height = 0;
     double pts = 0;
     int64_t position = -1;
     double targetClock = 0;
     bool allocated = false;
+    // The main thread had no memory for the picture.
+    bool allocationFailed = false;
     // The size the video thread asks the main thread to allocate.
     int wantedWidth = 0;
     int wantedHeight = 0;
@@ -48,8 +52,13 @@ struct TMovieAudio {
     TMoviePacketQueue queue;
     uint32_t device = 0;
     int channels = 0;
+    // The device's rate, which the sound is resampled to.
     int sampleRate = 0;
     int mixVolume = 128;
+    // The decoded frame being resampled, and how many of its samples have been.
+    bool framePending = false;
+    int frameOffset = 0;
+    int64_t frameTimestamp = 0;
 
     std::vector<uint8_t> buffer;
     size_t bufferSize = 0;
@@ -60,6 +69,9 @@ struct TMovieAudio {
     std::atomic<double> playedClock = 0;
     // The decoder gave out its last samples and they went to the device.
     std::atomic<bool> finished = false;
+    // The device was last given silence: the sound has ended, or has not begun, and its
+    // clock stands still, so the pictures keep their own time meanwhile.
+    std::atomic<bool> silent = true;
 };
 
 // What the playback's video side keeps. The decoder, the scaler, the frame timer and the
@@ -68,7 +80,7 @@ struct TMovieVideo {
     int streamIndex = -1;
     AVStream* stream = nullptr;
     AVCodecContext* codec = nullptr;
-    SwsContext* scaler = nullptr;
+    TMovieConverter converter;
     AVFrame* frame = nullptr;
     TMoviePacketQueue queue;
     std::thread thread;
@@ -110,6 +122,12 @@ struct TMovieState {
     std::atomic<bool> refreshPending = false;
     // The movie could not be opened or decoded.
     std::atomic<bool> failed = false;
+    // The decode thread played the movie out to its end.
+    std::atomic<bool> playedOut = false;
+    // The window was closed or the process told to end: the game ends after the movie.
+    bool quitRequested = false;
+    // The widest and tallest picture the renderer can show.
+    int maxPictureSize = 0;
 
     TMovieAudio audio;
     TMovieVideo video;

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/thread_start.h"
 #include "mmedialib/video/movie_audio.h"
+#include "mmedialib/video/movie_decoder.h"
 #include "mmedialib/video/movie_events.h"
 #include "mmedialib/video/movie_source.h"
 #include "mmedialib/video/movie_state.h"
@@ -27,6 +28,10 @@ constexpr auto kFullWait = std::chrono::milliseconds(10);
 constexpr auto kRetryWait = std::chrono::milliseconds(100);
 constexpr auto kRefreshPeriod = std::chrono::milliseconds(2);
 
+int64_t MaxPixels(const TMovieState& state) {
+    return int64_t(state.maxPictureSize) * int64_t(state.maxPictureSize);
+}
+
 bool OpenInput(TMovieState& state) {
     state.format = avformat_alloc_context();
     if (!state.format) return false;
@@ -36,7 +41,7 @@ bool OpenInput(TMovieState& state) {
         LogWarning("Could not open video file '%s'", state.fileName);
         return false;
     }
-    if (avformat_find_stream_info(state.format, nullptr) < 0) {
+    if (!MovieFindStreamInfo(state.format, MaxPixels(state))) {
         LogWarning("Could not find codec parameters '%s'", state.fileName);
         return false;
     }
@@ -51,6 +56,7 @@ bool OpenComponents(TMovieState& state) {
     const bool audioOpen = audio >= 0 && MovieOpenAudio(state, audio);
     const bool videoOpen = video >= 0 && MovieOpenVideo(state, video);
     state.refreshThread = ThreadStart::StartThread([&state] { MovieRefreshThread(state); });
+    if (state.failed) return false;
     if (!audioOpen && !videoOpen) {
         LogError("%s: could not open codecs", state.fileName);
         return false;
@@ -90,6 +96,14 @@ void Route(TMovieState& state, AVPacket* packet) {
     av_packet_unref(packet);
 }
 
+// What was read is still played, but the movie was not played whole.
+void Warn(TMovieState& state, int error) {
+    char reason[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(error, reason, sizeof reason);
+    LogWarning("Could not read video file '%s': %s", state.fileName, reason);
+    state.failed = true;
+}
+
 // A read that fails for any reason but a passing one ends the reading: what was read is
 // still played, and the playback then ends instead of waiting on a file that gives no more.
 bool ReadNext(TMovieState& state, AVPacket* packet) {
@@ -102,10 +116,12 @@ bool ReadNext(TMovieState& state, AVPacket* packet) {
         std::this_thread::sleep_for(kRetryWait);
         return true;
     }
-    if (result != AVERROR_EOF && !avio_feof(state.format->pb)) {
-        char reason[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(result, reason, sizeof reason);
-        LogWarning("Could not read video file '%s': %s", state.fileName, reason);
+    // FFmpeg marks the input as ended on a read error too: only its error tells them apart.
+    const int error = state.format->pb ? state.format->pb->error : 0;
+    if (error < 0 && error != AVERROR_EOF) {
+        Warn(state, error);
+    } else if (result != AVERROR_EOF && !avio_feof(state.format->pb)) {
+        Warn(state, result);
     }
     return false;
 }
@@ -154,6 +170,7 @@ void MovieDecodeThread(TMovieState& state) {
     bool ended = false;
     if (OpenInput(state) && OpenComponents(state)) {
         ended = ReadLoop(state);
+        state.playedOut = ended;
     } else {
         state.failed = true;
     }

@@ -12,7 +12,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
 }
 
 namespace {
@@ -84,6 +83,17 @@ int ReceiveFrames(TMovieState& state) {
     }
 }
 
+// A picture larger than the renderer's movie texture could not be shown.
+bool FitsTheScreen(TMovieState& state, int width, int height) {
+    if (width > 0 && height > 0 && width <= state.maxPictureSize &&
+        height <= state.maxPictureSize) {
+        return true;
+    }
+    LogError("Video file '%s' has pictures of %dx%d, larger than the %dx%d this renderer shows",
+             state.fileName, width, height, state.maxPictureSize, state.maxPictureSize);
+    return false;
+}
+
 bool WaitForAllocation(TMovieState& state, const AVFrame* frame) {
     TMovieVideo& video = state.video;
     TMoviePicture& picture = video.picture;
@@ -93,39 +103,36 @@ bool WaitForAllocation(TMovieState& state, const AVFrame* frame) {
             picture.height == frame->height) {
             return true;
         }
+        if (!FitsTheScreen(state, frame->width, frame->height)) {
+            Fail(state);
+            return false;
+        }
         picture.allocated = false;
         picture.wantedWidth = frame->width;
         picture.wantedHeight = frame->height;
     }
     PushMovieEvent(MovieEvents().allocate);
     std::unique_lock lock(video.pictureMutex);
-    video.pictureCondition.wait(lock, [&] { return picture.allocated || IsStopped(state); });
+    video.pictureCondition.wait(
+        lock, [&] { return picture.allocated || picture.allocationFailed || IsStopped(state); });
+    if (picture.allocationFailed) Fail(state);
     return picture.allocated && !IsStopped(state);
-}
-
-bool Convert(TMovieState& state, const AVFrame* frame) {
-    TMovieVideo& video = state.video;
-    video.scaler = sws_getCachedContext(video.scaler, frame->width, frame->height,
-                                        AVPixelFormat(frame->format), frame->width,
-                                        frame->height, AV_PIX_FMT_RGB24, SWS_FAST_BILINEAR,
-                                        nullptr, nullptr, nullptr);
-    if (!video.scaler) {
-        LogError("Cannot initialize the conversion context!");
-        return false;
-    }
-    uint8_t* target[4] = {video.picture.rgb.data(), nullptr, nullptr, nullptr};
-    int targetLineSize[4] = {frame->width * 3, 0, 0, 0};
-    sws_scale(video.scaler, frame->data, frame->linesize, 0, frame->height, target,
-              targetLineSize);
-    return true;
 }
 
 }  // namespace
 
 bool MovieOpenVideo(TMovieState& state, int streamIndex) {
     TMovieVideo& video = state.video;
+    const AVCodecParameters* parameters = state.format->streams[streamIndex]->codecpar;
+    if ((parameters->width > 0 || parameters->height > 0) &&
+        !FitsTheScreen(state, parameters->width, parameters->height)) {
+        state.failed = true;
+        return false;
+    }
     video.stream = state.format->streams[streamIndex];
-    video.codec = MovieOpenDecoder(video.stream);
+    // The decoder refuses pictures too large to show before it makes room for them.
+    video.codec = MovieOpenDecoder(video.stream,
+                                   int64_t(state.maxPictureSize) * int64_t(state.maxPictureSize));
     video.frame = av_frame_alloc();
     if (!video.codec || !video.frame) {
         av_frame_free(&video.frame);
@@ -135,6 +142,9 @@ bool MovieOpenVideo(TMovieState& state, int streamIndex) {
     }
     video.streamIndex = streamIndex;
     video.frameDuration = FrameDuration(state);
+    if (video.stream->start_time != AV_NOPTS_VALUE) {
+        video.clock = double(video.stream->start_time) * av_q2d(video.stream->time_base);
+    }
     video.stream->discard = AVDISCARD_DEFAULT;
     video.queue.Init();
     video.thread = ThreadStart::StartThread([&state] { MovieVideoThread(state); });
@@ -153,8 +163,6 @@ void MovieCloseVideo(TMovieState& state) {
     video.pictureCondition.notify_all();
     if (video.thread.joinable()) video.thread.join();
     video.queue.Flush();
-    sws_freeContext(video.scaler);
-    video.scaler = nullptr;
     av_frame_free(&video.frame);
     avcodec_free_context(&video.codec);
 }
@@ -197,13 +205,16 @@ int MovieQueuePicture(TMovieState& state, AVFrame* frame, double pts, int64_t po
         if (IsStopped(state)) return -1;
     }
     if (!WaitForAllocation(state, frame)) return -1;
-    if (!Convert(state, frame)) {
+    if (!video.converter.Convert(frame, video.picture.rgb.get())) {
         Fail(state);
         return -1;
     }
     std::lock_guard lock(video.pictureMutex);
+    // The first picture is due at once, whatever its time stamp: a movie's time need not
+    // start at 0, and the pictures after it are timed from it.
     if (!video.timerStarted) {
         video.frameTimer = MovieNow();
+        video.frameLastPts = pts;
         video.timerStarted = true;
     }
     video.picture.pts = pts;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "mmedialib/video/movie_test_fixture.h"
 #include "support/wave_file.h"
@@ -43,6 +44,20 @@ TEST_F(MovieTest, PicturesAreShownAtTheMoviesPace) {
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - start);
     EXPECT_GE(took.count(), 1800);
     EXPECT_LE(took.count(), 4000);
+}
+
+// Once the sound has ended the pictures keep their own time: one second of sound under four
+// of pictures takes four seconds, not the seven of pictures waiting for a sound that stands
+// still.
+TEST_F(MovieTest, PicturesOutlastingTheSoundKeepTheirPace) {
+    const std::string path = Write("short-sound.mkv", ColourMovie(kColours, 40, 1.0));
+    const auto start = steady_clock::now();
+    ASSERT_TRUE(Play(path));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - start);
+    EXPECT_GE(took.count(), 3800);
+    EXPECT_LE(took.count(), 5500);
+    EXPECT_GE(LastMoviePlayback().picturesShown, 39);
+    EXPECT_EQ(ColourRuns(m_renderer.frameColours, kColours), (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST_F(MovieTest, AMovieWithoutPicturesPlaysItsSoundAndShowsNothing) {
@@ -93,6 +108,47 @@ TEST_F(MovieTest, ATruncatedMoviePlaysWhatItHoldsAndEnds) {
               (std::vector<std::string>{"DeleteMovieTexture", "BeginFrame", "EndFrame"}));
 }
 
+// A file that shrinks under the player fails to read: what was read is shown, and the movie
+// ends at once as not played, with the reason.
+TEST_F(MovieTest, AMovieCutShortWhileItPlaysFailsWithTheReason) {
+    MovieWriter::TMovie movie = ColourMovie(kColours, 40, 0);
+    movie.frames = MovieWriter::ColourFrames(kColours, 40, 320, 240);
+    movie.pattern = true;
+    const std::string path = Write("shrinking.mkv", movie);
+    std::thread cutter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    });
+    const bool played = Play(path);
+    cutter.join();
+
+    EXPECT_FALSE(played);
+    EXPECT_GT(m_renderer.frameColours.size(), 4u);
+    EXPECT_LT(m_renderer.frameColours.size(), 30u);
+    ASSERT_FALSE(m_log.Lines().empty());
+    EXPECT_EQ(m_log.Lines().back(),
+              "Warning: Could not read video file '" + path + "': Input/output error");
+    EXPECT_EQ(LastEvents(m_renderer.events, 3),
+              (std::vector<std::string>{"DeleteMovieTexture", "BeginFrame", "EndFrame"}));
+}
+
+// A movie of which no picture decodes has not been played.
+TEST_F(MovieTest, AMovieWithoutADecodablePictureFails) {
+    const std::string path = Write("garbled.mkv", ColourMovie(kColours, 20, 0));
+    std::string bytes = m_dir.Read("garbled.mkv");
+    // The header stays; from the first cluster's first picture on, the bytes are noise.
+    const size_t cluster = bytes.find("\x1F\x43\xB6\x75");
+    ASSERT_NE(cluster, std::string::npos);
+    for (size_t i = cluster + 16; i < bytes.size(); ++i) bytes[i] = char(i * 37 + 11);
+    m_dir.Write("garbled.mkv", bytes);
+
+    EXPECT_FALSE(Play(path));
+    EXPECT_TRUE(m_renderer.frameColours.empty());
+    ASSERT_FALSE(m_log.Lines().empty());
+    EXPECT_EQ(m_log.Lines().back(),
+              "Warning: Could not decode any picture of video file '" + path + "'");
+}
+
 struct TBrokenCase {
     const char* what;
     std::string content;  // empty: no file at all
@@ -115,8 +171,13 @@ TEST_F(MovieTest, WhatIsNoMovieFailsWithAMessage) {
 
         EXPECT_FALSE(Play(path));
 
-        EXPECT_EQ(m_log.Lines(),
-                  (std::vector<std::string>{"Warning: Could not open video file '" + path + "'"}));
+        // FFmpeg's own reasons come first.
+        const std::vector<std::string> lines = m_log.Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "Warning: Could not open video file '" + path + "'");
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_NE(lines[i].find(": FFmpeg: "), std::string::npos) << lines[i];
+        }
         EXPECT_EQ(m_renderer.events,
                   (std::vector<std::string>{"DeleteMovieTexture", "BeginFrame", "EndFrame"}));
     }

@@ -58,15 +58,59 @@ TEST_F(MovieTest, EscapeAndQuitEndPlaybackAtOnceEveryTime) {
     }
 }
 
-// Other keys do not end a movie.
-TEST_F(MovieTest, OtherKeysLeaveTheMoviePlaying) {
+// Other keys, and the repeats of an Escape held since the movie before, do not end a movie.
+TEST_F(MovieTest, OtherKeysAndAHeldEscapeLeaveTheMoviePlaying) {
     const std::string path = Write("short.mkv", ColourMovie({kRed}, 10, 1.0));
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_SPACE;
     SDL_PushEvent(&key);
+    SDL_Event repeat = EscapeKey();
+    repeat.key.repeat = 1;
+    SDL_PushEvent(&repeat);
     ASSERT_TRUE(Play(path));
     EXPECT_GE(m_renderer.frameColours.size(), 9u);
+}
+
+// The window's close request ends the movie and is left for the game's own loop, which ends
+// the game on it; Escape ends only the movie.
+TEST_F(MovieTest, AQuitDuringAMovieIsLeftForTheGame) {
+    const std::string path = Write("long.mkv", ColourMovie({kRed, kGreen}, 100, 10.0));
+    const TStopCase cases[] = {{"Escape", &EscapeKey}, {"quit", &QuitRequest}};
+    for (const TStopCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_Event event = c.event();
+        SDL_PushEvent(&event);
+        EXPECT_TRUE(Play(path));
+        SDL_Event left{};
+        const bool quitLeft = SDL_PeepEvents(&left, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1;
+        EXPECT_EQ(quitLeft, event.type == SDL_QUIT);
+    }
+}
+
+// A sound track that declares a rate of one or a hundred samples a second still plays as
+// sound, and Escape ends its movie at once: the device takes short pieces of it.
+TEST_F(MovieTest, EscapeEndsAMovieWhateverItsSoundsRate) {
+    for (int rate : {1, 100}) {
+        SCOPED_TRACE(testing::Message() << rate << " Hz");
+        MovieWriter::TMovie movie = ColourMovie({kRed, kGreen}, 100, 10.0);
+        movie.sampleRate = rate;
+        movie.toneHz = 0;
+        const std::string path = Write("slow.avi", movie);
+        std::atomic<int64_t> pushedAt = 0;
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(milliseconds(1500));
+            SDL_Event event = EscapeKey();
+            pushedAt = steady_clock::now().time_since_epoch().count();
+            SDL_PushEvent(&event);
+        });
+        EXPECT_TRUE(Play(path)) << ::testing::PrintToString(m_log.Lines());
+        const steady_clock::duration ended = steady_clock::now().time_since_epoch();
+        stopper.join();
+        EXPECT_LT(ended - steady_clock::duration(pushedAt.load()), milliseconds(1000));
+        EXPECT_GE(m_renderer.frameColours.size(), 1u);
+    }
 }
 
 }  // namespace

@@ -23,12 +23,16 @@
 #include "support/recording_sound_interface.h"
 #include "support/temp_directory.h"
 
+inline bool NearColour(uint32_t a, uint32_t b);
+
 // A renderer that keeps what the video player shows: each movie texture's size, the colour
-// at the middle of each frame (as 0xRRGGBB) and the frame calls, in one list.
+// at the middle of each frame (as 0xRRGGBB), how many of the frame's pixels, rows and right
+// edge included, are far from that colour, and the frame calls, in one list.
 class TMovieRenderer : public TFakeRenderer {
 public:
     std::vector<std::string> events;
     std::vector<uint32_t> frameColours;
+    std::vector<size_t> pixelsOffColour;
 
     void CreateMovieTexture(int width, int height, bool fit) override {
         m_width = width;
@@ -37,7 +41,13 @@ public:
     }
     void DrawMovieFrame(const uint8_t* pixels) override {
         const uint8_t* middle = pixels + (size_t(m_height / 2) * size_t(m_width) + size_t(m_width / 2)) * 3;
-        frameColours.push_back(uint32_t(middle[0]) << 16 | uint32_t(middle[1]) << 8 | middle[2]);
+        const uint32_t colour = Colour(middle);
+        frameColours.push_back(colour);
+        size_t off = 0;
+        for (size_t i = 0; i < size_t(m_width) * size_t(m_height); ++i) {
+            if (!NearColour(Colour(pixels + i * 3), colour)) ++off;
+        }
+        pixelsOffColour.push_back(off);
         events.push_back(fmt::format("Frame {}x{}", m_width, m_height));
     }
     void DeleteMovieTexture() override { events.push_back("DeleteMovieTexture"); }
@@ -45,6 +55,10 @@ public:
     void EndFrame() override { events.push_back("EndFrame"); }
 
 private:
+    static uint32_t Colour(const uint8_t* pixel) {
+        return uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
+    }
+
     int m_width = 0;
     int m_height = 0;
 };
