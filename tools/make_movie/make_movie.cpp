@@ -1,8 +1,11 @@
 // Makes a short movie for a game: coloured frames in turn with a tone under them, in the
 // format the player reads. With --encipher-header the movie's first bytes are enciphered
-// with the movie key, as the game's external movie files are stored.
+// with the movie key, as the game's external movie files are stored. --format and --codec
+// name libavformat's container and libavcodec's encoder (Matroska and MPEG-4 part 2 when not
+// given); --silent leaves the tone out, for containers that take no PCM sound.
 //
-//   qv_make_movie <output> <seconds> <width>x<height> <RRGGBB>[,<RRGGBB>...] [--encipher-header]
+//   qv_make_movie <output> <seconds> <width>x<height> <RRGGBB>[,<RRGGBB>...]
+//                 [--encipher-header] [--format NAME] [--codec NAME] [--silent]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,14 +49,39 @@ bool EncipherHeader(const std::string& path) {
 
 int Usage() {
     std::fprintf(stderr, "usage: qv_make_movie <output> <seconds> <width>x<height> "
-                         "<RRGGBB>[,<RRGGBB>...] [--encipher-header]\n");
+                         "<RRGGBB>[,<RRGGBB>...] [--encipher-header] [--format NAME] "
+                         "[--codec NAME] [--silent]\n");
     return 2;
+}
+
+struct TOptions {
+    bool encipherHeader = false;
+    bool silent = false;
+};
+
+// The options after the four arguments; false on one it does not know.
+bool ParseOptions(int argc, char** argv, MovieWriter::TMovie& movie, TOptions& options) {
+    for (int i = 5; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--encipher-header") {
+            options.encipherHeader = true;
+        } else if (option == "--silent") {
+            options.silent = true;
+        } else if (option == "--format" && i + 1 < argc) {
+            movie.format = argv[++i];
+        } else if (option == "--codec" && i + 1 < argc) {
+            movie.videoCodec = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5 && !(argc == 6 && std::string(argv[5]) == "--encipher-header")) return Usage();
+    if (argc < 5) return Usage();
     const std::string output = argv[1];
     const double seconds = std::atof(argv[2]);
     int width = 0, height = 0;
@@ -63,12 +91,14 @@ int main(int argc, char** argv) {
         return Usage();
     }
     MovieWriter::TMovie movie;
+    TOptions options;
+    if (!ParseOptions(argc, argv, movie, options)) return Usage();
     movie.framesPerSecond = kFramesPerSecond;
     movie.frames = MovieWriter::ColourFrames(colours, int(seconds * kFramesPerSecond), width, height);
-    movie.audioSeconds = seconds;
+    movie.audioSeconds = options.silent ? 0 : seconds;
     const std::string made = output + ".part";
     std::string error;
-    if (!MovieWriter::Write(made, movie, error) || (argc == 6 && !EncipherHeader(made))) {
+    if (!MovieWriter::Write(made, movie, error) || (options.encipherHeader && !EncipherHeader(made))) {
         std::fprintf(stderr, "qv_make_movie: %s: %s\n", output.c_str(),
                      error.empty() ? "cannot encipher the header" : error.c_str());
         return 1;
