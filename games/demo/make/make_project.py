@@ -277,14 +277,16 @@ class Demo:
     # --- Movies ------------------------------------------------------------------------
 
     # The build makes both movies (games/demo/CMakeLists.txt): the intro, a plain file packed
-    # into the game file, and the hero waking up, the game's external movie file number 0
-    # beside the game file, its header enciphered.
+    # into the game file, and the hero waking up, which the project names by its file and the
+    # game file as the game's external movie file number 0 beside it, its header enciphered.
     MOVIE_ATTRIBUTES = ('GameIntro="movies/intro.mkv" GameFullScreenIntro="F" '
                         'GameVideosEncrypted="T" GameMovieComposedFiles="1" '
                         'GameMovieComposedFile="movies/demo.qm"')
 
+    WAKE_UP_MOVIE = "movies/wakeup.mkv"
+
     def wake_up_movie(self):
-        return self.part(PLAY_VIDEO, i=0, i2=VIDEO_RESUMES_SOUNDS, path="wakeup.mkv#m#000#00000#")
+        return self.part(PLAY_VIDEO, i=0, i2=VIDEO_RESUMES_SOUNDS, path=self.WAKE_UP_MOVIE)
 
     def font_attributes(self):
         alphabet = FONT_ORDER + FONT_ORDER[:26].lower()

@@ -143,3 +143,31 @@ TEST(DemoMoviesTest, TheIntroSettingAndTheNoVideosSwitchLeaveMoviesOut) {
         ASSERT_NO_FATAL_FAILURE(QuitFromTheRoom(*player, game));
     }
 }
+
+// Started from the project file, the game plays the wake-up movie by its file as well; and a
+// close request during a movie ends the game, as it does outside one.
+TEST(DemoMoviesTest, TheProjectFilePlaysTheWakeUpMovieAndAQuitDuringAMovieEndsTheGame) {
+    TDemoHome demo;
+    {
+        auto player = demo.Start("demo.xml");
+        ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
+        TShownGame game(*player, kGameWidth, kGameHeight);
+        ASSERT_TRUE(PointIntoTheWindow(game));
+        ASSERT_TRUE(WaitForMiddle(game, kWakeUpYellow)) << "the wake-up movie";
+        ASSERT_TRUE(WaitForMiddle(game, kWakeUpMagenta, 5000)) << "the wake-up movie ends";
+        ASSERT_NO_FATAL_FAILURE(QuitFromTheRoom(*player, game));
+    }
+    const std::string log = demo.Log();
+    EXPECT_EQ(log.find("video file"), std::string::npos) << log;
+    {
+        auto player = demo.Start("demo.xml");
+        ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
+        TShownGame game(*player, kGameWidth, kGameHeight);
+        ASSERT_TRUE(WaitForMiddle(game, kIntroRed)) << "the intro begins";
+        // The close request ends the intro, and the game after its next frame, as a request
+        // outside a movie does.
+        player->Signal(SIGTERM);
+        ASSERT_TRUE(player->WaitForExit(kTimeoutMs)) << "the game ends after the intro";
+        EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
+    }
+}

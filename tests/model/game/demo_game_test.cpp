@@ -109,10 +109,14 @@ TEST_F(DemoGameTest, ProjectFileLoadsWithoutWarningsAndNamesOnlyFilesThatExist) 
     EXPECT_EQ(db.GetObjectCount(eCharacters), 2) << "the hero and the gnome";
 }
 
-// The database text with every virtual path cut back to the path it was packed from.
+// The database text with every virtual path cut back to the path it was packed from, and the
+// external movie file's virtual path, which the game file names the wake-up movie by, back to
+// the movie file the project names.
 std::string WithSourcePaths(std::string text) {
     static const std::regex kSuffix("#v#-01#[0-9]{5}#");
-    return std::regex_replace(text, kSuffix, "");
+    static const std::regex kExternalMovie("wakeup\\.mkv#m#000#00000#");
+    return std::regex_replace(std::regex_replace(text, kSuffix, ""), kExternalMovie,
+                              "movies/wakeup.mkv");
 }
 
 TEST_F(DemoGameTest, CompiledGameFileGivesTheDatabaseOfTheProjectFileWithItsFilesPacked) {
