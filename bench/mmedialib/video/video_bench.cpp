@@ -1,4 +1,5 @@
-// The video player against the bare libraries: a 640 x 480 movie at 25 pictures a second,
+// The video player against the bare libraries: a 640 x 480 and a 1920 x 1080 movie at 25
+// pictures a second,
 // played by PlayMovie into the OpenGL renderer, against a loop that only decodes the same
 // pictures with FFmpeg, converts them with swscale and has the renderer upload and draw each
 // (DrawMovieFrame). Both are measured in CPU time of the whole process per picture of the
@@ -6,8 +7,9 @@
 // machine too busy for 25 pictures a second the player shows fewer; the counter says how
 // many); the player's sound goes to
 // SDL's disk driver, which takes it at the pace of a real device. Counters: both times, their
-// ratio, and the largest distance between a shown picture and the sound (under one frame,
-// 40 ms, when picture and sound keep in step).
+// ratio, and the largest distance between a shown picture and the sound. The benchmark fails
+// when the player costs more than 1.2 times the bare loop, or shows a picture more than one
+// frame (40 ms) from the sound.
 //
 // Needs a display with OpenGL; see bench/support/bench_display.h.
 
@@ -33,10 +35,10 @@ extern "C" {
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 constexpr int kFramesPerSecond = 25;
 constexpr int kFrames = 100;
+constexpr double kBound = 1.2;
+constexpr double kLargestOffset = 1.0 / kFramesPerSecond;
 
 double CpuSeconds() {
     timespec now{};
@@ -44,25 +46,21 @@ double CpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// Four seconds of a moving pattern with a tone, written once.
-const std::string& MoviePath() {
-    static TTempDirectory directory;
-    static const std::string path = [] {
-        MovieWriter::TMovie movie;
-        movie.framesPerSecond = kFramesPerSecond;
-        movie.frames = MovieWriter::ColourFrames({0x204080, 0x806020}, kFrames, kWidth, kHeight);
-        movie.pattern = true;
-        movie.audioSeconds = double(kFrames) / kFramesPerSecond;
-        std::string error;
-        const std::string written = directory.File("movie.mkv");
-        return MovieWriter::Write(written, movie, error) ? written : std::string();
-    }();
-    return path;
+// Four seconds of a moving pattern with a tone; empty when it could not be written.
+std::string WriteMovie(const TTempDirectory& directory, int width, int height) {
+    MovieWriter::TMovie movie;
+    movie.framesPerSecond = kFramesPerSecond;
+    movie.frames = MovieWriter::ColourFrames({0x204080, 0x806020}, kFrames, width, height);
+    movie.pattern = true;
+    movie.audioSeconds = double(kFrames) / kFramesPerSecond;
+    std::string error;
+    const std::string written = directory.File(std::to_string(width) + ".mkv");
+    return MovieWriter::Write(written, movie, error) ? written : std::string();
 }
 
 // Decodes every picture of the movie's video stream, converts it and has the renderer show
 // it; the number of pictures.
-int BareLoop(const std::string& path, TGraphicsInterface& renderer) {
+int BareLoop(const std::string& path, TGraphicsInterface& renderer, int width, int height) {
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return 0;
     avformat_find_stream_info(format, nullptr);
@@ -75,8 +73,9 @@ int BareLoop(const std::string& path, TGraphicsInterface& renderer) {
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     SwsContext* scaler = nullptr;
-    std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
-    renderer.CreateMovieTexture(kWidth, kHeight, true);
+    // Both sizes are rows of whole blocks of 64 bytes, which swscale's fast paths need.
+    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+    renderer.CreateMovieTexture(width, height, true);
     int pictures = 0;
     auto receive = [&] {
         while (avcodec_receive_frame(codec, frame) == 0) {
@@ -108,7 +107,10 @@ int BareLoop(const std::string& path, TGraphicsInterface& renderer) {
 
 void BM_PlayMovie(benchmark::State& state) {
     TBenchDisplay& display = TBenchDisplay::Get();
-    const std::string& path = MoviePath();
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    TTempDirectory directory;
+    const std::string path = WriteMovie(directory, width, height);
     if (!BenchCheck(state, display.ready, "no OpenGL display") ||
         !BenchCheck(state, !path.empty(), "the movie could not be written")) {
         return;
@@ -130,7 +132,7 @@ void BM_PlayMovie(benchmark::State& state) {
         oursPictures += LastMoviePlayback().picturesShown;
         largestOffset = std::max(largestOffset, LastMoviePlayback().largestOffset);
         start = CpuSeconds();
-        barePictures += BareLoop(path, *display.renderer);
+        barePictures += BareLoop(path, *display.renderer, width, height);
         bareCpu += CpuSeconds() - start;
         state.SetIterationTime(movieCpu / kFrames);
     }
@@ -144,7 +146,19 @@ void BM_PlayMovie(benchmark::State& state) {
     state.counters["ratio_vs_bare"] = ours / bare;
     state.counters["pictures_shown_of_100"] = double(oursPictures) / movies;
     state.counters["largest_av_offset_ms"] = largestOffset * 1000.0;
+    if (!BenchCheck(state, ours <= kBound * bare,
+                    "the player took " + std::to_string(ours / bare) + " times the bare loop")) {
+        return;
+    }
+    BenchCheck(state, largestOffset <= kLargestOffset,
+               "a picture was shown " + std::to_string(int(largestOffset * 1000.0)) +
+                   " ms from the sound");
 }
-BENCHMARK(BM_PlayMovie)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayMovie)
+    ->Args({640, 480})
+    ->Args({1920, 1080})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
