@@ -25,12 +25,22 @@ public:
         // must be read before the held key may repeat.
         if (m_input.IsRepeatDue(NowMs())) PollAll();
         m_input.RepeatHeldKey(NowMs());
+        if (!m_running) LeaveCloseRequestQueued();
     }
 
 private:
     void PollAll() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) Handle(event);
+    }
+
+    // The frame that follows a close request may start a movie (a start action after the
+    // intro); the request stays queued so that movie ends at once on it, as the movie the
+    // request came in did.
+    static void LeaveCloseRequestQueued() {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
     }
 
     void Handle(const SDL_Event& event) {

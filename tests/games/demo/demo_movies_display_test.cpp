@@ -164,9 +164,10 @@ TEST(DemoMoviesTest, TheProjectFilePlaysTheWakeUpMovieAndAQuitDuringAMovieEndsTh
         ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
         TShownGame game(*player, kGameWidth, kGameHeight);
         ASSERT_TRUE(WaitForMiddle(game, kIntroRed)) << "the intro begins";
-        // The close request ends the intro, and the game after its next frame, as a request
-        // outside a movie does.
+        // The close request ends the intro and the game, as a request outside a movie does:
+        // the start action's wake-up movie never begins.
         player->Signal(SIGTERM);
+        EXPECT_FALSE(WaitForMiddle(game, kWakeUpYellow, 3000)) << "the wake-up movie played";
         ASSERT_TRUE(player->WaitForExit(kTimeoutMs)) << "the game ends after the intro";
         EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
     }
