@@ -142,6 +142,11 @@ TEST(ObjectSetValueTest, SetValueWritesByLuaTypeAndFieldKind) {
          "0", failed, {}},
         {"hero:setValue(VCharacterPosition, createSprite('a.png'))",
          "hero:getPoint(VCharacterPosition).x", "0", failed, {}},
+        // A link wants an object: a sprite there is a wrong argument, not a failed write.
+        {"hero:setValue(VCharacterCurrentOutfit, createSprite('a.png'))",
+         "hero:getLink(VCharacterCurrentOutfit):getName()", "Normal",
+         "bad argument #2 to 'setValue' (Quorvellan.TQuorvellanObject expected, got userdata)",
+         {}},
         {"robot:setValue(VModelTextures, {'a.png'})", "#robot:getPaths(VModelTextures)", "0",
          "call to setValue on object Robot (eModels," + robotId + ") failed\n",
          {}},
