@@ -1,5 +1,7 @@
 #include "app/console/console_commands.h"
+#include "script/lua_state/protected_call.h"
 #include "script/lua_state/scripting.h"
+#include "script/lua_state/text_chunks.h"
 
 // EXEC: the rest of the line runs as a Lua chunk in the game's script state, with a
 // protected call, so that an error comes back as a message instead of ending the game.
@@ -10,10 +12,12 @@ void Exec(TConsoleCommandContext& context) {
     lua_State* L = GetLuaState();
     if (!L) return context.Print("Script Execution Failed:no script state");
     const std::string& chunk = context.Argument(3);
+    if (IsBinaryChunk(chunk)) {
+        return context.Print(std::string("Script Execution Failed:") + kBinaryChunkRefused);
+    }
     if (luaL_loadbuffer(L, chunk.data(), chunk.size(), chunk.c_str()) != 0 ||
         lua_pcall(L, 0, 0, 0) != 0) {
-        const char* message = lua_tostring(L, -1);
-        context.Print(std::string("Script Execution Failed:") + (message ? message : ""));
+        context.Print(std::string("Script Execution Failed:") + LuaErrorText(L, -1));
         lua_pop(L, 1);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "script/commands/command_history.h"
+#include "script/lua_state/protected_call.h"
 #include "script/object_types/object_userdata.h"
 
 namespace {
@@ -41,6 +42,24 @@ TCommandValue& CommandResult() {
 
 void SetCommandHistory(TCommandHistory* history) { g_history = history; }
 
+namespace {
+
+// The result leaves the shared value before it is pushed: a script's __gc that runs during
+// the push may call a command, which resets the shared value. The push runs protected, as
+// the value holds handles and lists; the error is raised again once they are gone.
+int PushCommandResult(lua_State* L) {
+    bool pushed = false;
+    {
+        TCommandValue result = std::move(CommandResult());
+        CommandResult().Reset();
+        auto push = [&result](lua_State* state) { result.PushToLua(state); };
+        pushed = CallProtected(L, 0, 1, push);
+    }
+    return pushed ? 1 : lua_error(L);
+}
+
+}  // namespace
+
 TCallOutcome RunCommand(lua_State* L, const char* name, std::unique_ptr<TCommand> command,
                         int& badIndex, int& results) {
     const TCommandDefinition* definition = FindCommandDefinition(name);
@@ -49,14 +68,18 @@ TCallOutcome RunCommand(lua_State* L, const char* name, std::unique_ptr<TCommand
         return TCallOutcome::eNoSyntax;
     }
     CommandResult().Reset();
-    switch (command->Arguments().Bind(L, *definition, badIndex)) {
+    TBindResult bound = TBindResult::eMismatch;
+    auto bind = [&](lua_State* state) {
+        bound = command->Arguments().Bind(state, *definition, badIndex);
+    };
+    if (!CallProtected(L, lua_gettop(L), 0, bind)) return TCallOutcome::eRaised;
+    switch (bound) {
         case TBindResult::eMismatch: return TCallOutcome::eInvalidSyntax;
         case TBindResult::eForeignUserdata: return TCallOutcome::eForeignUserdata;
         case TBindResult::eBound: break;
     }
     if (!command->Prepare()) return TCallOutcome::eFailed;
     results = CommandResult().HasType() ? 1 : 0;
-    if (results) CommandResult().PushToLua(L);
     if (g_history && command->KeepInHistory()) g_history->Push(std::move(command));
     return TCallOutcome::eResults;
 }
@@ -64,7 +87,8 @@ TCallOutcome RunCommand(lua_State* L, const char* name, std::unique_ptr<TCommand
 int FinishCommandCall(lua_State* L, const char* name, TCallOutcome outcome, int badIndex,
                       int results) {
     switch (outcome) {
-        case TCallOutcome::eResults: return results;
+        case TCallOutcome::eResults: return results ? PushCommandResult(L) : 0;
+        case TCallOutcome::eRaised: return lua_error(L);
         case TCallOutcome::eNoSyntax: return 0;
         case TCallOutcome::eInvalidSyntax:
             return luaL_error(L, "Invalid syntax for command %s", name);

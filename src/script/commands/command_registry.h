@@ -21,13 +21,22 @@ TCommandValue& CommandResult();
 void SetCommandHistory(TCommandHistory* history);
 
 // What became of one call before anything was given back to Lua.
-enum class TCallOutcome { eResults, eNoSyntax, eInvalidSyntax, eForeignUserdata, eFailed };
+// eRaised: binding raised a Lua error, whose value is on the stack.
+enum class TCallOutcome {
+    eResults,
+    eNoSyntax,
+    eInvalidSyntax,
+    eForeignUserdata,
+    eFailed,
+    eRaised
+};
 
-// The call path shared by every command: find the definition, bind, Prepare (which calls
-// Execute), push the result. The command is deleted or kept by the history.
+// The call path shared by every command: find the definition, bind (protected: the
+// command's handles live across it), Prepare (which calls Execute). The command is deleted
+// or kept by the history before anything is given back to Lua.
 TCallOutcome RunCommand(lua_State* L, const char* name, std::unique_ptr<TCommand> command,
                         int& badIndex, int& results);
-// Returns the results, or raises the Lua error of the outcome.
+// Pushes the result and returns the results, or raises the Lua error of the outcome.
 int FinishCommandCall(lua_State* L, const char* name, TCallOutcome outcome, int badIndex,
                       int results);
 

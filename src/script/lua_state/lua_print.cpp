@@ -19,22 +19,28 @@ void Write(std::string_view piece) {
     }
 }
 
-// Nothing with a destructor lives here: tostring may raise.
+// Every argument's tostring runs first, its text kept on the Lua stack; only then do the
+// pieces go to the writer, with no Lua call in between. So a print inside a __tostring
+// writes its own line without touching the outer call's, and a call that an error cuts
+// short writes nothing. Nothing with a destructor lives here: tostring may raise.
 int Print(lua_State* L) {
     int count = lua_gettop(L);
-    // A print that an error cut short leaves nothing behind for the next one.
-    g_pendingLine.clear();
+    luaL_checkstack(L, count + 3, "too many arguments to print");
     lua_getglobal(L, "tostring");
     for (int i = 1; i <= count; ++i) {
-        lua_pushvalue(L, -1);
+        lua_pushvalue(L, count + 1);
         lua_pushvalue(L, i);
         lua_call(L, 1, 1);
+        if (!lua_isstring(L, -1)) {
+            return luaL_error(L, "'tostring' must return a string to 'print'");
+        }
+        lua_tostring(L, -1);
+    }
+    for (int i = 1; i <= count; ++i) {
         size_t length = 0;
-        const char* text = lua_tolstring(L, -1, &length);
-        if (!text) return luaL_error(L, "'tostring' must return a string to 'print'");
+        const char* text = lua_tolstring(L, count + 1 + i, &length);
         if (i > 1) Write("\t");
         Write(std::string_view(text, length));
-        lua_pop(L, 1);
     }
     if (g_endLine) {
         g_endLine();

@@ -1,35 +1,50 @@
 #include "script/lua_state/safe_libraries.h"
 
+#include "script/lua_state/text_chunks.h"
+
 namespace {
 
-void RemoveField(lua_State* L, const char* table, const char* field) {
-    lua_getglobal(L, table);
-    if (lua_istable(L, -1)) {
-        lua_pushnil(L);
-        lua_setfield(L, -2, field);
-    }
-    lua_pop(L, 1);
+// The os functions that only read the clock and the calendar.
+constexpr const char* kKeptOsFunctions[] = {"time", "clock", "date", "difftime"};
+
+void OpenLibrary(lua_State* L, const char* name, lua_CFunction open) {
+    lua_pushcfunction(L, open);
+    lua_pushstring(L, name);
+    lua_call(L, 1, 0);
 }
 
-// package.loaders is {preload, Lua files, C libraries, C roots}: only the first two stay.
-void KeepLuaSearchersOnly(lua_State* L) {
-    lua_getglobal(L, "package");
-    lua_getfield(L, -1, "loaders");
-    if (lua_istable(L, -1)) {
-        for (int i = static_cast<int>(lua_objlen(L, -1)); i > 2; --i) {
-            lua_pushnil(L);
-            lua_rawseti(L, -2, i);
-        }
+void RemoveGlobal(lua_State* L, const char* name) {
+    lua_pushnil(L);
+    lua_setglobal(L, name);
+}
+
+// A fresh os table with the kept functions only, also as the loaded module, so that no
+// table holding the others stays reachable.
+void KeepClockOfOs(lua_State* L) {
+    OpenLibrary(L, LUA_OSLIBNAME, luaopen_os);
+    lua_getglobal(L, LUA_OSLIBNAME);
+    lua_createtable(L, 0, 4);
+    for (const char* name : kKeptOsFunctions) {
+        lua_getfield(L, -2, name);
+        lua_setfield(L, -2, name);
     }
-    lua_pop(L, 2);
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    lua_pushvalue(L, -2);
+    lua_setfield(L, -2, LUA_OSLIBNAME);
+    lua_pop(L, 1);
+    lua_setglobal(L, LUA_OSLIBNAME);
+    lua_pop(L, 1);
 }
 
 }  // namespace
 
 void OpenSafeLibraries(lua_State* L) {
-    luaL_openlibs(L);
-    RemoveField(L, "os", "execute");
-    RemoveField(L, "io", "popen");
-    RemoveField(L, "package", "loadlib");
-    KeepLuaSearchersOnly(L);
+    OpenLibrary(L, "", luaopen_base);
+    OpenLibrary(L, LUA_TABLIBNAME, luaopen_table);
+    OpenLibrary(L, LUA_STRLIBNAME, luaopen_string);
+    OpenLibrary(L, LUA_MATHLIBNAME, luaopen_math);
+    RemoveGlobal(L, "dofile");
+    RemoveGlobal(L, "loadfile");
+    KeepClockOfOs(L);
+    RegisterTextOnlyLoaders(L);
 }

@@ -36,12 +36,13 @@ void RegisterTableConstants(lua_State* L, const TQuorvellan& database) {
 }
 
 void RegisterEmptyObject(lua_State* L) {
-    PushObjectUserdata(L, TQuorvellanObject());
+    PushNewObjectUserdata(L);
     lua_setglobal(L, "emptyObject");
 }
 
 void RegisterGameObject(lua_State* L, const TQuorvellan& database) {
-    PushObjectUserdata(L, database.GetGameObject());
+    TQuorvellanObject& game = PushNewObjectUserdata(L);
+    game = database.GetGameObject();
     lua_setglobal(L, "game");
 }
 

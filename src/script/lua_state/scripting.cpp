@@ -10,8 +10,10 @@
 #include "script/commands/object_commands.h"
 #include "script/lua_state/lua_print.h"
 #include "script/lua_state/predefined_globals.h"
+#include "script/lua_state/protected_call.h"
 #include "script/lua_state/safe_libraries.h"
 #include "script/lua_state/script_constants.h"
+#include "script/lua_state/text_chunks.h"
 #include "script/object_paths/object_path.h"
 #include "script/object_types/object_userdata.h"
 #include "script/object_types/sprite_userdata.h"
@@ -23,13 +25,53 @@ lua_State* g_lua = nullptr;
 TQuorvellan* g_database = nullptr;
 std::unique_ptr<TCommandHistory> g_history;
 
+// Runs a start-up step protected: a failure (only running out of memory can fail it) is
+// logged, and the state, half set up, is closed, so that no script runs in it.
+template <typename Step>
+void SetUpProtected(Step step) {
+    if (!g_lua || CallProtected(g_lua, 0, 0, step)) return;
+    LogError("Could not set up the Lua state: %s", LuaErrorText(g_lua, -1));
+    lua_close(g_lua);
+    g_lua = nullptr;
+}
+
+void RegisterLibrariesAndGlobals(lua_State* L, TQuorvellan* database,
+                                 const std::string& localDirectory) {
+    OpenSafeLibraries(L);
+    RegisterLuaPrint(L);
+    RegisterObjectMetatable(L);
+    RegisterSpriteMetatable(L);
+    RegisterObjectCommands(L);
+    RegisterFieldConstants(L);
+    if (database) RegisterTableConstants(L, *database);
+    RegisterEnumConstants(L);
+    RegisterEmptyObject(L);
+    if (database) RegisterGameObject(L, *database);
+    RegisterDividingPoint(L);
+    RegisterLocalAppDir(L, localDirectory);
+}
+
+// Sets the global currentAction to the object; a failure (a global table whose
+// __newindex raises, say) is logged.
+bool SetCurrentAction(const TQuorvellanObject& action) {
+    auto set = [&action](lua_State* L) {
+        PushObjectUserdata(L, action);
+        lua_setglobal(L, "currentAction");
+    };
+    if (CallProtected(g_lua, 0, 0, set)) return true;
+    LogError("Failed to set currentAction for a script: %s", LuaErrorText(g_lua, -1));
+    lua_pop(g_lua, 1);
+    return false;
+}
+
 }  // namespace
 
 void InitScripting(TQuorvellanGame* game, const std::string& localDirectory) {
     InitScriptEnvironment(game, localDirectory);
-    if (!g_lua) return;
-    RegisterPlayerCommands(g_lua);
-    CollectPredefinedGlobals(g_lua);
+    SetUpProtected([](lua_State* L) {
+        RegisterPlayerCommands(L);
+        CollectPredefinedGlobals(L);
+    });
 }
 
 void InitScriptEnvironment(TQuorvellan* database, const std::string& localDirectory) {
@@ -48,18 +90,9 @@ void InitLua(TQuorvellan* database, const std::string& localDirectory) {
         LogError("Could not create the Lua state.");
         return;
     }
-    OpenSafeLibraries(g_lua);
-    RegisterLuaPrint(g_lua);
-    RegisterObjectMetatable(g_lua);
-    RegisterSpriteMetatable(g_lua);
-    RegisterObjectCommands(g_lua);
-    RegisterFieldConstants(g_lua);
-    if (database) RegisterTableConstants(g_lua, *database);
-    RegisterEnumConstants(g_lua);
-    RegisterEmptyObject(g_lua);
-    if (database) RegisterGameObject(g_lua, *database);
-    RegisterDividingPoint(g_lua);
-    RegisterLocalAppDir(g_lua, localDirectory);
+    SetUpProtected([database, &localDirectory](lua_State* L) {
+        RegisterLibrariesAndGlobals(L, database, localDirectory);
+    });
 }
 
 void ShutdownScripting() {
@@ -76,11 +109,14 @@ void ShutdownScripting() {
 
 void RunLuaString(const std::string& text) {
     if (!g_lua) return;
+    if (IsBinaryChunk(text)) {
+        LogError("Failed to run string in Lua: %s", kBinaryChunkRefused);
+        return;
+    }
     int top = lua_gettop(g_lua);
     if (luaL_loadbuffer(g_lua, text.data(), text.size(), text.c_str()) != 0 ||
         lua_pcall(g_lua, 0, LUA_MULTRET, 0) != 0) {
-        const char* message = lua_tostring(g_lua, -1);
-        LogError("Failed to run string in Lua: %s", message ? message : "");
+        LogError("Failed to run string in Lua: %s", LuaErrorText(g_lua, -1));
         LogError("String content: %s", text);
     }
     // Results and the error message are dropped: nothing reads them, and a stack that grew
@@ -89,12 +125,10 @@ void RunLuaString(const std::string& text) {
 }
 
 void RunActionScriptText(const TQuorvellanObject& activeAction, const std::string& text) {
-    if (!g_lua) return;
-    PushObjectUserdata(g_lua, activeAction);
-    lua_setglobal(g_lua, "currentAction");
+    // A script that cannot see its own action would act on the one before it: it does not run.
+    if (!g_lua || !SetCurrentAction(activeAction)) return;
     RunLuaString(text);
-    PushObjectUserdata(g_lua, TQuorvellanObject());
-    lua_setglobal(g_lua, "currentAction");
+    SetCurrentAction(TQuorvellanObject());
 }
 
 lua_State* GetLuaState() { return g_lua; }

@@ -123,16 +123,16 @@ bool FollowField(std::string_view& rest, TQuorvellanObject& object, bool warn) {
     }
     rest.remove_prefix(1);
     std::string_view fieldName = TakeName(rest);
+    // A link that holds nothing cannot be followed further, whatever field comes next: an
+    // empty object has no table whose fields the name could be looked up in.
+    if (object.IsEmpty()) {
+        if (warn) LogWarning("Can't follow field \"%s\" of an empty object.", fieldName);
+        return false;
+    }
     int fieldId = GetXMLNameId(fieldName);
     const TFieldDefinition* field = FindFieldDefinition(descriptor, fieldId);
     if (!field) {
         LogError("Unknown data-field \"%s\".", fieldName);
-        return false;
-    }
-    // A link that holds nothing cannot be followed further: what comes after it would be
-    // read from no object.
-    if (object.IsEmpty()) {
-        if (warn) LogWarning("Can't follow field \"%s\" of an empty object.", fieldName);
         return false;
     }
     if (field->kind == eValueLink) {
@@ -150,11 +150,12 @@ bool FollowField(std::string_view& rest, TQuorvellanObject& object, bool warn) {
     return false;
 }
 
-// "(" table-id "," object-id ")" as sscanf's "(%d,%d)" reads it: blanks before a number
-// are skipped and a number that cannot be read stays -1, as does everything after it.
+// "(" table-id "," object-id ")" as sscanf's "(%d,%d)" reads it: white space (line breaks
+// too) before a number is skipped and a number that cannot be read stays -1, as does
+// everything after it.
 void ReadTuple(std::string_view text, int32_t& tableId, int32_t& objectId) {
     auto readNumber = [&text](int32_t& output) {
-        size_t blanks = text.find_first_not_of(" \t");
+        size_t blanks = text.find_first_not_of(" \t\n\v\f\r");
         text.remove_prefix(blanks == std::string_view::npos ? text.size() : blanks);
         size_t sign = (!text.empty() && (text.front() == '-' || text.front() == '+')) ? 1 : 0;
         size_t end = sign;

@@ -9,6 +9,7 @@
 #include "model/core/quorvellan_object_list.h"
 #include "script/conversion/lua_numbers.h"
 #include "script/conversion/lua_values.h"
+#include "script/lua_state/protected_call.h"
 #include "script/object_paths/object_path.h"
 #include "script/object_types/object_lists.h"
 #include "script/object_types/object_userdata.h"
@@ -51,7 +52,10 @@ int GetId(lua_State* L) {
 }
 
 int GetParent(lua_State* L) {
-    PushObjectUserdata(L, CheckObjectUserdata(L, 1).GetParent());
+    TQuorvellanObject& object = CheckObjectUserdata(L, 1);
+    // Two statements: in one assignment the parent would be made before the push.
+    TQuorvellanObject& parent = PushNewObjectUserdata(L);
+    parent = object.GetParent();
     return 1;
 }
 
@@ -59,9 +63,9 @@ int GetParent(lua_State* L) {
 int GetObject(lua_State* L) {
     TQuorvellanObject& object = CheckObjectUserdata(L, 1);
     if (lua_type(L, 2) != LUA_TSTRING) return 0;
-    TQuorvellanObject reached(object);
+    TQuorvellanObject& reached = PushNewObjectUserdata(L);
+    reached = object;
     ParseObjectPathFields(LuaText(L, 2), reached, true);
-    PushObjectUserdata(L, reached);
     return 1;
 }
 
@@ -132,15 +136,26 @@ int GetPoint(lua_State* L) {
 }
 
 int GetLink(lua_State* L) {
-    return WithField(L, [L](auto& o, int f) { PushObjectUserdata(L, o.GetLink(f)); });
+    return WithField(L, [L](auto& o, int f) {
+        TQuorvellanObject& link = PushNewObjectUserdata(L);
+        link = o.GetLink(f);
+    });
 }
 
+// The list of handles lives outside the protected push and is gone before its error, if
+// any, is raised again.
 int GetLinks(lua_State* L) {
-    return WithField(L, [L](auto& o, int f) {
+    TQuorvellanObject& object = CheckObjectUserdata(L, 1);
+    int32_t field = 0;
+    if (!LuaIntAt(L, 2, field)) return 0;
+    bool pushed = false;
+    {
         TQuorvellanObjectList links;
-        o.GetLinks(f, 0, links);
-        PushObjectListToLua(L, links);
-    });
+        object.GetLinks(field, 0, links);
+        auto push = [&links](lua_State* state) { PushObjectListToLua(state, links); };
+        pushed = CallProtected(L, 0, 1, push);
+    }
+    return pushed ? 1 : lua_error(L);
 }
 
 // A list field read with the object's list getter and pushed with its writer.

@@ -20,7 +20,7 @@ namespace {
 constexpr int kValue = 3;
 constexpr int kMode = eWriteForced;
 
-enum class TWrite { eDone, eNotANumber, eFailed };
+enum class TWrite { eDone, eNotANumber, eFailed, eForeignUserdata };
 
 bool WriteNumber(lua_State* L, TQuorvellanObject& object, int field) {
     lua_Number number = lua_tonumber(L, kValue);
@@ -88,9 +88,17 @@ bool WriteObject(lua_State* L, TQuorvellanObject& object, int field) {
            object.SetLink(field, target, true);
 }
 
+// A link takes object userdata only; any other userdata there (a sprite) is a wrong
+// argument, as for any method that wants an object.
+bool IsForeignUserdataForLink(lua_State* L, const TQuorvellanObject& object, int field) {
+    return lua_type(L, kValue) == LUA_TUSERDATA && !IsObjectUserdata(L, kValue) &&
+           object.GetFieldType(field) == eValueLink;
+}
+
 TWrite WriteValue(lua_State* L, TQuorvellanObject& object) {
     int32_t field = 0;
     if (!LuaIntAt(L, 2, field)) return TWrite::eNotANumber;
+    if (IsForeignUserdataForLink(L, object, field)) return TWrite::eForeignUserdata;
     bool written = true;
     switch (lua_type(L, kValue)) {
         case LUA_TBOOLEAN: written = object.SetBool(field, lua_toboolean(L, kValue), kMode); break;
@@ -124,6 +132,7 @@ int ObjectSetValue(lua_State* L) {
     TQuorvellanObject& object = CheckObjectUserdata(L, 1);
     TWrite write = WriteValue(L, object);
     if (write == TWrite::eDone) return 0;
+    if (write == TWrite::eForeignUserdata) return luaL_typerror(L, kValue, kObjectTypeName);
     PushFailure(L, object, write);
     return lua_error(L);
 }

@@ -31,11 +31,17 @@ void RegisterObjectMetatable(lua_State* L) {
 }
 
 void PushObjectUserdata(lua_State* L, const TQuorvellanObject& object) {
+    TQuorvellanObject& pushed = PushNewObjectUserdata(L);
+    pushed = object;
+}
+
+TQuorvellanObject& PushNewObjectUserdata(lua_State* L) {
     auto* block = static_cast<TObjectBlock*>(lua_newuserdata(L, sizeof(TObjectBlock)));
     block->object = nullptr;
     luaL_getmetatable(L, kObjectTypeName);
     lua_setmetatable(L, -2);
-    block->object = new TQuorvellanObject(object);
+    block->object = new TQuorvellanObject();
+    return *block->object;
 }
 
 TQuorvellanObject& CheckObjectUserdata(lua_State* L, int index) {

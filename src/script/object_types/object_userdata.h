@@ -15,6 +15,12 @@ void RegisterObjectMetatable(lua_State* L);
 
 // Pushes a new userdata with a handle of its own; every push is a new Lua value.
 void PushObjectUserdata(lua_State* L, const TQuorvellanObject& object);
+// Pushes a new userdata holding an empty handle and gives that handle to the caller to
+// attach. Pushing can raise (it allocates, which can run a script's __gc), so a method
+// pushes its result first and only then makes the handle it returns: no handle lives on
+// the C stack across the push. Attach in a statement of its own: in `Push(L) = handle` the
+// right side is made first.
+TQuorvellanObject& PushNewObjectUserdata(lua_State* L);
 // The handle of the object userdata at the index; raises Lua's argument error for any
 // other value, so it is called before anything with a destructor lives in the caller.
 TQuorvellanObject& CheckObjectUserdata(lua_State* L, int index);

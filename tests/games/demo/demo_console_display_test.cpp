@@ -75,6 +75,40 @@ TEST_F(DemoConsoleTest, TheConsoleChangesTheGameOfTheProjectFile) {
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
 }
 
+// A script run from the console tries to write a file, by io and by a shell: neither is
+// there, the script's errors come back to it, nothing is written and the game plays on.
+TEST_F(DemoConsoleTest, AScriptThatTriesToWriteAFileWritesNothingAndTheGamePlaysOn) {
+    auto player = m_demo.Start("demo.xml", {"-ll", "info"});
+    ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
+    TShownGame game(*player, kGameWidth, kGameHeight);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheRoom(game)) << player->StandardError();
+    ASSERT_TRUE(game.Key("Tab"));
+    const int commandRow = WaitForBlueRows(game, [](int rows) { return rows > 0; });
+    ASSERT_GT(commandRow, 0) << "the command row";
+
+    ASSERT_TRUE(game.Type("EXEC for _, f in ipairs({function() io.open(\"escaped.txt\", \"w\")"
+                          ":write(\"x\") end, function() os.execute(\"touch escaped.txt\") end})"
+                          " do print(\"tried\", pcall(f)) end"));
+    ASSERT_TRUE(game.Key("Return"));
+    EXPECT_GT(WaitForBlueRows(game, [&](int rows) { return rows > commandRow; }), commandRow)
+        << "the script's answer below the command row";
+
+    ASSERT_TRUE(game.Type("SET CONDITION \"Key on shelf\" FALSE"));
+    ASSERT_TRUE(game.Key("Return"));
+    EXPECT_TRUE(WaitShows(game, kShelfKey, kKey, false)) << "the game plays on";
+    ASSERT_TRUE(game.Key("Escape"));
+    ASSERT_TRUE(game.Key("Tab"));
+    EXPECT_EQ(WaitForBlueRows(game, [](int rows) { return rows == 0; }), 0) << "closed";
+
+    EXPECT_FALSE(m_demo.Home().Exists("work/escaped.txt"));
+    EXPECT_FALSE(m_demo.Home().Exists("escaped.txt"));
+    const std::string log = m_demo.Log();
+    EXPECT_NE(log.find("attempt to index global 'io' (a nil value)"), std::string::npos) << log;
+    EXPECT_NE(log.find("attempt to call field 'execute' (a nil value)"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+}
+
 // In the compiled game, Tab opens nothing.
 TEST_F(DemoConsoleTest, TabOpensNothingInTheGameFile) {
     auto player = m_demo.Start("demo.qvg");

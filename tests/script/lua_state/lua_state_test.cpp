@@ -130,15 +130,72 @@ TEST_F(LuaStateTest, DefinitionsStayVisibleToLaterScripts) {
     EXPECT_EQ(lua.Eval("double(21)"), "42");
 }
 
-TEST_F(LuaStateTest, ScriptsCannotStartProgramsOrLoadNativeCode) {
-    for (const char* name : {"os.execute", "io.popen", "package.loadlib", "package.loaders[3]",
-                             "package.loaders[4]"}) {
+TEST_F(LuaStateTest, ScriptsGetTheSandboxLibrariesOnly) {
+    for (const char* name :
+         {"io", "debug", "package", "require", "module", "dofile", "loadfile", "os.execute",
+          "os.exit", "os.remove", "os.rename", "os.tmpname", "os.getenv", "os.setlocale"}) {
         EXPECT_EQ(lua.Eval(name), "nil") << name;
     }
-    EXPECT_NE(lua.Eval("require('no_such_c_module_anywhere') and 'loaded'"), "loaded");
-    for (const char* name : {"io.open", "os.time", "os.remove", "string.format", "math.floor",
-                             "table.insert", "debug.traceback", "require"}) {
+    for (const char* name :
+         {"print", "tostring", "pcall", "error", "setmetatable", "load", "loadstring",
+          "coroutine.wrap", "string.format", "string.rep", "table.insert", "table.concat",
+          "math.floor", "math.random", "os.time", "os.clock", "os.date", "os.difftime"}) {
         EXPECT_NE(lua.Eval(name), "nil") << name;
+    }
+    EXPECT_EQ(lua.Eval("os.difftime(os.time(), os.time() - 5)"), "5");
+}
+
+TEST_F(LuaStateTest, BinaryChunksAreRefusedAndTextChunksStillLoad) {
+    lua.Run("compiled = string.dump(function() return 42 end)");
+    const std::string refused = "binary chunks are not loaded: scripts are loaded as text only";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"select(2, loadstring(compiled))", refused},
+        {"loadstring(compiled)", "nil"},
+        // A reader that hands the chunk over in two pieces, the signature's byte first.
+        {"(function() local pieces = {compiled:sub(1, 1), compiled:sub(2)}; local i = 0; "
+         "return select(2, load(function() i = i + 1; return pieces[i] end)) end)()",
+         refused},
+        {"loadstring('return 6 * 7')()", "42"},
+        {"(function() local done; return load(function() if done then return nil end; "
+         "done = true; return 'return 7' end)() end)()",
+         "7"},
+    };
+    for (const auto& [expression, expected] : cases) {
+        EXPECT_EQ(lua.Eval(expression), expected) << expression;
+    }
+    lua_getglobal(lua.L(), "compiled");
+    std::string compiled = lua_tostring(lua.L(), -1);
+    lua_pop(lua.L(), 1);
+    EXPECT_EQ(lua.Run(compiled), TLines{"Error: Failed to run string in Lua: " + refused});
+    EXPECT_EQ(lua.Run("print('still running')"), TLines{"still running"});
+}
+
+TEST_F(LuaStateTest, APrintInsideATostringWritesItsOwnLine) {
+    EXPECT_EQ(lua.Run("print('outer1', setmetatable({}, {__tostring = function() "
+                      "print('inner') return 'outer2' end}), 'outer3')"),
+              (TLines{"inner", "outer1\touter2\touter3"}));
+    EXPECT_EQ(lua.Run("print('next')"), TLines{"next"});
+}
+
+TEST_F(LuaStateTest, ARunawayTostringEndsTheChunkAndTheNextOneRuns) {
+    TLines lines = lua.Run(
+        "local t = setmetatable({}, {}); getmetatable(t).__tostring = function(v) "
+        "return tostring(v) end; print(t)");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("stack overflow"), std::string::npos) << lines[0];
+    EXPECT_EQ(lua.Run("print('still running')"), TLines{"still running"});
+}
+
+TEST_F(LuaStateTest, AnErrorValueThatIsNoStringIsLoggedAsWhatItIs) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"error(42, 0)", "Error: Failed to run string in Lua: 42"},
+        {"error({})", "Error: Failed to run string in Lua: (error object is not a string)"},
+        {"error()", "Error: Failed to run string in Lua: (error object is nil)"},
+    };
+    for (const auto& [code, line] : cases) {
+        TLines lines = lua.Run(code);
+        ASSERT_EQ(lines.size(), 2u) << code;
+        EXPECT_EQ(lines[0], line) << code;
     }
 }
 
@@ -150,6 +207,26 @@ TEST_F(LuaStateTest, ActionScriptsSeeTheirActiveActionAsCurrentAction) {
     RunActionScriptText(active, "seen = currentAction:getName()");
     EXPECT_EQ(lua.Eval("seen"), "Running");
     EXPECT_EQ(lua.Eval("currentAction"), "---Empty---");
+}
+
+TEST_F(LuaStateTest, AGlobalTableThatRefusesCurrentActionStopsOnlyTheActionScript) {
+    TQuorvellanObject action = lua.Make(eActions, GameActions, "Act");
+    TQuorvellanObject active;
+    lua.Db().CreateSaveGameObject(active, eActiveActions, action);
+    active.SetName("Running");
+    lua.Run("setmetatable(_G, {__newindex = function() error('no new globals') end})");
+    lua.ClearLog();
+    RunActionScriptText(active, "rawset(_G, 'ran', true)");
+    TLines lines = lua.Log();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("Error: Failed to set currentAction for a script: "))
+        << lines[0];
+    EXPECT_NE(lines[0].find("no new globals"), std::string::npos) << lines[0];
+
+    lua.Run("setmetatable(_G, nil)");
+    EXPECT_EQ(lua.Eval("ran"), "nil");
+    RunActionScriptText(active, "seen = currentAction:getName()");
+    EXPECT_EQ(lua.Eval("seen"), "Running");
 }
 
 }  // namespace

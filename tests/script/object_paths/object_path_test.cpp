@@ -53,6 +53,8 @@ TEST_F(ObjectPathTest, PathsResolveWithTheirMessages) {
         {"Scenes[Hall].SceneObjects[Door].ObjectAnimations[Opening]", true, true, "Opening", {}},
         {"(0," + heroId + ")", true, true, "Hero", {}},
         {"( 0, " + heroId + ")", true, true, "Hero", {}},
+        {"(\n0,\r\n\t" + heroId + ")", true, true, "Hero", {}},
+        {"(\v\f0,\n" + heroId + ")", true, true, "Hero", {}},
         // The output starts as Counter: these leave it alone.
         {"(-1,-1)", true, true, "Counter", {}},
         {"(-1,5)", true, true, "Game", {}},
@@ -91,6 +93,10 @@ TEST_F(ObjectPathTest, PathsResolveWithTheirMessages) {
         // An empty link in the middle of a path is not followed into the game object.
         {"Characters[Hero].CharacterFont.GameFirstScene", true, false, "",
          {"Warning: Can't follow field \"GameFirstScene\" of an empty object."}},
+        // The same for a field of the link's table, which the game object does not have.
+        {"Characters[Hero].CharacterFont.FontSprite", true, false, "",
+         {"Warning: Can't follow field \"FontSprite\" of an empty object."}},
+        {"Characters[Hero].CharacterFont.FontSprite", false, false, "", {}},
         // An empty link at the end is the answer: the empty object.
         {"Characters[Hero].CharacterFont", true, true, "", {}},
     };

@@ -142,6 +142,11 @@ TEST(ObjectSetValueTest, SetValueWritesByLuaTypeAndFieldKind) {
          "0", failed, {}},
         {"hero:setValue(VCharacterPosition, createSprite('a.png'))",
          "hero:getPoint(VCharacterPosition).x", "0", failed, {}},
+        // A link wants an object: a sprite there is a wrong argument, not a failed write.
+        {"hero:setValue(VCharacterCurrentOutfit, createSprite('a.png'))",
+         "hero:getLink(VCharacterCurrentOutfit):getName()", "Normal",
+         "bad argument #2 to 'setValue' (Quorvellan.TQuorvellanObject expected, got userdata)",
+         {}},
         {"robot:setValue(VModelTextures, {'a.png'})", "#robot:getPaths(VModelTextures)", "0",
          "call to setValue on object Robot (eModels," + robotId + ") failed\n",
          {}},
@@ -200,6 +205,66 @@ TEST_F(ObjectUserdataTest, SpritesKeepTheirPathAndPosition) {
     TLines log = game.Run("createSprite()");
     ASSERT_EQ(log.size(), 2u);
     EXPECT_NE(log[0].find("bad argument #1 to 'createSprite'"), std::string::npos) << log[0];
+}
+
+// Defines raiseInNextStep(f, ...): the next allocation's collection step runs a finaliser
+// that raises, then the function is called with the arguments under pcall; it gives back
+// "false" and the finaliser's error when that reached the call. The collector is set to
+// finish a whole cycle in one step, and a full collection before the drop leaves no step
+// half done, so the first allocation of the call is where the finaliser runs.
+constexpr const char* kRaiseInNextStep = R"(
+function raiseInNextStep(f, ...)
+    collectgarbage('setpause', 0)
+    collectgarbage('setstepmul', 1000000)
+    local proxy = newproxy(true)
+    getmetatable(proxy).__gc = function() error('finaliser raised') end
+    collectgarbage('collect')
+    proxy = nil
+    local ok, message = pcall(f, ...)
+    collectgarbage('setpause', 200)
+    collectgarbage('setstepmul', 200)
+    return tostring(ok) .. ' ' .. tostring(message)
+end
+)";
+
+struct TRaisingCase {
+    const char* call;
+    // The object whose handles the call makes.
+    TQuorvellanObject TObjectFixture::*object;
+};
+
+// Each call, cut short by the raise in its first allocation, leaves no handle behind and
+// the state usable. The first row is the helper's own check, an allocation in Lua.
+TEST(ObjectRaisingFinaliserTest, ACallThatARaisingFinaliserCutsShortLeavesNoHandleBehind) {
+    const std::vector<TRaisingCase> cases = {
+        {"function() return {} end", &TObjectFixture::hero},
+        {"normal.getParent, normal", &TObjectFixture::hero},
+        {"hero.getLink, hero, VCharacterCurrentOutfit", &TObjectFixture::normal},
+        {"hero.getObject, hero, '.CharacterCurrentOutfit'", &TObjectFixture::normal},
+        {"hero.getLinks, hero, VCharacterInterfaces", &TObjectFixture::menu},
+        {"getObject, 'Characters[Hero]'", &TObjectFixture::hero},
+        {"hero.getId, hero", &TObjectFixture::hero},
+        {"hero.getName, hero", &TObjectFixture::hero},
+        {"tostring, hero", &TObjectFixture::hero},
+        {"hero.getSprite, hero, VCharacterDialogActiveScrollUp", &TObjectFixture::hero},
+        {"createSprite, 'a.png'", &TObjectFixture::hero},
+    };
+    for (const TRaisingCase& row : cases) {
+        TObjectFixture game;
+        game.Run(kRaiseInNextStep);
+        game.Run("hero:setValue(VCharacterInterfaces, {menu, inventory})");
+        game.Run("collectgarbage('collect')");
+        const TQuorvellanObject& object = game.*row.object;
+        size_t handles = object.GetHandleCount();
+        std::string result = game.Eval(std::string("raiseInNextStep(") + row.call + ")");
+        EXPECT_TRUE(result.starts_with("false ")) << row.call << ": " << result;
+        EXPECT_NE(result.find("finaliser raised"), std::string::npos) << row.call << ": " << result;
+        game.Run("collectgarbage('collect')");
+        EXPECT_EQ(object.GetHandleCount(), handles) << row.call;
+        EXPECT_EQ(game.Run("print(hero:getLink(VCharacterCurrentOutfit):getName())"),
+                  TLines{"Normal"})
+            << row.call;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <lua.hpp>
+
+// A Lua error is a longjmp: it jumps over C++ frames without running their destructors. A
+// function that holds C++ objects (a handle above all, which its object keeps a pointer to)
+// while it calls something that can raise (a push that allocates, which can run a
+// collection step and a script's __gc) runs that call through here, so that the error
+// stops at the protected call and the caller destroys what it holds before it raises again.
+
+using TProtectedWork = void (*)(lua_State* L, void* context);
+
+// Runs work(L, context) protected. The work sees the caller's first `arguments` stack values
+// as its own 1..arguments. True: the values it pushed are on the stack, adjusted to
+// `results`. False: the error value is on the stack instead.
+bool CallProtectedWork(lua_State* L, int arguments, int results, TProtectedWork work,
+                       void* context);
+
+template <typename Work>
+bool CallProtected(lua_State* L, int arguments, int results, Work& work) {
+    auto run = [](lua_State* state, void* context) { (*static_cast<Work*>(context))(state); };
+    return CallProtectedWork(L, arguments, results, run, &work);
+}
+
+// The error value at the index as text, without anything that can raise: a string as it
+// is, any other value by its type.
+const char* LuaErrorText(lua_State* L, int index);
