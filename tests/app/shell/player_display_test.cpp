@@ -93,20 +93,21 @@ TEST_F(PlayerTest, MissingGameFileEndsTheStartWithoutTouchingConfig) {
 
 // Started from a desktop, a start-up that fails says why in a message box, whose OK ends the
 // player. The game window has gone by then; the box's text is the log's last error and the
-// failure, and nothing else shows it.
+// failure, and standard error does not repeat it.
 TEST_F(PlayerTest, AStartUpThatFailsShowsItsErrorInAMessageBox) {
     auto player = StartWithAFailingStartUp();
     const unsigned long box = WaitForTheBox(*player);
     ASSERT_NE(box, 0u) << player->StandardError();
     EXPECT_EQ(player->WindowId(), 0u);
     const std::string err = player->StandardError();
-    EXPECT_NE(err.find("Error: Could not open '/nonexistent/game.qvg': No such file or directory\n"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("Error: Could not open '/nonexistent/game.qvg': No such file or directory\n"),
+        std::string::npos)
         << err;
     EXPECT_NE(err.find("Error: Init failed, could not load game\n"), std::string::npos) << err;
     EXPECT_FALSE(player->HasExited());
-    ASSERT_TRUE(RunXdotool(
-        {"mousemove", "--window", std::to_string(box), "5", "5", "key", "--delay", "50", "Return"}));
+    ASSERT_TRUE(RunXdotool({"mousemove", "--window", std::to_string(box), "5", "5", "key",
+                            "--delay", "50", "Return"}));
     ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
     EXPECT_EQ(player->ExitCode(), 1);
     EXPECT_TRUE(TopLevelWindow::WaitUntilGone(kBoxTitle, kExitTimeoutMs));
