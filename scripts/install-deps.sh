@@ -18,6 +18,8 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libassimp-dev
   xvfb xauth xdotool libxdamage-dev gdb
+  # The X core fonts that SDL's message box draws with: without them no box shows.
+  xfonts-base
 )
 
 missing=()

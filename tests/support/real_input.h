@@ -1,9 +1,5 @@
 #pragma once
 
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -14,6 +10,7 @@
 
 #include "support/player_process.h"
 #include "support/window_watch.h"
+#include "support/xdotool.h"
 
 // The player's window read back in game pixels, and real X input sent to it with xdotool at
 // game pixels: the game is letterboxed into the window, so both go through the same scale.
@@ -57,7 +54,7 @@ public:
     // The pointer moves to the point of the X screen, outside every window of the player
     // when the point is; false when xdotool failed.
     static bool MovePointerOnScreen(int x, int y) {
-        return Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+        return RunXdotool({"mousemove", std::to_string(x), std::to_string(y)});
     }
     // A press and release of the button (1 left, 3 right) where the pointer is.
     bool Click(int button) { return Send({"click", std::to_string(button)}); }
@@ -69,7 +66,7 @@ public:
     // Sends a chain of xdotool commands at once, so that they may all reach one frame, and
     // waits for the frame after them; false when xdotool failed or no frame came.
     bool Send(const std::vector<std::string>& commands) {
-        return Xdotool(commands) && WaitForFrame();
+        return RunXdotool(commands) && WaitForFrame();
     }
     // The xdotool command that moves the pointer onto the game pixel; empty while the
     // player has no window.
@@ -97,25 +94,6 @@ private:
 
     int WindowX(int x) const { return m_left + int((x + 0.5) * m_scale); }
     int WindowY(int y) const { return m_top + int((y + 0.5) * m_scale); }
-
-    // Runs xdotool, without a shell.
-    static bool Xdotool(const std::vector<std::string>& command) {
-        std::vector<std::string> args = {"xdotool"};
-        args.insert(args.end(), command.begin(), command.end());
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        const pid_t child = fork();
-        if (child == 0) {
-            // The test's preloaded sanitizer runtime is not xdotool's.
-            unsetenv("LD_PRELOAD");
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-               WEXITSTATUS(status) == 0;
-    }
 
     const TPlayerProcess& m_player;
     std::unique_ptr<TWindowWatch> m_watch;

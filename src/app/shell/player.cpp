@@ -55,8 +55,12 @@ int TPlayer::Run(const std::vector<std::string>& args) {
     SdlSystem::StartTextInput();
 
     if (!InitPlayer(args)) {
-        ShowStartupError();
+        const std::string message = LogStartupError();
         ShutdownPlayer(false);
+        // The box is shown by a process of its own, which must not share the X connection
+        // of SDL's video: the game window goes before the box comes.
+        SdlSystem::Quit();
+        ShowMessageBox("qvplayer", message);
         return 1;
     }
     TInputTranslator input(*m_loopTarget, TClock::Current().NowMilliseconds());
@@ -66,13 +70,13 @@ int TPlayer::Run(const std::vector<std::string>& args) {
     return 0;
 }
 
-// Someone who started the player from a desktop sees no standard error: the reason is shown
-// in a message box as well.
-void TPlayer::ShowStartupError() {
+// Someone who started the player from a desktop sees no standard error: the text returned
+// is shown in a message box as well.
+std::string TPlayer::LogStartupError() {
     const std::string failed = "Init failed, could not load game";
     const std::string cause = TLog::GetLastError();
     LogError("%s", failed);
-    ShowMessageBox("qvplayer", cause.empty() ? failed : cause + "\n\n" + failed);
+    return cause.empty() ? failed : cause + "\n\n" + failed;
 }
 
 bool TPlayer::ParseArguments(const std::vector<std::string>& args) {

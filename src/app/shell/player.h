@@ -33,7 +33,7 @@ private:
     void ChooseBaseDirectory(const std::string& company, const std::string& gameName);
     void OpenLogFile();
     void ReadConfigAgain(const std::string& company, const std::string& gameName);
-    void ShowStartupError();
+    std::string LogStartupError();
     void CreateRenderer();
     void HandOverVolumes();
     bool TakeGameSize();

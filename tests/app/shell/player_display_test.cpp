@@ -2,18 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/database_text.h"
 #include "support/fixture_game.h"
 #include "support/player_process.h"
 #include "support/temp_directory.h"
+#include "support/top_level_window.h"
+#include "support/xdotool.h"
 
 namespace {
 
 constexpr int kStartTimeoutMs = 30000;
 constexpr int kExitTimeoutMs = 30000;
+// The title of the message box a failed start-up shows.
+constexpr const char* kBoxTitle = "qvplayer";
 
 // The fixture game in home/game, the player started in home/work. The game's per-user base
 // directory lies below XDG_DATA_HOME, which the player process puts at home/data.
@@ -45,6 +52,22 @@ protected:
         EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
     }
 
+    // A start-up that fails on a missing game file, with the message box a desktop user gets.
+    std::unique_ptr<TPlayerProcess> StartWithAFailingStartUp() {
+        return Start({"-w", "/nonexistent/game.qvg"}, {"QVPLAYER_NO_DIALOGS="});
+    }
+    // The player's message box once it shows; 0 when the player ended without one (standard
+    // error then says why).
+    static unsigned long WaitForTheBox(TPlayerProcess& player) {
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+        while (std::chrono::steady_clock::now() < end && !player.HasExited()) {
+            if (const unsigned long box = TopLevelWindow::Find(kBoxTitle)) return box;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    }
+
     TTempDirectory m_home;
 };
 
@@ -68,19 +91,62 @@ TEST_F(PlayerTest, MissingGameFileEndsTheStartWithoutTouchingConfig) {
     EXPECT_EQ(m_home.Read(Work("config.ini")), config);
 }
 
-// A relative name is looked up beside the program, which the second line says.
-// Started from a desktop, a start-up that fails says why in a message box; where no box can
-// be shown (the test's X server has no fonts for one) its text goes to standard error.
+// Started from a desktop, a start-up that fails says why in a message box, whose OK ends the
+// player. The game window has gone by then; the box's text is the log's last error and the
+// failure, and standard error does not repeat it.
 TEST_F(PlayerTest, AStartUpThatFailsShowsItsErrorInAMessageBox) {
-    auto player = Start({"-w", "/nonexistent/game.qvg"}, {"QVPLAYER_NO_DIALOGS="});
+    auto player = StartWithAFailingStartUp();
+    const unsigned long box = WaitForTheBox(*player);
+    ASSERT_NE(box, 0u) << player->StandardError();
+    EXPECT_EQ(player->WindowId(), 0u);
+    const std::string err = player->StandardError();
+    EXPECT_NE(
+        err.find("Error: Could not open '/nonexistent/game.qvg': No such file or directory\n"),
+        std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Error: Init failed, could not load game\n"), std::string::npos) << err;
+    EXPECT_FALSE(player->HasExited());
+    ASSERT_TRUE(RunXdotool({"mousemove", "--window", std::to_string(box), "5", "5", "key",
+                            "--delay", "50", "Return"}));
     ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
     EXPECT_EQ(player->ExitCode(), 1);
-    const std::string err = player->StandardError();
-    EXPECT_NE(err.find("qvplayer: Could not open '/nonexistent/game.qvg'"), std::string::npos)
-        << err;
-    EXPECT_NE(err.find("Init failed, could not load game"), std::string::npos) << err;
+    EXPECT_TRUE(TopLevelWindow::WaitUntilGone(kBoxTitle, kExitTimeoutMs));
+    EXPECT_EQ(player->StandardError().find(std::string(kBoxTitle) + ": "), std::string::npos)
+        << player->StandardError();
 }
 
+// Closing the box's window ends the player as its OK does, and so does being asked to end
+// while the box waits for its OK; the box goes with the player.
+TEST_F(PlayerTest, TheStartUpErrorBoxEndsWithItsWindowAndWhenThePlayerIsAskedToEnd) {
+    const struct {
+        const char* name;
+        std::function<bool(TPlayerProcess&, unsigned long)> end;
+    } cases[] = {
+        {"its window closed", [](TPlayerProcess&, unsigned long box) {
+             return TopLevelWindow::AskToClose(box);
+         }},
+        {"SIGTERM", [](TPlayerProcess& player, unsigned long) {
+             player.Signal(SIGTERM);
+             return true;
+         }},
+        {"SIGINT", [](TPlayerProcess& player, unsigned long) {
+             player.Signal(SIGINT);
+             return true;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto player = StartWithAFailingStartUp();
+        const unsigned long box = WaitForTheBox(*player);
+        ASSERT_NE(box, 0u) << player->StandardError();
+        ASSERT_TRUE(c.end(*player, box));
+        ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+        EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
+        EXPECT_TRUE(TopLevelWindow::WaitUntilGone(kBoxTitle, kExitTimeoutMs));
+    }
+}
+
+// A relative name is looked up beside the program, which the second line says.
 TEST_F(PlayerTest, AGameFileThatCannotBeOpenedNamesThePathTried) {
     const std::string player = TPlayerProcess::PlayerPath();
     const std::string programDirectory = player.substr(0, player.rfind('/'));
