@@ -28,6 +28,16 @@ std::vector<std::string> ChildEnvironment(const std::string& home,
     std::set<std::string> replaced;
     for (const std::string& entry : extra) replaced.insert(NameOf(entry));
     std::vector<std::string> env;
+    // The child shows its windows on the caller's display with the caller's authority. X
+    // clients without XAUTHORITY read the cookie from ~/.Xauthority, which the child's own
+    // home does not hold: the caller's file is named for it.
+    const char* callerHome = std::getenv("HOME");
+    const std::string callerAuthority =
+        callerHome ? std::string(callerHome) + "/.Xauthority" : std::string();
+    if (!std::getenv("XAUTHORITY") && !replaced.count("XAUTHORITY") && !callerAuthority.empty() &&
+        access(callerAuthority.c_str(), R_OK) == 0) {
+        env.push_back("XAUTHORITY=" + callerAuthority);
+    }
     for (char** entry = environ; *entry; ++entry) {
         std::string text = *entry;
         if (text.rfind("HOME=", 0) == 0 || text.rfind("XDG_", 0) == 0) continue;

@@ -4,11 +4,12 @@
 // presents one frame in an SDL window with an OpenGL context. Both are watched alike, from
 // outside, until the probed pixel shows the first scene's wall; the sides take turns
 // first. The game is the demo game with many more scenes that are never shown. Needs an X
-// display (the benchmark runner's Xvfb). Prints the ratio of the two times, which must stay
-// within 1.3 for the large file.
+// display (the benchmark runner's Xvfb). Prints the median of the pairs' ratios, which must
+// stay within 1.15 for the large file, and the largest one.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/shell/bench_x_display.h"
 #include "model/core/quorvellan_object.h"
 #include "model/core/value_kind.h"
 #include "model/game/quorvellan_game.h"
@@ -32,7 +34,7 @@ namespace {
 
 constexpr int kMegabytes = 20;
 constexpr int kTimeoutMs = 120000;
-constexpr double kBound = 1.3;
+constexpr double kBound = 1.15;
 // The demo's first scene at this game pixel: its wall, which nothing covers.
 constexpr int kProbeX = 400;
 constexpr int kProbeY = 150;
@@ -157,7 +159,17 @@ double StartSeconds(const TBigGame& game, const std::string& program,
     return seconds;
 }
 
+// The middle of the pairs' ratios: one pair that a busy machine slowed on one side does not
+// move it.
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 void BM_PlayerStartAgainstBareStart(benchmark::State& state) {
+    std::string displayError;
+    if (!BenchCheck(state, HoldBenchDisplay(displayError), displayError)) return;
     const TBigGame& game = BigGame(int(state.range(0)));
     if (game.Size() == 0) {
         state.SkipWithError("the demo game could not be loaded");
@@ -165,6 +177,7 @@ void BM_PlayerStartAgainstBareStart(benchmark::State& state) {
     }
     double bare = 0;
     double player = 0;
+    std::vector<double> ratios;
     bool bareFirst = false;
     for (auto _ : state) {
         std::string failure;
@@ -186,22 +199,28 @@ void BM_PlayerStartAgainstBareStart(benchmark::State& state) {
         bareFirst = !bareFirst;
         bare += bareSeconds;
         player += playerSeconds;
+        ratios.push_back(playerSeconds / bareSeconds);
     }
+    const double ratio = Median(ratios);
     state.counters["megabytes"] = double(game.Size()) / double(1 << 20);
     state.counters["bare_ms"] = benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
     state.counters["player_ms"] =
         benchmark::Counter(player * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = player / bare;
+    state.counters["ratio"] = ratio;
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
     if (state.range(0) > 0) {
-        BenchCheck(state, player <= kBound * bare,
-                   "the player took " + std::to_string(player / bare) + " times the bare start");
+        BenchCheck(state, ratio <= kBound,
+                   "the player took " + std::to_string(ratio) + " times the bare start (" +
+                       std::to_string(player * 1000 / double(ratios.size())) + " ms against " +
+                       std::to_string(bare * 1000 / double(ratios.size())) + " ms)");
     }
 }
-// The demo as it is shows what the player's start costs besides the load.
+// The demo as it is shows what the player's start costs besides the load. An even number of
+// pairs, so that each side goes first as often.
 BENCHMARK(BM_PlayerStartAgainstBareStart)
     ->Arg(0)
     ->Arg(kMegabytes)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(4);
+    ->Iterations(6);
 
 }  // namespace
