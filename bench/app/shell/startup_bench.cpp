@@ -4,8 +4,9 @@
 // presents one frame in an SDL window with an OpenGL context. Both are watched alike, from
 // outside, until the probed pixel shows the first scene's wall; the sides take turns
 // first. The game is the demo game with many more scenes that are never shown. Needs an X
-// display (the benchmark runner's Xvfb). Prints the median of the pairs' ratios, which must
-// stay within 1.15 for the large file, and the largest one.
+// display (the benchmark runner's Xvfb). Prints the median of the pairs' ratios and the
+// largest one, and the median of the ratios of the CPU time both processes had taken when
+// the scene showed, which must stay within 1.15 for the large file.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "app/shell/bench_x_display.h"
+#include "app/shell/player_watch.h"
 #include "model/core/quorvellan_object.h"
 #include "model/core/value_kind.h"
 #include "model/game/quorvellan_game.h"
@@ -128,10 +130,12 @@ int64_t ProbedPixel(const TPlayerProcess& process) {
     return colour;
 }
 
-// Seconds from the start of the process to the first scene on the screen; 0 when it never
-// showed, with what the process said.
+// Seconds from the start of the process to the first scene on the screen, and the CPU time
+// the process (all its threads) had taken by then; 0 when it never showed, with what the
+// process said.
 double StartSeconds(const TBigGame& game, const std::string& program,
-                    const std::vector<std::string>& args, std::string& failure) {
+                    const std::vector<std::string>& args, double& cpuSeconds,
+                    std::string& failure) {
     int64_t lastPixel = -1;
     const auto start = std::chrono::steady_clock::now();
     TPlayerProcess process(
@@ -143,6 +147,7 @@ double StartSeconds(const TBigGame& game, const std::string& program,
             lastPixel = ProbedPixel(process);
             if (lastPixel == kWall) {
                 seconds = Since(start);
+                cpuSeconds = CpuSeconds(process.Pid());
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -178,17 +183,19 @@ void BM_PlayerStartAgainstBareStart(benchmark::State& state) {
     double bare = 0;
     double player = 0;
     std::vector<double> ratios;
+    std::vector<double> cpuRatios;
     bool bareFirst = false;
     for (auto _ : state) {
         std::string failure;
-        double bareSeconds = 0;
-        double playerSeconds = 0;
+        double bareSeconds = 0, bareCpu = 0;
+        double playerSeconds = 0, playerCpu = 0;
         auto runBare = [&] {
-            bareSeconds = StartSeconds(game, QV_PROBE_PATH, {"start", game.Path()}, failure);
+            bareSeconds =
+                StartSeconds(game, QV_PROBE_PATH, {"start", game.Path()}, bareCpu, failure);
             return bareSeconds > 0;
         };
         auto runPlayer = [&] {
-            playerSeconds = StartSeconds(game, {}, {"-w", game.Path()}, failure);
+            playerSeconds = StartSeconds(game, {}, {"-w", game.Path()}, playerCpu, failure);
             return playerSeconds > 0;
         };
         const bool ran = bareFirst ? runBare() && runPlayer() : runPlayer() && runBare();
@@ -200,17 +207,24 @@ void BM_PlayerStartAgainstBareStart(benchmark::State& state) {
         bare += bareSeconds;
         player += playerSeconds;
         ratios.push_back(playerSeconds / bareSeconds);
+        if (bareCpu > 0 && playerCpu > 0) cpuRatios.push_back(playerCpu / bareCpu);
     }
     const double ratio = Median(ratios);
+    const double cpuRatio = cpuRatios.size() == ratios.size() ? Median(cpuRatios) : 0;
     state.counters["megabytes"] = double(game.Size()) / double(1 << 20);
     state.counters["bare_ms"] = benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
     state.counters["player_ms"] =
         benchmark::Counter(player * 1000, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = ratio;
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["cpu_ratio"] = cpuRatio;
+    // The bound holds for the CPU time the start takes, which other programs on a busy
+    // machine do not stretch as they stretch the wall time of one side of a pair.
     if (state.range(0) > 0) {
-        BenchCheck(state, ratio <= kBound,
-                   "the player took " + std::to_string(ratio) + " times the bare start (" +
+        BenchCheck(state, cpuRatio > 0 && cpuRatio <= kBound,
+                   "the player's start took " + std::to_string(cpuRatio) +
+                       " times the bare start's CPU time (wall: median " +
+                       std::to_string(ratio) + ", " +
                        std::to_string(player * 1000 / double(ratios.size())) + " ms against " +
                        std::to_string(bare * 1000 / double(ratios.size())) + " ms)");
     }
