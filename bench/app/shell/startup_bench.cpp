@@ -4,9 +4,9 @@
 // presents one frame in an SDL window with an OpenGL context. Both are watched alike, from
 // outside, until the probed pixel shows the first scene's wall; the sides take turns
 // first. The game is the demo game with many more scenes that are never shown. Needs an X
-// display (the benchmark runner's Xvfb). Prints the median of the pairs' ratios and the
-// largest one, and the median of the ratios of the CPU time both processes had taken when
-// the scene showed, which must stay within 1.15 for the large file.
+// display (the benchmark runner's Xvfb). Prints the median of the pairs' ratios, which must
+// stay within 1.15 for the large file, the largest one, and the median of the ratios of the
+// CPU time both processes had taken when the scene showed.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 
@@ -218,15 +218,15 @@ void BM_PlayerStartAgainstBareStart(benchmark::State& state) {
     state.counters["ratio"] = ratio;
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
     state.counters["cpu_ratio"] = cpuRatio;
-    // The bound holds for the CPU time the start takes, which other programs on a busy
-    // machine do not stretch as they stretch the wall time of one side of a pair.
+    // The start is what the user waits for: the bound holds for the wall time's median. The
+    // CPU ratio also counts the work the player's other threads (drawing, sound) do beside
+    // the load.
     if (state.range(0) > 0) {
-        BenchCheck(state, cpuRatio > 0 && cpuRatio <= kBound,
-                   "the player's start took " + std::to_string(cpuRatio) +
-                       " times the bare start's CPU time (wall: median " +
-                       std::to_string(ratio) + ", " +
+        BenchCheck(state, ratio <= kBound,
+                   "the player took " + std::to_string(ratio) + " times the bare start (" +
                        std::to_string(player * 1000 / double(ratios.size())) + " ms against " +
-                       std::to_string(bare * 1000 / double(ratios.size())) + " ms)");
+                       std::to_string(bare * 1000 / double(ratios.size())) +
+                       " ms, CPU time " + std::to_string(cpuRatio) + " times)");
     }
 }
 // The demo as it is shows what the player's start costs besides the load. An even number of
