@@ -15,6 +15,9 @@ void RegisterObjectMetatable(lua_State* L);
 
 // Pushes a new userdata with a handle of its own; every push is a new Lua value.
 void PushObjectUserdata(lua_State* L, const TQuorvellanObject& object);
+// Pushes a new userdata holding the empty object and gives its handle, for the caller to
+// set: nothing of the caller's needs to live while Lua allocates.
+TQuorvellanObject& PushEmptyObjectUserdata(lua_State* L);
 // The handle of the object userdata at the index; raises Lua's argument error for any
 // other value, so it is called before anything with a destructor lives in the caller.
 TQuorvellanObject& CheckObjectUserdata(lua_State* L, int index);
