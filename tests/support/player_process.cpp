@@ -84,8 +84,8 @@ void CopyPixels(XImage& image, std::vector<uint32_t>& pixels) {
     }
 }
 
-// The top-level window the process opened, or None.
-Window FindPlayerWindow(Display* display, pid_t pid) {
+// The top-level window whose _NET_WM_PID is the process's, or None.
+Window FindWindowOf(Display* display, pid_t pid) {
     Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
     Window root = DefaultRootWindow(display), parent, *children = nullptr;
     unsigned count = 0;
@@ -109,6 +109,19 @@ Window FindPlayerWindow(Display* display, pid_t pid) {
     return found;
 }
 
+// A failed request of a window that has just gone is no reason to end the test program.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The top-level window the process opened, or None. A window of another program may go
+// between the listing and the question for its process: that question's error is ignored.
+Window FindPlayerWindow(Display* display, pid_t pid) {
+    auto previous = XSetErrorHandler(IgnoreXError);
+    const Window found = FindWindowOf(display, pid);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return found;
+}
+
 // True when the X server shows a top-level window of the process.
 bool PlayerWindowExists(pid_t pid) {
     Display* display = XOpenDisplay(nullptr);
@@ -117,9 +130,6 @@ bool PlayerWindowExists(pid_t pid) {
     XCloseDisplay(display);
     return found;
 }
-
-// A failed request of a window that has just gone is no reason to end the test program.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 // The part of the process's window at (x, y) of the size, the whole window for a width of
 // 0; null while the window is not shown or the part lies outside it.
