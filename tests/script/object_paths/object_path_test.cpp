@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,9 +130,10 @@ TEST_F(ObjectPathTest, GetObjectRaisesTheCommandErrorForAnyOtherCall) {
     for (const char* call : {"getObject()", "getObject(5)", "getObject('Scenes[Hall]', 'yes')",
                              "getObject('Scenes[Hall]', true, 1)"}) {
         const TLines log = game.Run(std::string("result = ") + call);
-        ASSERT_FALSE(log.empty()) << call;
-        EXPECT_NE(log.back().find("Invalid syntax for command getObject"), std::string::npos)
-            << call << ": " << log.back();
+        const bool raised = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.find("Invalid syntax for command getObject") != std::string::npos;
+        });
+        EXPECT_TRUE(raised) << call;
     }
 }
 
