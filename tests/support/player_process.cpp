@@ -28,6 +28,16 @@ std::vector<std::string> ChildEnvironment(const std::string& home,
     std::set<std::string> replaced;
     for (const std::string& entry : extra) replaced.insert(NameOf(entry));
     std::vector<std::string> env;
+    // The child shows its windows on the caller's display with the caller's authority. X
+    // clients without XAUTHORITY read the cookie from ~/.Xauthority, which the child's own
+    // home does not hold: the caller's file is named for it.
+    const char* callerHome = std::getenv("HOME");
+    const std::string callerAuthority =
+        callerHome ? std::string(callerHome) + "/.Xauthority" : std::string();
+    if (!std::getenv("XAUTHORITY") && !replaced.count("XAUTHORITY") && !callerAuthority.empty() &&
+        access(callerAuthority.c_str(), R_OK) == 0) {
+        env.push_back("XAUTHORITY=" + callerAuthority);
+    }
     for (char** entry = environ; *entry; ++entry) {
         std::string text = *entry;
         if (text.rfind("HOME=", 0) == 0 || text.rfind("XDG_", 0) == 0) continue;
@@ -74,8 +84,8 @@ void CopyPixels(XImage& image, std::vector<uint32_t>& pixels) {
     }
 }
 
-// The top-level window the process opened, or None.
-Window FindPlayerWindow(Display* display, pid_t pid) {
+// The top-level window whose _NET_WM_PID is the process's, or None.
+Window FindWindowOf(Display* display, pid_t pid) {
     Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
     Window root = DefaultRootWindow(display), parent, *children = nullptr;
     unsigned count = 0;
@@ -99,6 +109,19 @@ Window FindPlayerWindow(Display* display, pid_t pid) {
     return found;
 }
 
+// A failed request of a window that has just gone is no reason to end the test program.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The top-level window the process opened, or None. A window of another program may go
+// between the listing and the question for its process: that question's error is ignored.
+Window FindPlayerWindow(Display* display, pid_t pid) {
+    auto previous = XSetErrorHandler(IgnoreXError);
+    const Window found = FindWindowOf(display, pid);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return found;
+}
+
 // True when the X server shows a top-level window of the process.
 bool PlayerWindowExists(pid_t pid) {
     Display* display = XOpenDisplay(nullptr);
@@ -107,9 +130,6 @@ bool PlayerWindowExists(pid_t pid) {
     XCloseDisplay(display);
     return found;
 }
-
-// A failed request of a window that has just gone is no reason to end the test program.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 // The part of the process's window at (x, y) of the size, the whole window for a width of
 // 0; null while the window is not shown or the part lies outside it.

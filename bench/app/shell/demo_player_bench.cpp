@@ -18,6 +18,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/shell/bench_x_display.h"
 #include "app/shell/player_watch.h"
 #include "support/bench_check.h"
 #include "support/player_process.h"
@@ -134,6 +135,8 @@ double Ratio(double ours, const TBareRun& bare) {
 }
 
 void BM_DemoPlayer(benchmark::State& state) {
+    std::string displayError;
+    if (!BenchCheck(state, HoldBenchDisplay(displayError), displayError)) return;
     TTempDirectory home;
     home.Write("work/.keep", "");
     TSwapCounter counter(SwapCountFile(home));

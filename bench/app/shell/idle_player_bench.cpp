@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "app/shell/bench_x_display.h"
 #include "app/shell/player_watch.h"
 #include "support/bench_check.h"
 #include "support/player_process.h"
@@ -107,6 +108,8 @@ bool SameRate(double bare, double player) {
 }
 
 void BM_IdlePlayer(benchmark::State& state) {
+    std::string displayError;
+    if (!BenchCheck(state, HoldBenchDisplay(displayError), displayError)) return;
     TTempDirectory home;
     home.Write("work/.keep", "");
     // The demo without its intro movie, straight into its first room.

@@ -4,11 +4,13 @@
 // presents one frame in an SDL window with an OpenGL context. Both are watched alike, from
 // outside, until the probed pixel shows the first scene's wall; the sides take turns
 // first. The game is the demo game with many more scenes that are never shown. Needs an X
-// display (the benchmark runner's Xvfb). Prints the ratio of the two times, which must stay
-// within 1.3 for the large file.
+// display (the benchmark runner's Xvfb). Prints the median of the pairs' ratios, which must
+// stay within 1.15 for the large file, the largest one, and the median of the ratios of the
+// CPU time both processes had taken when the scene showed.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/shell/bench_x_display.h"
+#include "app/shell/player_watch.h"
 #include "model/core/quorvellan_object.h"
 #include "model/core/value_kind.h"
 #include "model/game/quorvellan_game.h"
@@ -32,7 +36,7 @@ namespace {
 
 constexpr int kMegabytes = 20;
 constexpr int kTimeoutMs = 120000;
-constexpr double kBound = 1.3;
+constexpr double kBound = 1.15;
 // The demo's first scene at this game pixel: its wall, which nothing covers.
 constexpr int kProbeX = 400;
 constexpr int kProbeY = 150;
@@ -126,10 +130,12 @@ int64_t ProbedPixel(const TPlayerProcess& process) {
     return colour;
 }
 
-// Seconds from the start of the process to the first scene on the screen; 0 when it never
-// showed, with what the process said.
+// Seconds from the start of the process to the first scene on the screen, and the CPU time
+// the process (all its threads) had taken by then; 0 when it never showed, with what the
+// process said.
 double StartSeconds(const TBigGame& game, const std::string& program,
-                    const std::vector<std::string>& args, std::string& failure) {
+                    const std::vector<std::string>& args, double& cpuSeconds,
+                    std::string& failure) {
     int64_t lastPixel = -1;
     const auto start = std::chrono::steady_clock::now();
     TPlayerProcess process(
@@ -141,6 +147,7 @@ double StartSeconds(const TBigGame& game, const std::string& program,
             lastPixel = ProbedPixel(process);
             if (lastPixel == kWall) {
                 seconds = Since(start);
+                cpuSeconds = CpuSeconds(process.Pid());
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -157,7 +164,17 @@ double StartSeconds(const TBigGame& game, const std::string& program,
     return seconds;
 }
 
+// The middle of the pairs' ratios: one pair that a busy machine slowed on one side does not
+// move it.
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 void BM_PlayerStartAgainstBareStart(benchmark::State& state) {
+    std::string displayError;
+    if (!BenchCheck(state, HoldBenchDisplay(displayError), displayError)) return;
     const TBigGame& game = BigGame(int(state.range(0)));
     if (game.Size() == 0) {
         state.SkipWithError("the demo game could not be loaded");
@@ -165,17 +182,20 @@ void BM_PlayerStartAgainstBareStart(benchmark::State& state) {
     }
     double bare = 0;
     double player = 0;
+    std::vector<double> ratios;
+    std::vector<double> cpuRatios;
     bool bareFirst = false;
     for (auto _ : state) {
         std::string failure;
-        double bareSeconds = 0;
-        double playerSeconds = 0;
+        double bareSeconds = 0, bareCpu = 0;
+        double playerSeconds = 0, playerCpu = 0;
         auto runBare = [&] {
-            bareSeconds = StartSeconds(game, QV_PROBE_PATH, {"start", game.Path()}, failure);
+            bareSeconds =
+                StartSeconds(game, QV_PROBE_PATH, {"start", game.Path()}, bareCpu, failure);
             return bareSeconds > 0;
         };
         auto runPlayer = [&] {
-            playerSeconds = StartSeconds(game, {}, {"-w", game.Path()}, failure);
+            playerSeconds = StartSeconds(game, {}, {"-w", game.Path()}, playerCpu, failure);
             return playerSeconds > 0;
         };
         const bool ran = bareFirst ? runBare() && runPlayer() : runPlayer() && runBare();
@@ -186,22 +206,35 @@ void BM_PlayerStartAgainstBareStart(benchmark::State& state) {
         bareFirst = !bareFirst;
         bare += bareSeconds;
         player += playerSeconds;
+        ratios.push_back(playerSeconds / bareSeconds);
+        if (bareCpu > 0 && playerCpu > 0) cpuRatios.push_back(playerCpu / bareCpu);
     }
+    const double ratio = Median(ratios);
+    const double cpuRatio = cpuRatios.size() == ratios.size() ? Median(cpuRatios) : 0;
     state.counters["megabytes"] = double(game.Size()) / double(1 << 20);
     state.counters["bare_ms"] = benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
     state.counters["player_ms"] =
         benchmark::Counter(player * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = player / bare;
+    state.counters["ratio"] = ratio;
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["cpu_ratio"] = cpuRatio;
+    // The start is what the user waits for: the bound holds for the wall time's median. The
+    // CPU ratio also counts the work the player's other threads (drawing, sound) do beside
+    // the load.
     if (state.range(0) > 0) {
-        BenchCheck(state, player <= kBound * bare,
-                   "the player took " + std::to_string(player / bare) + " times the bare start");
+        BenchCheck(state, ratio <= kBound,
+                   "the player took " + std::to_string(ratio) + " times the bare start (" +
+                       std::to_string(player * 1000 / double(ratios.size())) + " ms against " +
+                       std::to_string(bare * 1000 / double(ratios.size())) +
+                       " ms, CPU time " + std::to_string(cpuRatio) + " times)");
     }
 }
-// The demo as it is shows what the player's start costs besides the load.
+// The demo as it is shows what the player's start costs besides the load. An even number of
+// pairs, so that each side goes first as often.
 BENCHMARK(BM_PlayerStartAgainstBareStart)
     ->Arg(0)
     ->Arg(kMegabytes)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(4);
+    ->Iterations(6);
 
 }  // namespace

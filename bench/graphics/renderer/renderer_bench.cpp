@@ -4,7 +4,9 @@
 // The bare side binds a page only when it changes and draws each run of one page in one
 // batch, as the simplest correct loop would. The empty frame (clear, letterbox, finish) is
 // reported separately, against a bare clear and finish of the window and against a bare
-// clear of the framebuffer with the letterbox pass.
+// clear of the framebuffer with the letterbox pass. The frame of 500 pictures must stay
+// within 1.2 times the bare loop's CPU time (the median of the frames), which the benchmark
+// checks.
 //
 // Each iteration draws one bare frame and one renderer frame, so both see the same machine
 // load; the time reported is the renderer's, the counters give both and their ratio.
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "support/bare_framebuffer.h"
@@ -23,6 +26,8 @@ namespace {
 
 constexpr int kPictures = 500;
 constexpr int kPictureSize = 32;
+// How much longer than the bare loop a frame of the pictures may take.
+constexpr double kBound = 1.2;
 
 TPoint Position(int i) {
     const int width = TBenchDisplay::kRenderWidth - kPictureSize;
@@ -124,6 +129,14 @@ void BM_Frame500Pictures(benchmark::State& state) {
     }
     RunPaired(
         state, [&] { scene.DrawBare(); }, [&] { scene.DrawThroughRenderer(); });
+    // The bound holds for the frames' CPU time, which a busy machine does not stretch.
+    const double ratio = state.counters["cpu_ratio_vs_bare"];
+    if (!state.error_occurred()) {
+        BenchCheck(state, ratio <= kBound,
+                   "the renderer took " + std::to_string(ratio) + " times the bare loop's CPU "
+                   "time (wall " + std::to_string(state.counters["ours_ms"].value) +
+                       " ms against " + std::to_string(state.counters["bare_ms"].value) + " ms)");
+    }
 }
 BENCHMARK(BM_Frame500Pictures)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -2,10 +2,16 @@
 // the same run: a field read and written through the object userdata against a bare Lua C
 // function doing the same handle reads and writes, and getObject of a "Table[name]" path
 // against the same lookup by name from C++.
+//
+// Both sides of a pair run in every iteration, in turns, and are timed by the thread's CPU
+// time, so that other programs on a busy machine neither stretch one side alone nor the
+// ratio. Each benchmark checks that both sides did all their work, and its bound.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
-#include <chrono>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <lua.hpp>
 
@@ -19,10 +25,30 @@
 
 namespace {
 
-using TClockType = std::chrono::steady_clock;
+constexpr int kFieldLoops = 1000000;
+constexpr double kFieldBound = 1.3;
+constexpr int kPathLoops = 100000;
+constexpr double kPathBound = 3.0;
 
-double Seconds(TClockType::time_point start) {
-    return std::chrono::duration<double>(TClockType::now() - start).count();
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The middle of the iterations' ratios: one iteration that a busy machine slowed on one side
+// does not move it.
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The two counters for a failure's message: a failed benchmark's counters are not printed.
+std::string Figures(benchmark::State& state, const char* ours, const char* bare) {
+    return std::string(ours) + " " + std::to_string(state.counters[ours].value) + ", " + bare +
+           " " + std::to_string(state.counters[bare].value);
 }
 
 // bareGetInt(handle, field) and bareSetInt(handle, field, value) on a light userdata
@@ -40,18 +66,27 @@ int BareSetInt(lua_State* L) {
     return 0;
 }
 
-// Runs the chunk once and gives its time in seconds; false when it failed.
-bool TimeChunk(lua_State* L, const std::string& code, double& seconds) {
-    if (luaL_loadstring(L, code.c_str()) != 0) return false;
-    TClockType::time_point start = TClockType::now();
-    bool ran = lua_pcall(L, 0, 0, 0) == 0;
-    seconds = Seconds(start);
+// Runs the compiled chunk once and adds its CPU time in seconds; false when it failed.
+bool TimeChunk(lua_State* L, int chunk, double& seconds) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, chunk);
+    const double start = ThreadSeconds();
+    const bool ran = lua_pcall(L, 0, 0, 0) == 0;
+    seconds = ThreadSeconds() - start;
     if (!ran) lua_pop(L, 1);
     return ran;
 }
 
+// The chunk compiled once, kept in the registry; LUA_NOREF when it does not compile.
+int Compile(lua_State* L, const std::string& code) {
+    if (luaL_loadstring(L, code.c_str()) != 0) {
+        lua_pop(L, 1);
+        return LUA_NOREF;
+    }
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
 // A million reads and writes of a counter field, through the object type and through the
-// bare functions, timed in the same run.
+// bare functions, in turns. Each side must add exactly its loop count to the counter.
 void BM_FieldLoopThroughObjectUserdata(benchmark::State& state) {
     TGameTestDatabase db;
     InitScripting(&db, "");
@@ -59,6 +94,7 @@ void BM_FieldLoopThroughObjectUserdata(benchmark::State& state) {
     TQuorvellanObject scene = db.Create(eScenes, db.GetGameObject(), GameSceneLinks);
     TQuorvellanObject counter = db.Create(eValues, scene, SceneValues);
     counter.SetName("Counter");
+    counter.SetInt(ValueInt, 0, eWriteQuiet);
     PushObjectUserdata(L, counter);
     lua_setglobal(L, "counter");
     TQuorvellanObject bare(counter);
@@ -67,27 +103,58 @@ void BM_FieldLoopThroughObjectUserdata(benchmark::State& state) {
     lua_register(L, "bareGetInt", BareGetInt);
     lua_register(L, "bareSetInt", BareSetInt);
 
-    const std::string objectLoop =
-        "for i = 1, 1000000 do counter:setValue(VValueInt, counter:getInt(VValueInt) + 1) end";
-    const std::string bareLoop =
-        "for i = 1, 1000000 do bareSetInt(bareCounter, VValueInt, "
-        "bareGetInt(bareCounter, VValueInt) + 1) end";
-    double objectSeconds = 0, bareSeconds = 0, objectTotal = 0, bareTotal = 0;
-    bool ran = true;
+    const std::string loops = std::to_string(kFieldLoops);
+    const int objectLoop = Compile(L, "for i = 1, " + loops +
+                                          " do counter:setValue(VValueInt, "
+                                          "counter:getInt(VValueInt) + 1) end");
+    const int bareLoop = Compile(L, "for i = 1, " + loops +
+                                        " do bareSetInt(bareCounter, VValueInt, "
+                                        "bareGetInt(bareCounter, VValueInt) + 1) end");
+    double objectTotal = 0, bareTotal = 0;
+    std::vector<double> ratios;
+    auto run = [&](int chunk, double& seconds) {
+        const int32_t before = counter.GetInt(ValueInt);
+        const bool ran = TimeChunk(L, chunk, seconds);
+        return ran && counter.GetInt(ValueInt) - before == kFieldLoops;
+    };
+    // An untimed round first: the first run of a chunk also warms the caches.
+    double warm = 0;
+    bool counted = objectLoop != LUA_NOREF && bareLoop != LUA_NOREF && run(objectLoop, warm) &&
+                   run(bareLoop, warm);
+    bool objectFirst = true;
     for (auto _ : state) {
-        ran = ran && TimeChunk(L, objectLoop, objectSeconds) && TimeChunk(L, bareLoop, bareSeconds);
+        double objectSeconds = 0, bareSeconds = 0;
+        const bool ran = objectFirst
+                             ? run(objectLoop, objectSeconds) && run(bareLoop, bareSeconds)
+                             : run(bareLoop, bareSeconds) && run(objectLoop, objectSeconds);
+        counted = counted && ran;
+        if (!counted) break;
+        objectFirst = !objectFirst;
         objectTotal += objectSeconds;
         bareTotal += bareSeconds;
+        ratios.push_back(objectSeconds / bareSeconds);
         state.SetIterationTime(objectSeconds);
     }
-    bool counted = counter.GetInt(ValueInt) == int32_t(2000000 * state.iterations());
     ShutdownScripting();
-    if (!BenchCheck(state, ran && counted, "the loops did not count every write")) return;
-    state.counters["x_bare_c_function"] = bareTotal > 0 ? objectTotal / bareTotal : 0;
+    if (!BenchCheck(state, counted, "a loop did not count every write")) return;
+    const double ratio = Median(ratios);
+    const double iterations = double(state.iterations());
+    state.counters["object_ns"] = objectTotal * 1e9 / iterations / kFieldLoops;
+    state.counters["bare_ns"] = bareTotal * 1e9 / iterations / kFieldLoops;
+    state.counters["x_bare_c_function"] = ratio;
+    BenchCheck(state, ratio <= kFieldBound,
+               "the object type took " + std::to_string(ratio) + " times the bare function (" +
+                   Figures(state, "object_ns", "bare_ns") + ")");
 }
-BENCHMARK(BM_FieldLoopThroughObjectUserdata)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A fixed number of iterations: the bound is checked on the median of all of them, never on
+// the single iteration Google Benchmark would first try.
+BENCHMARK(BM_FieldLoopThroughObjectUserdata)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
-// getObject("Scenes[name]") for one of 200 scenes, against FindObjectByName from C++.
+// getObject("Scenes[name]") for one of 200 scenes, against FindObjectByName from C++, in
+// turns. Every lookup on both sides must find the scene.
 void BM_GetObjectByPath(benchmark::State& state) {
     TGameTestDatabase db;
     for (int i = 0; i < 200; ++i) {
@@ -97,32 +164,56 @@ void BM_GetObjectByPath(benchmark::State& state) {
     }
     InitScripting(&db, "");
     lua_State* L = GetLuaState();
-    const std::string pathLoop =
-        "local found = 0 for i = 1, 100000 do "
-        "if not getObject('Scenes[Scene 137]'):isEmpty() then found = found + 1 end end "
-        "pathsFound = found";
-    double pathSeconds = 0, pathTotal = 0, nameTotal = 0;
-    bool ran = true;
-    int found = 0;
-    for (auto _ : state) {
-        ran = ran && TimeChunk(L, pathLoop, pathSeconds);
-        pathTotal += pathSeconds;
-        state.SetIterationTime(pathSeconds);
-        TClockType::time_point start = TClockType::now();
-        for (int i = 0; i < 100000; ++i) {
+    const int pathLoop = Compile(L, "local found = 0 for i = 1, " + std::to_string(kPathLoops) +
+                                        " do if not getObject('Scenes[Scene 137]'):isEmpty() "
+                                        "then found = found + 1 end end pathsFound = found");
+    auto runPath = [&](double& seconds) {
+        lua_pushnil(L);
+        lua_setglobal(L, "pathsFound");
+        if (!TimeChunk(L, pathLoop, seconds)) return false;
+        lua_getglobal(L, "pathsFound");
+        const bool all = lua_tointeger(L, -1) == kPathLoops;
+        lua_pop(L, 1);
+        return all;
+    };
+    auto runName = [&](double& seconds) {
+        int found = 0;
+        const double start = ThreadSeconds();
+        for (int i = 0; i < kPathLoops; ++i) {
             TQuorvellanObject scene;
             found += db.FindObjectByName("Scene 137", eScenes, scene) ? 1 : 0;
         }
-        nameTotal += Seconds(start);
+        seconds = ThreadSeconds() - start;
+        return found == kPathLoops;
+    };
+    double pathTotal = 0, nameTotal = 0;
+    std::vector<double> ratios;
+    // An untimed round first: the first lookup builds the table's name index.
+    double warm = 0;
+    bool found = pathLoop != LUA_NOREF && runPath(warm) && runName(warm);
+    bool pathFirst = true;
+    for (auto _ : state) {
+        double pathSeconds = 0, nameSeconds = 0;
+        found = found && (pathFirst ? runPath(pathSeconds) && runName(nameSeconds)
+                                    : runName(nameSeconds) && runPath(pathSeconds));
+        if (!found) break;
+        pathFirst = !pathFirst;
+        pathTotal += pathSeconds;
+        nameTotal += nameSeconds;
+        ratios.push_back(pathSeconds / nameSeconds);
+        state.SetIterationTime(pathSeconds);
     }
-    lua_getglobal(L, "pathsFound");
-    bool pathsFound = lua_tointeger(L, -1) == 100000;
-    lua_pop(L, 1);
     ShutdownScripting();
-    bool named = found == int(100000 * state.iterations());
-    if (!BenchCheck(state, ran && pathsFound && named, "a lookup missed the scene")) return;
-    state.counters["x_find_by_name"] = nameTotal > 0 ? pathTotal / nameTotal : 0;
+    if (!BenchCheck(state, found, "a lookup missed the scene")) return;
+    const double ratio = Median(ratios);
+    const double iterations = double(state.iterations());
+    state.counters["path_ns"] = pathTotal * 1e9 / iterations / kPathLoops;
+    state.counters["name_ns"] = nameTotal * 1e9 / iterations / kPathLoops;
+    state.counters["x_find_by_name"] = ratio;
+    BenchCheck(state, ratio <= kPathBound,
+               "getObject took " + std::to_string(ratio) + " times the lookup by name (" +
+                   Figures(state, "path_ns", "name_ns") + ")");
 }
-BENCHMARK(BM_GetObjectByPath)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetObjectByPath)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
 
 }  // namespace

@@ -173,11 +173,19 @@ bool TGraphicsOGL::DrawsIntoWindow() const {
     return !m_useFramebuffer || (GetFrameSource() && FillsSurface());
 }
 
+// The off-screen frame's texture is larger than the frame: only the frame's own part is
+// cleared, which is all that is ever shown or read, so a frame pays no clear for the rest.
 void TGraphicsOGL::BeginFrame() {
     m_inFrame = true;
     m_frameInWindow = DrawsIntoWindow();
     if (m_useFramebuffer) BeginDrawing(m_frameInWindow ? 0 : m_framebuffer);
+    const bool offscreen = m_useFramebuffer && !m_frameInWindow;
+    if (offscreen) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, m_renderWidth, m_renderHeight);
+    }
     glClear(GL_COLOR_BUFFER_BIT);
+    if (offscreen) glDisable(GL_SCISSOR_TEST);
 }
 
 // Everything outside the rectangle is clipped away and stays as the last frame left it in
@@ -235,14 +243,16 @@ void TGraphicsOGL::RedrawOffscreen() {
 
 // The letterbox rectangle's far edges are exclusive: the frame covers it exactly, at its
 // own scale when render and surface sizes agree. A frame that fills the window is copied
-// pixel for pixel, without clearing the window first.
+// pixel for pixel, without clearing the window first; the window is cleared only when the
+// letterbox leaves bars, which nothing else draws.
 void TGraphicsOGL::PresentFramebuffer() {
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     if (FillsSurface() && GLEW_EXT_framebuffer_blit) {
         BlitFramebuffer(false);
         return;
     }
-    glClear(GL_COLOR_BUFFER_BIT);
+    const bool bars = !(m_viewport == TRect{0, 0, m_surfaceWidth, m_surfaceHeight});
+    if (bars) glClear(GL_COLOR_BUFFER_BIT);
     glViewport(0, 0, m_surfaceWidth, m_surfaceHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -3,6 +3,7 @@
 #include "model/core/stop_watch.h"
 #include "script/commands/command_registry.h"
 #include "script/object_paths/object_path.h"
+#include "script/object_types/object_userdata.h"
 
 namespace {
 
@@ -11,6 +12,22 @@ constexpr const char* kGroup = "QvgObjectCmds";
 TStopWatch& ScriptClock() {
     static TStopWatch clock;
     return clock;
+}
+
+// getObject(path) and getObject(path, logWarning) are what scripts call in their loops: they
+// resolve the path straight from Lua's text into the userdata they return, without the
+// command object, the bound copies and the result value of the general call, which cost
+// several times the lookup itself. Every other call takes the general call, with its errors.
+int GetObjectCall(lua_State* L) {
+    const int count = lua_gettop(L);
+    const bool plain = lua_type(L, 1) == LUA_TSTRING &&
+                       (count == 1 || (count == 2 && lua_type(L, 2) == LUA_TBOOLEAN));
+    if (!plain) return CallCommand<CmdGetObject>(L);
+    size_t length = 0;
+    const char* path = lua_tolstring(L, 1, &length);
+    const bool logWarning = count == 1 || lua_toboolean(L, 2);
+    ParseObjectPath(std::string_view(path, length), PushNewObjectUserdata(L), logWarning);
+    return 1;
 }
 
 }  // namespace
@@ -68,5 +85,6 @@ bool CmdGetTime::Execute() {
 void RegisterObjectCommands(lua_State* L) {
     ScriptClock().Restart();
     CmdGetObject::Register(L);
+    lua_register(L, CmdGetObject::kName, GetObjectCall);
     CmdGetTime::Register(L);
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,20 @@ TEST_F(ObjectPathTest, GetObjectGivesTheEmptyObjectForAPathThatDoesNotResolve) {
     EXPECT_EQ(game.Log(), TLines{});
     EXPECT_EQ(game.Eval("getObject('Scenes[Attic]')"), "---Empty---");
     EXPECT_EQ(game.Log(), TLines{"Warning: Can't find object \"Attic\" in table \"Scenes\"."});
+}
+
+// A path with or without the warning flag is resolved straight from Lua; every other shape
+// of call goes through the command's own checks and raises its error.
+TEST_F(ObjectPathTest, GetObjectRaisesTheCommandErrorForAnyOtherCall) {
+    EXPECT_EQ(game.Eval("getObject('Scenes[Hall]', true):getName()"), "Hall");
+    for (const char* call : {"getObject()", "getObject(5)", "getObject('Scenes[Hall]', 'yes')",
+                             "getObject('Scenes[Hall]', true, 1)"}) {
+        const TLines log = game.Run(std::string("result = ") + call);
+        const bool raised = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.find("Invalid syntax for command getObject") != std::string::npos;
+        });
+        EXPECT_TRUE(raised) << call;
+    }
 }
 
 TEST_F(ObjectPathTest, GetTimeMeasuresTheTimeBetweenTwoCalls) {

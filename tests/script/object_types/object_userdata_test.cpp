@@ -172,6 +172,20 @@ TEST_F(ObjectUserdataTest, ASpriteWhereAnObjectIsExpectedRaisesTheArgumentError)
         << log[0];
 }
 
+// The debug library lets a script give any userdata the object type's metatable: the
+// methods must still refuse a block that is not an object's. The sprite gets its own
+// metatable back, so that its collection frees it.
+TEST_F(ObjectUserdataTest, AUserdataGivenTheObjectMetatableIsStillRefused) {
+    const std::string error = game.Eval(
+        "(function() local s = createSprite('a.png'); local own = getmetatable(s); "
+        "debug.setmetatable(s, getmetatable(emptyObject)); "
+        "local ok, message = pcall(function() return s:getName() end); "
+        "debug.setmetatable(s, own); return message end)()");
+    EXPECT_NE(error.find("Quorvellan.TQuorvellanObject expected, got userdata"),
+              std::string::npos)
+        << error;
+}
+
 TEST_F(ObjectUserdataTest, CollectedUserdataGiveBackEveryHandle) {
     size_t handles = game.hero.GetHandleCount();
     game.Run("for i = 1, 10000 do local o = getObject('Characters[Hero]'); o:getName() end");
