@@ -26,7 +26,6 @@ KNOWN_UPWARD = {
     ("animations/animation_listing.cpp", "scene/managed_object/animation_owner.h"),
     ("animations/g_animation.cpp", "scene/managed_object/animation_owner.h"),
     ("animations/running_animations.cpp", "scene/managed_object/managed_object.h"),
-    ("buttons/h_button.cpp", "scene/interfaces/g_interface.h"),
     ("characters/g_character_follow.cpp", "scene/actions/running_actions.h"),
     ("characters/g_character_scene.cpp", "scene/actions/running_actions.h"),
     ("characters/g_character_state.cpp", "scene/actions/running_actions.h"),
