@@ -11,8 +11,8 @@ constexpr int kButtonScrollUp = 1;
 
 }  // namespace
 
-TGScrollButton::TGScrollButton(const TQuorvellanObject& button, TGInterface* interface)
-    : THButton(button, interface), m_up(GetInt(ButtonType) == kButtonScrollUp) {}
+TGScrollButton::TGScrollButton(const TQuorvellanObject& button, TButtonHolder* holder)
+    : THButton(button, holder), m_up(GetInt(ButtonType) == kButtonScrollUp) {}
 
 void TGScrollButton::OnObjectEvent(TObjectEvent* event) {
     if (event && IsButtonClick(event->kind)) {

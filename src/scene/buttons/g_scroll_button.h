@@ -6,7 +6,7 @@
 // (towards the first item) or down. The interface keeps the position within its items.
 class TGScrollButton : public THButton {
 public:
-    TGScrollButton(const TQuorvellanObject& button, TGInterface* interface);
+    TGScrollButton(const TQuorvellanObject& button, TButtonHolder* holder);
 
     void OnObjectEvent(TObjectEvent* event) override;
     void OnNoAction(TObjectEvent*, TObjectEventResult&) override {}

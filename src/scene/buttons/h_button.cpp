@@ -4,7 +4,6 @@
 
 #include "base/log.h"
 #include "model/schema/game_schema_names.h"
-#include "scene/interfaces/g_interface.h"
 
 namespace {
 
@@ -20,8 +19,8 @@ void ReportCycle(const TQuorvellanObject& condition, const std::vector<TQuorvell
 
 }  // namespace
 
-THButton::THButton(const TQuorvellanObject& button, TGInterface* interface)
-    : TMButton(button), m_interface(interface) {
+THButton::THButton(const TQuorvellanObject& button, TButtonHolder* holder)
+    : TMButton(button), m_holder(holder) {
     if (!IsEmpty()) AddListener(this, eEventFieldChanged);
     WatchOwnCondition();
 }
@@ -65,7 +64,7 @@ void THButton::UnwatchConditions() {
 void THButton::OnFieldChanged(int, int fieldId, const TQuorvellanObject*) {
     switch (fieldId) {
         case ConditionValue:
-            if (m_interface) m_interface->UpdateLayout(true);
+            if (m_holder) m_holder->UpdateLayout(true);
             break;
         case ButtonCondition:
             UnwatchConditions();

@@ -3,15 +3,14 @@
 #include <vector>
 
 #include "base/event_handler_interface.h"
+#include "scene/buttons/button_holder.h"
 #include "scene/buttons/m_button.h"
-
-class TGInterface;
 
 // A button of an interface with its field watching: a change of a variable its condition
 // depends on lays the interface out again, so the button appears or disappears during play.
 class THButton : public TMButton, public TEventHandlerInterface {
 public:
-    THButton(const TQuorvellanObject& button, TGInterface* interface);
+    THButton(const TQuorvellanObject& button, TButtonHolder* holder);
     ~THButton() override;
 
     void OnFieldChanged(int eventKind, int fieldId,
@@ -25,11 +24,10 @@ public:
     const std::vector<TQuorvellanObject>& GetWatchedConditions() const {
         return m_watchedConditions;
     }
-    TGInterface* GetInterface() const { return m_interface; }
 
 private:
     void WatchOwnCondition();
 
-    TGInterface* m_interface = nullptr;
+    TButtonHolder* m_holder = nullptr;
     std::vector<TQuorvellanObject> m_watchedConditions;
 };

@@ -7,6 +7,7 @@
 #include "graphics/pictures/picture_io.h"
 #include "model/core/stop_watch.h"
 #include "model/table_classes/tt_interface.h"
+#include "scene/buttons/button_holder.h"
 #include "scene/geometry/polygon_list.h"
 
 class TGActionArea;
@@ -23,7 +24,7 @@ class TQuorvellanObjectList;
 // character's items in the slots from the scroll position on, the highlighted active
 // command, a fade of its own and optionally the action text. The game control places it
 // (origin and view) and hit-tests it.
-class TGInterface : public TPaintControl, public TTInterface {
+class TGInterface : public TPaintControl, public TTInterface, public TButtonHolder {
 public:
     explicit TGInterface(const TQuorvellanObject& interface);
     ~TGInterface() override;
@@ -39,7 +40,7 @@ public:
     // The items in inventory order; items kept from before keep their screen objects.
     void UpdateItems(const TQuorvellanObjectList& items);
     // Shows the buttons by their conditions and the items by the scroll position.
-    void UpdateLayout(bool refreshHover);
+    void UpdateLayout(bool refreshHover) override;
     void DeactivateButtons();
     // After a savegame was loaded: visibility, animations, fade and active command again.
     void RestoreState();

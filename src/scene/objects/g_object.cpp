@@ -8,9 +8,8 @@
 #include "scene/characters/g_character.h"
 #include "scene/animations/g_animation.h"
 #include "scene/animations/running_animations.h"
-#include "scene/scene/g_scene.h"
 
-TGObject::TGObject(const TQuorvellanObject& data, TGScene& scene)
+TGObject::TGObject(const TQuorvellanObject& data, TObjectScene& scene)
     : TMObject(data, true), m_scene(scene) {
     std::vector<TPoint> points;
     GetPoints(ObjectPolygon, points);
@@ -38,7 +37,7 @@ void TGObject::TakeScrollFactors(int x, int y) {
 }
 
 TPoint TGObject::ScrollShift() const {
-    const TPoint scroll = m_scene.GetScrollPosition();
+    const TPoint scroll = m_scene.GetSceneScroll();
     return {SaturateToInt32(int64_t{scroll.x} * m_scrollFactorX / 100),
             SaturateToInt32(int64_t{scroll.y} * m_scrollFactorY / 100)};
 }

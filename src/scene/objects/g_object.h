@@ -3,15 +3,14 @@
 #include "graphics/particles/g_particle_system.h"
 #include "model/core/stop_watch.h"
 #include "scene/objects/m_object.h"
-
-class TGScene;
+#include "scene/objects/object_scene.h"
 
 // A scene object: shown or hidden by its condition, shifted against the scene's scroll by its
 // own scroll factors, tinted with the scene's brightness, with a hint animation for the snoop
 // display. The scene that creates it outlives it.
 class TGObject : public TMObject {
 public:
-    TGObject(const TQuorvellanObject& data, TGScene& scene);
+    TGObject(const TQuorvellanObject& data, TObjectScene& scene);
     ~TGObject() override;
 
     bool HitTest(TPoint point, const TSceneHitTestFilter& filter) override;
@@ -38,7 +37,7 @@ protected:
     // The object's animations, its own and those actions started on it, scroll as it does.
     void GiveScrollFactorsToAnimations();
 
-    TGScene& m_scene;
+    TObjectScene& m_scene;
     bool m_hasScrollFactor = false;
     int m_scrollFactorX = 0;
     int m_scrollFactorY = 0;

@@ -7,7 +7,8 @@
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/animations/g_animation.h"
 
-THObject::THObject(const TQuorvellanObject& data, TGScene& scene) : TGObject(data, scene) {
+THObject::THObject(const TQuorvellanObject& data, TObjectScene& scene)
+    : TGObject(data, scene) {
     if (!IsEmpty()) AddListener(this, eEventFieldChanged);
     WatchConditions();
 }

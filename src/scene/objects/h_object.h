@@ -9,7 +9,7 @@
 // condition depends on, and shows or hides, fades and re-scrolls when they change.
 class THObject : public TGObject, public TEventHandlerInterface {
 public:
-    THObject(const TQuorvellanObject& data, TGScene& scene);
+    THObject(const TQuorvellanObject& data, TObjectScene& scene);
     ~THObject() override;
 
     void OnFieldChanged(int eventKind, int fieldId,

@@ -9,6 +9,7 @@
 #include "model/core/stop_watch.h"
 #include "model/table_classes/tt_scene.h"
 #include "scene/managed_object/managed_object.h"
+#include "scene/objects/object_scene.h"
 
 class TGCharacter;
 class THObject;
@@ -21,7 +22,7 @@ class TSpriteGraphics;
 // scene and the snoop display. It owns the runtime objects of the scene's objects and slots
 // and keeps the draw list, which decides the drawing order and, backwards, the hit-test
 // order.
-class TGScene : public TPaintControl, public TTScene {
+class TGScene : public TPaintControl, public TTScene, public TObjectScene {
 public:
     TGScene();
     ~TGScene() override;
@@ -57,11 +58,11 @@ public:
     void SetPendingScrollPosition(TPoint position) { m_pendingScroll = position; }
     bool IsFaded() const { return m_faded; }
     bool IsMenu() const { return m_menuShown; }
-    float GetSnoopValue() const { return m_snoopValue; }
+    float GetSnoopValue() const override { return m_snoopValue; }
     int GetSnoopState() const { return m_snoopState; }
     float GetBrightness() const { return m_brightness; }
     // -1 at full brightness, else the grey of the brightness with the top byte set.
-    TTint GetBrightnessTint() const;
+    TTint GetBrightnessTint() const override;
     void GetSaveState(TQuorvellanObject& scene, TPoint& scroll) const;
     TTint GetLightAt(TPoint point) const;
     const TPictureIO& GetBackground() const { return m_background; }
@@ -70,7 +71,9 @@ public:
     // Steps and draws an effect of this scene (its own or an object's), its camera placed for
     // the scroll position. A docked interface takes from the view, not from the game: the
     // camera moves by the game's height so effects stay still against the background.
-    void DrawParticleEffect(TParticleSystem& system, TStopWatch& timer) const;
+    void DrawParticleEffect(TParticleSystem& system, TStopWatch& timer) const override;
+    // The scroll position, which the scene objects follow by their scroll factors.
+    TPoint GetSceneScroll() const override { return GetScrollPosition(); }
 
     void UpdateDrawOrder();
     void UpdateCharacters();

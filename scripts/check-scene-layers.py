@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Holds the scene runtime's units to their order.
+
+The units of src/scene stand in the order of src/scene/LAYERS, lowest first. A file of a
+unit may include the headers of its own unit and of the units below it; an include of a
+unit above is an error, unless it is one of the known ones below that are still to be
+taken out. A known one that is gone is an error too, so that the list only shrinks.
+
+    scripts/check-scene-layers.py [SCENE_FOLDER]
+"""
+
+import os
+import re
+import sys
+
+# The includes that still point up the order: (file inside src/scene, header included).
+KNOWN_UPWARD = {
+    ("actions/action_interpreter.cpp", "scene/action_commands/action_command_ids.h"),
+    ("actions/action_interpreter.cpp", "scene/action_commands/action_commands.h"),
+    ("actions/action_skip_cleanup.cpp", "scene/action_commands/action_command_ids.h"),
+    ("actions/action_skip_cleanup.cpp", "scene/action_commands/action_part_context.h"),
+    ("actions/g_action.h", "scene/action_commands/decoded_part.h"),
+    ("animations/g_animation.cpp", "scene/actions/running_actions.h"),
+    ("animations/running_animations.cpp", "scene/actions/running_actions.h"),
+    ("animations/running_animations.cpp", "scene/characters/g_character.h"),
+    ("animations/animation_listing.cpp", "scene/managed_object/animation_owner.h"),
+    ("animations/g_animation.cpp", "scene/managed_object/animation_owner.h"),
+    ("animations/running_animations.cpp", "scene/managed_object/managed_object.h"),
+    ("characters/g_character_follow.cpp", "scene/actions/running_actions.h"),
+    ("characters/g_character_scene.cpp", "scene/actions/running_actions.h"),
+    ("characters/g_character_state.cpp", "scene/actions/running_actions.h"),
+    ("characters/g_character_walking.cpp", "scene/actions/running_actions.h"),
+    ("characters/g_character.cpp", "scene/scene/g_scene.h"),
+    ("characters/g_character_animations.cpp", "scene/scene/g_scene.h"),
+    ("characters/g_character_scene.cpp", "scene/scene/g_scene.h"),
+    ("characters/h_character.cpp", "scene/scene/g_scene.h"),
+    ("dialogs/g_dialog_action.cpp", "scene/actions/running_actions.h"),
+    ("interaction/object_event.cpp", "scene/characters/g_character.h"),
+    ("interaction/object_event.cpp", "scene/managed_object/managed_object.h"),
+    ("managed_object/managed_object_events.cpp", "scene/actions/running_actions.h"),
+    ("managed_object/managed_object.cpp", "scene/characters/g_character.h"),
+    ("managed_object/managed_object_events.cpp", "scene/characters/g_character.h"),
+    ("managed_object/managed_object.cpp", "scene/texts/h_text.h"),
+    ("objects/g_object.cpp", "scene/characters/g_character.h"),
+    ("objects/g_item.cpp", "scene/interfaces/g_interface.h"),
+    ("scene/g_scene_change.cpp", "scene/actions/running_actions.h"),
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"(scene/([a-z_]+)/[^"]+)"')
+
+
+def read_order(path):
+    with open(path, encoding="utf-8") as layers:
+        lines = (line.strip() for line in layers)
+        return [line for line in lines if line and not line.startswith("#")]
+
+
+def unit_includes(scene_folder, unit):
+    """Every scene include of the unit's files: (file inside the folder, line, header, unit)."""
+    for folder, _, names in os.walk(os.path.join(scene_folder, unit)):
+        for name in sorted(names):
+            path = os.path.join(folder, name)
+            relative = os.path.relpath(path, scene_folder).replace(os.sep, "/")
+            with open(path, encoding="utf-8", errors="replace") as source:
+                for number, line in enumerate(source, 1):
+                    match = INCLUDE.match(line)
+                    if match:
+                        yield relative, number, match.group(1), match.group(2)
+
+
+def check(scene_folder, order, known_upward):
+    """The errors of the folder against the order, as lines; none when it keeps it."""
+    rank = {unit: place for place, unit in enumerate(order)}
+    errors = []
+    if len(rank) != len(order):
+        errors.append("LAYERS names a unit twice")
+    folders = {entry.name for entry in os.scandir(scene_folder) if entry.is_dir()}
+    errors += [f"unit {unit}/ is not in LAYERS" for unit in sorted(folders - rank.keys())]
+    errors += [f"LAYERS names {unit}, which has no folder" for unit in order
+               if unit not in folders]
+    found = set()
+    for unit in order:
+        if unit not in folders:
+            continue
+        for relative, number, header, target in unit_includes(scene_folder, unit):
+            if target not in rank:
+                errors.append(f"{relative}:{number}: includes {header} of no unit in LAYERS")
+            elif rank[target] > rank[unit]:
+                found.add((relative, header))
+                if (relative, header) not in known_upward:
+                    errors.append(f"{relative}:{number}: {unit} includes {header}, "
+                                  f"which stands above it")
+    errors += [f"{relative} no longer includes {header}: take it off KNOWN_UPWARD"
+               for relative, header in sorted(known_upward - found)]
+    return errors
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    scene_folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "src",
+                                                                        "scene")
+    errors = check(scene_folder, read_order(os.path.join(scene_folder, "LAYERS")),
+                   KNOWN_UPWARD)
+    for error in errors:
+        print(error, file=sys.stderr)
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
