@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include "script/object_fixture.h"
 
@@ -172,15 +173,27 @@ TEST_F(ObjectUserdataTest, ASpriteWhereAnObjectIsExpectedRaisesTheArgumentError)
         << log[0];
 }
 
-// The debug library lets a script give any userdata the object type's metatable: the
-// methods must still refuse a block that is not an object's. The sprite gets its own
-// metatable back, so that its collection frees it.
+// Scripts have no debug library, but the methods must not trust a metatable alone: a
+// userdata given the object type's metatable by the host is still refused when its block is
+// not an object's. The sprite gets its own metatable back, so that its collection frees it.
 TEST_F(ObjectUserdataTest, AUserdataGivenTheObjectMetatableIsStillRefused) {
+    game.Run("sprite = createSprite('a.png'); own = getmetatable(sprite)");
+    auto giveMetatable = [](const char* owner) {
+        lua_State* L = GetLuaState();
+        lua_getglobal(L, "sprite");
+        lua_getglobal(L, owner);
+        if (lua_isuserdata(L, -1)) {
+            lua_getmetatable(L, -1);
+            lua_remove(L, -2);
+        }
+        lua_setmetatable(L, -2);
+        lua_pop(L, 1);
+    };
+    giveMetatable("emptyObject");
     const std::string error = game.Eval(
-        "(function() local s = createSprite('a.png'); local own = getmetatable(s); "
-        "debug.setmetatable(s, getmetatable(emptyObject)); "
-        "local ok, message = pcall(function() return s:getName() end); "
-        "debug.setmetatable(s, own); return message end)()");
+        "(function() local ok, message = pcall(function() return sprite:getName() end); "
+        "return message end)()");
+    giveMetatable("own");
     EXPECT_NE(error.find("Quorvellan.TQuorvellanObject expected, got userdata"),
               std::string::npos)
         << error;
