@@ -1,9 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -440,41 +441,44 @@ TEST_F(SavegameTest, AnotherGamesSavegameIsRefused) {
 // A save that reaches the file-size limit, in a process set up as the player sets itself
 // up, fails like one to a full disk: the game goes on, the save says it failed and names
 // what it could not write, and the previous savegame stays byte for byte, with no
-// half-written file beside it.
+// half-written file beside it. The save runs in a process started afresh: a fork of this
+// process, whose loader threads may hold the allocator's lock, could hang in its first
+// allocation. SIGXFSZ keeps its default there until the player's own start-up treatment.
 TEST_F(SavegameTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsThePreviousSavegame) {
-    ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
-    const std::string previous = ReadFile(BookmarkFile());
-    m_hero->SetPoint(CharacterDestination, {160, 220}, eWriteSet);
-    Frame(300);
-    TCapturedLog log;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    auto fail = [](const std::string& why) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        std::fflush(stderr);
+        _exit(1);
+    };
+    auto saveBeyondTheLimit = [&] {
+        if (!Control().SaveSavegameSlot(kBookmark)) fail("the first save failed");
+        const std::string previous = ReadFile(BookmarkFile());
+        m_hero->SetPoint(CharacterDestination, {160, 220}, eWriteSet);
+        Frame(300);
+        TCapturedLog log;
         TreatFileSizeLimitAsFailedWrite();
         rlimit small{};
         ::getrlimit(RLIMIT_FSIZE, &small);
         small.rlim_cur = 4096;
-        if (::setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(2);
-        const bool saved = Control().SaveSavegameSlot(kBookmark);
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0) fail("no file-size limit");
+        if (Control().SaveSavegameSlot(kBookmark)) fail("the save reported success");
         Frame(100);
-        _exit(saved ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_FALSE(WIFSIGNALED(status)) << "the save ended the process with signal "
-                                      << WTERMSIG(status);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success";
-    EXPECT_THAT(log.Lines(), ::testing::Contains("Warning: SaveGame: Write to disk failed"));
-    EXPECT_THAT(log.Lines(),
-                ::testing::Contains(::testing::HasSubstr("Failed to paste data for "
-                                                         "'zrm_savedata7.xml'")));
-    EXPECT_EQ(ReadFile(BookmarkFile()), previous);
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(SavegameDirectory())) {
-        names.push_back(entry.path().filename().string());
-    }
-    EXPECT_EQ(names, std::vector<std::string>({"bookmark07.dat"})) << "no half-written file";
+        const std::vector<std::string> lines = log.Lines();
+        auto logged = [&](const std::string& part) {
+            return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.find(part) != std::string::npos;
+            });
+        };
+        if (!logged("Warning: SaveGame: Write to disk failed")) fail("no failed-write warning");
+        if (!logged("Failed to paste data for 'zrm_savedata7.xml'")) fail("no entry named");
+        if (ReadFile(BookmarkFile()) != previous) fail("the previous savegame changed");
+        for (const auto& entry : std::filesystem::directory_iterator(SavegameDirectory())) {
+            if (entry.path().filename() != "bookmark07.dat") fail("left " + entry.path().string());
+        }
+        _exit(0);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(saveBeyondTheLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 // A save that was killed leaves its temporary file beside the slot's file. That is no
