@@ -18,6 +18,9 @@
 
 namespace Fuzz {
 
+// Pictures up to this size are decoded in every mode and twice more into filled buffers.
+constexpr int64_t kThoroughPixels = 1 << 20;
+
 struct TPictureCase {
     TPictureIO none;
     TPictureIO colourKey;
@@ -75,6 +78,14 @@ inline void DecodePicture(const uint8_t* data, size_t size, const char* fileName
     std::string path = WriteFile(fileName, data, size);
     TPictureCase pictures;
     bool plain = LoadPixels(pictures.none, path, eTransparencyNone, 0);
+    // A picture of millions of pixels takes seconds a decoding in the instrumented build: it
+    // is decoded once, and the time goes to the many small files that reach more of the
+    // decoder.
+    const int64_t pixels = int64_t(pictures.none.GetWidth()) * pictures.none.GetHeight();
+    if (plain && pixels > kThoroughPixels) {
+        Check(pictures.none.HasPixels(), "a decoded picture has its pixels");
+        return;
+    }
     // The key is the colour of the first pixel, so that some pixels match it.
     int32_t key = plain ? pictures.none.GetPixelColor({0, 0}, 1.0f) : 0;
     bool keyed = LoadPixels(pictures.colourKey, path, eTransparencyColorKey, key);
