@@ -245,7 +245,7 @@ void TGCharacter::StoreVisibility() {
     SetInt(CharacterVisibility, TruncateToInt32(m_alpha * 100.0f), eWriteQuiet);
 }
 
-void TGCharacter::TurnCharacter(TGCharacter& character) {
+void TGCharacter::TurnCharacter(TManagedObject& character) {
     if (&character == this) return;
     const TPoint other = character.GetPosition();
     character.SetInt(CharacterDirection,

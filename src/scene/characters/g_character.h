@@ -48,7 +48,7 @@ public:
 
     // Screen-object operations.
     bool IsNear(const TGCharacter& character) override;
-    void TurnCharacter(TGCharacter& character) override;
+    void TurnCharacter(TManagedObject& character) override;
     void SetAsDestination(TGCharacter& character, const TObjectEvent& event) override;
     void Draw() override;
     void RestoreState() override;

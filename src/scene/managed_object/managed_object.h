@@ -44,7 +44,7 @@ public:
     virtual bool ContainsPoint(TPoint point);
     virtual bool IsWalkable() { return false; }
     virtual bool IsNear(const TGCharacter& character);
-    virtual void TurnCharacter(TGCharacter&) {}
+    virtual void TurnCharacter(TManagedObject& /*character*/) {}
     // The character walks here; the event runs again on its arrival.
     virtual void SetAsDestination(TGCharacter& character, const TObjectEvent& event);
     virtual int32_t GetOrder() const { return m_order; }

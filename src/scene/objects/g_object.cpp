@@ -5,7 +5,6 @@
 #include "base/saturated_int.h"
 #include "model/schema/game_schema_names.h"
 #include "model/table_classes/tt_condition.h"
-#include "scene/characters/g_character.h"
 #include "scene/animations/g_animation.h"
 #include "scene/animations/running_animations.h"
 
@@ -51,7 +50,7 @@ bool TGObject::HitTest(TPoint point, const TSceneHitTestFilter& filter) {
 
 bool TGObject::IsWalkable() { return GetBool(ObjectIsWalkable); }
 
-void TGObject::TurnCharacter(TGCharacter& character) {
+void TGObject::TurnCharacter(TManagedObject& character) {
     const int32_t direction = GetInt(ObjectDirection);
     if (direction != -1) character.SetInt(CharacterDirection, direction, eWriteSet);
 }
