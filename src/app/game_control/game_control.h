@@ -156,6 +156,7 @@ public:
     void ForgetManagedObject(TManagedObject& object) override;
     TManagedObject* FindManagedObject(const TQuorvellanObject& data) override;
     TGInterface* FindInterface(const TQuorvellanObject& interface) const override;
+    TManagedObject* FindItemSlot(const TQuorvellanObject& item) const override;
     TGScene* GetShownScene() override { return &m_scene; }
 
     // What a scene change asks of the game control.

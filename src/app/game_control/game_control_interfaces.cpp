@@ -5,6 +5,7 @@
 #include "model/core/quorvellan_object_list.h"
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
+#include "scene/buttons/g_placeholder.h"
 #include "scene/interfaces/g_interface.h"
 
 namespace {
@@ -147,6 +148,13 @@ TManagedObject* TGameControl::FindManagedObject(const TQuorvellanObject& data) {
     if (TGCharacter* character = FindCharacter(data)) return character;
     for (TGInterface* interface : ActiveInterfaces()) {
         if (TManagedObject* button = interface->FindButton(data)) return button;
+    }
+    return nullptr;
+}
+
+TManagedObject* TGameControl::FindItemSlot(const TQuorvellanObject& item) const {
+    for (TGInterface* shown : GetActiveInterfaces()) {
+        if (TGPlaceHolder* slot = shown->FindItemSlot(item)) return slot;
     }
     return nullptr;
 }

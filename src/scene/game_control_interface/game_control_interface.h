@@ -60,6 +60,10 @@ public:
     virtual void LayoutInterfaces(bool atMouse = false, TGInterface* interface = nullptr) = 0;
     // The runtime interface of the interface object; null when it has none.
     virtual TGInterface* FindInterface(const TQuorvellanObject&) const { return nullptr; }
+    // The shown slot of the first shown interface that shows the item; null when none does.
+    virtual TManagedObject* FindItemSlot(const TQuorvellanObject& /*item*/) const {
+        return nullptr;
+    }
     // The scene shown, whose view the texts are placed in; null without one.
     virtual TGScene* GetShownScene() { return nullptr; }
 

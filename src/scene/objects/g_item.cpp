@@ -5,8 +5,6 @@
 #include "model/schema/game_schema_names.h"
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/interaction/object_event.h"
-#include "scene/buttons/g_placeholder.h"
-#include "scene/interfaces/g_interface.h"
 #include "scene/animations/g_animation.h"
 
 namespace {
@@ -42,13 +40,8 @@ void TGItem::Draw() {
 
 void TGItem::BeforeObjectEvent(TObjectEvent* event) {
     TGameControlInterface* control = TGameControlInterface::Instance();
-    if (!control) return;
-    for (TGInterface* shown : control->GetActiveInterfaces()) {
-        if (TManagedObject* button = shown->FindItemSlot(*this)) {
-            button->OnObjectEvent(event);
-            return;
-        }
-    }
+    TManagedObject* slot = control ? control->FindItemSlot(*this) : nullptr;
+    if (slot) slot->OnObjectEvent(event);
 }
 
 void TGItem::OnNoAction(TObjectEvent* event, TObjectEventResult& result) {

@@ -99,6 +99,40 @@ TEST_F(InputScriptTest, AClickedCommandIsActiveBeforeItsActionsAreMatched) {
     EXPECT_EQ(RunningActions(), TNames{"Chose Use"});
 }
 
+// A click on an item in the panel is first a click on the slot that shows it: the slot's
+// own action for the command starts, and that of no other slot.
+TEST_F(InputScriptTest, AClickOnAnItemStartsTheActionOfTheSlotShowingIt) {
+    constexpr int kSlot1Button = 503;
+    constexpr int kSlot2Button = 504;
+    TQuorvellanObject look = Object(eButtons, kLookCommand);
+    for (int slot : {kSlot1Button, kSlot2Button}) {
+        TQuorvellanObject action;
+        m_game.Game().CreateObject(action, eActions, Object(eButtons, slot), ButtonActions);
+        action.SetName("Look at " + Object(eButtons, slot).GetName());
+        action.SetInt(ActionExecutionType, 6, eWriteQuiet);
+        action.SetLink(ActionCommand, look, false);
+    }
+    // The panel alone shows the items, so that each is shown in one slot only.
+    THGameControl& control = m_game.Control();
+    TQuorvellanObjectList panelOnly;
+    panelOnly.Add(Object(eInterfaces, kPanel));
+    control.GetCurrentCharacter()->SetLinks(CharacterInterfaces, panelOnly, false);
+    control.BuildCharacterInterfaces();
+    control.RefreshInterfaces();
+    GiveItems({kKey, kCoin});
+    const struct {
+        TPoint at;
+        TNames started;
+    } cases[] = {{kSlot1, {"Look at Slot 1"}}, {kSlot2, {"Look at Slot 2"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.started[0]);
+        Send(eMove, c.at);
+        Send(eLeft, c.at);
+        EXPECT_EQ(RunningActions(), c.started);
+        DeleteRunningActions();
+    }
+}
+
 // With draggable items an item clicked with a draggable command hangs on the cursor: the
 // action text names only the object under it, and a right click drops it.
 TEST_F(InputScriptTest, ADraggedItemHangsOnTheCursorUntilARightClick) {
