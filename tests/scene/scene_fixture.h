@@ -59,6 +59,7 @@ public:
     // What the running actions ask: the scene, the characters, the savegame slots and the
     // sound given here; the other calls are recorded in controlCalls.
     TGScene* GetShownScene() override { return scene; }
+    TCharacterScene* GetCharacterScene() override { return scene; }
     TGCharacter* GetCurrentCharacter() const override { return currentCharacter; }
     TGCharacter* GetCharacterOrCurrent(const TQuorvellanObject& character) const override {
         for (const auto& runtime : m_characters) {

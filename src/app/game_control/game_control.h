@@ -158,6 +158,7 @@ public:
     TGInterface* FindInterface(const TQuorvellanObject& interface) const override;
     TManagedObject* FindItemSlot(const TQuorvellanObject& item) const override;
     TGScene* GetShownScene() override { return &m_scene; }
+    TCharacterScene* GetCharacterScene() override { return &m_scene; }
 
     // What a scene change asks of the game control.
     void HandOverMusic(const TQuorvellanObject& scene) override;

@@ -11,12 +11,12 @@
 #include "model/schema/game_schema_names.h"
 #include "model/table_classes/tt_character.h"
 #include "scene/animations/g_animation.h"
+#include "scene/characters/character_scene.h"
 #include "scene/characters/direction_index.h"
 #include "scene/geometry/angle.h"
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/interaction/object_event.h"
 #include "scene/interfaces/g_interface.h"
-#include "scene/scene/g_scene.h"
 
 namespace {
 
@@ -223,7 +223,7 @@ void TGCharacter::Draw() {
     const TTint tint = TTint(GetInt(CharacterTint));
     if (tint & kTintMarks) {
         TGameControlInterface* control = TGameControlInterface::Instance();
-        TGScene* scene = control ? control->GetShownScene() : nullptr;
+        TCharacterScene* scene = control ? control->GetCharacterScene() : nullptr;
         m_tint = scene ? scene->GetLightAt(m_position) : kUntinted;
     } else {
         m_tint = tint;

@@ -1,14 +1,15 @@
 #include <utility>
 
 #include "base/random_generator.h"
+#include "graphics/paint/paint_control.h"
 #include "model/core/quorvellan_object_list.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/animations/g_animation.h"
 #include "scene/animations/running_animations.h"
+#include "scene/characters/character_scene.h"
 #include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
-#include "scene/scene/g_scene.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ TGAnimation* TGCharacter::PlayCharacterAnimation(const TQuorvellanObject& animat
     AttachAnimation(started);
     if (onScene) {
         TGameControlInterface* control = TGameControlInterface::Instance();
-        if (TGScene* scene = control ? control->GetShownScene() : nullptr) scene->MakeCurrent();
+        TCharacterScene* scene = control ? control->GetCharacterScene() : nullptr;
+        if (scene) scene->GetPaintControl().MakeCurrent();
         UpdateAnimationPosition();
     }
     if (m_walkState != eWalkStateStanding && m_walkState != eWalkStateWalking) {

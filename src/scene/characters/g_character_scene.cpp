@@ -1,14 +1,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/paint/paint_control.h"
 #include "graphics/renderer/render_geometry.h"
 #include "mmedialib/sound/sound_interface.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/actions/running_actions.h"
+#include "scene/characters/character_scene.h"
 #include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
-#include "scene/scene/g_scene.h"
 
 void TGCharacter::PlaceOnScene(const TQuorvellanObject& scene, TPoint point, int direction) {
     if (scene.IsEmpty()) {
@@ -54,8 +55,8 @@ void TGCharacter::StartWalkingSound() {
     TGameControlInterface* control = TGameControlInterface::Instance();
     TSoundInterface* sound = control ? control->GetSoundInterface() : nullptr;
     if (!sound) return;
-    const TGScene* scene = control->GetShownScene();
-    const int scrollX = scene ? scene->GetScrollPosition().x : 0;
+    TCharacterScene* scene = control->GetCharacterScene();
+    const int scrollX = scene ? scene->GetPaintControl().GetScrollPosition().x : 0;
     sound->PlaySound(m_walkingSound, GetWalkingSoundVolume(), GetWalkingSoundPan(scrollX), true,
                      eSoundKept, true);
     m_walkingSoundPlaying = true;

@@ -3,9 +3,9 @@
 #include "model/core/quorvellan_object_list.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
+#include "scene/characters/character_scene.h"
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/interfaces/g_interface.h"
-#include "scene/scene/g_scene.h"
 
 THCharacter::THCharacter(const TQuorvellanObject& character) : TGCharacter(character) {
     if (IsEmpty()) return;
@@ -102,7 +102,7 @@ void THCharacter::ChangeScene(const TQuorvellanObject* previousScene) {
     scene.GetLinks(SceneObjects, 1, objects);
     if (!objects.IsEmpty()) point = objects[0].GetPoint(ObjectPosition);
     TGameControlInterface* control = TGameControlInterface::Instance();
-    TGScene* shown = control ? control->GetShownScene() : nullptr;
+    TCharacterScene* shown = control ? control->GetCharacterScene() : nullptr;
     if (!shown) {
         PlaceOnScene(scene, point, -1);
         return;

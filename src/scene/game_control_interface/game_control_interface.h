@@ -8,6 +8,7 @@
 #include "base/geometry.h"
 #include "model/core/quorvellan_object.h"
 
+class TCharacterScene;
 class TFontList;
 class TGCharacter;
 class TGInterface;
@@ -66,6 +67,8 @@ public:
     }
     // The scene shown, whose view the texts are placed in; null without one.
     virtual TGScene* GetShownScene() { return nullptr; }
+    // The same scene as the characters see it.
+    virtual TCharacterScene* GetCharacterScene() { return nullptr; }
 
     // What the action parts ask of the shown texts: a spoken text (the current one), a
     // background text beside it, and a text drawn with a screen object. The speaker may be

@@ -8,6 +8,7 @@
 #include "graphics/pictures/picture_io.h"
 #include "model/core/stop_watch.h"
 #include "model/table_classes/tt_scene.h"
+#include "scene/characters/character_scene.h"
 #include "scene/managed_object/managed_object.h"
 #include "scene/objects/object_scene.h"
 
@@ -22,7 +23,7 @@ class TSpriteGraphics;
 // scene and the snoop display. It owns the runtime objects of the scene's objects and slots
 // and keeps the draw list, which decides the drawing order and, backwards, the hit-test
 // order.
-class TGScene : public TPaintControl, public TTScene, public TObjectScene {
+class TGScene : public TPaintControl, public TTScene, public TObjectScene, public TCharacterScene {
 public:
     TGScene();
     ~TGScene() override;
@@ -32,9 +33,8 @@ public:
     // empty scene changes nothing.
     virtual void ShowScene(const TQuorvellanObject& scene, int fadeMode);
     // An empty character is the current one; it is placed at the point with the direction.
-    virtual void ShowSceneWithCharacter(const TQuorvellanObject& scene,
-                                        const TQuorvellanObject& character, TPoint point,
-                                        int direction, int fadeMode);
+    void ShowSceneWithCharacter(const TQuorvellanObject& scene, const TQuorvellanObject& character,
+                                TPoint point, int direction, int fadeMode) override;
     // The object's scene, the character at the object; direction -1 faces away from the
     // object's own direction, when it has one.
     virtual void ShowSceneAtObject(const TQuorvellanObject& object,
@@ -47,7 +47,7 @@ public:
     void SetCharacterToObject(TGCharacter& character, const TQuorvellanObject& object,
                               int direction);
     void SetCharacterToScene(TGCharacter& character, const TQuorvellanObject& scene,
-                             TPoint point);
+                             TPoint point) override;
 
     TManagedObject* FindObjectAt(TPoint screen);
     TManagedObject* FindManagedObject(const TQuorvellanObject& data) const;
@@ -64,7 +64,7 @@ public:
     // -1 at full brightness, else the grey of the brightness with the top byte set.
     TTint GetBrightnessTint() const override;
     void GetSaveState(TQuorvellanObject& scene, TPoint& scroll) const;
-    TTint GetLightAt(TPoint point) const;
+    TTint GetLightAt(TPoint point) const override;
     const TPictureIO& GetBackground() const { return m_background; }
     bool HasParticleSystem() const { return m_hasParticleSystem; }
     const TGParticleSystem& GetParticleSystem() const { return m_particleSystem; }
@@ -74,6 +74,7 @@ public:
     void DrawParticleEffect(TParticleSystem& system, TStopWatch& timer) const override;
     // The scroll position, which the scene objects follow by their scroll factors.
     TPoint GetSceneScroll() const override { return GetScrollPosition(); }
+    TPaintControl& GetPaintControl() override { return *this; }
 
     void UpdateDrawOrder();
     void UpdateCharacters();
