@@ -8,6 +8,7 @@
 #include "base/clock.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
+#include "scene/actions/running_action_starter.h"
 #include "scene/animations/running_animations.h"
 #include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
@@ -114,6 +115,7 @@ public:
 
 private:
     TGameTestDatabase& m_db;
+    TRunningActionStarter m_actionStarter;
     TObjectEvent m_event;
     std::vector<std::unique_ptr<TGCharacter>> m_characters;
 };

@@ -9,6 +9,7 @@
 #include "app/game_control/key_action.h"
 #include "app/master_control/master_control.h"
 #include "model/core/stop_watch.h"
+#include "scene/actions/running_action_starter.h"
 #include "scene/characters/g_character.h"
 #include "scene/dialogs/g_dialog.h"
 #include "scene/game_control_interface/game_control_interface.h"
@@ -232,6 +233,9 @@ private:
     void RestoreTexts(const TQuorvellanObject& currentText);
     void RestoreScene(TQuorvellanObject& game);
 
+    // Installed first and removed last, so that actions start during the whole life of the
+    // game control.
+    TRunningActionStarter m_actionStarter;
     TGCharacter* m_scrollCharacter = nullptr;
     THScene m_scene;
     TGCharacter* m_currentCharacter = nullptr;

@@ -19,6 +19,7 @@
 #include "model/table_classes/tt_text.h"
 #include "model/xml/xml_file_writer.h"
 #include "scene/actions/running_actions.h"
+#include "scene/menu_pause/menu_pause_timer.h"
 #include "scene/animations/running_animations.h"
 #include "scene/interaction/object_event.h"
 #include "scene/interfaces/g_interface.h"

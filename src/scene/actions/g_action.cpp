@@ -5,7 +5,7 @@
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/actions/cutscene_skip_state.h"
-#include "scene/actions/running_actions.h"
+#include "scene/menu_pause/menu_pause_timer.h"
 
 TGAction::TGAction(const TQuorvellanObject& activeObject, const TQuorvellanObject& dataAction)
     : TSAction(activeObject), m_dataAction(dataAction) {

@@ -87,11 +87,6 @@ void RestoreSavedAction(const TQuorvellanObject& saved) {
 
 }  // namespace
 
-TStopWatch& MenuPauseTimer() {
-    static TStopWatch timer;
-    return timer;
-}
-
 TGAction* StartAction(const TQuorvellanObject& action) {
     if (action.IsEmpty()) {
         if (IsTracing()) {

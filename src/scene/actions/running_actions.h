@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "model/core/quorvellan_object.h"
-#include "model/core/stop_watch.h"
 
 class TGAction;
 class TQuorvellanObjectList;
@@ -51,6 +50,3 @@ void SkipCutscene();
 void ContinueSkippedCutscene(TGAction& action);
 // The debug console's listing.
 void PrintRunningActions(std::vector<std::string>& lines);
-
-// The time spent in the current menu, restarted when the game enters one.
-TStopWatch& MenuPauseTimer();

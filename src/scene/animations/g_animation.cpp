@@ -10,10 +10,11 @@
 #include "mmedialib/sound/sound_interface.h"
 #include "model/database/quorvellan.h"
 #include "model/schema/game_schema_names.h"
-#include "scene/actions/running_actions.h"
+#include "scene/action_starter/action_starter.h"
 #include "scene/animations/animation_trace.h"
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/managed_object/animation_owner.h"
+#include "scene/menu_pause/menu_pause_timer.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void TGAnimation::PlayFrameEvent(const TQuorvellanObject& frameEvent, int32_t in
     TQuorvellanObject action = frameEvent.GetLink(AnimationFrameAction);
     if (action.IsEmpty()) return;
     action.SetName(fmt::sprintf("%s: Frame #%d", GetName(), index + 1));
-    StartAction(action);
+    TActionStarter::Instance()->StartAction(action);
 }
 
 bool TGAnimation::IsOwnerAudible() const {

@@ -6,7 +6,7 @@
 #include "model/core/quorvellan_object_list.h"
 #include "model/database/quorvellan.h"
 #include "model/schema/game_schema_names.h"
-#include "scene/actions/running_actions.h"
+#include "scene/action_starter/action_starter.h"
 #include "scene/animations/animation_list.h"
 #include "scene/animations/animation_trace.h"
 #include "scene/animations/h_animation.h"
@@ -315,7 +315,7 @@ void UpdateRunningAnimations() {
         if (animation.IsActive() || !AnimationList::Contains(&animation)) return;
         if (animation.IsPreloaded()) animation.TellOwnersRemoved();
         const TQuorvellanObject action = animation.GetDataAnimation().GetLink(AnimationAction);
-        if (!action.IsEmpty()) StartAction(action);
+        if (!action.IsEmpty()) TActionStarter::Instance()->StartAction(action);
     });
     Each([](TGAnimation& animation) {
         if (!animation.IsActive() && !animation.IsPreloaded()) AnimationList::Remove(&animation);

@@ -4,7 +4,7 @@
 #include "graphics/pictures/picture_io.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
-#include "scene/actions/running_actions.h"
+#include "scene/action_starter/action_starter.h"
 #include "scene/animations/g_animation.h"
 #include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
@@ -63,7 +63,7 @@ void TGCharacter::UpdateFollow() {
     if (IsNearCharacter(*m_followTarget, true)) {
         StopWalking(true);
         const TQuorvellanObject action = GetLink(CharacterFollowAction);
-        if (!action.IsEmpty()) StartAction(action);
+        if (!action.IsEmpty()) TActionStarter::Instance()->StartAction(action);
         m_followRetargetTimer.Restart();
     } else if (m_followRetargetTimer.GetElapsed() >= kRetargetIntervalMs) {
         SetPoint(CharacterDestination, m_followTarget->GetPosition(), eWriteForced);

@@ -6,10 +6,10 @@
 #include "mmedialib/sound/sound_interface.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
-#include "scene/actions/running_actions.h"
 #include "scene/characters/character_scene.h"
 #include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
+#include "scene/menu_pause/menu_pause_timer.h"
 
 void TGCharacter::PlaceOnScene(const TQuorvellanObject& scene, TPoint point, int direction) {
     if (scene.IsEmpty()) {

@@ -3,9 +3,9 @@
 #include "base/saturated_int.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
-#include "scene/actions/running_actions.h"
 #include "scene/animations/running_animations.h"
 #include "scene/characters/g_character.h"
+#include "scene/menu_pause/menu_pause_timer.h"
 
 // The fade's remainder goes into the fields a savegame of this version reads back, and into
 // the older ones too: a loaded game then goes on with the fade where it was.

@@ -6,7 +6,7 @@
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/action_areas/scene_action_areas.h"
-#include "scene/actions/running_actions.h"
+#include "scene/action_starter/action_starter.h"
 #include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/interaction/object_event.h"
@@ -190,7 +190,7 @@ void TGCharacter::StartAreaActions(const TQuorvellanObject& area, int executionT
         if (!forWhom.IsAnyObject() && !forWhom.IsEmpty() && !(forWhom == *this)) continue;
         const TQuorvellanObject action = areaActions[i].GetLink(AreaActionAction);
         if (!action.IsEmpty() && action.GetInt(ActionExecutionType) == executionType) {
-            StartAction(action);
+            TActionStarter::Instance()->StartAction(action);
         }
     }
 }

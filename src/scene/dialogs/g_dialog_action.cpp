@@ -2,7 +2,7 @@
 #include "model/core/value_kind.h"
 #include "model/database/quorvellan.h"
 #include "model/schema/game_schema_names.h"
-#include "scene/actions/running_actions.h"
+#include "scene/action_starter/action_starter.h"
 #include "scene/dialogs/g_dialog.h"
 
 // The dialog action that a click on a line builds: the player's line, the answer, the part's
@@ -56,7 +56,7 @@ void PrependLine(TQuorvellanObject& action, const TQuorvellanObject& text,
 TQuorvellanObject PrepareDialogAction(const TQuorvellanObject& part) {
     TQuorvellanObject game = part.GetModel()->GetGameObject();
     TQuorvellanObject action = game.GetLink(GameDialogAction);
-    if (!action.IsEmpty() && FindRunningDataAction(action)) StopAction(action, true);
+    TActionStarter::Instance()->StopRunningAction(action);
     TQuorvellanObject own = part.GetLink(DialogPartAction);
     if (own.IsEmpty()) own = part.GetLink(DialogPartLinkedAction);
     TQuorvellanObject result;
@@ -127,6 +127,6 @@ void TGDialog::ChoosePart(const TQuorvellanObject& chosen) {
         }
         if (!shown && !hasDialogCommand) AppendPart(action, kCommandHideDialog, dialog);
     }
-    StartAction(action);
+    TActionStarter::Instance()->StartAction(action);
     Reset();
 }

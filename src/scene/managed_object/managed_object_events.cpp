@@ -9,7 +9,7 @@
 #include "scene/geometry/angle.h"
 #include "scene/interaction/object_event.h"
 #include "scene/managed_object/managed_object.h"
-#include "scene/actions/running_actions.h"
+#include "scene/action_starter/action_starter.h"
 
 namespace {
 
@@ -226,7 +226,7 @@ private:
             character->SetInt(CharacterDirection,
                               Angle(float(to.x - from.x), float(to.y - from.y)), eWriteSet);
         }
-        if (m_result.executed) StartAction(action);
+        if (m_result.executed) TActionStarter::Instance()->StartAction(action);
         return done;
     }
 

@@ -7,11 +7,12 @@
 #include "model/core/value_kind.h"
 #include "model/database/quorvellan.h"
 #include "model/schema/game_schema_names.h"
-#include "scene/actions/running_actions.h"
+#include "scene/action_starter/action_starter.h"
 #include "scene/animations/running_animations.h"
 #include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/interaction/object_event.h"
+#include "scene/menu_pause/menu_pause_timer.h"
 #include "scene/scene/g_scene.h"
 
 namespace {
@@ -242,7 +243,7 @@ void TGScene::StartSceneActions(int executionType) const {
     GetLinks(SceneActions, 1, actions);
     for (size_t i = 0; i < actions.Count(); ++i) {
         if (actions[i].GetInt(ActionExecutionType) != executionType) continue;
-        if (TGAction* action = StartAction(actions[i])) ExecuteStartedAction(action);
+        TActionStarter::Instance()->StartActionAtOnce(actions[i]);
     }
 }
 

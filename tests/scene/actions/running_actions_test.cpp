@@ -2,6 +2,7 @@
 
 #include "base/trace_flags.h"
 #include "scene/actions/action_fixture.h"
+#include "scene/menu_pause/menu_pause_timer.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "model/core/value_kind.h"
 #include "model/database/quorvellan.h"
 #include "model/schema/game_schema_names.h"
-#include "scene/actions/running_actions.h"
 #include "scene/animations/animation_fixture.h"
+#include "scene/menu_pause/menu_pause_timer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "scene/characters/character_fixture.h"
-#include "scene/actions/running_actions.h"
+#include "scene/menu_pause/menu_pause_timer.h"
 #include "support/log_capture.h"
 
 namespace {
