@@ -40,7 +40,6 @@ KNOWN_UPWARD = {
     ("managed_object/managed_object_events.cpp", "scene/actions/running_actions.h"),
     ("managed_object/managed_object.cpp", "scene/characters/g_character.h"),
     ("managed_object/managed_object_events.cpp", "scene/characters/g_character.h"),
-    ("managed_object/managed_object.cpp", "scene/texts/h_text.h"),
     ("objects/g_object.cpp", "scene/characters/g_character.h"),
     ("objects/g_item.cpp", "scene/interfaces/g_interface.h"),
     ("scene/g_scene_change.cpp", "scene/actions/running_actions.h"),

@@ -11,9 +11,9 @@
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/geometry/point_in_polygon.h"
 #include "scene/interaction/object_event.h"
+#include "scene/managed_object/object_text.h"
 #include "scene/animations/g_animation.h"
 #include "scene/animations/running_animations.h"
-#include "scene/texts/h_text.h"
 
 TManagedObject::TManagedObject(const TQuorvellanObject& data) : TQuorvellanObject(data) {}
 
@@ -62,9 +62,7 @@ void TManagedObject::Draw() {
             m_picture->Draw(m_alpha, colour);
         }
         if (m_attachedText) {
-            m_attachedText->Update();
-            m_attachedText->Draw(m_alpha);
-            if (!m_attachedText->IsActive()) {
+            if (!m_attachedText->DrawWithOwner(m_alpha)) {
                 // Forgotten first: removing the text deletes it.
                 m_attachedText = nullptr;
                 if (TGameControlInterface* control = TGameControlInterface::Instance()) {

@@ -14,8 +14,8 @@
 
 class TGAnimation;
 class TGCharacter;
-class THText;
 class TObjectEvent;
+class TObjectText;
 class TPictureIO;
 class TQuorvellanObjectList;
 
@@ -77,8 +77,8 @@ public:
     TPictureIO* GetPicture() const { return m_picture; }
     TGAnimation* GetCurrentAnimation() const { return m_currentAnimation; }
     const std::vector<TGAnimation*>& GetExtraAnimations() const { return m_extraAnimations; }
-    THText* GetText() const { return m_attachedText; }
-    void SetText(THText* text) { m_attachedText = text; }
+    TObjectText* GetText() const { return m_attachedText; }
+    void SetText(TObjectText* text) { m_attachedText = text; }
     void SetRebuildCounter(int32_t count) { m_rebuildCounter = count; }
     int32_t GetRebuildCounter() const { return m_rebuildCounter; }
     void DecrementRebuildCounter() {
@@ -119,7 +119,7 @@ protected:
     bool m_itemActionsAllowed = true;
     TGAnimation* m_currentAnimation = nullptr;
     std::vector<TGAnimation*> m_extraAnimations;
-    THText* m_attachedText = nullptr;
+    TObjectText* m_attachedText = nullptr;
     float m_alpha = 1.0f;
     float m_fadeStartAlpha = 1.0f;
     float m_fadeTargetAlpha = 1.0f;
