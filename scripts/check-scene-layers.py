@@ -35,12 +35,7 @@ KNOWN_UPWARD = {
     ("characters/g_character_scene.cpp", "scene/scene/g_scene.h"),
     ("characters/h_character.cpp", "scene/scene/g_scene.h"),
     ("dialogs/g_dialog_action.cpp", "scene/actions/running_actions.h"),
-    ("interaction/object_event.cpp", "scene/characters/g_character.h"),
-    ("interaction/object_event.cpp", "scene/managed_object/managed_object.h"),
     ("managed_object/managed_object_events.cpp", "scene/actions/running_actions.h"),
-    ("managed_object/managed_object.cpp", "scene/characters/g_character.h"),
-    ("managed_object/managed_object_events.cpp", "scene/characters/g_character.h"),
-    ("objects/g_object.cpp", "scene/characters/g_character.h"),
     ("objects/g_item.cpp", "scene/interfaces/g_interface.h"),
     ("scene/g_scene_change.cpp", "scene/actions/running_actions.h"),
 }
