@@ -24,11 +24,6 @@ KNOWN_UPWARD = {
     ("animations/animation_listing.cpp", "scene/managed_object/animation_owner.h"),
     ("animations/g_animation.cpp", "scene/managed_object/animation_owner.h"),
     ("animations/running_animations.cpp", "scene/managed_object/managed_object.h"),
-    ("interaction/object_event.cpp", "scene/characters/g_character.h"),
-    ("interaction/object_event.cpp", "scene/managed_object/managed_object.h"),
-    ("managed_object/managed_object.cpp", "scene/characters/g_character.h"),
-    ("managed_object/managed_object_events.cpp", "scene/characters/g_character.h"),
-    ("managed_object/managed_object.cpp", "scene/texts/h_text.h"),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"(scene/([a-z_]+)/[^"]+)"')

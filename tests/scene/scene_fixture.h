@@ -49,6 +49,12 @@ public:
     TManagedObject* FindManagedObject(const TQuorvellanObject& data) override {
         return scene ? scene->FindManagedObject(data) : nullptr;
     }
+    TEventTarget* FindEventTarget(const TQuorvellanObject& data) override {
+        return FindManagedObject(data);
+    }
+    TExecutingCharacter* FindExecutingCharacter(const TQuorvellanObject& character) const override {
+        return FindCharacter(character);
+    }
     void LayoutInterfaces(bool atMouse, TGInterface* interface) override {
         layouts.push_back({atMouse, interface});
     }
@@ -63,10 +69,8 @@ public:
     TCharacterScene* GetCharacterScene() override { return scene; }
     TGCharacter* GetCurrentCharacter() const override { return currentCharacter; }
     TGCharacter* GetCharacterOrCurrent(const TQuorvellanObject& character) const override {
-        for (const auto& runtime : m_characters) {
-            if (!character.IsEmpty() && *runtime == character) return runtime.get();
-        }
-        return currentCharacter;
+        TGCharacter* runtime = FindCharacter(character);
+        return runtime ? runtime : currentCharacter;
     }
     void SetCurrentCharacter(const TQuorvellanObject& character, int fadeMode,
                              const TQuorvellanObject& shown) override {
@@ -114,6 +118,14 @@ public:
     std::vector<TLayoutCall> layouts;
 
 private:
+    TGCharacter* FindCharacter(const TQuorvellanObject& character) const {
+        if (character.IsEmpty()) return nullptr;
+        for (const auto& runtime : m_characters) {
+            if (*runtime == character) return runtime.get();
+        }
+        return nullptr;
+    }
+
     TGameTestDatabase& m_db;
     TRunningActionStarter m_actionStarter;
     TObjectEvent m_event;

@@ -50,6 +50,10 @@ public:
     bool ListSavegameIndices(std::vector<int>&) override { return false; }
     void ForgetManagedObject(TManagedObject&) override {}
     TManagedObject* FindManagedObject(const TQuorvellanObject&) override { return nullptr; }
+    TEventTarget* FindEventTarget(const TQuorvellanObject&) override { return nullptr; }
+    TExecutingCharacter* FindExecutingCharacter(const TQuorvellanObject&) const override {
+        return nullptr;
+    }
     void LayoutInterfaces(bool, TGInterface*) override {}
 
 private:

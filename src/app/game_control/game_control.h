@@ -156,6 +156,12 @@ public:
     bool ListSavegameIndices(std::vector<int>& numbers) override;
     void ForgetManagedObject(TManagedObject& object) override;
     TManagedObject* FindManagedObject(const TQuorvellanObject& data) override;
+    TEventTarget* FindEventTarget(const TQuorvellanObject& data) override {
+        return FindManagedObject(data);
+    }
+    TExecutingCharacter* FindExecutingCharacter(const TQuorvellanObject& character) const override {
+        return FindCharacter(character);
+    }
     TGInterface* FindInterface(const TQuorvellanObject& interface) const override;
     TManagedObject* FindItemSlot(const TQuorvellanObject& item) const override;
     TGScene* GetShownScene() override { return &m_scene; }

@@ -188,7 +188,9 @@ bool TGCharacter::GiveItem(TObjectEvent* event) {
     TQuorvellanObjectList interfaces;
     if (!GetLinks(CharacterInterfaces, 0, interfaces)) return false;
     if (IsEmpty() || event->item.IsEmpty()) return false;
-    if (event->character) TTCharacter(*event->character).RemoveItem(event->item);
+    if (event->character) {
+        TTCharacter(event->character->GetCharacterObject()).RemoveItem(event->item);
+    }
     TTCharacter(*this).AddItem(event->item, false);
     return true;
 }
@@ -245,20 +247,18 @@ void TGCharacter::StoreVisibility() {
     SetInt(CharacterVisibility, TruncateToInt32(m_alpha * 100.0f), eWriteQuiet);
 }
 
-void TGCharacter::TurnCharacter(TManagedObject& character) {
+void TGCharacter::TurnCharacter(TExecutingCharacter& character) {
     if (&character == this) return;
-    const TPoint other = character.GetPosition();
-    character.SetInt(CharacterDirection,
-                     Angle(float(int64_t(m_position.x) - other.x),
-                           float(int64_t(m_position.y) - other.y)),
-                     eWriteSet);
+    const TPoint other = character.GetCharacterPosition();
+    character.GetCharacterObject().SetInt(
+        CharacterDirection,
+        Angle(float(int64_t(m_position.x) - other.x), float(int64_t(m_position.y) - other.y)),
+        eWriteSet);
 }
 
-void TGCharacter::SetAsDestination(TGCharacter& character, const TObjectEvent& event) {
+void TGCharacter::SetAsDestination(TExecutingCharacter& character, const TObjectEvent& event) {
     character.WalkToCharacter(*this, &event);
 }
-
-bool TGCharacter::IsNear(const TGCharacter& character) { return IsNearCharacter(character, false); }
 
 TGCharacter* TGCharacter::FindRuntimeCharacter(const TQuorvellanObject& character) const {
     TGameControlInterface* control = TGameControlInterface::Instance();

@@ -10,6 +10,7 @@
 #include "model/table_classes/tt_animation.h"
 #include "scene/characters/m_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
+#include "scene/interaction/executing_character.h"
 #include "scene/way_system/way_system.h"
 
 class TGInterface;
@@ -41,15 +42,15 @@ struct TCharacterComment {
 // animations sorted by direction, the animation state it is in, its comments, interfaces and
 // items; and its walking over the scene's way system, following another character, the
 // walking sound and the action areas it stands in.
-class TGCharacter : public TMCharacter {
+class TGCharacter : public TMCharacter, public TExecutingCharacter {
 public:
     explicit TGCharacter(const TQuorvellanObject& character);
     ~TGCharacter() override;
 
     // Screen-object operations.
-    bool IsNear(const TGCharacter& character) override;
-    void TurnCharacter(TManagedObject& character) override;
-    void SetAsDestination(TGCharacter& character, const TObjectEvent& event) override;
+    bool IsNear(const TExecutingCharacter& character) override;
+    void TurnCharacter(TExecutingCharacter& character) override;
+    void SetAsDestination(TExecutingCharacter& character, const TObjectEvent& event) override;
     void Draw() override;
     void RestoreState() override;
     void StoreState() override;
@@ -57,6 +58,11 @@ public:
     bool GiveItem(TObjectEvent* event) override;
     TRect GetImageRect() const override;
     void OnAnimationRemoved(TGAnimation* animation) override;
+
+    // The character as it carries a command out.
+    TQuorvellanObject& GetCharacterObject() override { return *this; }
+    const TQuorvellanObject& GetCharacterObject() const override { return *this; }
+    TPoint GetCharacterPosition() const override { return m_position; }
 
     // Outfit, comment set, walking sound and timers, at game start.
     void Initialize();
@@ -83,7 +89,7 @@ public:
     void SetUnloadOnOutfitChange(bool unload) { m_unloadOnOutfitChange = unload; }
     void SetCommentSet(const TQuorvellanObject& commentSet);
     // One of the comments for the command, spoken by the character.
-    void SayComment(const TQuorvellanObject& command);
+    void SayComment(const TQuorvellanObject& command) override;
     void UpdateInterfaces();
     std::vector<TGInterface*> GetInterfaces() const { return m_interfaces; }
     // Every item moves to the other character (none to the character itself).
@@ -100,7 +106,7 @@ public:
 
     // Walking and following.
     void WalkTo(TPoint destination, bool keepDestinationObject);
-    void StopWalking(bool updateIdle);
+    void StopWalking(bool updateIdle) override;
     // Ends the walk at its destination at once, turned to the destination object, without
     // the interaction that waited for the arrival.
     void FinishWalking();
@@ -108,7 +114,7 @@ public:
     void UpdateFollow();
     // The walk to the target for an interaction; the event (when given, else the game's
     // interaction state) keeps what to do on arrival.
-    void WalkToCharacter(TGCharacter& target, const TObjectEvent* event = nullptr);
+    void WalkToCharacter(TExecutingCharacter& target, const TObjectEvent* event) override;
     bool IsNearCharacter(const TGCharacter& other, bool useReach) const;
     void TurnToObject(const TQuorvellanObject& object);
     void PlaceOnScene(const TQuorvellanObject& scene, TPoint point, int direction);

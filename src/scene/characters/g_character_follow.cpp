@@ -20,6 +20,11 @@ bool OnSameScene(const TQuorvellanObject& a, const TQuorvellanObject& b) {
     return !scene.IsEmpty() && scene == b.GetLink(CharacterScene);
 }
 
+// Counted along both axes.
+int64_t Distance(TPoint a, TPoint b) {
+    return std::llabs(int64_t(a.x) - b.x) + std::llabs(int64_t(a.y) - b.y);
+}
+
 }  // namespace
 
 int32_t TGCharacter::NearDistance() const {
@@ -30,19 +35,23 @@ int32_t TGCharacter::NearDistance() const {
 
 bool TGCharacter::IsNearCharacter(const TGCharacter& other, bool useReach) const {
     if (!OnSameScene(*this, other)) return false;
-    const int64_t distance = std::llabs(int64_t(m_position.x) - other.m_position.x) +
-                             std::llabs(int64_t(m_position.y) - other.m_position.y);
     const int64_t limit =
         useReach ? (int64_t(other.GetScalePercent()) + GetScalePercent()) * m_followReach / 200
                  : NearDistance();
-    return distance <= limit;
+    return Distance(m_position, other.m_position) <= limit;
 }
 
-void TGCharacter::WalkToCharacter(TGCharacter& target, const TObjectEvent* event) {
-    SetLink(CharacterActionCharacter, target, false);
+bool TGCharacter::IsNear(const TExecutingCharacter& character) {
+    return OnSameScene(*this, character.GetCharacterObject()) &&
+           Distance(m_position, character.GetCharacterPosition()) <= NearDistance();
+}
+
+void TGCharacter::WalkToCharacter(TExecutingCharacter& target, const TObjectEvent* event) {
+    const TQuorvellanObject& targetObject = target.GetCharacterObject();
+    SetLink(CharacterActionCharacter, targetObject, false);
     m_followTarget = nullptr;
-    if (OnSameScene(*this, target)) {
-        SetPoint(CharacterDestination, target.GetPosition(), eWriteForced);
+    if (OnSameScene(*this, targetObject)) {
+        SetPoint(CharacterDestination, target.GetCharacterPosition(), eWriteForced);
         TGameControlInterface* control = TGameControlInterface::Instance();
         if (!event && control) event = control->GetObjectEvent();
         if (event) event->StoreDestination(GameObject());

@@ -9,6 +9,8 @@
 #include "model/core/quorvellan_object.h"
 
 class TCharacterScene;
+class TEventTarget;
+class TExecutingCharacter;
 class TFontList;
 class TGCharacter;
 class TGInterface;
@@ -55,6 +57,12 @@ public:
     // The screen object of a data object: on the scene, a character, or a button or item of
     // a shown interface; null when there is none.
     virtual TManagedObject* FindManagedObject(const TQuorvellanObject& data) = 0;
+    // The same screen object as the interaction state knows it.
+    virtual TEventTarget* FindEventTarget(const TQuorvellanObject& data) = 0;
+    // The runtime character of a character object as the interaction state knows it; null
+    // when there is none.
+    virtual TExecutingCharacter* FindExecutingCharacter(
+        const TQuorvellanObject& character) const = 0;
     // Places the shown interfaces and the scene; a free interface that is given and atMouse
     // goes under the mouse. Given an interface that is not shown, only the items follow the
     // current character.

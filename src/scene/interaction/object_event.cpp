@@ -2,9 +2,9 @@
 
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
-#include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
-#include "scene/managed_object/managed_object.h"
+#include "scene/interaction/event_target.h"
+#include "scene/interaction/executing_character.h"
 
 namespace {
 
@@ -35,13 +35,9 @@ void WriteLinkOrClear(TQuorvellanObject game, int fieldId, const TQuorvellanObje
     }
 }
 
-TGCharacter* CurrentCharacter(const TGameControlInterface& control) {
+TExecutingCharacter* CurrentCharacter(const TGameControlInterface& control) {
     const TQuorvellanObject current = control.GetGameObject().GetLink(GameCurrentCharacter);
-    if (current.IsEmpty()) return nullptr;
-    for (const auto& character : control.GetCharacters()) {
-        if (*character == current) return character.get();
-    }
-    return nullptr;
+    return current.IsEmpty() ? nullptr : control.FindExecutingCharacter(current);
 }
 
 }  // namespace
@@ -65,8 +61,9 @@ void TObjectEvent::Reset() {
     }
     character = nullptr;
     if (TGameControlInterface* control = TGameControlInterface::Instance()) {
-        TGCharacter* current = CurrentCharacter(*control);
-        if (current && current->GetLink(CharacterScene) == game.GetLink(GameCurrentScene)) {
+        TExecutingCharacter* current = CurrentCharacter(*control);
+        if (current && current->GetCharacterObject().GetLink(CharacterScene) ==
+                           game.GetLink(GameCurrentScene)) {
             character = current;
         }
     }
@@ -79,7 +76,7 @@ void TObjectEvent::ClearCurrentObject() {
     if (!game.IsEmpty()) game.ClearLink(GameCurrentObject, true);
 }
 
-void TObjectEvent::SetCurrentObject(TManagedObject* object) {
+void TObjectEvent::SetCurrentObject(TEventTarget* object) {
     if (object == m_currentObject) return;
     if (m_currentObject) {
         TObjectEvent leave = *this;
@@ -94,12 +91,13 @@ void TObjectEvent::SetCurrentObject(TManagedObject* object) {
     m_currentObject = object;
     TQuorvellanObject game = GameObject();
     if (game.IsEmpty()) return;
-    WriteLinkOrClear(game, GameCurrentObject, object ? *object : TQuorvellanObject());
+    WriteLinkOrClear(game, GameCurrentObject,
+                     object ? object->GetTargetObject() : TQuorvellanObject());
 }
 
 // The game object's field is cleared too: what an action reads there must not outlive the
 // object on the screen.
-void TObjectEvent::ForgetObject(const TManagedObject* object) {
+void TObjectEvent::ForgetObject(const TEventTarget* object) {
     if (!object) return;
     if (m_savedObject == object) m_savedObject = nullptr;
     if (m_currentObject == object) ClearCurrentObject();
@@ -148,7 +146,7 @@ void TObjectEvent::StoreDestination(const TQuorvellanObject& game) const {
     target.SetInt(GameDestinationEvent, kind, eWriteQuiet);
 }
 
-void TObjectEvent::ExecuteDestination(TManagedObject* reached) {
+void TObjectEvent::ExecuteDestination(TEventTarget* reached) {
     if (!reached) return;
     const TQuorvellanObject game = GameObject();
     command = TTButton(game.GetLink(GameDestinationCommand));
@@ -159,10 +157,11 @@ void TObjectEvent::ExecuteDestination(TManagedObject* reached) {
     Reset();
 }
 
-void TObjectEvent::OnCharacterArrived(TGCharacter* arrived, const TQuorvellanObject& object) {
+void TObjectEvent::OnCharacterArrived(TExecutingCharacter* arrived,
+                                      const TQuorvellanObject& object) {
     if (!arrived || arrived != character) return;
     TGameControlInterface* control = TGameControlInterface::Instance();
-    if (control) ExecuteDestination(control->FindManagedObject(object));
+    if (control) ExecuteDestination(control->FindEventTarget(object));
 }
 
 void TObjectEvent::SaveCurrentObject() {
@@ -170,7 +169,7 @@ void TObjectEvent::SaveCurrentObject() {
     TQuorvellanObject game = GameObject();
     if (game.IsEmpty()) return;
     if (m_savedObject) {
-        game.SetLink(GameSavedObject, *m_savedObject, false);
+        game.SetLink(GameSavedObject, m_savedObject->GetTargetObject(), false);
     } else {
         game.ClearLink(GameSavedObject, false);
     }
@@ -180,7 +179,7 @@ void TObjectEvent::RestoreSavedObject() {
     m_savedObject = nullptr;
     const TQuorvellanObject saved = GameObject().GetLink(GameSavedObject);
     TGameControlInterface* control = TGameControlInterface::Instance();
-    if (!saved.IsEmpty() && control) m_savedObject = control->FindManagedObject(saved);
+    if (!saved.IsEmpty() && control) m_savedObject = control->FindEventTarget(saved);
 }
 
 void TObjectEvent::ActivateSavedObject() {
@@ -191,18 +190,19 @@ void TObjectEvent::ActivateSavedObject() {
     }
     m_currentObject = m_savedObject;
     WriteLinkOrClear(GameObject(), GameCurrentObject,
-                     m_currentObject ? *m_currentObject : TQuorvellanObject());
+                     m_currentObject ? m_currentObject->GetTargetObject() : TQuorvellanObject());
     SendEvent(eObjectEventLeftClick);
 }
 
 bool TObjectEvent::HasNoCurrentObject() const {
-    return !m_currentObject || m_currentObject->IsEmpty();
+    return !m_currentObject || m_currentObject->GetTargetObject().IsEmpty();
 }
 
 bool TObjectEvent::IsCurrentObjectActive() const {
     if (!m_currentObject) return false;
-    return !(m_currentObject->GetId().tableId == eButtons &&
-             m_currentObject->GetInt(ButtonType) == kButtonPlaceholder);
+    const TQuorvellanObject& current = m_currentObject->GetTargetObject();
+    return !(current.GetId().tableId == eButtons &&
+             current.GetInt(ButtonType) == kButtonPlaceholder);
 }
 
 // The standard command is that of the interface holding the active command.
@@ -212,7 +212,7 @@ bool TObjectEvent::IsWalkThrough() const {
 }
 
 TQuorvellanObject TObjectEvent::GetCurrentObjectHandle() const {
-    return m_currentObject ? TQuorvellanObject(*m_currentObject) : TQuorvellanObject();
+    return m_currentObject ? m_currentObject->GetTargetObject() : TQuorvellanObject();
 }
 
 // An unknown ButtonUse counts as an empty command: objects count, characters do not.
@@ -242,8 +242,8 @@ std::string TObjectEvent::GetActionText() const {
             text += item.GetNameText() + ' ' + command.GetConjunctionText() + ' ';
         }
     }
-    const bool saved = m_savedObject && !m_savedObject->IsEmpty();
-    const TManagedObject* named = saved ? m_savedObject : m_currentObject;
+    const bool saved = m_savedObject && !m_savedObject->GetTargetObject().IsEmpty();
+    const TEventTarget* named = saved ? m_savedObject : m_currentObject;
     if (named) text += named->GetDisplayName();
     return text;
 }

@@ -6,8 +6,8 @@
 #include "model/table_classes/tt_scene.h"
 #include "scene/interaction/hit_test_filter.h"
 
-class TGCharacter;
-class TManagedObject;
+class TEventTarget;
+class TExecutingCharacter;
 
 enum TObjectEventKind : int {
     eObjectEventNone = 0,
@@ -34,16 +34,16 @@ public:
     TTButton command;
     TTObject item;
     bool itemPicked = false;
-    TGCharacter* character = nullptr;
+    TExecutingCharacter* character = nullptr;
 
     // After a command ran: no kind, the item dropped unless it hangs on the cursor, the
     // current character (when it stands on the shown scene) and the game's active command.
     void Reset();
     void ClearCurrentObject();
     // A hover change: the old object gets a leave event, the new one an enter event.
-    void SetCurrentObject(TManagedObject* object);
+    void SetCurrentObject(TEventTarget* object);
     // A screen object that goes is no longer current or saved.
-    void ForgetObject(const TManagedObject* object);
+    void ForgetObject(const TEventTarget* object);
     // The current object receives this record with that kind; nothing without one.
     void SendEvent(int eventKind);
     // The item in use, hung on the cursor when pickUp is set.
@@ -56,9 +56,9 @@ public:
     // go into the game object.
     void StoreDestination(const TQuorvellanObject& game) const;
     // The stored interaction runs on the screen object reached (nothing for null).
-    void ExecuteDestination(TManagedObject* reached);
+    void ExecuteDestination(TEventTarget* reached);
     // The executing character has reached the object: the stored interaction runs on it.
-    void OnCharacterArrived(TGCharacter* arrived, const TQuorvellanObject& object);
+    void OnCharacterArrived(TExecutingCharacter* arrived, const TQuorvellanObject& object);
     void SaveCurrentObject();
     // The saved object follows GameSavedObject.
     void RestoreSavedObject();
@@ -73,8 +73,8 @@ public:
     bool IsWalkThrough() const;
     // A handle to the current object's data object; empty when there is none.
     TQuorvellanObject GetCurrentObjectHandle() const;
-    TManagedObject* GetCurrentObject() const { return m_currentObject; }
-    TManagedObject* GetSavedObject() const { return m_savedObject; }
+    TEventTarget* GetCurrentObject() const { return m_currentObject; }
+    TEventTarget* GetSavedObject() const { return m_savedObject; }
     // What the scene's hit test may find for the command held here.
     void GetHitTestFilter(const TQuorvellanObject& game, TSceneHitTestFilter& filter) const;
     // Command, item, conjunction and object names in the current language, as shown at the
@@ -82,6 +82,6 @@ public:
     std::string GetActionText() const;
 
 private:
-    TManagedObject* m_currentObject = nullptr;
-    TManagedObject* m_savedObject = nullptr;
+    TEventTarget* m_currentObject = nullptr;
+    TEventTarget* m_savedObject = nullptr;
 };

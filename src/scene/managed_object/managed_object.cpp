@@ -7,13 +7,13 @@
 #include "graphics/pictures/picture_io.h"
 #include "model/database/quorvellan.h"
 #include "model/schema/game_schema_names.h"
-#include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/geometry/point_in_polygon.h"
+#include "scene/interaction/executing_character.h"
 #include "scene/interaction/object_event.h"
+#include "scene/managed_object/object_text.h"
 #include "scene/animations/g_animation.h"
 #include "scene/animations/running_animations.h"
-#include "scene/texts/h_text.h"
 
 TManagedObject::TManagedObject(const TQuorvellanObject& data) : TQuorvellanObject(data) {}
 
@@ -37,12 +37,12 @@ bool TManagedObject::ContainsPoint(TPoint point) {
     return m_active && inRect && PointInPolygons(point, m_polygons);
 }
 
-bool TManagedObject::IsNear(const TGCharacter& character) {
-    return character.GetPosition() == m_position;
+bool TManagedObject::IsNear(const TExecutingCharacter& character) {
+    return character.GetCharacterPosition() == m_position;
 }
 
-void TManagedObject::SetAsDestination(TGCharacter& character, const TObjectEvent& event) {
-    character.SetLink(CharacterDestinationObject, *this, true);
+void TManagedObject::SetAsDestination(TExecutingCharacter& character, const TObjectEvent& event) {
+    character.GetCharacterObject().SetLink(CharacterDestinationObject, *this, true);
     event.StoreDestination(GameObject());
 }
 
@@ -62,9 +62,7 @@ void TManagedObject::Draw() {
             m_picture->Draw(m_alpha, colour);
         }
         if (m_attachedText) {
-            m_attachedText->Update();
-            m_attachedText->Draw(m_alpha);
-            if (!m_attachedText->IsActive()) {
+            if (!m_attachedText->DrawWithOwner(m_alpha)) {
                 // Forgotten first: removing the text deletes it.
                 m_attachedText = nullptr;
                 if (TGameControlInterface* control = TGameControlInterface::Instance()) {

@@ -8,14 +8,15 @@
 #include "model/core/quorvellan_object.h"
 #include "model/core/stop_watch.h"
 #include "scene/geometry/polygon_list.h"
+#include "scene/interaction/event_target.h"
 #include "scene/interaction/hit_test_filter.h"
 #include "scene/managed_object/animation_owner.h"
 #include "scene/managed_object/object_event_result.h"
 
+class TExecutingCharacter;
 class TGAnimation;
-class TGCharacter;
-class THText;
 class TObjectEvent;
+class TObjectText;
 class TPictureIO;
 class TQuorvellanObjectList;
 
@@ -31,7 +32,7 @@ inline int ToRendererColour(TTint tint) { return static_cast<int>(tint); }
 // an alpha fade. An object event (a click, an enter or leave with the current command and
 // item) becomes the one action of the object that is started, the character's walk to the
 // object, or the default reaction.
-class TManagedObject : public TQuorvellanObject, public TAnimationOwner {
+class TManagedObject : public TQuorvellanObject, public TAnimationOwner, public TEventTarget {
 public:
     explicit TManagedObject(const TQuorvellanObject& data);
     // Releases every animation it shows and leaves every list that names it.
@@ -39,21 +40,21 @@ public:
     TManagedObject(const TManagedObject&) = delete;
     TManagedObject& operator=(const TManagedObject&) = delete;
 
-    virtual void OnObjectEvent(TObjectEvent* event);
+    void OnObjectEvent(TObjectEvent* event) override;
     virtual bool HitTest(TPoint point, const TSceneHitTestFilter& filter);
     virtual bool ContainsPoint(TPoint point);
-    virtual bool IsWalkable() { return false; }
-    virtual bool IsNear(const TGCharacter& character);
-    virtual void TurnCharacter(TManagedObject& /*character*/) {}
+    bool IsWalkable() override { return false; }
+    virtual bool IsNear(const TExecutingCharacter& character);
+    virtual void TurnCharacter(TExecutingCharacter&) {}
     // The character walks here; the event runs again on its arrival.
-    virtual void SetAsDestination(TGCharacter& character, const TObjectEvent& event);
+    virtual void SetAsDestination(TExecutingCharacter& character, const TObjectEvent& event);
     virtual int32_t GetOrder() const { return m_order; }
     virtual void SetActive(bool active);
     virtual void SetHover(bool) {}
     virtual void Draw();
     virtual void ShowSnoopAnimation(bool) {}
     virtual void ReleaseGraphics();
-    virtual std::string GetDisplayName() const { return {}; }
+    std::string GetDisplayName() const override { return {}; }
     virtual void AttachAnimation(TGAnimation* animation);
     virtual void RestoreState() {}
     virtual void StoreState() {}
@@ -67,6 +68,7 @@ public:
     void OnAnimationRemoved(TGAnimation* animation) override;
     std::string GetOwnerName() const override { return GetName(); }
     TObjectId GetOwnerId() const override { return GetId(); }
+    const TQuorvellanObject& GetTargetObject() const override { return *this; }
 
     TPoint GetPosition() const { return m_position; }
     const TRect& GetRect() const { return m_boundingRect; }
@@ -77,8 +79,8 @@ public:
     TPictureIO* GetPicture() const { return m_picture; }
     TGAnimation* GetCurrentAnimation() const { return m_currentAnimation; }
     const std::vector<TGAnimation*>& GetExtraAnimations() const { return m_extraAnimations; }
-    THText* GetText() const { return m_attachedText; }
-    void SetText(THText* text) { m_attachedText = text; }
+    TObjectText* GetText() const { return m_attachedText; }
+    void SetText(TObjectText* text) { m_attachedText = text; }
     void SetRebuildCounter(int32_t count) { m_rebuildCounter = count; }
     int32_t GetRebuildCounter() const { return m_rebuildCounter; }
     void DecrementRebuildCounter() {
@@ -119,7 +121,7 @@ protected:
     bool m_itemActionsAllowed = true;
     TGAnimation* m_currentAnimation = nullptr;
     std::vector<TGAnimation*> m_extraAnimations;
-    THText* m_attachedText = nullptr;
+    TObjectText* m_attachedText = nullptr;
     float m_alpha = 1.0f;
     float m_fadeStartAlpha = 1.0f;
     float m_fadeTargetAlpha = 1.0f;

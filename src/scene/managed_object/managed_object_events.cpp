@@ -5,8 +5,8 @@
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "model/table_classes/tt_action.h"
-#include "scene/characters/g_character.h"
 #include "scene/geometry/angle.h"
+#include "scene/interaction/executing_character.h"
 #include "scene/interaction/object_event.h"
 #include "scene/managed_object/managed_object.h"
 #include "scene/action_starter/action_starter.h"
@@ -111,7 +111,7 @@ public:
     void Run() {
         m_object.BeforeObjectEvent(&m_event);
         CollectKeys();
-        TGCharacter* character = m_event.character;
+        TExecutingCharacter* character = m_event.character;
         if (!IsEnterOrLeave(m_event.kind) && !m_object.m_noApproach && character &&
             m_object.IsNear(*character)) {
             m_object.TurnCharacter(*character);
@@ -217,14 +217,14 @@ private:
         } else {
             done = false;
         }
-        TGCharacter* character = event.character;
+        TExecutingCharacter* character = event.character;
         if (character && !m_object.m_noApproach &&
             m_game.GetBool(GameAlignCharacterOnImExecution) && AlignsCharacter(searchKey)) {
             character->StopWalking(true);
-            const TPoint from = character->GetPosition();
+            const TPoint from = character->GetCharacterPosition();
             const TPoint to = m_object.m_position;
-            character->SetInt(CharacterDirection,
-                              Angle(float(to.x - from.x), float(to.y - from.y)), eWriteSet);
+            character->GetCharacterObject().SetInt(
+                CharacterDirection, Angle(float(to.x - from.x), float(to.y - from.y)), eWriteSet);
         }
         if (m_result.executed) TActionStarter::Instance()->StartAction(action);
         return done;
@@ -244,7 +244,7 @@ void TManagedObject::OnObjectEvent(TObjectEvent* event) {
 }
 
 void TManagedObject::OnNoAction(TObjectEvent* event, TObjectEventResult& result) {
-    TGCharacter* character = event->character;
+    TExecutingCharacter* character = event->character;
     if (!result.executed) {
         if (result.reactNear) {
             const bool give = event->command.GetInt(ButtonCommandType) == kCommandTypeGive;

@@ -5,6 +5,7 @@
 #include "base/saturated_int.h"
 #include "model/schema/game_schema_names.h"
 #include "model/table_classes/tt_condition.h"
+#include "scene/interaction/executing_character.h"
 #include "scene/animations/g_animation.h"
 #include "scene/animations/running_animations.h"
 
@@ -50,9 +51,11 @@ bool TGObject::HitTest(TPoint point, const TSceneHitTestFilter& filter) {
 
 bool TGObject::IsWalkable() { return GetBool(ObjectIsWalkable); }
 
-void TGObject::TurnCharacter(TManagedObject& character) {
+void TGObject::TurnCharacter(TExecutingCharacter& character) {
     const int32_t direction = GetInt(ObjectDirection);
-    if (direction != -1) character.SetInt(CharacterDirection, direction, eWriteSet);
+    if (direction != -1) {
+        character.GetCharacterObject().SetInt(CharacterDirection, direction, eWriteSet);
+    }
 }
 
 void TGObject::SetActive(bool active) {

@@ -15,7 +15,7 @@ public:
 
     bool HitTest(TPoint point, const TSceneHitTestFilter& filter) override;
     bool IsWalkable() override;
-    void TurnCharacter(TManagedObject& character) override;
+    void TurnCharacter(TExecutingCharacter& character) override;
     void SetActive(bool active) override;
     void Draw() override;
     void AttachAnimation(TGAnimation* animation) override;

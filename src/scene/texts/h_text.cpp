@@ -23,3 +23,9 @@ THText::~THText() {
     TQuorvellanObject activeText(*this);
     GetModel()->DeleteObject(activeText);
 }
+
+bool THText::DrawWithOwner(float alpha) {
+    Update();
+    Draw(alpha);
+    return IsActive();
+}

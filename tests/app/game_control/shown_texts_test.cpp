@@ -177,12 +177,11 @@ TEST_F(ShownTextsTest, AnObjectShowsOneTextAtATimeAndLetsGoOfItWhenTextsGo) {
     TManagedObject* screenObject = Control().FindManagedObject(crate);
     ASSERT_NE(screenObject, nullptr);
     Control().ShowObjectText(Text(kShortLine), crate, 0, TQuorvellanObject(), {5, 5});
-    THText* first = screenObject->GetText();
-    ASSERT_NE(first, nullptr);
+    ASSERT_NE(screenObject->GetText(), nullptr);
     Control().ShowObjectText(Text(kHeroLine), crate, 0, TQuorvellanObject(), {5, 5});
     ASSERT_EQ(Control().GetObjectTexts().size(), 1u);
     EXPECT_EQ(screenObject->GetText(), Control().GetObjectTexts().front().get());
-    EXPECT_EQ(screenObject->GetText()->GetTextObject(), Text(kHeroLine));
+    EXPECT_EQ(Control().GetObjectTexts().front()->GetTextObject(), Text(kHeroLine));
     Control().DeleteAllTexts();
     EXPECT_EQ(screenObject->GetText(), nullptr);
     EXPECT_TRUE(Control().GetObjectTexts().empty());
@@ -213,8 +212,10 @@ TEST_F(ShownTextsTest, AnEndedObjectTextIsRemovedByItsScreenObject) {
     TManagedObject* screenObject = Control().FindManagedObject(crate);
     ASSERT_NE(screenObject, nullptr);
     Control().ShowObjectText(Text(kHeroLine), crate, 0, TQuorvellanObject(), {5, 5});
-    screenObject->GetText()->Advance();
-    screenObject->GetText()->Advance();
+    THText& text = *Control().GetObjectTexts().front();
+    ASSERT_EQ(screenObject->GetText(), &text);
+    text.Advance();
+    text.Advance();
     screenObject->Draw();
     EXPECT_EQ(screenObject->GetText(), nullptr);
     EXPECT_TRUE(Control().GetObjectTexts().empty());
