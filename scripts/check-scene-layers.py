@@ -15,11 +15,6 @@ import sys
 
 # The includes that still point up the order: (file inside src/scene, header included).
 KNOWN_UPWARD = {
-    ("actions/action_interpreter.cpp", "scene/action_commands/action_command_ids.h"),
-    ("actions/action_interpreter.cpp", "scene/action_commands/action_commands.h"),
-    ("actions/action_skip_cleanup.cpp", "scene/action_commands/action_command_ids.h"),
-    ("actions/action_skip_cleanup.cpp", "scene/action_commands/action_part_context.h"),
-    ("actions/g_action.h", "scene/action_commands/decoded_part.h"),
     ("animations/running_animations.cpp", "scene/characters/g_character.h"),
     ("animations/animation_listing.cpp", "scene/managed_object/animation_owner.h"),
     ("animations/g_animation.cpp", "scene/managed_object/animation_owner.h"),

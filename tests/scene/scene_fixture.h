@@ -8,6 +8,7 @@
 #include "base/clock.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
+#include "scene/action_commands/action_commands.h"
 #include "scene/actions/running_action_starter.h"
 #include "scene/animations/running_animations.h"
 #include "scene/characters/g_character.h"
@@ -19,9 +20,13 @@
 
 // The game control as the scene runtime sees it, over a game database of the test's own:
 // it owns the characters and the interaction state and records what the objects ask of it.
+// Like the player's game control, it has the interpreter learn the action commands.
 class TTestGameControl : public TGameControlInterface {
 public:
-    explicit TTestGameControl(TGameTestDatabase& db) : m_db(db) { SetInstance(this); }
+    explicit TTestGameControl(TGameTestDatabase& db) : m_db(db) {
+        InstallActionCommands();
+        SetInstance(this);
+    }
     ~TTestGameControl() override { SetInstance(nullptr); }
 
     TQuorvellanObject GetGameObject() const override { return m_db.GetGameObject(); }

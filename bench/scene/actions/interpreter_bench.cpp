@@ -18,7 +18,8 @@
 #include "model/core/quorvellan_object_list.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
-#include "scene/action_commands/action_command_ids.h"
+#include "scene/action_commands/action_commands.h"
+#include "scene/actions/action_command_ids.h"
 #include "scene/actions/running_actions.h"
 #include "support/game_test_database.h"
 
@@ -154,6 +155,7 @@ void PlainFrame(const TQuorvellanObjectList& parts) {
 void BM_ExecuteRunningActions(benchmark::State& state) {
     TManualClock clock;
     TClock::Install(&clock);
+    InstallActionCommands();
     {
         TActionGame game;
         TActionGame plainGame;

@@ -11,6 +11,7 @@
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/action_areas/scene_action_areas.h"
+#include "scene/action_commands/action_commands.h"
 #include "scene/interfaces/g_interface.h"
 #include "scene/actions/running_actions.h"
 #include "scene/animations/running_animations.h"
@@ -21,7 +22,9 @@ TGameControl* g_gameControl = nullptr;
 
 }  // namespace
 
+// The interpreter learns the action commands before anything can start an action.
 TGameControl::TGameControl(TQuorvellanGame& game) {
+    InstallActionCommands();
     SetGame(&game);
     g_gameControl = this;
     TGameControlInterface::SetInstance(this);

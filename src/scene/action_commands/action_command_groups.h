@@ -2,7 +2,8 @@
 
 class TActionCommands;
 
-// One registration function per group of commands, each in its group's file.
+// One registration function per group of commands, each in its group's file; the list of
+// groups is in action_commands.cpp.
 void RegisterFlowCommands(TActionCommands& commands);
 void RegisterSceneCommands(TActionCommands& commands);
 void RegisterCharacterCommands(TActionCommands& commands);
@@ -12,6 +13,3 @@ void RegisterTextCommands(TActionCommands& commands);
 void RegisterInterfaceCommands(TActionCommands& commands);
 void RegisterSoundCommands(TActionCommands& commands);
 void RegisterSavegameCommands(TActionCommands& commands);
-
-// Registers every group; the list of groups is in action_command_groups.cpp.
-void RegisterActionCommandGroups(TActionCommands& commands);

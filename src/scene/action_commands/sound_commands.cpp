@@ -6,8 +6,8 @@
 #include "mmedialib/sound/sound_interface.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/action_commands/action_command_groups.h"
-#include "scene/action_commands/action_command_ids.h"
-#include "scene/action_commands/action_commands.h"
+#include "scene/actions/action_command_ids.h"
+#include "scene/actions/action_command_table.h"
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/scene/g_scene.h"
 

@@ -5,8 +5,8 @@
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/action_commands/action_command_groups.h"
-#include "scene/action_commands/action_command_ids.h"
-#include "scene/action_commands/action_commands.h"
+#include "scene/actions/action_command_ids.h"
+#include "scene/actions/action_command_table.h"
 #include "scene/game_control_interface/game_control_interface.h"
 
 namespace {

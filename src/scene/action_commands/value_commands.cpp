@@ -7,8 +7,8 @@
 #include "model/table_classes/tt_condition.h"
 #include "model/table_classes/tt_value.h"
 #include "scene/action_commands/action_command_groups.h"
-#include "scene/action_commands/action_command_ids.h"
-#include "scene/action_commands/action_commands.h"
+#include "scene/actions/action_command_ids.h"
+#include "scene/actions/action_command_table.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "model/database/quorvellan.h"
 #include "model/schema/game_schema_names.h"
 #include "model/table_classes/tt_action.h"
-#include "scene/action_commands/decoded_part.h"
+#include "scene/actions/decoded_part.h"
 
 struct TActionPass;
 struct TCutsceneSkipState;

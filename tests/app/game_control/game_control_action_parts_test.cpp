@@ -9,7 +9,7 @@
 #include "model/core/quorvellan_object_list.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
-#include "scene/action_commands/action_command_ids.h"
+#include "scene/actions/action_command_ids.h"
 #include "scene/actions/g_action.h"
 #include "scene/actions/running_actions.h"
 #include "scene/interfaces/g_interface.h"

@@ -6,7 +6,7 @@
 
 #include "model/core/sprite.h"
 #include "scene/action_commands/action_command_fixture.h"
-#include "scene/action_commands/action_command_ids.h"
+#include "scene/actions/action_command_ids.h"
 #include "scene/actions/cutscene_skip_state.h"
 #include "scene/animations/g_animation.h"
 #include "scene/animations/running_animations.h"

@@ -6,7 +6,7 @@
 
 #include "base/trace_flags.h"
 #include "scene/action_commands/action_command_fixture.h"
-#include "scene/action_commands/action_command_ids.h"
+#include "scene/actions/action_command_ids.h"
 #include "support/log_capture.h"
 
 namespace {

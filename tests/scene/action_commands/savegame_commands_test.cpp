@@ -8,7 +8,7 @@
 #include "base/trace_flags.h"
 #include "model/xml/xml_file_writer.h"
 #include "scene/action_commands/action_command_fixture.h"
-#include "scene/action_commands/action_command_ids.h"
+#include "scene/actions/action_command_ids.h"
 #include "support/log_capture.h"
 #include "support/temp_directory.h"
 

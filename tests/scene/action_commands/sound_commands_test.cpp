@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/action_commands/action_command_fixture.h"
-#include "scene/action_commands/action_command_ids.h"
+#include "scene/actions/action_command_ids.h"
 #include "scene/actions/cutscene_skip_state.h"
 
 namespace {

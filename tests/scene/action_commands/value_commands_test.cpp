@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/table_classes/tt_condition.h"
-#include "scene/action_commands/action_command_ids.h"
+#include "scene/actions/action_command_ids.h"
 #include "support/log_capture.h"
 #include "scene/action_commands/action_command_fixture.h"
 

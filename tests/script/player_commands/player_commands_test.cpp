@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/action_commands/action_command_fixture.h"
-#include "scene/action_commands/action_command_ids.h"
+#include "scene/actions/action_command_ids.h"
 #include "script/player_commands/cursor_commands.h"
 #include "script/script_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "model/core/quorvellan_object.h"
 #include "model/core/quorvellan_object_list.h"
-#include "scene/action_commands/decoded_part.h"
+#include "scene/actions/decoded_part.h"
 
 class TGAction;
 class TGCharacter;

@@ -1,4 +1,4 @@
-#include "scene/action_commands/action_part_context.h"
+#include "scene/actions/action_part_context.h"
 
 #include <utility>
 
@@ -7,7 +7,7 @@
 #include "model/core/value_kind.h"
 #include "model/database/quorvellan.h"
 #include "model/schema/game_schema_names.h"
-#include "scene/action_commands/action_commands.h"
+#include "scene/actions/action_command_table.h"
 #include "scene/actions/g_action.h"
 #include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"

@@ -1,4 +1,4 @@
-#include "scene/action_commands/decoded_part.h"
+#include "scene/actions/decoded_part.h"
 
 #include "model/core/data_group.h"
 #include "model/core/value_kind.h"
