@@ -23,8 +23,6 @@ KNOWN_UPWARD = {
     ("animations/g_animation.cpp", "scene/actions/running_actions.h"),
     ("animations/running_animations.cpp", "scene/actions/running_actions.h"),
     ("animations/running_animations.cpp", "scene/characters/g_character.h"),
-    ("animations/animation_listing.cpp", "scene/managed_object/animation_owner.h"),
-    ("animations/g_animation.cpp", "scene/managed_object/animation_owner.h"),
     ("animations/running_animations.cpp", "scene/managed_object/managed_object.h"),
     ("characters/g_character_follow.cpp", "scene/actions/running_actions.h"),
     ("characters/g_character_scene.cpp", "scene/actions/running_actions.h"),

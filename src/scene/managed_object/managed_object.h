@@ -7,9 +7,9 @@
 #include "base/geometry.h"
 #include "model/core/quorvellan_object.h"
 #include "model/core/stop_watch.h"
+#include "scene/animations/animation_owner.h"
 #include "scene/geometry/polygon_list.h"
 #include "scene/interaction/hit_test_filter.h"
-#include "scene/managed_object/animation_owner.h"
 #include "scene/managed_object/object_event_result.h"
 
 class TGAnimation;
