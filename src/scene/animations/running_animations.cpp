@@ -366,11 +366,9 @@ void LoadRunningAnimations() {
 
 void DeleteRunningAnimations() { AnimationList::DeleteAll(); }
 
-void ReattachRunningAnimations(TManagedObject& object) {
-    const AnimationList::TWalk walk;
+void EachActiveAnimationOf(const TQuorvellanObject& ownerObject,
+                           const std::function<void(TGAnimation&)>& function) {
     Each([&](TGAnimation& animation) {
-        if (!animation.IsActive() || !(animation.GetOwnerObject() == object)) return;
-        animation.AddOwner(&object);
-        object.AttachAnimation(&animation);
+        if (animation.IsActive() && animation.GetOwnerObject() == ownerObject) function(animation);
     });
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,6 @@
 
 class TAnimationOwner;
 class TGAnimation;
-class TManagedObject;
 class TQuorvellanObjectList;
 
 // The running-animation list: one instance per animation that is shown or preloaded, in the
@@ -56,8 +56,10 @@ void PrepareRunningAnimationsForSave();
 // Rebuilds the list from the ActiveAnimations objects of a savegame just read.
 void LoadRunningAnimations();
 void DeleteRunningAnimations();
-// A rebuilt screen object gets back the running instances its data object owns.
-void ReattachRunningAnimations(TManagedObject& object);
+// Calls the function on every active instance whose data animation the owner object owns,
+// in list order; the function may start or release animations meanwhile.
+void EachActiveAnimationOf(const TQuorvellanObject& ownerObject,
+                           const std::function<void(TGAnimation&)>& function);
 
 // The debug console's listings.
 void PrintRunningAnimations(std::vector<std::string>& lines, bool preloadedOnly);

@@ -4,7 +4,6 @@
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/actions/running_actions.h"
-#include "scene/animations/running_animations.h"
 #include "scene/characters/g_character.h"
 
 // The fade's remainder goes into the fields a savegame of this version reads back, and into
@@ -35,13 +34,13 @@ void TGCharacter::RestoreState() {
     const TQuorvellanObject outfit = GetLink(CharacterCurrentOutfit);
     if (outfit == m_currentOutfit || (outfit.IsEmpty() && m_currentOutfit.IsEmpty())) {
         m_directionIndex = ChooseDirectionIndex(GetInt(CharacterDirection), 0);
-        ReattachRunningAnimations(*this);
+        ReattachRunningAnimations();
     } else {
         // The animations the savegame keeps for the character come back in the other outfit
         // too, with the state they were in.
         const int32_t animState = GetInt(CharacterAnimState);
         SetOutfit(outfit);
-        ReattachRunningAnimations(*this);
+        ReattachRunningAnimations();
         if (m_currentAnimation) SetInt(CharacterAnimState, animState, eWriteQuiet);
     }
     SetCommentSet(GetLink(CharacterCurrentCommentSet));

@@ -93,6 +93,8 @@ public:
     void ReleaseAnimations();
     // Releases the current animation and every extra one.
     void ReleaseAllAnimations();
+    // Rebuilt, the object gets back the running instances its data object owns.
+    void ReattachRunningAnimations();
     bool IsCurrentAnimationMoving() const;
 
     // The draw list's sort predicate.

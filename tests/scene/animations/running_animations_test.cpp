@@ -163,7 +163,7 @@ TEST(RunningAnimations, RebuiltObjectsGetTheirAnimationsBack) {
     ASSERT_NE(animation, nullptr);
     EXPECT_TRUE(animation->GetBool(AnimationStartedByUser));
     TManagedObject rebuilt(fixture.Object());
-    ReattachRunningAnimations(rebuilt);
+    rebuilt.ReattachRunningAnimations();
     EXPECT_TRUE(animation->HasOwner(&rebuilt));
     EXPECT_EQ(rebuilt.GetCurrentAnimation(), animation);
     StopAnimation(data);
