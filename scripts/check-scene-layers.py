@@ -22,8 +22,6 @@ KNOWN_UPWARD = {
     ("actions/g_action.h", "scene/action_commands/decoded_part.h"),
     ("animations/g_animation.cpp", "scene/actions/running_actions.h"),
     ("animations/running_animations.cpp", "scene/actions/running_actions.h"),
-    ("animations/running_animations.cpp", "scene/characters/g_character.h"),
-    ("animations/running_animations.cpp", "scene/managed_object/managed_object.h"),
     ("characters/g_character_follow.cpp", "scene/actions/running_actions.h"),
     ("characters/g_character_scene.cpp", "scene/actions/running_actions.h"),
     ("characters/g_character_state.cpp", "scene/actions/running_actions.h"),

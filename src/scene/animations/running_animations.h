@@ -22,10 +22,6 @@ class TQuorvellanObjectList;
 // frames, or one that runs but has ended.
 TGAnimation* AddRunningAnimation(const TQuorvellanObject& dataAnimation, TAnimationOwner* owner,
                                  bool reversed, int sizePercent);
-// What actions and scripts start: an outfit animation is played by its character, any
-// other by the screen object of its owner. Null when it plays already.
-TGAnimation* StartAnimation(const TQuorvellanObject& dataAnimation, bool reversed);
-void StopAnimation(const TQuorvellanObject& dataAnimation);
 void HideAnimation(const TQuorvellanObject& dataAnimation);
 // The owner stops showing the instance; the last owner's release removes it.
 void ReleaseAnimationOwner(TGAnimation* animation, TAnimationOwner* owner);
@@ -33,8 +29,6 @@ void PreloadAnimation(const TQuorvellanObject& dataAnimation);
 void UnloadPreloadedAnimation(const TQuorvellanObject& dataAnimation);
 
 bool IsAnimationActive(const TQuorvellanObject& dataAnimation);
-// An active animation, or a character that plays a character animation.
-bool IsAnimationPlaying(const TQuorvellanObject& object);
 TGAnimation* FindRunningAnimation(const TQuorvellanObject& dataAnimation);
 // The active animation object of the first instance of that name or data object id; a null
 // handle when there is none.

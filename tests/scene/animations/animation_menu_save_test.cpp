@@ -8,6 +8,7 @@
 #include "model/schema/game_schema_names.h"
 #include "scene/actions/running_actions.h"
 #include "scene/animations/animation_fixture.h"
+#include "scene/characters/started_animations.h"
 
 namespace {
 

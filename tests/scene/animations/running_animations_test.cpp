@@ -9,6 +9,7 @@
 #include "scene/actions/running_actions.h"
 #include "scene/animations/animation_fixture.h"
 #include "scene/animations/recording_owner.h"
+#include "scene/characters/started_animations.h"
 #include "scene/managed_object/managed_object.h"
 
 namespace {
