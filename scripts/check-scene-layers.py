@@ -3,8 +3,7 @@
 
 The units of src/scene stand in the order of src/scene/LAYERS, lowest first. A file of a
 unit may include the headers of its own unit and of the units below it; an include of a
-unit above is an error, unless it is one of the known ones below that are still to be
-taken out. A known one that is gone is an error too, so that the list only shrinks.
+unit above is an error.
 
     scripts/check-scene-layers.py [SCENE_FOLDER]
 """
@@ -12,14 +11,6 @@ taken out. A known one that is gone is an error too, so that the list only shrin
 import os
 import re
 import sys
-
-# The includes that still point up the order: (file inside src/scene, header included).
-KNOWN_UPWARD = {
-    ("animations/running_animations.cpp", "scene/characters/g_character.h"),
-    ("animations/animation_listing.cpp", "scene/managed_object/animation_owner.h"),
-    ("animations/g_animation.cpp", "scene/managed_object/animation_owner.h"),
-    ("animations/running_animations.cpp", "scene/managed_object/managed_object.h"),
-}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"(scene/([a-z_]+)/[^"]+)"')
 
@@ -43,7 +34,7 @@ def unit_includes(scene_folder, unit):
                         yield relative, number, match.group(1), match.group(2)
 
 
-def check(scene_folder, order, known_upward):
+def check(scene_folder, order):
     """The errors of the folder against the order, as lines; none when it keeps it."""
     rank = {unit: place for place, unit in enumerate(order)}
     errors = []
@@ -53,7 +44,6 @@ def check(scene_folder, order, known_upward):
     errors += [f"unit {unit}/ is not in LAYERS" for unit in sorted(folders - rank.keys())]
     errors += [f"LAYERS names {unit}, which has no folder" for unit in order
                if unit not in folders]
-    found = set()
     for unit in order:
         if unit not in folders:
             continue
@@ -61,12 +51,8 @@ def check(scene_folder, order, known_upward):
             if target not in rank:
                 errors.append(f"{relative}:{number}: includes {header} of no unit in LAYERS")
             elif rank[target] > rank[unit]:
-                found.add((relative, header))
-                if (relative, header) not in known_upward:
-                    errors.append(f"{relative}:{number}: {unit} includes {header}, "
-                                  f"which stands above it")
-    errors += [f"{relative} no longer includes {header}: take it off KNOWN_UPWARD"
-               for relative, header in sorted(known_upward - found)]
+                errors.append(f"{relative}:{number}: {unit} includes {header}, "
+                              f"which stands above it")
     return errors
 
 
@@ -74,8 +60,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     scene_folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "src",
                                                                         "scene")
-    errors = check(scene_folder, read_order(os.path.join(scene_folder, "LAYERS")),
-                   KNOWN_UPWARD)
+    errors = check(scene_folder, read_order(os.path.join(scene_folder, "LAYERS")))
     for error in errors:
         print(error, file=sys.stderr)
     return 1 if errors else 0

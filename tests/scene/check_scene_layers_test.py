@@ -25,34 +25,31 @@ def make_folder(root, files):
 
 
 class CheckSceneLayersTest(unittest.TestCase):
-    def run_check(self, files, order=ORDER, known=frozenset()):
+    def run_check(self, files, order=ORDER):
         with tempfile.TemporaryDirectory() as root:
             make_folder(root, {"low/a.h": "", "middle/b.h": "", "high/c.h": "", **files})
-            return layers.check(root, order, set(known))
+            return layers.check(root, order)
 
     def test_cases(self):
         up = '#include "scene/high/c.h"\n'
         cases = [
             ("down and inside a unit", {"high/c.cpp": '#include "scene/high/c.h"\n'
-                                        '#include "scene/low/a.h"\n'}, ORDER, set(), []),
-            ("upward, from a header", {"low/a.h": up}, ORDER, set(),
+                                        '#include "scene/low/a.h"\n'}, ORDER, []),
+            ("upward, from a header", {"low/a.h": up}, ORDER,
              ["low/a.h:1: low includes scene/high/c.h, which stands above it"]),
             ("upward, indented and after other lines", {"middle/b.cpp": "\n  #  include "
-                                                        '"scene/high/c.h"\n'}, ORDER, set(),
+                                                        '"scene/high/c.h"\n'}, ORDER,
              ["middle/b.cpp:2: middle includes scene/high/c.h, which stands above it"]),
-            ("known upward", {"low/a.cpp": up}, ORDER, {("low/a.cpp", "scene/high/c.h")}, []),
-            ("known upward that is gone", {}, ORDER, {("low/a.cpp", "scene/high/c.h")},
-             ["low/a.cpp no longer includes scene/high/c.h: take it off KNOWN_UPWARD"]),
-            ("folder missing from the order", {"extra/d.h": ""}, ORDER, set(),
+            ("folder missing from the order", {"extra/d.h": ""}, ORDER,
              ["unit extra/ is not in LAYERS"]),
-            ("unit of the order without a folder", {}, ORDER + ["top"], set(),
+            ("unit of the order without a folder", {}, ORDER + ["top"],
              ["LAYERS names top, which has no folder"]),
             ("include of no unit", {"low/a.cpp": '#include "scene/other/x.h"\n'}, ORDER,
-             set(), ["low/a.cpp:1: includes scene/other/x.h of no unit in LAYERS"]),
+             ["low/a.cpp:1: includes scene/other/x.h of no unit in LAYERS"]),
         ]
-        for name, files, order, known, expected in cases:
+        for name, files, order, expected in cases:
             with self.subTest(name):
-                self.assertEqual(self.run_check(files, order, known), expected)
+                self.assertEqual(self.run_check(files, order), expected)
 
     def test_order_file_skips_comments_and_blank_lines(self):
         with tempfile.TemporaryDirectory() as root:

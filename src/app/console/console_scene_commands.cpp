@@ -3,6 +3,7 @@
 #include "model/schema/game_schema_names.h"
 #include "scene/animations/running_animations.h"
 #include "scene/characters/g_character.h"
+#include "scene/characters/started_animations.h"
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/scene/g_scene.h"
 

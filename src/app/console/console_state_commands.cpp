@@ -11,6 +11,7 @@
 #include "scene/animations/g_animation.h"
 #include "scene/animations/running_animations.h"
 #include "scene/characters/g_character.h"
+#include "scene/characters/started_animations.h"
 #include "scene/game_control_interface/game_control_interface.h"
 
 // The console's commands that change the game's data: conditions, values, outfits, the

@@ -8,7 +8,7 @@
 #include "app/cursor_control/cursor_entry.h"
 #include "base/geometry.h"
 #include "graphics/paint/paint_control.h"
-#include "scene/managed_object/animation_owner.h"
+#include "scene/animations/animation_owner.h"
 
 class TGAnimation;
 class TGItem;

@@ -7,9 +7,9 @@
 #include "model/core/quorvellan_object_list.h"
 #include "model/database/quorvellan.h"
 #include "model/schema/game_schema_names.h"
+#include "scene/animations/animation_owner.h"
 #include "scene/animations/g_animation.h"
 #include "scene/animations/running_animations.h"
-#include "scene/managed_object/animation_owner.h"
 
 namespace {
 

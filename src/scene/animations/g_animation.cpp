@@ -11,9 +11,9 @@
 #include "model/database/quorvellan.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/action_starter/action_starter.h"
+#include "scene/animations/animation_owner.h"
 #include "scene/animations/animation_trace.h"
 #include "scene/game_control_interface/game_control_interface.h"
-#include "scene/managed_object/animation_owner.h"
 #include "scene/menu_pause/menu_pause_timer.h"
 
 namespace {

@@ -10,16 +10,11 @@
 #include "scene/animations/animation_list.h"
 #include "scene/animations/animation_trace.h"
 #include "scene/animations/h_animation.h"
-#include "scene/characters/g_character.h"
 #include "scene/game_control_interface/game_control_interface.h"
-#include "scene/managed_object/managed_object.h"
 
 namespace {
 
 using AnimationList::Each;
-
-// The character animation state of an action's or script's own outfit animation.
-constexpr int kCharacterAnimationState = 4;
 
 bool HasFrames(const TQuorvellanObject& dataAnimation) {
     return dataAnimation.GetListCount(AnimationSprites) > 0 ||
@@ -88,34 +83,6 @@ void RemoveAnimation(TGAnimation& animation) {
     AnimationList::Remove(&animation);
 }
 
-TGCharacter* FindCharacter(const TQuorvellanObject& character) {
-    TGameControlInterface* control = TGameControlInterface::Instance();
-    if (!control || character.IsEmpty()) return nullptr;
-    for (const auto& runtime : control->GetCharacters()) {
-        if (*runtime == character) return runtime.get();
-    }
-    return nullptr;
-}
-
-TGCharacter* OutfitCharacter(const TQuorvellanObject& dataAnimation) {
-    TGameControlInterface* control = TGameControlInterface::Instance();
-    return control ? control->GetCharacterOrCurrent(dataAnimation.GetParent().GetParent())
-                   : nullptr;
-}
-
-bool IsOutfitAnimation(const TQuorvellanObject& dataAnimation) {
-    return dataAnimation.GetParent().GetId().tableId == eOutfits;
-}
-
-TGAnimation* StartOutfitAnimation(const TQuorvellanObject& dataAnimation, bool reversed) {
-    TGCharacter* character = OutfitCharacter(dataAnimation);
-    if (!character || character->IsCharacterAnimation()) return nullptr;
-    TGAnimation* animation =
-        character->PlayCharacterAnimation(dataAnimation, kCharacterAnimationState, reversed);
-    if (animation) animation->SetStartedByUser(true);
-    return animation;
-}
-
 // The data animation's owner lies on a menu scene: its animations play on in the menu.
 bool BelongsToMenuScene(const TGAnimation& animation) {
     const TQuorvellanObject scene = animation.GetDataAnimation().GetParent().GetParent();
@@ -142,34 +109,6 @@ TGAnimation* AddRunningAnimation(const TQuorvellanObject& dataAnimation, TAnimat
     }
     if (animation) animation->AddOwner(owner);
     return animation;
-}
-
-TGAnimation* StartAnimation(const TQuorvellanObject& dataAnimation, bool reversed) {
-    if (dataAnimation.IsEmpty()) return nullptr;
-    if (IsOutfitAnimation(dataAnimation)) return StartOutfitAnimation(dataAnimation, reversed);
-    if (IsAnimationActive(dataAnimation)) return nullptr;
-    TGameControlInterface* control = TGameControlInterface::Instance();
-    TManagedObject* object =
-        control ? control->FindManagedObject(dataAnimation.GetParent()) : nullptr;
-    TGAnimation* animation = AddRunningAnimation(dataAnimation, object, reversed, 100);
-    if (!animation) return nullptr;
-    animation->SetStartedByUser(true);
-    if (object) object->AttachAnimation(animation);
-    return animation;
-}
-
-void StopAnimation(const TQuorvellanObject& dataAnimation) {
-    if (dataAnimation.IsEmpty()) return;
-    if (!IsOutfitAnimation(dataAnimation)) {
-        HideAnimation(dataAnimation);
-        return;
-    }
-    TGCharacter* character = OutfitCharacter(dataAnimation);
-    if (!character || !character->IsCharacterAnimation()) return;
-    const TGAnimation* current = character->GetCurrentAnimation();
-    if (current && current->GetDataAnimation() == dataAnimation) {
-        character->EndAnimationState(true);
-    }
 }
 
 void HideAnimation(const TQuorvellanObject& dataAnimation) {
@@ -235,17 +174,6 @@ void UnloadPreloadedAnimation(const TQuorvellanObject& dataAnimation) {
 bool IsAnimationActive(const TQuorvellanObject& dataAnimation) {
     const TGAnimation* animation = FindRunningAnimation(dataAnimation);
     return animation && animation->IsActive();
-}
-
-bool IsAnimationPlaying(const TQuorvellanObject& object) {
-    switch (object.GetId().tableId) {
-        case eAnimations: return IsAnimationActive(object);
-        case eCharacters: {
-            const TGCharacter* character = FindCharacter(object);
-            return character && character->IsCharacterAnimation();
-        }
-        default: return false;
-    }
 }
 
 TGAnimation* FindRunningAnimation(const TQuorvellanObject& dataAnimation) {
@@ -366,11 +294,9 @@ void LoadRunningAnimations() {
 
 void DeleteRunningAnimations() { AnimationList::DeleteAll(); }
 
-void ReattachRunningAnimations(TManagedObject& object) {
-    const AnimationList::TWalk walk;
+void EachActiveAnimationOf(const TQuorvellanObject& ownerObject,
+                           const std::function<void(TGAnimation&)>& function) {
     Each([&](TGAnimation& animation) {
-        if (!animation.IsActive() || !(animation.GetOwnerObject() == object)) return;
-        animation.AddOwner(&object);
-        object.AttachAnimation(&animation);
+        if (animation.IsActive() && animation.GetOwnerObject() == ownerObject) function(animation);
     });
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,6 @@
 
 class TAnimationOwner;
 class TGAnimation;
-class TManagedObject;
 class TQuorvellanObjectList;
 
 // The running-animation list: one instance per animation that is shown or preloaded, in the
@@ -22,10 +22,6 @@ class TQuorvellanObjectList;
 // frames, or one that runs but has ended.
 TGAnimation* AddRunningAnimation(const TQuorvellanObject& dataAnimation, TAnimationOwner* owner,
                                  bool reversed, int sizePercent);
-// What actions and scripts start: an outfit animation is played by its character, any
-// other by the screen object of its owner. Null when it plays already.
-TGAnimation* StartAnimation(const TQuorvellanObject& dataAnimation, bool reversed);
-void StopAnimation(const TQuorvellanObject& dataAnimation);
 void HideAnimation(const TQuorvellanObject& dataAnimation);
 // The owner stops showing the instance; the last owner's release removes it.
 void ReleaseAnimationOwner(TGAnimation* animation, TAnimationOwner* owner);
@@ -33,8 +29,6 @@ void PreloadAnimation(const TQuorvellanObject& dataAnimation);
 void UnloadPreloadedAnimation(const TQuorvellanObject& dataAnimation);
 
 bool IsAnimationActive(const TQuorvellanObject& dataAnimation);
-// An active animation, or a character that plays a character animation.
-bool IsAnimationPlaying(const TQuorvellanObject& object);
 TGAnimation* FindRunningAnimation(const TQuorvellanObject& dataAnimation);
 // The active animation object of the first instance of that name or data object id; a null
 // handle when there is none.
@@ -56,8 +50,10 @@ void PrepareRunningAnimationsForSave();
 // Rebuilds the list from the ActiveAnimations objects of a savegame just read.
 void LoadRunningAnimations();
 void DeleteRunningAnimations();
-// A rebuilt screen object gets back the running instances its data object owns.
-void ReattachRunningAnimations(TManagedObject& object);
+// Calls the function on every active instance whose data animation the owner object owns,
+// in list order; the function may start or release animations meanwhile.
+void EachActiveAnimationOf(const TQuorvellanObject& ownerObject,
+                           const std::function<void(TGAnimation&)>& function);
 
 // The debug console's listings.
 void PrintRunningAnimations(std::vector<std::string>& lines, bool preloadedOnly);

@@ -3,7 +3,6 @@
 #include "base/saturated_int.h"
 #include "model/core/value_kind.h"
 #include "model/schema/game_schema_names.h"
-#include "scene/animations/running_animations.h"
 #include "scene/characters/g_character.h"
 #include "scene/menu_pause/menu_pause_timer.h"
 
@@ -35,13 +34,13 @@ void TGCharacter::RestoreState() {
     const TQuorvellanObject outfit = GetLink(CharacterCurrentOutfit);
     if (outfit == m_currentOutfit || (outfit.IsEmpty() && m_currentOutfit.IsEmpty())) {
         m_directionIndex = ChooseDirectionIndex(GetInt(CharacterDirection), 0);
-        ReattachRunningAnimations(*this);
+        ReattachRunningAnimations();
     } else {
         // The animations the savegame keeps for the character come back in the other outfit
         // too, with the state they were in.
         const int32_t animState = GetInt(CharacterAnimState);
         SetOutfit(outfit);
-        ReattachRunningAnimations(*this);
+        ReattachRunningAnimations();
         if (m_currentAnimation) SetInt(CharacterAnimState, animState, eWriteQuiet);
     }
     SetCommentSet(GetLink(CharacterCurrentCommentSet));

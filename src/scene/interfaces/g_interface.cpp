@@ -15,7 +15,6 @@
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/geometry/point_in_polygon.h"
 #include "scene/interaction/object_event.h"
-#include "scene/animations/running_animations.h"
 #include "scene/objects/g_item.h"
 
 namespace {
@@ -249,7 +248,7 @@ void TGInterface::RestoreState() {
     UpdateVisibility();
     for (const auto& button : m_buttons) button->RestartAnimation();
     for (const auto& item : m_items) item->RestartAnimation();
-    for (const auto& button : m_buttons) ReattachRunningAnimations(*button);
+    for (const auto& button : m_buttons) button->ReattachRunningAnimations();
     StartFade(GetInt(InterfaceVisibility), 0);
     StartFade(GetInt(InterfaceDestVisibility), GetInt(InterfaceTimeToDestVisibility));
     SetActiveCommand(GetLink(InterfaceActiveCommand), false);

@@ -152,6 +152,13 @@ void TManagedObject::ReleaseAllAnimations() {
     for (TGAnimation* animation : extras) ReleaseAnimationOwner(animation, this);
 }
 
+void TManagedObject::ReattachRunningAnimations() {
+    EachActiveAnimationOf(*this, [this](TGAnimation& animation) {
+        animation.AddOwner(this);
+        AttachAnimation(&animation);
+    });
+}
+
 bool TManagedObject::IsCurrentAnimationMoving() const {
     return m_currentAnimation && m_currentAnimation->GetDataAnimation().GetBool(AnimationMove);
 }

@@ -7,10 +7,10 @@
 #include "base/geometry.h"
 #include "model/core/quorvellan_object.h"
 #include "model/core/stop_watch.h"
+#include "scene/animations/animation_owner.h"
 #include "scene/geometry/polygon_list.h"
 #include "scene/interaction/event_target.h"
 #include "scene/interaction/hit_test_filter.h"
-#include "scene/managed_object/animation_owner.h"
 #include "scene/managed_object/object_event_result.h"
 
 class TExecutingCharacter;
@@ -95,6 +95,8 @@ public:
     void ReleaseAnimations();
     // Releases the current animation and every extra one.
     void ReleaseAllAnimations();
+    // Rebuilt, the object gets back the running instances its data object owns.
+    void ReattachRunningAnimations();
     bool IsCurrentAnimationMoving() const;
 
     // The draw list's sort predicate.

@@ -11,7 +11,6 @@
 #include "scene/game_control_interface/game_control_interface.h"
 #include "scene/interaction/object_event.h"
 #include "scene/objects/h_object.h"
-#include "scene/animations/running_animations.h"
 #include "scene/scene/m_savegame.h"
 #include "scene/scene/m_savegame_area.h"
 
@@ -180,7 +179,7 @@ void TGScene::BuildObjectLists() {
             m_objects.push_back(m_runtimeObjects.back().get());
         }
     }
-    for (THObject* object : m_objects) ReattachRunningAnimations(*object);
+    for (THObject* object : m_objects) object->ReattachRunningAnimations();
     m_selectedSavegame = -1;
     m_savegameScrollOffset = 0;
     if (GetBool(SceneIsMenu)) BuildSavegameList();

@@ -5,6 +5,7 @@
 #include "scene/actions/running_actions.h"
 #include "scene/animations/g_animation.h"
 #include "scene/animations/running_animations.h"
+#include "scene/characters/started_animations.h"
 #include "script/player_commands/player_command_group.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "scene/actions/action_fixture.h"
 #include "scene/animations/running_animations.h"
 #include "scene/characters/character_fixture.h"
+#include "scene/characters/started_animations.h"
 
 namespace {
 

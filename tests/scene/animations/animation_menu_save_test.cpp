@@ -7,6 +7,7 @@
 #include "model/database/quorvellan.h"
 #include "model/schema/game_schema_names.h"
 #include "scene/animations/animation_fixture.h"
+#include "scene/characters/started_animations.h"
 #include "scene/menu_pause/menu_pause_timer.h"
 
 namespace {

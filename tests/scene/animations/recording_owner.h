@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "scene/animations/animation_owner.h"
 #include "scene/animations/g_animation.h"
-#include "scene/managed_object/animation_owner.h"
 
 // An owner that records the animations it is told are removed, and may act on the news as
 // a screen object would (start or release other animations).

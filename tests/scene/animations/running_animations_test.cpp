@@ -9,6 +9,7 @@
 #include "scene/actions/running_actions.h"
 #include "scene/animations/animation_fixture.h"
 #include "scene/animations/recording_owner.h"
+#include "scene/characters/started_animations.h"
 #include "scene/managed_object/managed_object.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST(RunningAnimations, RebuiltObjectsGetTheirAnimationsBack) {
     ASSERT_NE(animation, nullptr);
     EXPECT_TRUE(animation->GetBool(AnimationStartedByUser));
     TManagedObject rebuilt(fixture.Object());
-    ReattachRunningAnimations(rebuilt);
+    rebuilt.ReattachRunningAnimations();
     EXPECT_TRUE(animation->HasOwner(&rebuilt));
     EXPECT_EQ(rebuilt.GetCurrentAnimation(), animation);
     StopAnimation(data);

@@ -11,6 +11,7 @@
 #include "graphics/pictures/picture_io.h"
 #include "graphics/render_printers.h"
 #include "scene/animations/running_animations.h"
+#include "scene/characters/started_animations.h"
 #include "scene/objects/h_object.h"
 #include "scene/picture_files.h"
 #include "scene/scene_fixture.h"

@@ -1,4 +1,4 @@
-#include "scene/managed_object/animation_owner.h"
+#include "scene/animations/animation_owner.h"
 
 #include "scene/animations/g_animation.h"
 
