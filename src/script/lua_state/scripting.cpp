@@ -32,6 +32,7 @@ void SetUpProtected(Step step) {
     if (!g_lua || CallProtected(g_lua, 0, 0, step)) return;
     LogError("Could not set up the Lua state: %s", LuaErrorText(g_lua, -1));
     lua_close(g_lua);
+    ReleaseObjectHandles();
     g_lua = nullptr;
 }
 
@@ -102,6 +103,7 @@ void ShutdownScripting() {
     DestroyCommandDefinitions();
     ClearPredefinedGlobals();
     if (g_lua) lua_close(g_lua);
+    ReleaseObjectHandles();
     g_lua = nullptr;
     SetObjectPathDatabase(nullptr);
     g_database = nullptr;
