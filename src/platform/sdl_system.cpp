@@ -41,7 +41,7 @@ bool Init(std::string& error) {
 }
 
 bool InitAudio(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+    if (SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
     error = SDL_GetError();
     return false;
 }

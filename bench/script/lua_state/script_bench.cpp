@@ -7,11 +7,8 @@
 // time, so that other programs on a busy machine neither stretch one side alone nor the
 // ratio. Each benchmark checks that both sides did all their work, and its bound.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include <lua.hpp>
 
@@ -20,8 +17,8 @@
 #include "model/schema/game_schema_names.h"
 #include "script/lua_state/scripting.h"
 #include "script/object_types/object_userdata.h"
-#include "support/bench_check.h"
 #include "support/game_test_database.h"
+#include "support/paired_turns.h"
 
 namespace {
 
@@ -29,27 +26,6 @@ constexpr int kFieldLoops = 1000000;
 constexpr double kFieldBound = 1.3;
 constexpr int kPathLoops = 100000;
 constexpr double kPathBound = 3.0;
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// The middle of the iterations' ratios: one iteration that a busy machine slowed on one side
-// does not move it.
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-// The two counters for a failure's message: a failed benchmark's counters are not printed.
-std::string Figures(benchmark::State& state, const char* ours, const char* bare) {
-    return std::string(ours) + " " + std::to_string(state.counters[ours].value) + ", " + bare +
-           " " + std::to_string(state.counters[bare].value);
-}
 
 // bareGetInt(handle, field) and bareSetInt(handle, field, value) on a light userdata
 // holding the handle: the field access with nothing of the object type around it.
@@ -110,41 +86,18 @@ void BM_FieldLoopThroughObjectUserdata(benchmark::State& state) {
     const int bareLoop = Compile(L, "for i = 1, " + loops +
                                         " do bareSetInt(bareCounter, VValueInt, "
                                         "bareGetInt(bareCounter, VValueInt) + 1) end");
-    double objectTotal = 0, bareTotal = 0;
-    std::vector<double> ratios;
     auto run = [&](int chunk, double& seconds) {
         const int32_t before = counter.GetInt(ValueInt);
         const bool ran = TimeChunk(L, chunk, seconds);
         return ran && counter.GetInt(ValueInt) - before == kFieldLoops;
     };
-    // An untimed round first: the first run of a chunk also warms the caches.
-    double warm = 0;
-    bool counted = objectLoop != LUA_NOREF && bareLoop != LUA_NOREF && run(objectLoop, warm) &&
-                   run(bareLoop, warm);
-    bool objectFirst = true;
-    for (auto _ : state) {
-        double objectSeconds = 0, bareSeconds = 0;
-        const bool ran = objectFirst
-                             ? run(objectLoop, objectSeconds) && run(bareLoop, bareSeconds)
-                             : run(bareLoop, bareSeconds) && run(objectLoop, objectSeconds);
-        counted = counted && ran;
-        if (!counted) break;
-        objectFirst = !objectFirst;
-        objectTotal += objectSeconds;
-        bareTotal += bareSeconds;
-        ratios.push_back(objectSeconds / bareSeconds);
-        state.SetIterationTime(objectSeconds);
-    }
+    RunPairedTurns(
+        state, [&](double& seconds) { return run(objectLoop, seconds); },
+        [&](double& seconds) { return run(bareLoop, seconds); },
+        TPairedReport{"the object type", "the bare function", "object_ns", "bare_ns",
+                      "x_bare_c_function", kFieldLoops, kFieldBound},
+        "a loop did not count every write");
     ShutdownScripting();
-    if (!BenchCheck(state, counted, "a loop did not count every write")) return;
-    const double ratio = Median(ratios);
-    const double iterations = double(state.iterations());
-    state.counters["object_ns"] = objectTotal * 1e9 / iterations / kFieldLoops;
-    state.counters["bare_ns"] = bareTotal * 1e9 / iterations / kFieldLoops;
-    state.counters["x_bare_c_function"] = ratio;
-    BenchCheck(state, ratio <= kFieldBound,
-               "the object type took " + std::to_string(ratio) + " times the bare function (" +
-                   Figures(state, "object_ns", "bare_ns") + ")");
 }
 // A fixed number of iterations: the bound is checked on the median of all of them, never on
 // the single iteration Google Benchmark would first try.
@@ -186,33 +139,11 @@ void BM_GetObjectByPath(benchmark::State& state) {
         seconds = ThreadSeconds() - start;
         return found == kPathLoops;
     };
-    double pathTotal = 0, nameTotal = 0;
-    std::vector<double> ratios;
-    // An untimed round first: the first lookup builds the table's name index.
-    double warm = 0;
-    bool found = pathLoop != LUA_NOREF && runPath(warm) && runName(warm);
-    bool pathFirst = true;
-    for (auto _ : state) {
-        double pathSeconds = 0, nameSeconds = 0;
-        found = found && (pathFirst ? runPath(pathSeconds) && runName(nameSeconds)
-                                    : runName(nameSeconds) && runPath(pathSeconds));
-        if (!found) break;
-        pathFirst = !pathFirst;
-        pathTotal += pathSeconds;
-        nameTotal += nameSeconds;
-        ratios.push_back(pathSeconds / nameSeconds);
-        state.SetIterationTime(pathSeconds);
-    }
+    RunPairedTurns(state, runPath, runName,
+                   TPairedReport{"getObject", "the lookup by name", "path_ns", "name_ns",
+                                 "x_find_by_name", kPathLoops, kPathBound},
+                   "a lookup missed the scene");
     ShutdownScripting();
-    if (!BenchCheck(state, found, "a lookup missed the scene")) return;
-    const double ratio = Median(ratios);
-    const double iterations = double(state.iterations());
-    state.counters["path_ns"] = pathTotal * 1e9 / iterations / kPathLoops;
-    state.counters["name_ns"] = nameTotal * 1e9 / iterations / kPathLoops;
-    state.counters["x_find_by_name"] = ratio;
-    BenchCheck(state, ratio <= kPathBound,
-               "getObject took " + std::to_string(ratio) + " times the lookup by name (" +
-                   Figures(state, "path_ns", "name_ns") + ")");
 }
 BENCHMARK(BM_GetObjectByPath)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
 

@@ -134,6 +134,11 @@ bool TGameControl::InitGame(TXMLFileReader& reader, const std::string& language)
     TLoadingScreenInfo info = GetLoadingScreenInfo();
     info.gameSize = size;
     loading->Setup(info, GetSoundInterface());
+    // Captures between frames draw the game again, so frames need no off-screen copy: from
+    // the loading screen's first frame on, a frame that fills the window goes straight into
+    // it, drawn whole, without a copy of the off-screen frame and without the shaders that
+    // drawing into it and copying it take. Nothing captures the loading screen.
+    if (renderer) renderer->SetFrameSource(this);
     if (!GetGame()->LoadFromReader(reader, this, {})) {
         LogError("Error loading game data from file '%s'", Paths::MakeAbsolute(m_gameFile));
         return false;
@@ -147,8 +152,6 @@ bool TGameControl::InitGame(TXMLFileReader& reader, const std::string& language)
         return false;
     }
     SetMainControl(&m_scene);
-    // Captures between frames draw the game again, so frames need no off-screen copy.
-    if (renderer) renderer->SetFrameSource(this);
     loading->StopMusic(GetSoundInterface());
     // Later loading signals find no loading control and draw nothing.
     DeleteLoadingControl();

@@ -50,8 +50,7 @@ int TPlayer::Run(const std::vector<std::string>& args) {
     }
     std::atexit(&SdlSystem::Quit);
     // The sound system opens its own device and says so when there is none; SDL's audio
-    // serves only the videos' sound.
-    SdlSystem::InitAudio(error);
+    // serves only the videos' sound and starts with the first of them.
     SdlSystem::StartTextInput();
 
     if (!InitPlayer(args)) {

@@ -1,6 +1,7 @@
 #include "mmedialib/video/movie_stream.h"
 
 #include <chrono>
+#include <string>
 
 #include "base/log.h"
 #include "base/thread_start.h"
@@ -10,6 +11,7 @@
 #include "mmedialib/video/movie_source.h"
 #include "mmedialib/video/movie_state.h"
 #include "mmedialib/video/movie_video.h"
+#include "platform/sdl_system.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -148,7 +150,11 @@ bool ReadLoop(TMovieState& state) {
 
 }  // namespace
 
+// SDL's audio starts with the first movie, here on the main thread: the game's start neither
+// waits for it nor runs its watcher of devices. Without it a movie plays silently.
 void OpenMovieStream(TMovieState& state, const std::string& fileName, TMovieSource& source) {
+    std::string error;
+    SdlSystem::InitAudio(error);
     state.fileName = fileName;
     state.source = &source;
     state.decodeThread = ThreadStart::StartThread([&state] { MovieDecodeThread(state); });

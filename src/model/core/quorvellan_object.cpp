@@ -171,10 +171,6 @@ void TQuorvellanObject::Delete() {
     m_model->DeleteObject(object);
 }
 
-int TQuorvellanObject::GetFieldType(int fieldId) const {
-    return IsEmpty() ? -1 : m_data->GetStructure().GetFieldKind(fieldId);
-}
-
 void* TQuorvellanObject::GetValuePointer(int fieldId, int kind) const {
     return IsEmpty() ? nullptr : m_data->GetValue(fieldId, kind);
 }

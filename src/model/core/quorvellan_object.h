@@ -77,7 +77,9 @@ public:
 
     // Field values. A null handle reads -1, -1.0, false or empty; a field the object does
     // not have (or has with another kind) reads 0, 0.0, false or empty after warnings.
-    int GetFieldType(int fieldId) const;
+    int GetFieldType(int fieldId) const {
+        return IsEmpty() ? -1 : m_data->GetStructure().GetFieldKind(fieldId);
+    }
     void* GetValuePointer(int fieldId, int kind) const;
     bool GetBool(int fieldId) const;
     int32_t GetInt(int fieldId) const;

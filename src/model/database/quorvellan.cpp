@@ -46,7 +46,7 @@ bool TQuorvellan::AddTable(int32_t tagId, int32_t tableId, const std::string& en
                                                      savedObjectField, firstLoad);
     m_tablesInOrder.push_back(m_tablesById[tableId].get());
     m_tableNames[tableId] = TTableNames{enumName, singularName, pluralName};
-    m_tableIdsByPluralName[pluralName] = tableId;
+    m_tableIdsByPluralName.Set(pluralName, tableId);
     return true;
 }
 
@@ -64,12 +64,12 @@ TTable* TQuorvellan::FindTableOf(const TQuorvellanObject& object) const {
     return table;
 }
 
-int32_t TQuorvellan::GetTableIdByName(const std::string& pluralName, bool warn) const {
+int32_t TQuorvellan::GetTableIdByName(std::string_view pluralName, bool warn) const {
     if (pluralName == kGameName)
         return kGameObjectId.tableId;
-    auto found = m_tableIdsByPluralName.find(pluralName);
-    if (found != m_tableIdsByPluralName.end())
-        return found->second;
+    int32_t tableId = -2;
+    if (m_tableIdsByPluralName.Find(pluralName, tableId))
+        return tableId;
     if (warn)
         LogWarning("Invalid table name (plural): %s", pluralName);
     return -2;

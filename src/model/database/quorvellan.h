@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "model/core/link.h"
 #include "model/core/object_id.h"
 #include "model/database/link_index.h"
 #include "model/database/load_save_progress.h"
+#include "model/database/table_name_index.h"
 
 class TQuorvellanObject;
 class TQuorvellanObjectList;
@@ -65,7 +66,7 @@ public:
 
     // Table names. "Game" and -1 stand for the game object. An unknown plural name gives -2
     // and an unknown id "<invalid>", with a warning when asked.
-    int32_t GetTableIdByName(const std::string& pluralName, bool warn) const;
+    int32_t GetTableIdByName(std::string_view pluralName, bool warn) const;
     const std::string& GetTableEnumName(int32_t tableId, bool warn) const;
     const std::string& GetTableSingularName(int32_t tableId, bool warn) const;
     const std::string& GetTableName(int32_t tableId, bool warn) const;
@@ -227,7 +228,7 @@ private:
     std::vector<std::unique_ptr<TTable>> m_tablesById;
     std::vector<TTable*> m_tablesInOrder;
     std::vector<TTableNames> m_tableNames;  // by table id
-    std::unordered_map<std::string, int32_t> m_tableIdsByPluralName;
+    TTableNameIndex m_tableIdsByPluralName;
     std::unique_ptr<TQuorvellanObject> m_gameObject;
     TStructure* m_gameStructure;
 };

@@ -8,6 +8,7 @@
 #include "script/commands/command_history.h"
 #include "script/commands/command_registry.h"
 #include "script/commands/object_commands.h"
+#include "script/lua_state/lua_allocator.h"
 #include "script/lua_state/lua_print.h"
 #include "script/lua_state/predefined_globals.h"
 #include "script/lua_state/protected_call.h"
@@ -24,6 +25,8 @@ namespace {
 lua_State* g_lua = nullptr;
 TQuorvellan* g_database = nullptr;
 std::unique_ptr<TCommandHistory> g_history;
+// The memory of the state: made with it and released after it is closed.
+std::unique_ptr<TLuaAllocator> g_allocator;
 
 // Runs a start-up step protected: a failure (only running out of memory can fail it) is
 // logged, and the state, half set up, is closed, so that no script runs in it.
@@ -32,7 +35,9 @@ void SetUpProtected(Step step) {
     if (!g_lua || CallProtected(g_lua, 0, 0, step)) return;
     LogError("Could not set up the Lua state: %s", LuaErrorText(g_lua, -1));
     lua_close(g_lua);
+    ReleaseObjectHandles();
     g_lua = nullptr;
+    g_allocator.reset();
 }
 
 void RegisterLibrariesAndGlobals(lua_State* L, TQuorvellan* database,
@@ -85,7 +90,8 @@ void InitScriptEnvironment(TQuorvellan* database, const std::string& localDirect
 void InitLua(TQuorvellan* database, const std::string& localDirectory) {
     g_database = database;
     SetLuaPrintHooks(LuaPrintWrite, LuaPrintEndLine);
-    g_lua = luaL_newstate();
+    g_allocator = std::make_unique<TLuaAllocator>();
+    g_lua = g_allocator->NewState();
     if (!g_lua) {
         LogError("Could not create the Lua state.");
         return;
@@ -102,7 +108,9 @@ void ShutdownScripting() {
     DestroyCommandDefinitions();
     ClearPredefinedGlobals();
     if (g_lua) lua_close(g_lua);
+    ReleaseObjectHandles();
     g_lua = nullptr;
+    g_allocator.reset();
     SetObjectPathDatabase(nullptr);
     g_database = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "script/object_paths/object_path.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/log.h"
@@ -33,10 +34,11 @@ const TFieldDefinition* FindFieldDefinition(const TStructure* descriptor, int fi
     return nullptr;
 }
 
-// A name runs up to the next ".", "[" or the end; the rest is left in the text.
+// A name runs up to the next ".", "[" or the end; the rest is left in the text. A plain loop:
+// find_first_of searches its set of two characters once for every character of the text.
 std::string_view TakeName(std::string_view& text) {
-    size_t end = text.find_first_of(".[");
-    if (end == std::string_view::npos) end = text.size();
+    size_t end = 0;
+    while (end < text.size() && text[end] != '.' && text[end] != '[') ++end;
     std::string_view name = text.substr(0, end);
     text.remove_prefix(end);
     return name;
@@ -56,9 +58,8 @@ TIndex TakeIndex(std::string_view& text, std::string_view& index) {
 
 // A decimal number names an object id.
 bool ParseObjectIdIndex(std::string_view index, int32_t& objectId) {
-    if (index.empty() || index.find_first_not_of("0123456789") != std::string_view::npos) {
-        return false;
-    }
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (index.empty() || !std::all_of(index.begin(), index.end(), isDigit)) return false;
     std::optional<int64_t> number = Text::ParseInteger(index);
     if (!number || *number > INT32_MAX) return false;
     objectId = static_cast<int32_t>(*number);
@@ -201,7 +202,7 @@ bool ParseObjectPath(std::string_view path, TQuorvellanObject& output, bool warn
 
 bool ParseObjectPathTable(std::string_view path, TQuorvellanObject& output, bool warn) {
     std::string_view rest = path;
-    std::string tableName(TakeName(rest));
+    std::string_view tableName = TakeName(rest);
     int32_t tableId = g_pathDatabase->GetTableIdByName(tableName, true);
     if (tableId == -2) {
         LogError("Path must start with a valid table-name.");

@@ -196,7 +196,6 @@ int GetFloats(lua_State* L) {
 
 const luaL_Reg kObjectMethods[] = {
     {"__tostring", ObjectToString},
-    {"__gc", ObjectCollect},
     {"isEmpty", IsEmpty},
     {"isAnyObject", IsAnyObject},
     {"getId", GetId},

@@ -5,8 +5,5 @@
 // The methods of the object type in the order they are registered, ending with a null entry.
 extern const luaL_Reg kObjectMethods[];
 
-// __gc: deletes the userdata's handle.
-int ObjectCollect(lua_State* L);
-
 // obj:setValue(field, value): writes the field from the Lua value; raises on failure.
 int ObjectSetValue(lua_State* L);

@@ -91,18 +91,19 @@ bool WriteObject(lua_State* L, TQuorvellanObject& object, int field) {
 // A link takes object userdata only; any other userdata there (a sprite) is a wrong
 // argument, as for any method that wants an object.
 bool IsForeignUserdataForLink(lua_State* L, const TQuorvellanObject& object, int field) {
-    return lua_type(L, kValue) == LUA_TUSERDATA && !IsObjectUserdata(L, kValue) &&
-           object.GetFieldType(field) == eValueLink;
+    return !IsObjectUserdata(L, kValue) && object.GetFieldType(field) == eValueLink;
 }
 
-TWrite WriteValue(lua_State* L, TQuorvellanObject& object) {
-    int32_t field = 0;
-    if (!LuaIntAt(L, 2, field)) return TWrite::eNotANumber;
-    if (IsForeignUserdataForLink(L, object, field)) return TWrite::eForeignUserdata;
+// Strings, tables and userdata, out of line: what they need (texts, lists, handles) would
+// otherwise make every call of setValue set up room for them, numbers too, which loops
+// write most.
+[[gnu::noinline]] TWrite WriteComposite(lua_State* L, TQuorvellanObject& object, int field,
+                                        int type) {
+    if (type == LUA_TUSERDATA && IsForeignUserdataForLink(L, object, field)) {
+        return TWrite::eForeignUserdata;
+    }
     bool written = true;
-    switch (lua_type(L, kValue)) {
-        case LUA_TBOOLEAN: written = object.SetBool(field, lua_toboolean(L, kValue), kMode); break;
-        case LUA_TNUMBER: written = WriteNumber(L, object, field); break;
+    switch (type) {
         case LUA_TSTRING: written = WriteString(L, object, field); break;
         case LUA_TTABLE: written = WriteTable(L, object, field); break;
         case LUA_TUSERDATA: written = WriteObject(L, object, field); break;
@@ -111,9 +112,22 @@ TWrite WriteValue(lua_State* L, TQuorvellanObject& object) {
     return written ? TWrite::eDone : TWrite::eFailed;
 }
 
+TWrite WriteValue(lua_State* L, TQuorvellanObject& object) {
+    int32_t field = 0;
+    if (!LuaIntAt(L, 2, field)) return TWrite::eNotANumber;
+    const int type = lua_type(L, kValue);
+    bool written = true;
+    switch (type) {
+        case LUA_TBOOLEAN: written = object.SetBool(field, lua_toboolean(L, kValue), kMode); break;
+        case LUA_TNUMBER: written = WriteNumber(L, object, field); break;
+        default: return WriteComposite(L, object, field, type);
+    }
+    return written ? TWrite::eDone : TWrite::eFailed;
+}
+
 // The error text with the script's position, pushed so that nothing of it lives when the
 // error is raised.
-void PushFailure(lua_State* L, const TQuorvellanObject& object, TWrite write) {
+[[gnu::noinline]] void PushFailure(lua_State* L, const TQuorvellanObject& object, TWrite write) {
     const char* format = write == TWrite::eNotANumber
                              ? "call to setValue on object %s (%s,%d) failed, first argument "
                                "is not a number.\n"

@@ -4,6 +4,8 @@
 
 #include <lua.hpp>
 
+#include "script/object_types/object_block.h"
+
 class TQuorvellanObject;
 
 // The object type of scripts: a userdata holding its own handle of one database object (a
@@ -11,7 +13,10 @@ class TQuorvellanObject;
 // scripts call the methods with the colon syntax: obj:getInt(VCharacterPosition).
 inline constexpr const char* kObjectTypeName = "Quorvellan.TQuorvellanObject";
 
+// Also sets up the handles of the state's object userdata (TObjectHandles), which live
+// until ReleaseObjectHandles, called once the state is closed.
 void RegisterObjectMetatable(lua_State* L);
+void ReleaseObjectHandles();
 
 // Pushes a new userdata with a handle of its own; every push is a new Lua value.
 void PushObjectUserdata(lua_State* L, const TQuorvellanObject& object);
@@ -23,9 +28,13 @@ void PushObjectUserdata(lua_State* L, const TQuorvellanObject& object);
 TQuorvellanObject& PushNewObjectUserdata(lua_State* L);
 // The handle of the object userdata at the index; raises Lua's argument error for any
 // other value, so it is called before anything with a destructor lives in the caller.
-TQuorvellanObject& CheckObjectUserdata(lua_State* L, int index);
+inline TQuorvellanObject& CheckObjectUserdata(lua_State* L, int index) {
+    TObjectBlock* block = ObjectBlockAt(L, index);
+    if (!block) RaiseNotObjectUserdata(L, index);
+    return *block->object;
+}
 // Never raises: whether the value is object userdata.
-bool IsObjectUserdata(lua_State* L, int index);
+inline bool IsObjectUserdata(lua_State* L, int index) { return ObjectBlockAt(L, index) != nullptr; }
 // Assigns the handle of the object userdata at the index to the target; false (and the
 // target unchanged) for any other value.
 bool TestObjectUserdata(lua_State* L, TQuorvellanObject& target, int index);

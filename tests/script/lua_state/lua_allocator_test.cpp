@@ -1,0 +1,107 @@
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include "script/lua_state/lua_allocator.h"
+
+namespace {
+
+// The byte at the offset of a block filled for the seed.
+uint8_t Pattern(size_t seed, size_t offset) { return uint8_t(seed * 31 + offset * 7); }
+
+void Fill(void* block, size_t size, size_t seed) {
+    auto* bytes = static_cast<uint8_t*>(block);
+    for (size_t i = 0; i < size; ++i) bytes[i] = Pattern(seed, i);
+}
+
+// The first byte that does not hold the seed's pattern; the size when all do.
+size_t FirstWrongByte(const void* block, size_t size, size_t seed) {
+    const auto* bytes = static_cast<const uint8_t*>(block);
+    for (size_t i = 0; i < size; ++i) {
+        if (bytes[i] != Pattern(seed, i)) return i;
+    }
+    return size;
+}
+
+struct TBlock {
+    void* block;
+    size_t size;
+    size_t seed;
+};
+
+// Blocks of every size from a byte to well past the size classes live side by side, are
+// freed and made again, and move up and down between classes and the C library: each keeps
+// what it held, which a block handed out twice or a broken free list would overwrite.
+TEST(LuaAllocatorTest, BlocksKeepTheirContentsThroughFreesAndResizes) {
+    TLuaAllocator allocator;
+    lua_State* L = allocator.NewState();
+    ASSERT_NE(L, nullptr);
+    void* heap = nullptr;
+    lua_Alloc allocate = lua_getallocf(L, &heap);
+    std::vector<TBlock> blocks;
+    for (size_t size = 1; size <= 600; ++size) {
+        blocks.push_back(TBlock{allocate(heap, nullptr, 0, size), size, size});
+        Fill(blocks.back().block, size, size);
+    }
+    for (size_t i = 0; i < blocks.size(); i += 3) {
+        allocate(heap, blocks[i].block, blocks[i].size, 0);
+        blocks[i].block = allocate(heap, nullptr, 0, blocks[i].size);
+        blocks[i].seed += 1000;
+        Fill(blocks[i].block, blocks[i].size, blocks[i].seed);
+    }
+    auto resizeAll = [&](auto newSizeOf) {
+        for (TBlock& entry : blocks) {
+            const size_t size = newSizeOf(entry.size);
+            entry.block = allocate(heap, entry.block, entry.size, size);
+            ASSERT_NE(entry.block, nullptr);
+            const size_t kept = std::min(entry.size, size);
+            EXPECT_EQ(FirstWrongByte(entry.block, kept, entry.seed), kept) << entry.size;
+            entry.size = size;
+            entry.seed += 1;
+            Fill(entry.block, entry.size, entry.seed);
+        }
+    };
+    resizeAll([](size_t size) { return size * 2 + 5; });
+    resizeAll([](size_t size) { return size / 2 + 1; });
+    for (const TBlock& entry : blocks) {
+        EXPECT_EQ(FirstWrongByte(entry.block, entry.size, entry.seed), entry.size) << entry.size;
+        allocate(heap, entry.block, entry.size, 0);
+    }
+    lua_close(L);
+}
+
+// The same script in a state of the allocator and in one of Lua's own gives the same result:
+// strings and tables of many sizes, grown, thinned out and collected.
+std::string RunChurn(lua_State* L) {
+    luaL_openlibs(L);
+    const char* script = R"(
+        local parts = {}
+        for i = 1, 3000 do parts[#parts + 1] = string.rep(string.char(65 + i % 26), i % 300) end
+        local rows = {}
+        for i = 1, 5000 do rows[i] = {i, tostring(i), x = i * 2} end
+        for i = 1, 5000, 2 do rows[i] = nil end
+        collectgarbage('collect')
+        local sum = 0
+        for _, row in pairs(rows) do sum = sum + row[1] + #row[2] + row.x end
+        local text = table.concat(parts)
+        return #text .. ':' .. sum .. ':' .. text:sub(-40)
+    )";
+    std::string result = luaL_dostring(L, script) == 0 ? lua_tostring(L, -1) : "failed";
+    lua_close(L);
+    return result;
+}
+
+TEST(LuaAllocatorTest, ScriptsRunAsOnLuasOwnAllocator) {
+    TLuaAllocator allocator;
+    const std::string ours = RunChurn(allocator.NewState());
+    const std::string luas = RunChurn(luaL_newstate());
+    EXPECT_NE(ours, "failed");
+    EXPECT_EQ(ours, luas);
+}
+
+}  // namespace
