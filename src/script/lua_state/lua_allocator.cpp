@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include <sanitizer/asan_interface.h>
+
 namespace {
 
 constexpr size_t kGrain = 16;
@@ -54,11 +56,16 @@ void* TLuaAllocator::Allocate(void* allocator, void* block, size_t oldSize, size
 // is then adopted, to be freed with the allocator).
 void* TLuaAllocator::Resize(void* block, size_t oldSize, size_t newSize) {
     const bool small = IsSmall(newSize);
-    if (small && IsSmall(oldSize) && SizeClass(oldSize) == SizeClass(newSize)) return block;
+    if (small && IsSmall(oldSize) && SizeClass(oldSize) == SizeClass(newSize)) {
+        ASAN_POISON_MEMORY_REGION(block, oldSize);
+        ASAN_UNPOISON_MEMORY_REGION(block, newSize);
+        return block;
+    }
     if (!small && !IsSmall(oldSize)) return std::realloc(block, newSize);
     void* moved = Take(newSize);
     if (!moved && newSize <= oldSize) {
         if (!IsSmall(oldSize)) m_adopted.emplace_back(block);
+        ASAN_POISON_MEMORY_REGION(static_cast<std::byte*>(block) + newSize, oldSize - newSize);
         return block;
     }
     if (!moved) return nullptr;
@@ -71,8 +78,12 @@ void* TLuaAllocator::Take(size_t size) {
     if (!IsSmall(size)) return std::malloc(size);
     const size_t sizeClass = SizeClass(size);
     TFreeBlock* block = m_free[sizeClass];
-    if (!block) return Carve(sizeClass);
+    if (!block) return Carve(sizeClass, size);
+    // A free block's link is addressable only while it is read or written.
+    ASAN_UNPOISON_MEMORY_REGION(block, sizeof(TFreeBlock));
     m_free[sizeClass] = block->next;
+    ASAN_POISON_MEMORY_REGION(block, sizeof(TFreeBlock));
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
     return block;
 }
 
@@ -83,26 +94,36 @@ void TLuaAllocator::Give(void* block, size_t size) {
     }
     const size_t sizeClass = SizeClass(size);
     auto* freed = static_cast<TFreeBlock*>(block);
+    ASAN_UNPOISON_MEMORY_REGION(freed, sizeof(TFreeBlock));
     freed->next = m_free[sizeClass];
+    ASAN_POISON_MEMORY_REGION(freed, sizeClass * kGrain);
     m_free[sizeClass] = freed;
 }
 
-// The rest of a chunk too small for the block is left unused.
-void* TLuaAllocator::Carve(size_t sizeClass) {
-    const size_t size = sizeClass * kGrain;
-    if (m_chunkRestSize < size) {
+// A block of the size class for a request of the size. The rest of a chunk too small for the
+// block is left unused.
+void* TLuaAllocator::Carve(size_t sizeClass, size_t size) {
+    const size_t classSize = sizeClass * kGrain;
+    if (m_chunkRestSize < classSize) {
         std::unique_ptr<std::byte[]> chunk(new (std::nothrow) std::byte[kChunkSize]);
-        if (!chunk) {
-            void* block = std::malloc(size);
-            if (block) m_adopted.emplace_back(block);
-            return block;
-        }
+        if (!chunk) return AdoptBlock(classSize, size);
+        ASAN_POISON_MEMORY_REGION(chunk.get(), kChunkSize);
         m_chunkRest = chunk.get();
         m_chunkRestSize = kChunkSize;
         m_chunks.push_back(std::move(chunk));
     }
     void* block = m_chunkRest;
-    m_chunkRest += size;
-    m_chunkRestSize -= size;
+    m_chunkRest += classSize;
+    m_chunkRestSize -= classSize;
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
+    return block;
+}
+
+// A block of the C library for the size class, when no chunk could be had.
+void* TLuaAllocator::AdoptBlock(size_t classSize, size_t size) {
+    void* block = std::malloc(classSize);
+    if (!block) return nullptr;
+    m_adopted.emplace_back(block);
+    ASAN_POISON_MEMORY_REGION(static_cast<std::byte*>(block) + size, classSize - size);
     return block;
 }

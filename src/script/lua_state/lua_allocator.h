@@ -11,6 +11,11 @@
 // from free lists of their size class, carved from large chunks, and go back to them, which
 // costs a fraction of the C library's allocation and release. Larger blocks come from the C
 // library. The chunks go back to the system with the allocator, after the state is closed.
+//
+// Under AddressSanitizer only the bytes Lua asked for of a small block it holds are
+// addressable, as with a block of the C library: a free block, the tail of its size class and
+// the uncarved rest of a chunk are not, so that a read or write of ours through a stale or
+// overrunning pointer is reported. Without the sanitizer the marks compile to nothing.
 class TLuaAllocator {
 public:
     TLuaAllocator();
@@ -34,7 +39,8 @@ private:
     void* Resize(void* block, size_t oldSize, size_t newSize);
     void* Take(size_t size);
     void Give(void* block, size_t size);
-    void* Carve(size_t sizeClass);
+    void* Carve(size_t sizeClass, size_t size);
+    void* AdoptBlock(size_t classSize, size_t size);
 
     // The first free block of each size class.
     std::vector<TFreeBlock*> m_free;

@@ -52,7 +52,9 @@ TQuorvellanObject& TObjectHandles::Take(lua_State* L) {
     }
     entry.taken = true;
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_table);
-    lua_pushvalue(L, -2);
+    lua_createtable(L, 0, 0);
+    lua_pushvalue(L, -1);
+    lua_setfenv(L, -4);  // the userdata, below the weak table and its environment's two copies
     lua_rawseti(L, -2, int(slot));
     lua_pop(L, 1);
     return *entry.handle;
@@ -63,7 +65,7 @@ void TObjectHandles::EndCycle(lua_State* L) {
     PushSentinel(L);
 }
 
-// The table is walked for the userdata it still holds rather than asked slot by slot: a
+// The table is walked for the entries it still holds rather than asked slot by slot: a
 // walk steps over the cleared entries without a call each.
 void TObjectHandles::ReleaseCollected(lua_State* L) {
     ++m_cycle;

@@ -9,6 +9,19 @@
 
 #include "script/lua_state/lua_allocator.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_ADDRESS_SANITIZER 1
+#endif
+
+#ifdef QV_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 // The byte at the offset of a block filled for the seed.
@@ -103,5 +116,70 @@ TEST(LuaAllocatorTest, ScriptsRunAsOnLuasOwnAllocator) {
     EXPECT_NE(ours, "failed");
     EXPECT_EQ(ours, luas);
 }
+
+#ifdef QV_ADDRESS_SANITIZER
+
+// Whether AddressSanitizer lets exactly the first bytes of the span be read and written.
+testing::AssertionResult OnlyFirstAddressable(const void* block, size_t bytes, size_t span) {
+    const auto* start = static_cast<const std::byte*>(block);
+    for (size_t i = 0; i < span; ++i) {
+        const bool addressable = !__asan_address_is_poisoned(start + i);
+        if (addressable != (i < bytes)) {
+            return testing::AssertionFailure()
+                   << "byte " << i << (addressable ? " addressable" : " unaddressable");
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+struct TResizeCase {
+    size_t size;
+    size_t resized;  // in the same size class
+};
+
+// A block of Lua's is addressable for just the size Lua holds it at, through a resize within
+// its size class, not at all once freed, and again for just its size when the free list
+// hands it out once more: a use after free or an overrun of ours is reported.
+TEST(LuaAllocatorTest, UnderAddressSanitizerOnlyTheBytesLuaHoldsAreAddressable) {
+    TLuaAllocator allocator;
+    lua_State* L = allocator.NewState();
+    ASSERT_NE(L, nullptr);
+    void* heap = nullptr;
+    lua_Alloc allocate = lua_getallocf(L, &heap);
+    const TResizeCase cases[] = {{1, 16}, {7, 2},   {8, 15},    {9, 16},    {24, 17},
+                                 {40, 48}, {56, 49}, {100, 111}, {250, 241}, {256, 241}};
+    for (const TResizeCase& entry : cases) {
+        SCOPED_TRACE(entry.size);
+        const size_t span = (std::max(entry.size, entry.resized) + 15) / 16 * 16;
+        void* block = allocate(heap, nullptr, 0, entry.size);
+        EXPECT_TRUE(OnlyFirstAddressable(block, entry.size, span));
+        EXPECT_EQ(allocate(heap, block, entry.size, entry.resized), block);
+        EXPECT_TRUE(OnlyFirstAddressable(block, entry.resized, span));
+        allocate(heap, block, entry.resized, 0);
+        EXPECT_TRUE(OnlyFirstAddressable(block, 0, span));
+        void* again = allocate(heap, nullptr, 0, entry.size);
+        EXPECT_EQ(again, block);
+        EXPECT_TRUE(OnlyFirstAddressable(again, entry.size, span));
+        allocate(heap, again, entry.size, 0);
+    }
+    lua_close(L);
+}
+
+// Blocks carved one after another from a chunk leave its rest unaddressable.
+TEST(LuaAllocatorTest, UnderAddressSanitizerTheUncarvedRestOfAChunkIsNotAddressable) {
+    TLuaAllocator allocator;
+    lua_State* L = allocator.NewState();
+    ASSERT_NE(L, nullptr);
+    void* heap = nullptr;
+    lua_Alloc allocate = lua_getallocf(L, &heap);
+    // More blocks of the class than the state can have freed, so the last ones are carved.
+    std::vector<void*> blocks;
+    for (int i = 0; i < 1000; ++i) blocks.push_back(allocate(heap, nullptr, 0, 200));
+    EXPECT_TRUE(__asan_address_is_poisoned(static_cast<std::byte*>(blocks.back()) + 208));
+    for (void* block : blocks) allocate(heap, block, 200, 0);
+    lua_close(L);
+}
+
+#endif
 
 }  // namespace

@@ -62,6 +62,43 @@ TEST_F(ObjectHandlesTest, AScriptsFinaliserReadsTheObjectItReaches) {
     }
 }
 
+// The collector marks a userdata as finalised when it finds it unreached, even one without a
+// finaliser that a script's finaliser then brings back by storing it. That userdata still
+// reads its own object after further cycles that hand out handles by the thousand, whether
+// its handle would be kept for reuse (the userdata made before many others) or go back to
+// the heap (made after them), and its handle goes back once the script lets go of it.
+struct TBroughtBackOrder {
+    const char* name;
+    const char* chunk;  // makes the userdata as the local o, and 6000 others in dropped
+};
+
+class BroughtBackUserdataTest : public ObjectHandlesTest,
+                                public testing::WithParamInterface<TBroughtBackOrder> {};
+
+TEST_P(BroughtBackUserdataTest, KeepsItsObject) {
+    const size_t before = HeroHandles();
+    game.Run(std::string("dropped = {} ") + GetParam().chunk +
+             " getmetatable(newproxy(true)).__gc = function() back = o end dropped = nil");
+    game.Run("for i = 1, 4 do collectgarbage('collect') end "
+             "made = {} for i = 1, 8000 do made[i] = getObject('Scenes[Hall]') end");
+    EXPECT_EQ(game.Eval("tostring(back) == tostring(hero)"), "true");
+    EXPECT_EQ(game.Eval("back:getLink(VCharacterCurrentOutfit):getName()"), "Normal");
+    EXPECT_EQ(HeroHandles(), before + 1);
+    game.Run("back = nil made = nil collectgarbage('collect') collectgarbage('collect')");
+    EXPECT_EQ(HeroHandles(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, BroughtBackUserdataTest,
+    testing::Values(
+        TBroughtBackOrder{"MadeBeforeTheOthers",
+                          "local o = getObject('Characters[Hero]') "
+                          "for i = 1, 6000 do dropped[i] = getObject('Scenes[Hall]') end"},
+        TBroughtBackOrder{"MadeAfterTheOthers",
+                          "for i = 1, 6000 do dropped[i] = getObject('Scenes[Hall]') end "
+                          "local o = getObject('Characters[Hero]')"}),
+    [](const testing::TestParamInfo<TBroughtBackOrder>& info) { return info.param.name; });
+
 // The userdata still alive when the state closes give their handles back with it.
 TEST(ObjectHandlesCloseTest, ClosingTheStateGivesBackTheHandlesOfLiveUserdata) {
     TGameTestDatabase db;
