@@ -47,15 +47,28 @@ struct TBlock {
     size_t seed;
 };
 
+// A state of the allocator, whose allocation function the tests call as Lua does.
+class LuaAllocatorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        L = allocator.NewState();
+        ASSERT_NE(L, nullptr);
+        allocate = lua_getallocf(L, &heap);
+    }
+    void TearDown() override {
+        if (L) lua_close(L);
+    }
+
+    TLuaAllocator allocator;
+    lua_State* L = nullptr;
+    void* heap = nullptr;
+    lua_Alloc allocate = nullptr;
+};
+
 // Blocks of every size from a byte to well past the size classes live side by side, are
 // freed and made again, and move up and down between classes and the C library: each keeps
 // what it held, which a block handed out twice or a broken free list would overwrite.
-TEST(LuaAllocatorTest, BlocksKeepTheirContentsThroughFreesAndResizes) {
-    TLuaAllocator allocator;
-    lua_State* L = allocator.NewState();
-    ASSERT_NE(L, nullptr);
-    void* heap = nullptr;
-    lua_Alloc allocate = lua_getallocf(L, &heap);
+TEST_F(LuaAllocatorTest, BlocksKeepTheirContentsThroughFreesAndResizes) {
     std::vector<TBlock> blocks;
     for (size_t size = 1; size <= 600; ++size) {
         blocks.push_back(TBlock{allocate(heap, nullptr, 0, size), size, size});
@@ -85,7 +98,6 @@ TEST(LuaAllocatorTest, BlocksKeepTheirContentsThroughFreesAndResizes) {
         EXPECT_EQ(FirstWrongByte(entry.block, entry.size, entry.seed), entry.size) << entry.size;
         allocate(heap, entry.block, entry.size, 0);
     }
-    lua_close(L);
 }
 
 // The same script in a state of the allocator and in one of Lua's own gives the same result:
@@ -109,7 +121,7 @@ std::string RunChurn(lua_State* L) {
     return result;
 }
 
-TEST(LuaAllocatorTest, ScriptsRunAsOnLuasOwnAllocator) {
+TEST(LuaAllocatorChurnTest, ScriptsRunAsOnLuasOwnAllocator) {
     TLuaAllocator allocator;
     const std::string ours = RunChurn(allocator.NewState());
     const std::string luas = RunChurn(luaL_newstate());
@@ -140,12 +152,7 @@ struct TResizeCase {
 // A block of Lua's is addressable for just the size Lua holds it at, through a resize within
 // its size class, not at all once freed, and again for just its size when the free list
 // hands it out once more: a use after free or an overrun of ours is reported.
-TEST(LuaAllocatorTest, UnderAddressSanitizerOnlyTheBytesLuaHoldsAreAddressable) {
-    TLuaAllocator allocator;
-    lua_State* L = allocator.NewState();
-    ASSERT_NE(L, nullptr);
-    void* heap = nullptr;
-    lua_Alloc allocate = lua_getallocf(L, &heap);
+TEST_F(LuaAllocatorTest, UnderAddressSanitizerOnlyTheBytesLuaHoldsAreAddressable) {
     const TResizeCase cases[] = {{1, 16}, {7, 2},   {8, 15},    {9, 16},    {24, 17},
                                  {40, 48}, {56, 49}, {100, 111}, {250, 241}, {256, 241}};
     for (const TResizeCase& entry : cases) {
@@ -162,22 +169,15 @@ TEST(LuaAllocatorTest, UnderAddressSanitizerOnlyTheBytesLuaHoldsAreAddressable) 
         EXPECT_TRUE(OnlyFirstAddressable(again, entry.size, span));
         allocate(heap, again, entry.size, 0);
     }
-    lua_close(L);
 }
 
 // Blocks carved one after another from a chunk leave its rest unaddressable.
-TEST(LuaAllocatorTest, UnderAddressSanitizerTheUncarvedRestOfAChunkIsNotAddressable) {
-    TLuaAllocator allocator;
-    lua_State* L = allocator.NewState();
-    ASSERT_NE(L, nullptr);
-    void* heap = nullptr;
-    lua_Alloc allocate = lua_getallocf(L, &heap);
+TEST_F(LuaAllocatorTest, UnderAddressSanitizerTheUncarvedRestOfAChunkIsNotAddressable) {
     // More blocks of the class than the state can have freed, so the last ones are carved.
     std::vector<void*> blocks;
     for (int i = 0; i < 1000; ++i) blocks.push_back(allocate(heap, nullptr, 0, 200));
     EXPECT_TRUE(__asan_address_is_poisoned(static_cast<std::byte*>(blocks.back()) + 208));
     for (void* block : blocks) allocate(heap, block, 200, 0);
-    lua_close(L);
 }
 
 #endif
