@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "support/bench_check.h"
+#include "support/median.h"
 
 // The CPU time of the calling thread in seconds: other programs on a busy machine neither
 // stretch one side alone nor the ratio.
@@ -15,14 +15,6 @@ inline double ThreadSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// The middle of the values: one turn that a busy machine slowed on one side does not move it.
-inline double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // What a paired benchmark reports and checks: the names of its sides for the failure's

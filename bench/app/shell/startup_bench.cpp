@@ -30,6 +30,7 @@
 #include "support/bench_check.h"
 #include "support/player_process.h"
 #include "support/generated_objects.h"
+#include "support/median.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -162,14 +163,6 @@ double StartSeconds(const TBigGame& game, const std::string& program,
                   "): " + process.StandardError() + game.Log();
     }
     return seconds;
-}
-
-// The middle of the pairs' ratios: one pair that a busy machine slowed on one side does not
-// move it.
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 void BM_PlayerStartAgainstBareStart(benchmark::State& state) {
