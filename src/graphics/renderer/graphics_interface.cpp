@@ -1,6 +1,7 @@
 #include "graphics/renderer/graphics_interface.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <fmt/printf.h>
 
@@ -8,7 +9,8 @@
 
 namespace {
 
-TGraphicsInterface* s_instance = nullptr;
+// The picture loaders' threads read it too, while the renderer is set or taken away.
+std::atomic<TGraphicsInterface*> s_instance = nullptr;
 
 // Bytes a used page takes, and the part of them its tiles fill.
 struct TPageBytes {
