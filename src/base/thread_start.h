@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -22,5 +23,10 @@ std::thread StartThread(TBody&& body) {
         body();
     });
 }
+
+// Runs the background work on a thread of its own while the calling thread does the
+// foreground work, and returns once both have ended. An exception of either comes out here
+// then, the background's first; the other side still runs to its end.
+void RunBeside(const std::function<void()>& background, const std::function<void()>& foreground);
 
 }  // namespace ThreadStart

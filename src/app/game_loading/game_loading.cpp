@@ -2,6 +2,7 @@
 
 #include "app/cursor_control/cursor_control.h"
 #include "app/cursor_control/loading_control.h"
+#include "app/game_loading/loading_steps.h"
 #include "app/game_control/game_control.h"
 #include "app/savegames/savegame_directory.h"
 #include "app/shell/game_file_location.h"
@@ -139,7 +140,9 @@ bool TGameControl::InitGame(TXMLFileReader& reader, const std::string& language)
     // it, drawn whole, without a copy of the off-screen frame and without the shaders that
     // drawing into it and copying it take. Nothing captures the loading screen.
     if (renderer) renderer->SetFrameSource(this);
-    if (!GetGame()->LoadFromReader(reader, this, {})) {
+    const bool loaded = TLoadingSteps::ReadBesideFrames(
+        [&](TSignalSlot& steps) { return GetGame()->LoadFromReader(reader, &steps, {}); }, *this);
+    if (!loaded) {
         LogError("Error loading game data from file '%s'", Paths::MakeAbsolute(m_gameFile));
         return false;
     }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "base/signal_slot.h"
+
+// A read of the game's tables that runs on a thread of its own while the thread that owns
+// the window draws a loading frame for each step the read reports: the read does not wait
+// for a frame to be drawn and presented, nor does a frame wait for the next table. Every
+// step still reaches the receiver, in the order the read reported them.
+class TLoadingSteps : public TSignalSlot {
+public:
+    using TRead = std::function<bool(TSignalSlot& steps)>;
+
+    // Runs the read on a thread of its own and hands each step it reports to the receiver
+    // on this thread; returns what the read returned once both are done. An exception of
+    // either side comes out here, after the read has ended.
+    static bool ReadBesideFrames(const TRead& read, TSignalSlot& receiver);
+
+    // The read's side: queues the step for the receiver.
+    void OnSignal(const TSignalMessage& message, TSignalMessage& reply) override;
+
+    // The read has ended: the receiver takes the steps left and returns.
+    void Finish();
+
+private:
+    // The next step, waiting for one; false once the read has ended and every step is out.
+    bool Next(TSignalMessage& message);
+    void HandAll(TSignalSlot& receiver);
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<TSignalMessage> m_steps;
+    bool m_finished = false;
+};
