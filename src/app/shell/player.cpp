@@ -16,6 +16,7 @@
 #include "base/clock.h"
 #include "base/log.h"
 #include "base/path.h"
+#include "base/thread_start.h"
 #include "build_info.h"
 #include "ext/mdump/crash_dump_writer.h"
 #include "graphics/pictures/picture_pixel_lookup.h"
@@ -42,16 +43,6 @@ int TPlayer::Run(const std::vector<std::string>& args) {
     TSingleInstanceChecker instance(
         fmt::sprintf("Quorvellan Player-%s", UserDirectories::UserName()));
     if (instance.IsAnotherRunning()) return -1;
-
-    std::string error;
-    if (!SdlSystem::Init(error)) {
-        LogError("Unable to open SDL: %s", error);
-        std::exit(1);
-    }
-    std::atexit(&SdlSystem::Quit);
-    // The sound system opens its own device and says so when there is none; SDL's audio
-    // serves only the videos' sound and starts with the first of them.
-    SdlSystem::StartTextInput();
 
     if (!InitPlayer(args)) {
         const std::string message = LogStartupError();
@@ -87,22 +78,44 @@ bool TPlayer::ParseArguments(const std::vector<std::string>& args) {
     return false;
 }
 
-bool TPlayer::LoadGame() {
+// SDL and the sound device start while the game file is read: none of them needs another,
+// and each takes a while. Without SDL the process ends, whatever the read gave.
+bool TPlayer::LoadGameWhileSdlStarts() {
     m_game = std::make_unique<TQuorvellanGame>();
     m_gameControl = std::make_unique<THGameControl>(*m_game);
-    // The system's default device; without one the game plays silently.
-    m_gameControl->SetSoundInterface(std::make_unique<TSoundOpenAL>());
     SetSkipLastModified(true);
     // The oldest sprite form takes its colour key from a pixel of the picture.
     InstallPicturePixelLookup();
     m_reader = std::make_unique<TXMLFileReader>();
-    if (m_gameControl->LoadGameFile(m_settings.gameFile, *m_reader,
-                                    m_settings.useLocalDirectory)) {
-        return true;
-    }
+    bool loaded = false;
+    bool sdl = false;
+    std::string sdlError;
+    std::unique_ptr<TSoundOpenAL> sound;
+    ThreadStart::RunBeside(
+        [&] {
+            loaded = m_gameControl->LoadGameFile(m_settings.gameFile, *m_reader,
+                                                 m_settings.useLocalDirectory);
+        },
+        [&] {
+            sdl = SdlSystem::Init(sdlError);
+            // The system's default device; without one the game plays silently.
+            if (sdl) sound = std::make_unique<TSoundOpenAL>();
+        });
+    if (!sdl) EndWithoutSdl(sdlError);
+    std::atexit(&SdlSystem::Quit);
+    // SDL's audio serves only the videos' sound and starts with the first of them.
+    SdlSystem::StartTextInput();
+    m_gameControl->SetSoundInterface(std::move(sound));
+    if (loaded) return true;
     LogError("Error loading game from file '%s'!", m_settings.gameFile);
     LogWhyTheGameFileDidNotOpen();
     return false;
+}
+
+void TPlayer::EndWithoutSdl(const std::string& error) {
+    LogError("Unable to open SDL: %s", error);
+    ShutdownPlayer(false);
+    std::exit(1);
 }
 
 void TPlayer::LogWhyTheGameFileDidNotOpen() const {
@@ -168,7 +181,7 @@ bool TPlayer::InitPlayer(const std::vector<std::string>& args) {
     }
     TLog::SetThreshold(m_settings.logLevel);
 
-    if (!LoadGame()) return false;
+    if (!LoadGameWhileSdlStarts()) return false;
     TQuorvellanObject game = m_game->GetGameObject();
     const std::string company = game.GetString(GameCompanyName);
     const std::string gameName = game.GetString(GameGameName);

@@ -27,7 +27,8 @@ public:
 private:
     bool InitPlayer(const std::vector<std::string>& args);
     bool ParseArguments(const std::vector<std::string>& args);
-    bool LoadGame();
+    bool LoadGameWhileSdlStarts();
+    [[noreturn]] void EndWithoutSdl(const std::string& error);
     // The second line of a failed load: the path tried and the system's reason.
     void LogWhyTheGameFileDidNotOpen() const;
     void ChooseBaseDirectory(const std::string& company, const std::string& gameName);
