@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the threaded libraries and the tests of their threads (the tests labelled
-# "threads": the picture preloader's loader threads, the sound system's feeder thread) with
-# ThreadSanitizer in build-tsan, and runs them. Nothing else is built. A data race or a
-# lock-order inversion fails the test it shows in.
+# "threads": the picture preloader's loader threads, the sound system's feeder thread, the
+# game loading's table read) with ThreadSanitizer in build-tsan, and runs them. Nothing else
+# is built. A data race or a lock-order inversion fails the test it shows in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
