@@ -1,7 +1,6 @@
 #include "support/player_process.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -16,6 +15,8 @@
 #include <iterator>
 #include <set>
 #include <thread>
+
+#include "support/player_window.h"
 
 namespace {
 
@@ -84,89 +85,23 @@ void CopyPixels(XImage& image, std::vector<uint32_t>& pixels) {
     }
 }
 
-// The top-level window whose _NET_WM_PID is the process's, or None.
-Window FindWindowOf(Display* display, pid_t pid) {
-    Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
-    Window root = DefaultRootWindow(display), parent, *children = nullptr;
-    unsigned count = 0;
-    Window found = None;
-    if (pidAtom != None && XQueryTree(display, root, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && found == None; ++i) {
-            Atom type;
-            int format;
-            unsigned long items, after;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                                   &format, &items, &after, &data) == Success &&
-                data && items == 1 &&
-                *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid)) {
-                found = children[i];
-            }
-            if (data) XFree(data);
-        }
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-// A failed request of a window that has just gone is no reason to end the test program.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-// The top-level window the process opened, or None. A window of another program may go
-// between the listing and the question for its process: that question's error is ignored.
-Window FindPlayerWindow(Display* display, pid_t pid) {
-    auto previous = XSetErrorHandler(IgnoreXError);
-    const Window found = FindWindowOf(display, pid);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    return found;
-}
-
 // True when the X server shows a top-level window of the process.
 bool PlayerWindowExists(pid_t pid) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
-    const bool found = FindPlayerWindow(display, pid) != None;
+    const bool found = PlayerWindow::Find(display, pid) != None;
     XCloseDisplay(display);
     return found;
 }
 
-// The part of the process's window at (x, y) of the size, the whole window for a width of
-// 0; null while the window is not shown or the part lies outside it.
-XImage* GrabPart(Display* display, pid_t pid, int x, int y, int width, int height) {
-    XWindowAttributes attributes;
-    const Window window = FindPlayerWindow(display, pid);
-    if (window == None || !XGetWindowAttributes(display, window, &attributes) ||
-        attributes.map_state != IsViewable) {
-        return nullptr;
-    }
-    if (width == 0) {
-        width = attributes.width;
-        height = attributes.height;
-    }
-    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > attributes.width ||
-        y + height > attributes.height) {
-        return nullptr;
-    }
-    return XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
-}
-
-// Grabs the part as GrabPart does on a connection of its own and hands the image to `use`;
-// false when there was none. X errors of a window that has just gone are ignored.
-template <typename TUse>
-bool UseGrab(pid_t pid, int x, int y, int width, int height, TUse use) {
+// PlayerWindow::UseGrab on a connection of its own.
+bool UseGrab(pid_t pid, int x, int y, int width, int height,
+             const PlayerWindow::TImageUse& use) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
-    auto previous = XSetErrorHandler(IgnoreXError);
-    XImage* image = GrabPart(display, pid, x, y, width, height);
-    if (image) {
-        use(*image);
-        XDestroyImage(image);
-    }
-    XSync(display, False);
-    XSetErrorHandler(previous);
+    const bool grabbed = PlayerWindow::UseGrab(display, pid, x, y, width, height, use);
     XCloseDisplay(display);
-    return image != nullptr;
+    return grabbed;
 }
 
 }  // namespace
@@ -236,7 +171,7 @@ void TPlayerProcess::Signal(int signal) {
 unsigned long TPlayerProcess::WindowId() const {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 0;
-    const Window window = FindPlayerWindow(display, m_pid);
+    const Window window = PlayerWindow::Find(display, m_pid);
     XCloseDisplay(display);
     return window == None ? 0 : window;
 }

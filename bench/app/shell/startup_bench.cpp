@@ -2,8 +2,8 @@
 // the process to its first game frame on the screen, against a bare process (the shell
 // probe's "start") that loads the same file with the database library alone and then
 // presents one frame in an SDL window with an OpenGL context. Both are watched alike, from
-// outside, until the probed pixel shows the first scene's wall; the sides take turns
-// first. The game is the demo game with many more scenes that are never shown. Needs an X
+// outside and from the start of the process, until the probed pixel shows the first scene's
+// wall; the sides take turns first. The game is the demo game with many more scenes that are never shown. Needs an X
 // display (the benchmark runner's Xvfb). Prints the median of the pairs' ratios, which must
 // stay within 1.15 for the large file, the largest one, and the median of the ratios of the
 // CPU time both processes had taken when the scene showed.
@@ -28,6 +28,7 @@
 #include "model/xml/xml_file_reader.h"
 #include "model/xml/xml_file_writer.h"
 #include "support/bench_check.h"
+#include "support/pixel_watch.h"
 #include "support/player_process.h"
 #include "support/generated_objects.h"
 #include "support/median.h"
@@ -121,16 +122,6 @@ double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The probed pixel, or -1 while the process shows no window. Only that pixel is read: a
-// grab of the whole window every few milliseconds would load the X server, and the CPU the
-// process shares with it, for as long as the window is open, which is longer for the player
-// (its loading screen) than for the bare side.
-int64_t ProbedPixel(const TPlayerProcess& process) {
-    uint32_t colour = 0;
-    if (!process.GrabPixel(kProbeX, kProbeY, colour)) return -1;
-    return colour;
-}
-
 // Seconds from the start of the process to the first scene on the screen, and the CPU time
 // the process (all its threads) had taken by then; 0 when it never showed, with what the
 // process said.
@@ -141,18 +132,22 @@ double StartSeconds(const TBigGame& game, const std::string& program,
     const auto start = std::chrono::steady_clock::now();
     TPlayerProcess process(
         TPlayerProcess::TOptions{game.Dir().Path(), game.Dir().File("work"), args, {}, program});
+    // Only that pixel is read: a grab of the whole window every few milliseconds would load
+    // the X server, and the processors the process shares with it, for as long as the window
+    // is open, which is longer for the player (its loading screen) than for the bare side.
+    TPixelWatch probe(process.Pid(), kProbeX, kProbeY);
     double seconds = 0;
-    // The window opens once the game is loaded; the first scene follows it.
-    if (process.WaitForWindow(kTimeoutMs)) {
-        while (Since(start) * 1000 < kTimeoutMs) {
-            lastPixel = ProbedPixel(process);
-            if (lastPixel == kWall) {
-                seconds = Since(start);
-                cpuSeconds = CpuSeconds(process.Pid());
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // The pixel is watched from the start, on both sides alike: a wait for the window at a
+    // coarser step first would add up to that step to the side whose scene follows its
+    // window at once, the bare one.
+    while (Since(start) * 1000 < kTimeoutMs && !process.HasExited()) {
+        lastPixel = probe.Read();
+        if (lastPixel == kWall) {
+            seconds = Since(start);
+            cpuSeconds = CpuSeconds(process.Pid());
+            break;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     process.Signal(SIGTERM);
     process.WaitForExit(kTimeoutMs);
@@ -228,6 +223,6 @@ BENCHMARK(BM_PlayerStartAgainstBareStart)
     ->Arg(0)
     ->Arg(kMegabytes)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(6);
+    ->Iterations(12);
 
 }  // namespace
