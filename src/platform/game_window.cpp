@@ -4,10 +4,9 @@
 
 #include <SDL.h>
 
-TGameWindow::~TGameWindow() { Close(); }
+namespace {
 
-bool TGameWindow::Open(const std::string& caption, int width, int height, bool fullScreen) {
-    Close();
+void SetContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -17,10 +16,27 @@ bool TGameWindow::Open(const std::string& caption, int width, int height, bool f
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    Uint32 flags = SDL_WINDOW_OPENGL;
-    if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+}  // namespace
+
+TGameWindow::~TGameWindow() { Close(); }
+
+void TGameWindow::Prepare(const std::string& caption) {
+    if (!Create(caption, kPreparedWidth, kPreparedHeight, SDL_WINDOW_HIDDEN)) return;
+    m_prepared = true;
+}
+
+bool TGameWindow::Open(const std::string& caption, int width, int height, bool fullScreen) {
+    if (m_prepared) return ShowPrepared(caption, width, height, fullScreen);
+    return Create(caption, width, height, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool TGameWindow::Create(const std::string& caption, int width, int height, uint32_t flags) {
+    Close();
+    SetContextAttributes();
     m_window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                width, height, flags);
+                                width, height, flags | SDL_WINDOW_OPENGL);
     if (!m_window) return false;
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {
@@ -30,11 +46,28 @@ bool TGameWindow::Open(const std::string& caption, int width, int height, bool f
     return true;
 }
 
+// The prepared window takes the size, the place and the mode it would have been created
+// with, before anyone sees it.
+bool TGameWindow::ShowPrepared(const std::string& caption, int width, int height,
+                               bool fullScreen) {
+    m_prepared = false;
+    SDL_SetWindowTitle(m_window, caption.c_str());
+    SDL_SetWindowSize(m_window, width, height);
+    SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (fullScreen && SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Close();
+        return false;
+    }
+    SDL_ShowWindow(m_window);
+    return true;
+}
+
 void TGameWindow::Close() {
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
     m_context = nullptr;
     m_window = nullptr;
+    m_prepared = false;
 }
 
 void TGameWindow::SwapBuffers() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct SDL_Window;
@@ -12,8 +13,12 @@ public:
     TGameWindow(const TGameWindow&) = delete;
     TGameWindow& operator=(const TGameWindow&) = delete;
 
-    // Opens the window centred on the screen; full screen covers the desktop at its own
-    // mode. False with the reason in LastError().
+    // Creates the window hidden, with its context, before its size is known: that takes a
+    // while, which the caller can spend on other work. A window that could not be prepared
+    // is created by Open, which reports why.
+    void Prepare(const std::string& caption);
+    // Opens the window centred on the screen, or shows the prepared one so; full screen
+    // covers the desktop at its own mode. False with the reason in LastError().
     bool Open(const std::string& caption, int width, int height, bool fullScreen);
     void Close();
     bool IsOpen() const { return m_window != nullptr; }
@@ -33,6 +38,14 @@ public:
     static void ShowSystemCursor(bool show);
 
 private:
+    // The prepared window's size until it is shown.
+    static constexpr int kPreparedWidth = 640;
+    static constexpr int kPreparedHeight = 480;
+
+    bool Create(const std::string& caption, int width, int height, uint32_t flags);
+    bool ShowPrepared(const std::string& caption, int width, int height, bool fullScreen);
+
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
+    bool m_prepared = false;
 };

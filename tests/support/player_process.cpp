@@ -86,12 +86,12 @@ void CopyPixels(XImage& image, std::vector<uint32_t>& pixels) {
 }
 
 // True when the X server shows a top-level window of the process.
-bool PlayerWindowExists(pid_t pid) {
+bool PlayerWindowShown(pid_t pid) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
-    const bool found = PlayerWindow::Find(display, pid) != None;
+    const bool shown = PlayerWindow::IsShown(display, pid);
     XCloseDisplay(display);
-    return found;
+    return shown;
 }
 
 // PlayerWindow::UseGrab on a connection of its own.
@@ -146,7 +146,7 @@ bool TPlayerProcess::WaitForWindow(int timeoutMs) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
         if (Poll()) return false;
-        if (PlayerWindowExists(m_pid)) return true;
+        if (PlayerWindowShown(m_pid)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;

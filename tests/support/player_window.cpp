@@ -68,6 +68,17 @@ Window Find(Display* display, pid_t pid) {
     return found;
 }
 
+bool IsShown(Display* display, pid_t pid) {
+    auto previous = XSetErrorHandler(IgnoreXError);
+    XWindowAttributes attributes;
+    const Window window = FindWindowOf(display, pid);
+    const bool shown = window != None && XGetWindowAttributes(display, window, &attributes) &&
+                       attributes.map_state == IsViewable;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return shown;
+}
+
 bool UseGrab(Display* display, pid_t pid, int x, int y, int width, int height,
              const TImageUse& use) {
     auto previous = XSetErrorHandler(IgnoreXError);

@@ -13,6 +13,8 @@ using TImageUse = std::function<void(XImage& image)>;
 
 // The top-level window the process opened, or None.
 Window Find(Display* display, pid_t pid);
+// True while the process's window is shown: the player may create it hidden well before.
+bool IsShown(Display* display, pid_t pid);
 // Grabs the part of the process's window at (x, y) of the size, the whole window for a
 // width of 0, and hands it to `use`; false while the window is not shown or the part lies
 // outside it.

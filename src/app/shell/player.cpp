@@ -78,8 +78,9 @@ bool TPlayer::ParseArguments(const std::vector<std::string>& args) {
     return false;
 }
 
-// SDL and the sound device start while the game file is read: none of them needs another,
-// and each takes a while. Without SDL the process ends, whatever the read gave.
+// SDL, the sound device and the window with its OpenGL context start while the game file is
+// read: none of them needs another, and each takes a while. Without SDL the process ends,
+// whatever the read gave.
 bool TPlayer::LoadGameWhileSdlStarts() {
     m_game = std::make_unique<TQuorvellanGame>();
     m_gameControl = std::make_unique<THGameControl>(*m_game);
@@ -98,8 +99,11 @@ bool TPlayer::LoadGameWhileSdlStarts() {
         },
         [&] {
             sdl = SdlSystem::Init(sdlError);
+            if (!sdl) return;
             // The system's default device; without one the game plays silently.
-            if (sdl) sound = std::make_unique<TSoundOpenAL>();
+            sound = std::make_unique<TSoundOpenAL>();
+            // Shown at the game's size once the file says it.
+            m_window.Prepare(BuildInfo::kProductName);
         });
     if (!sdl) EndWithoutSdl(sdlError);
     std::atexit(&SdlSystem::Quit);

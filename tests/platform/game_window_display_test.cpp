@@ -1,0 +1,61 @@
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/game_window.h"
+#include "platform/sdl_system.h"
+
+namespace {
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(SdlSystem::Init(error)) << error;
+    }
+    // SDL is left to the end of the process, as the renderer's display tests leave it.
+    void TearDown() override { m_window.Close(); }
+
+    bool Shown() const {
+        return !(SDL_GetWindowFlags(m_window.NativeWindow()) & SDL_WINDOW_HIDDEN);
+    }
+
+    TGameWindow m_window;
+};
+
+// Prepared or not, the window the player opens is the same: the game's size, centred, its
+// context drawing at that size.
+TEST_F(GameWindowTest, APreparedWindowIsHiddenUntilItOpensAsANewOneWould) {
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    for (bool prepared : {true, false}) {
+        if (prepared) {
+            m_window.Prepare("qvplayer test");
+            ASSERT_TRUE(m_window.IsOpen()) << TGameWindow::LastError();
+            EXPECT_FALSE(Shown());
+        }
+        ASSERT_TRUE(m_window.Open("qvplayer test", 320, 200, false)) << TGameWindow::LastError();
+        EXPECT_TRUE(Shown()) << prepared;
+        EXPECT_STREQ(SDL_GetWindowTitle(m_window.NativeWindow()), "qvplayer test");
+        int x = 0, y = 0, width = 0, height = 0;
+        SDL_GetWindowPosition(m_window.NativeWindow(), &x, &y);
+        m_window.GetDrawableSize(width, height);
+        EXPECT_EQ(width, 320) << prepared;
+        EXPECT_EQ(height, 200) << prepared;
+        EXPECT_EQ(x, (desktop.w - 320) / 2) << prepared;
+        EXPECT_EQ(y, (desktop.h - 200) / 2) << prepared;
+
+        glViewport(0, 0, width, height);
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        std::vector<uint8_t> corner(4);
+        glReadPixels(width - 1, height - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner.data());
+        EXPECT_EQ(corner, (std::vector<uint8_t>{0, 255, 0, 255})) << prepared;
+        m_window.Close();
+    }
+}
+
+}  // namespace
