@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/lost_display.h"
+
 namespace SdlSystem {
 
 namespace {
@@ -27,6 +29,8 @@ std::string NoDisplayError(const char* driver) {
 
 bool Init(std::string& error) {
     SDL_SetMainReady();
+    // Before SDL's first request to the display, which may be the one that finds it gone.
+    LostDisplay::EndProcessOnLoss();
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;

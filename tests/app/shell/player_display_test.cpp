@@ -11,6 +11,7 @@
 #include "support/database_text.h"
 #include "support/fixture_game.h"
 #include "support/player_process.h"
+#include "support/player_window.h"
 #include "support/temp_directory.h"
 #include "support/top_level_window.h"
 #include "support/xdotool.h"
@@ -21,6 +22,56 @@ constexpr int kStartTimeoutMs = 30000;
 constexpr int kExitTimeoutMs = 30000;
 // The title of the message box a failed start-up shows.
 constexpr const char* kBoxTitle = "qvplayer";
+
+// An X server of the test's own, which the test can take away from under the player.
+class TOwnXServer {
+public:
+    TOwnXServer() {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        // The server writes its display number once it takes connections.
+        char number[16] = {};
+        const ssize_t length = read(ready[0], number, sizeof number - 1);
+        close(ready[0]);
+        if (length > 0) m_display = ":" + std::string(number, size_t(length - 1));
+    }
+    ~TOwnXServer() { End(); }
+
+    // ":n"; empty when the server did not start.
+    const std::string& Name() const { return m_display; }
+    void End() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    // Waits until the process shows its window on this server.
+    bool WaitForWindowOf(int pid, int timeoutMs) const {
+        Display* display = XOpenDisplay(m_display.c_str());
+        if (!display) return false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        bool shown = false;
+        while (!shown && std::chrono::steady_clock::now() < end) {
+            shown = PlayerWindow::IsShown(display, pid);
+            if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        XCloseDisplay(display);
+        return shown;
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
 
 // The fixture game in home/game, the player started in home/work. The game's per-user base
 // directory lies below XDG_DATA_HOME, which the player process puts at home/data.
@@ -211,6 +262,25 @@ TEST_F(PlayerTest, LogFileOptionReceivesTheLoadErrors) {
         << log;
     EXPECT_NE(log.find("Error: Init failed, could not load game"), std::string::npos);
     EXPECT_FALSE(m_home.Exists(Work("messages.log")));
+}
+
+// The player cannot go on without its display: when the X server goes while the game plays,
+// the player says so and ends with exit code 1, neither crashing nor hanging in the middle of
+// its threads.
+TEST_F(PlayerTest, ALostDisplayEndsThePlayerWithExitCodeOne) {
+    TOwnXServer server;
+    ASSERT_FALSE(server.Name().empty());
+    auto player = Start({"-w", GamePath()}, {"DISPLAY=" + server.Name(), "XAUTHORITY="});
+    ASSERT_TRUE(server.WaitForWindowOf(player->Pid(), kStartTimeoutMs)) << player->StandardError();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    server.End();
+    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs)) << player->StandardError();
+    EXPECT_EQ(player->TermSignal(), 0) << player->StandardError();
+    EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
+    const std::string log = m_home.Read(Base("messages.log"));
+    EXPECT_NE(log.find("Error: The connection to the X display was lost; the player ends"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(PlayerTest, NoVideoSystemEndsWithExitCodeOne) {

@@ -1,0 +1,22 @@
+#include "platform/lost_display.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+#include "base/log.h"
+
+namespace LostDisplay {
+
+namespace {
+
+int EndProcess(Display*) {
+    LogError("The connection to the X display was lost; the player ends");
+    std::_Exit(1);
+}
+
+}  // namespace
+
+void EndProcessOnLoss() { XSetIOErrorHandler(&EndProcess); }
+
+}  // namespace LostDisplay
