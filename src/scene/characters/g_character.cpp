@@ -260,7 +260,7 @@ void TGCharacter::SetAsDestination(TExecutingCharacter& character, const TObject
     character.WalkToCharacter(*this, &event);
 }
 
-TGCharacter* TGCharacter::FindRuntimeCharacter(const TQuorvellanObject& character) const {
+TGCharacter* TGCharacter::FindRuntimeCharacter(const TQuorvellanObject& character) {
     TGameControlInterface* control = TGameControlInterface::Instance();
     if (!control || character.IsEmpty()) return nullptr;
     for (const auto& runtime : control->GetCharacters()) {

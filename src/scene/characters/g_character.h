@@ -44,6 +44,10 @@ struct TCharacterComment {
 // walking sound and the action areas it stands in.
 class TGCharacter : public TMCharacter, public TExecutingCharacter {
 public:
+    // The runtime object of exactly this character object; null for an empty handle or a
+    // character without one.
+    static TGCharacter* FindRuntimeCharacter(const TQuorvellanObject& character);
+
     explicit TGCharacter(const TQuorvellanObject& character);
     ~TGCharacter() override;
 
@@ -157,8 +161,6 @@ public:
 
 protected:
     TQuorvellanObject GameObjectHandle() const { return GameObject(); }
-    // Null for an empty handle or a character without a runtime object.
-    TGCharacter* FindRuntimeCharacter(const TQuorvellanObject& character) const;
     // The runtime object of the character, else the current character's.
     TGCharacter* FindRuntimeCharacterOrCurrent(const TQuorvellanObject& character) const;
 

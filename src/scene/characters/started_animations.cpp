@@ -12,15 +12,6 @@ namespace {
 // The character animation state of an action's or script's own outfit animation.
 constexpr int kCharacterAnimationState = 4;
 
-TGCharacter* FindCharacter(const TQuorvellanObject& character) {
-    TGameControlInterface* control = TGameControlInterface::Instance();
-    if (!control || character.IsEmpty()) return nullptr;
-    for (const auto& runtime : control->GetCharacters()) {
-        if (*runtime == character) return runtime.get();
-    }
-    return nullptr;
-}
-
 TGCharacter* OutfitCharacter(const TQuorvellanObject& dataAnimation) {
     TGameControlInterface* control = TGameControlInterface::Instance();
     return control ? control->GetCharacterOrCurrent(dataAnimation.GetParent().GetParent())
@@ -74,7 +65,7 @@ bool IsAnimationPlaying(const TQuorvellanObject& object) {
     switch (object.GetId().tableId) {
         case eAnimations: return IsAnimationActive(object);
         case eCharacters: {
-            const TGCharacter* character = FindCharacter(object);
+            const TGCharacter* character = TGCharacter::FindRuntimeCharacter(object);
             return character && character->IsCharacterAnimation();
         }
         default: return false;

@@ -66,15 +66,6 @@ void ResetObjectEvent() {
     if (TObjectEvent* event = control ? control->GetObjectEvent() : nullptr) event->Reset();
 }
 
-TGCharacter* RuntimeCharacter(const TQuorvellanObject& character) {
-    TGameControlInterface* control = TGameControlInterface::Instance();
-    if (!control || character.IsEmpty()) return nullptr;
-    for (const auto& runtime : control->GetCharacters()) {
-        if (*runtime == character) return runtime.get();
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void TGScene::ShowScene(const TQuorvellanObject& scene, int fadeMode) {
@@ -146,7 +137,7 @@ void TGScene::RunChange(const TChange& change) {
 
     Retarget(change.scene);
     game.SetLink(GameCurrentScene, change.scene, false);
-    if (TGCharacter* character = RuntimeCharacter(change.character)) {
+    if (TGCharacter* character = TGCharacter::FindRuntimeCharacter(change.character)) {
         PlaceCharacter(*character, change.scene, change.point, change.direction);
     }
     SetUpScene();
