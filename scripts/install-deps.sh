@@ -9,6 +9,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev
   libsdl2-dev
+  # The player ends itself through Xlib when its display goes away.
+  libx11-dev
   libglew-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
   libglm-dev
   liblua5.1-0-dev
