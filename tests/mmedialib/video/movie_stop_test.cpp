@@ -108,7 +108,9 @@ TEST_F(MovieTest, EscapeEndsAMovieWhateverItsSoundsRate) {
         EXPECT_TRUE(Play(path)) << ::testing::PrintToString(m_log.Lines());
         const steady_clock::duration ended = steady_clock::now().time_since_epoch();
         stopper.join();
-        EXPECT_LT(ended - steady_clock::duration(pushedAt.load()), milliseconds(1000));
+        // Far less than the 8.5 s the movie had left, with room for a sanitizer build on a
+        // machine busy with other tests (1 s was once overrun by 27 ms there).
+        EXPECT_LT(ended - steady_clock::duration(pushedAt.load()), milliseconds(3000));
         EXPECT_GE(m_renderer.frameColours.size(), 1u);
     }
 }
