@@ -139,7 +139,7 @@ public:
     TPictureIO& GetScreenshot() override { return m_screenshot; }
     void ReleaseScreenshot() override { m_screenshot.Release(); }
     void DrawMovieFrame(const uint8_t*) override {}
-    void CreateMovieTexture(int, int, bool) override {}
+    void CreateMovieTexture(int, int, double, bool) override {}
     void DeleteMovieTexture() override {}
     int GetMaxMovieSize() const override { return m_maxMovieSize; }
     void SetMaxMovieSize(int size) { m_maxMovieSize = size; }

@@ -84,6 +84,7 @@ bool TWriter::OpenVideo(int width, int height) {
     codec->framerate = {m_movie.framesPerSecond, 1};
     codec->pix_fmt = jpeg ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
     codec->gop_size = 12;
+    codec->sample_aspect_ratio = {m_movie.pixelAspectNum, m_movie.pixelAspectDen};
     codec->flags |= AV_CODEC_FLAG_QSCALE;
     codec->global_quality = FF_QP2LAMBDA * 2;
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -93,18 +94,33 @@ bool TWriter::OpenVideo(int width, int height) {
         m_video.stream = avformat_new_stream(m_format, nullptr);
         m_video.stream->time_base = codec->time_base;
         m_video.stream->avg_frame_rate = codec->framerate;
+        m_video.stream->sample_aspect_ratio = codec->sample_aspect_ratio;
         avcodec_parameters_from_context(m_video.stream->codecpar, codec);
     }
     return true;
 }
 
+// The encoder's own layout of the channels where it names the layouts it takes.
+void ChooseLayout(const AVCodec* encoder, int channels, AVChannelLayout& outLayout) {
+    av_channel_layout_default(&outLayout, channels);
+    for (const AVChannelLayout* layout = encoder->ch_layouts; layout && layout->nb_channels;
+         ++layout) {
+        if (layout->nb_channels == channels) {
+            av_channel_layout_copy(&outLayout, layout);
+            return;
+        }
+    }
+}
+
 bool TWriter::OpenAudio() {
-    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+    const AVCodec* encoder = avcodec_find_encoder_by_name(m_movie.audioCodec.c_str());
+    if (!encoder) return Fail("no encoder for " + m_movie.audioCodec);
     AVCodecContext* codec = m_audio.codec = avcodec_alloc_context3(encoder);
-    codec->sample_fmt = AV_SAMPLE_FMT_S16;
+    codec->sample_fmt = encoder->sample_fmts ? encoder->sample_fmts[0] : AV_SAMPLE_FMT_S16;
     codec->sample_rate = m_movie.sampleRate;
-    av_channel_layout_default(&codec->ch_layout, m_movie.channels);
+    ChooseLayout(encoder, m_movie.channels, codec->ch_layout);
     codec->time_base = {1, m_movie.sampleRate};
+    if (m_format->oformat->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     const int opened = avcodec_open2(codec, encoder, nullptr);
     if (opened < 0) return Fail("cannot open the audio encoder", opened);
     m_audio.stream = avformat_new_stream(m_format, nullptr);
@@ -169,19 +185,34 @@ bool TWriter::WriteVideoFrame(size_t index) {
     return written;
 }
 
+// One sample of the tone into every channel, in the encoder's sample format.
+void PutSample(AVFrame* frame, int index, double value) {
+    const auto format = AVSampleFormat(frame->format);
+    const int channels = frame->ch_layout.nb_channels;
+    const bool planar = av_sample_fmt_is_planar(format);
+    const bool floats = av_get_packed_sample_fmt(format) == AV_SAMPLE_FMT_FLT;
+    for (int c = 0; c < channels; ++c) {
+        uint8_t* plane = frame->extended_data[planar ? c : 0];
+        const int at = planar ? index : index * channels + c;
+        if (floats) {
+            reinterpret_cast<float*>(plane)[at] = float(value / 32768.0);
+        } else {
+            reinterpret_cast<int16_t*>(plane)[at] = int16_t(value);
+        }
+    }
+}
+
 bool TWriter::WriteAudioFrame(int64_t firstSample, int count) {
     AVFrame* frame = m_frame;
     av_frame_unref(frame);
-    frame->format = AV_SAMPLE_FMT_S16;
+    frame->format = m_audio.codec->sample_fmt;
     frame->sample_rate = m_movie.sampleRate;
-    av_channel_layout_default(&frame->ch_layout, m_movie.channels);
+    av_channel_layout_copy(&frame->ch_layout, &m_audio.codec->ch_layout);
     frame->nb_samples = count;
     if (av_frame_get_buffer(frame, 0) < 0) return Fail("no memory for samples");
-    auto* samples = reinterpret_cast<int16_t*>(frame->data[0]);
     for (int i = 0; i < count; ++i) {
         const double t = double(firstSample + i) / m_movie.sampleRate;
-        const auto value = int16_t(m_movie.amplitude * std::sin(2 * M_PI * m_movie.toneHz * t));
-        for (int c = 0; c < m_movie.channels; ++c) samples[i * m_movie.channels + c] = value;
+        PutSample(frame, i, m_movie.amplitude * std::sin(2 * M_PI * m_movie.toneHz * t));
     }
     frame->pts = firstSample + std::llround(m_movie.startSeconds * m_movie.sampleRate);
     return Encode(m_audio, frame);
@@ -214,7 +245,12 @@ bool TWriter::Write(const std::string& path) {
         if (videoTime <= audioTime) {
             if (!WriteVideoFrame(frame++)) return false;
         } else {
-            const int count = int(std::min<int64_t>(kAudioFrameSamples, totalSamples - sample));
+            // An encoder of frames of one size gets whole frames, the tone running on
+            // into the last.
+            const int frameSize = m_audio.codec->frame_size;
+            const int count =
+                frameSize > 0 ? frameSize
+                              : int(std::min<int64_t>(kAudioFrameSamples, totalSamples - sample));
             if (!WriteAudioFrame(sample, count)) return false;
             sample += count;
         }

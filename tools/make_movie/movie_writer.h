@@ -29,8 +29,14 @@ struct TMovie {
     // A moving pattern over each frame's colour, so that pictures differ from each other
     // as a film's do.
     bool pattern = false;
-    // A sine tone of this length in 16-bit PCM; 0, no audio stream.
+    // The shape of a pixel, its width over its height, as the pictures and the container
+    // give it; 0:0 leaves it unsaid (square).
+    int pixelAspectNum = 0;
+    int pixelAspectDen = 0;
+    // A sine tone of this length, the same in every channel; 0, no audio stream.
     double audioSeconds = 0;
+    // The sound's encoder, by libavcodec's name for it ("pcm_s16le", "aac", "mp2").
+    std::string audioCodec = "pcm_s16le";
     int toneHz = 440;
     int sampleRate = 44100;
     int channels = 1;

@@ -1,15 +1,18 @@
 // The video player against the bare libraries: a 640 x 480 and a 1920 x 1080 movie at 25
-// pictures a second,
-// played by PlayMovie into the OpenGL renderer, against a loop that only decodes the same
-// pictures with FFmpeg, converts them with swscale and has the renderer upload and draw each
-// (DrawMovieFrame). Both are measured in CPU time of the whole process per picture of the
-// movie, since the player runs at the movie's pace and the loop as fast as it can (on a
-// machine too busy for 25 pictures a second the player shows fewer; the counter says how
-// many); the player's sound goes to
-// SDL's disk driver, which takes it at the pace of a real device. Counters: both times, their
-// ratio, and the largest distance between a shown picture and the sound. The benchmark fails
-// when the player costs more than 1.2 times the bare loop, or shows a picture more than one
-// frame (40 ms) from the sound.
+// pictures a second, played by PlayMovie into the OpenGL renderer, against a loop that only
+// decodes the same pictures with FFmpeg, converts them with swscale and has the renderer
+// upload and draw each (DrawMovieFrame). Both are measured in CPU time of the whole process
+// per picture of the movie, since the player runs at the movie's pace and the loop as fast as
+// it can (on a machine too busy for 25 pictures a second the player shows fewer; the counter
+// says how many); the player's sound goes to SDL's disk driver, which takes it at the pace of
+// a real device. Counters: both times, their ratio, and the largest distance between a shown
+// picture and the sound. The benchmark fails when the player costs more than 1.2 times the
+// bare loop, or shows a picture more than one frame (40 ms) from the sound.
+//
+// And the player on a busy machine: a three-second 640 x 480 movie with sound while a busy
+// loop runs on every core. Counters: the share of the movie's pictures shown, and the largest
+// distance between a shown picture and the sound from the movie's second second on. It fails
+// below 90 % shown or beyond 100 ms.
 //
 // Needs a display with OpenGL; see bench/support/bench_display.h.
 
@@ -17,10 +20,15 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "base/thread_start.h"
 #include "mmedialib/video/movie_player.h"
 #include "movie_writer.h"
 #include "support/bench_check.h"
@@ -39,6 +47,9 @@ constexpr int kFramesPerSecond = 25;
 constexpr int kFrames = 100;
 constexpr double kBound = 1.2;
 constexpr double kLargestOffset = 1.0 / kFramesPerSecond;
+constexpr int kLoadedFrames = 75;
+constexpr double kLoadedShownShare = 0.9;
+constexpr double kLoadedLargestOffset = 0.1;
 
 double CpuSeconds() {
     timespec now{};
@@ -46,13 +57,14 @@ double CpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// Four seconds of a moving pattern with a tone; empty when it could not be written.
-std::string WriteMovie(const TTempDirectory& directory, int width, int height) {
+// A moving pattern with a tone; empty when it could not be written.
+std::string WriteMovie(const TTempDirectory& directory, int width, int height,
+                       int frames = kFrames) {
     MovieWriter::TMovie movie;
     movie.framesPerSecond = kFramesPerSecond;
-    movie.frames = MovieWriter::ColourFrames({0x204080, 0x806020}, kFrames, width, height);
+    movie.frames = MovieWriter::ColourFrames({0x204080, 0x806020}, frames, width, height);
     movie.pattern = true;
-    movie.audioSeconds = double(kFrames) / kFramesPerSecond;
+    movie.audioSeconds = double(frames) / kFramesPerSecond;
     std::string error;
     const std::string written = directory.File(std::to_string(width) + ".mkv");
     return MovieWriter::Write(written, movie, error) ? written : std::string();
@@ -75,7 +87,7 @@ int BareLoop(const std::string& path, TGraphicsInterface& renderer, int width, i
     SwsContext* scaler = nullptr;
     // Both sizes are rows of whole blocks of 64 bytes, which swscale's fast paths need.
     std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
-    renderer.CreateMovieTexture(width, height, true);
+    renderer.CreateMovieTexture(width, height, 1.0, true);
     int pictures = 0;
     auto receive = [&] {
         while (avcodec_receive_frame(codec, frame) == 0) {
@@ -105,22 +117,53 @@ int BareLoop(const std::string& path, TGraphicsInterface& renderer, int width, i
     return pictures;
 }
 
+// The display's renderer installed for the player, whose sound goes to SDL's disk driver;
+// false, with the benchmark failed, when there is no display, movie or sound.
+bool SetUpPlayer(benchmark::State& state, const TBenchDisplay& display, const std::string& path) {
+    if (!BenchCheck(state, display.ready, "no OpenGL display") ||
+        !BenchCheck(state, !path.empty(), "the movie could not be written")) {
+        return false;
+    }
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    std::string error;
+    if (!BenchCheck(state, SdlSystem::InitAudio(error), "no SDL audio: " + error)) return false;
+    TGraphicsInterface::SetInstance(display.renderer.get());
+    SetMovieFocusQuery([] { return true; });
+    return true;
+}
+
+// A busy loop on every core while it lives.
+class TBusyCores {
+public:
+    TBusyCores() {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < cores; ++i) {
+            m_threads.push_back(ThreadStart::StartThread([this] {
+                while (!m_stop.load(std::memory_order_relaxed)) {
+                }
+            }));
+        }
+    }
+    ~TBusyCores() {
+        m_stop = true;
+        for (std::thread& thread : m_threads) thread.join();
+    }
+    TBusyCores(const TBusyCores&) = delete;
+    TBusyCores& operator=(const TBusyCores&) = delete;
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
 void BM_PlayMovie(benchmark::State& state) {
     TBenchDisplay& display = TBenchDisplay::Get();
     const int width = int(state.range(0));
     const int height = int(state.range(1));
     TTempDirectory directory;
     const std::string path = WriteMovie(directory, width, height);
-    if (!BenchCheck(state, display.ready, "no OpenGL display") ||
-        !BenchCheck(state, !path.empty(), "the movie could not be written")) {
-        return;
-    }
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    std::string error;
-    if (!BenchCheck(state, SdlSystem::InitAudio(error), "no SDL audio: " + error)) return;
-    TGraphicsInterface::SetInstance(display.renderer.get());
-    SetMovieFocusQuery([] { return true; });
+    if (!SetUpPlayer(state, display, path)) return;
     double oursCpu = 0, bareCpu = 0, largestOffset = 0;
     int oursPictures = 0, barePictures = 0;
     for (auto _ : state) {
@@ -160,5 +203,43 @@ BENCHMARK(BM_PlayMovie)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+void BM_PlayMovieUnderLoad(benchmark::State& state) {
+    TBenchDisplay& display = TBenchDisplay::Get();
+    TTempDirectory directory;
+    const std::string path = WriteMovie(directory, 640, 480, kLoadedFrames);
+    if (!SetUpPlayer(state, display, path)) return;
+    int fewestShown = kLoadedFrames;
+    double largestOffset = 0, largestSettledOffset = 0;
+    for (auto _ : state) {
+        bool played = false;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            TBusyCores busy;
+            played = PlayMovie(path, nullptr, false);
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!BenchCheck(state, played, "the movie did not play")) return;
+        const TMoviePlaybackStats& stats = LastMoviePlayback();
+        fewestShown = std::min(fewestShown, stats.picturesShown);
+        largestOffset = std::max(largestOffset, stats.largestOffset);
+        largestSettledOffset = std::max(largestSettledOffset, stats.largestSettledOffset);
+    }
+    SetMovieFocusQuery({});
+    const double shownShare = double(fewestShown) / kLoadedFrames;
+    state.counters["fewest_shown_percent"] = shownShare * 100.0;
+    state.counters["largest_av_offset_ms"] = largestOffset * 1000.0;
+    state.counters["largest_av_offset_after_1s_ms"] = largestSettledOffset * 1000.0;
+    if (!BenchCheck(state, shownShare >= kLoadedShownShare,
+                    "only " + std::to_string(fewestShown) + " of " +
+                        std::to_string(kLoadedFrames) + " pictures were shown")) {
+        return;
+    }
+    BenchCheck(state, largestSettledOffset <= kLoadedLargestOffset,
+               "after the first second a picture was shown " +
+                   std::to_string(int(largestSettledOffset * 1000.0)) + " ms from the sound");
+}
+BENCHMARK(BM_PlayMovieUnderLoad)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,14 +1,17 @@
 // Movie files as the video player reads them: through its own source and reader callbacks,
 // from a plain file or from an entry of a game file (the first byte chooses), with the
 // player's limits and decoder settings, every picture converted as it is for the screen and
-// the sound decoded; a bounded number of packets, so that one input stays quick.
+// the sound converted as it is for the audio device, in the parts the player's buffer takes;
+// a bounded number of packets, so that one input stays quick.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "mmedialib/video/movie_audio.h"
 #include "mmedialib/video/movie_converter.h"
 #include "mmedialib/video/movie_decoder.h"
+#include "mmedialib/video/movie_resampler.h"
 #include "mmedialib/video/movie_source.h"
 #include "model/files/composed_file.h"
 #include "model/files/container_registry.h"
@@ -54,16 +57,35 @@ void OpenDecoder(AVFormatContext* format, AVMediaType type, TDecoder& decoder) {
                                      int64_t(kMaxPictureSize) * kMaxPictureSize);
 }
 
-void ReceiveFrames(TDecoder& decoder, AVFrame* frame, TMovieConverter& converter) {
+// What the player makes of the decoded pictures and sound.
+struct TConverters {
+    TMovieConverter pictures;
+    TMovieResampler sound;
+    std::vector<uint8_t> soundBuffer = std::vector<uint8_t>(kMovieAudioBufferSize);
+};
+
+void ConvertPicture(const AVFrame* frame, TConverters& converters) {
+    Fuzz::Check(int64_t(frame->width) * frame->height <= int64_t(kMaxPictureSize) * kMaxPictureSize,
+                "the decoder keeps to the picture limit");
+    if (frame->width <= kMaxPictureSize && frame->height <= kMaxPictureSize) {
+        std::vector<uint8_t> rgb(size_t(frame->width) * size_t(frame->height) * 3);
+        converters.pictures.Convert(frame, rgb.data());
+    }
+}
+
+void ConvertSound(const AVFrame* frame, TConverters& converters) {
+    std::vector<uint8_t>& buffer = converters.soundBuffer;
+    for (int offset = 0; offset < frame->nb_samples;) {
+        converters.sound.ConvertPart(frame, offset, buffer.data(), int(buffer.size()));
+    }
+}
+
+void ReceiveFrames(TDecoder& decoder, AVFrame* frame, TConverters& converters) {
     while (avcodec_receive_frame(decoder.codec, frame) == 0) {
         if (decoder.codec->codec_type == AVMEDIA_TYPE_VIDEO) {
-            Fuzz::Check(int64_t(frame->width) * frame->height <=
-                            int64_t(kMaxPictureSize) * kMaxPictureSize,
-                        "the decoder keeps to the picture limit");
-            if (frame->width <= kMaxPictureSize && frame->height <= kMaxPictureSize) {
-                std::vector<uint8_t> rgb(size_t(frame->width) * size_t(frame->height) * 3);
-                converter.Convert(frame, rgb.data());
-            }
+            ConvertPicture(frame, converters);
+        } else {
+            ConvertSound(frame, converters);
         }
         av_frame_unref(frame);
     }
@@ -74,21 +96,26 @@ void Decode(AVFormatContext* format) {
     TDecoder decoders[2];
     OpenDecoder(format, AVMEDIA_TYPE_VIDEO, decoders[0]);
     OpenDecoder(format, AVMEDIA_TYPE_AUDIO, decoders[1]);
-    TMovieConverter converter;
+    TConverters converters;
+    if (decoders[1].codec) {
+        converters.sound.SetOutput(
+            TMovieResampler::OutputChannels(decoders[1].codec->ch_layout.nb_channels),
+            TMovieResampler::OutputRate(decoders[1].codec->sample_rate));
+    }
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     for (int read = 0; read < kMaxPackets && av_read_frame(format, packet) >= 0; ++read) {
         for (TDecoder& decoder : decoders) {
             if (decoder.codec && packet->stream_index == decoder.streamIndex &&
                 avcodec_send_packet(decoder.codec, packet) >= 0) {
-                ReceiveFrames(decoder, frame, converter);
+                ReceiveFrames(decoder, frame, converters);
             }
         }
         av_packet_unref(packet);
     }
     for (TDecoder& decoder : decoders) {
         if (decoder.codec && avcodec_send_packet(decoder.codec, nullptr) >= 0) {
-            ReceiveFrames(decoder, frame, converter);
+            ReceiveFrames(decoder, frame, converters);
         }
     }
     av_frame_free(&frame);

@@ -120,8 +120,9 @@ public:
 
     // Uploads and draws one movie frame of RGB pixels, a whole frame of its own.
     virtual void DrawMovieFrame(const uint8_t* pixels) = 0;
-    // With `fit` the movie fills the render size keeping its shape; else it is centred.
-    virtual void CreateMovieTexture(int width, int height, bool fit) = 0;
+    // With `fit` the movie fills the render size keeping its shape; else it is centred. Its
+    // shape is that of its pixels, each `pixelAspect` times as wide as it is high.
+    virtual void CreateMovieTexture(int width, int height, double pixelAspect, bool fit) = 0;
     virtual void DeleteMovieTexture() = 0;
     // The widest and tallest movie frame the movie texture can hold.
     virtual int GetMaxMovieSize() const = 0;

@@ -65,7 +65,7 @@ public:
     void ReleaseScreenshot() override { m_screenshot.Release(); }
 
     void DrawMovieFrame(const uint8_t* pixels) override;
-    void CreateMovieTexture(int width, int height, bool fit) override;
+    void CreateMovieTexture(int width, int height, double pixelAspect, bool fit) override;
     void DeleteMovieTexture() override;
     int GetMaxMovieSize() const override { return m_maxTextureSize; }
 

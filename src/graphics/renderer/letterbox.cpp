@@ -1,6 +1,6 @@
 #include "graphics/renderer/letterbox.h"
 
-#include <algorithm>
+#include <cmath>
 
 int NextPowerOfTwo(int value) {
     int power = 4;
@@ -29,34 +29,32 @@ TRect ComputeLetterbox(TRenderSize surface, TRenderSize render) {
     return box;
 }
 
-TMovieLayout ComputeMovieLayout(int movieWidth, int movieHeight, TRenderSize render, bool fit,
-                                int maxTextureSize) {
+TMovieLayout ComputeMovieLayout(int movieWidth, int movieHeight, double pixelAspect,
+                                TRenderSize render, bool fit) {
     TMovieLayout layout;
-    layout.textureSize =
-        std::min(std::max(NextPowerOfTwo(movieWidth), NextPowerOfTwo(movieHeight)), maxTextureSize);
     const float width = float(render.width);
     const float height = float(render.height);
+    const float shownWidth = float(double(movieWidth) * pixelAspect);
     if (fit) {
-        const float fittedHeight = width / float(movieWidth) * float(movieHeight);
+        const float fittedHeight = width / shownWidth * float(movieHeight);
         if (fittedHeight <= height) {
             layout.x0 = 0.0f;
             layout.x1 = width;
             layout.y0 = (height - fittedHeight) / 2.0f;
             layout.y1 = height - layout.y0;
         } else {
-            const float fittedWidth = height / float(movieHeight) * float(movieWidth);
+            const float fittedWidth = height / float(movieHeight) * shownWidth;
             layout.y0 = 0.0f;
             layout.y1 = height;
             layout.x0 = (width - fittedWidth) / 2.0f;
             layout.x1 = width - layout.x0;
         }
     } else {
-        layout.x0 = float((render.width >> 1) - (movieWidth >> 1));
-        layout.x1 = layout.x0 + float(movieWidth);
+        const int pixels = int(std::lround(shownWidth));
+        layout.x0 = float((render.width >> 1) - (pixels >> 1));
+        layout.x1 = layout.x0 + float(pixels);
         layout.y0 = float((render.height >> 1) - (movieHeight >> 1));
         layout.y1 = layout.y0 + float(movieHeight);
     }
-    layout.u = float(movieWidth) / float(layout.textureSize);
-    layout.v = float(movieHeight) / float(layout.textureSize);
     return layout;
 }

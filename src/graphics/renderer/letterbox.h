@@ -11,19 +11,16 @@ int NextPowerOfTwo(int value);
 // integer division; y counts from the top. Empty when a size is not positive.
 TRect ComputeLetterbox(TRenderSize surface, TRenderSize render);
 
-// Where a movie frame is drawn inside the render size and how much of its square texture
-// it fills.
+// Where a movie frame is drawn inside the render size.
 struct TMovieLayout {
-    int textureSize = 0;
     float x0 = 0.0f;
     float y0 = 0.0f;
     float x1 = 0.0f;
     float y1 = 0.0f;
-    float u = 0.0f;
-    float v = 0.0f;
 };
 
 // With `fit` the movie fills the render size keeping its shape, else it is centred at its
-// own size; the texture is the power of two of the larger side, at most maxTextureSize.
-TMovieLayout ComputeMovieLayout(int movieWidth, int movieHeight, TRenderSize render, bool fit,
-                                int maxTextureSize);
+// own size. Its shape is that of its pixels shown as they are meant to be: `pixelAspect` is a
+// pixel's width over its height (a 720 x 480 movie of pixels 32:27 wide is 16:9).
+TMovieLayout ComputeMovieLayout(int movieWidth, int movieHeight, double pixelAspect,
+                                TRenderSize render, bool fit);

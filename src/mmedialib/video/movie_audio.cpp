@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "base/log.h"
 #include "base/signal_slot.h"
@@ -15,31 +14,16 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libswresample/swresample.h>
 }
 
 namespace {
 
-// Bytes of decoded sound kept at most between two pieces handed to the device.
-constexpr size_t kAudioBufferSize = 288000;
 // What the device gets when there is no sound to give.
 constexpr size_t kSilenceSize = 1024;
-// A device plays sound of these rates as it is; sound of any other rate is resampled to the
-// usual rate, so that a track that declares one sample a second plays as sound does.
-constexpr int kLowestDeviceRate = 8000;
-constexpr int kHighestDeviceRate = 192000;
-constexpr int kUsualDeviceRate = 44100;
 // The device asks for about this much sound at a time (1024 samples at 44100 a second): it
 // waits for the piece it plays when it is closed.
 constexpr double kDevicePieceSeconds = 0.025;
 constexpr int kFewestDeviceSamples = 256;
-// Samples of the buffer kept free for what the resampler holds back and gives out later.
-constexpr int kResamplerSlack = 256;
-
-int DeviceRate(int streamRate) {
-    if (streamRate >= kLowestDeviceRate && streamRate <= kHighestDeviceRate) return streamRate;
-    return kUsualDeviceRate;
-}
 
 uint16_t DeviceSamples(int rate) {
     int samples = kFewestDeviceSamples;
@@ -49,21 +33,6 @@ uint16_t DeviceSamples(int rate) {
 
 double BytesPerSecond(const TMovieAudio& audio) {
     return 2.0 * audio.channels * audio.sampleRate;
-}
-
-bool OpenResampler(TMovieAudio& audio) {
-    AVChannelLayout input;
-    if (av_channel_layout_copy(&input, &audio.codec->ch_layout) < 0) return false;
-    if (input.order == AV_CHANNEL_ORDER_UNSPEC) {
-        av_channel_layout_default(&input, input.nb_channels);
-    }
-    AVChannelLayout output;
-    av_channel_layout_default(&output, audio.channels);
-    const int result = swr_alloc_set_opts2(&audio.resampler, &output, AV_SAMPLE_FMT_S16,
-                                           audio.sampleRate, &input, audio.codec->sample_fmt,
-                                           audio.codec->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&input);
-    return result >= 0 && swr_init(audio.resampler) >= 0;
 }
 
 bool OpenDevice(TMovieState& state) {
@@ -88,7 +57,6 @@ bool OpenDevice(TMovieState& state) {
 // The stream stays known after the close: other threads still ask whether the movie has
 // sound until they are joined.
 void FreeDecoder(TMovieAudio& audio) {
-    swr_free(&audio.resampler);
     av_frame_free(&audio.frame);
     avcodec_free_context(&audio.codec);
 }
@@ -100,33 +68,15 @@ bool IsMuted(TMovieState& state) {
     return reply.value1 == 1;
 }
 
-// Resamples the next part of the decoded frame into the audio buffer; its size in bytes. A
-// part is as much as fits into the buffer once resampled: all of a frame at the device's own
-// rate, a few samples of a sound of a very low rate.
+// Resamples the next part of the decoded frame into the audio buffer; its size in bytes.
 int ConvertPending(TMovieAudio& audio) {
-    const AVFrame* frame = audio.frame;
-    const int frameBytes = 2 * audio.channels;
-    uint8_t* output = audio.buffer.data();
-    const int room = int(audio.buffer.size()) / frameBytes;
-    const int64_t inputRate = std::max(1, audio.codec->sample_rate);
-    const int64_t perInput = (audio.sampleRate + inputRate - 1) / inputRate;
-    const int count = int(std::clamp<int64_t>((room - kResamplerSlack) / perInput, 1,
-                                              frame->nb_samples - audio.frameOffset));
-    const auto format = AVSampleFormat(frame->format);
-    const bool planar = av_sample_fmt_is_planar(format);
-    const int step = av_get_bytes_per_sample(format) * (planar ? 1 : frame->ch_layout.nb_channels);
-    const int planes = planar ? frame->ch_layout.nb_channels : 1;
-    std::vector<const uint8_t*> input(size_t(std::max(planes, 1)));
-    for (int plane = 0; plane < planes; ++plane) {
-        input[size_t(plane)] = frame->extended_data[plane] + size_t(audio.frameOffset) * size_t(step);
-    }
-    const int samples = swr_convert(audio.resampler, &output, room, input.data(), count);
-    audio.frameOffset += count;
-    if (samples < 0 || audio.frameOffset >= frame->nb_samples) {
+    const int bytes = audio.resampler.ConvertPart(audio.frame, audio.frameOffset,
+                                                  audio.buffer.data(), int(audio.buffer.size()));
+    if (audio.frameOffset >= audio.frame->nb_samples) {
         audio.framePending = false;
         av_frame_unref(audio.frame);
     }
-    return samples < 0 ? 0 : samples * frameBytes;
+    return std::max(bytes, 0);
 }
 
 // A frame's time stamp sets the clock; its length moves it on.
@@ -152,9 +102,10 @@ bool MovieOpenAudio(TMovieState& state, int streamIndex) {
     audio.frame = av_frame_alloc();
     bool opened = audio.codec && audio.frame;
     if (opened) {
-        audio.channels = audio.codec->ch_layout.nb_channels == 1 ? 1 : 2;
-        audio.sampleRate = DeviceRate(audio.codec->sample_rate);
-        opened = audio.codec->sample_rate > 0 && OpenResampler(audio) && OpenDevice(state);
+        audio.channels = TMovieResampler::OutputChannels(audio.codec->ch_layout.nb_channels);
+        audio.sampleRate = TMovieResampler::OutputRate(audio.codec->sample_rate);
+        audio.resampler.SetOutput(audio.channels, audio.sampleRate);
+        opened = audio.codec->sample_rate > 0 && OpenDevice(state);
     }
     if (!opened) {
         FreeDecoder(audio);
@@ -162,7 +113,7 @@ bool MovieOpenAudio(TMovieState& state, int streamIndex) {
         audio.streamIndex = -1;
         return false;
     }
-    audio.buffer.assign(kAudioBufferSize, 0);
+    audio.buffer.assign(kMovieAudioBufferSize, 0);
     if (audio.stream->start_time != AV_NOPTS_VALUE) {
         audio.clock = double(audio.stream->start_time) * av_q2d(audio.stream->time_base);
     }
@@ -186,6 +137,7 @@ void MovieAudioCallback(void* userdata, unsigned char* stream, int length) {
     TMovieState& state = *static_cast<TMovieState*>(userdata);
     TMovieAudio& audio = state.audio;
     std::memset(stream, 0, size_t(length));
+    if (!audio.started) return;
     while (length > 0) {
         if (audio.bufferIndex >= audio.bufferSize) {
             const int size = MovieDecodeAudioFrame(state);

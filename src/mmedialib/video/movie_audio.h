@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstddef>
+
 struct TMovieState;
+
+// Bytes of decoded sound kept at most between two pieces handed to the device.
+constexpr size_t kMovieAudioBufferSize = 288000;
 
 // The movie's sound: decoded on SDL's audio thread, as the device asks for it, converted to
 // signed 16-bit samples (mono stays mono, anything else becomes stereo) and mixed at the

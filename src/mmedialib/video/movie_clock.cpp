@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/clock.h"
 #include "mmedialib/video/movie_state.h"
-
-extern "C" {
-#include <libavutil/time.h>
-}
 
 namespace {
 
@@ -18,7 +15,7 @@ constexpr double kNoSyncThreshold = 10.0;
 
 }  // namespace
 
-double MovieNow() { return double(av_gettime_relative()) / 1000000.0; }
+double MovieNow() { return double(TClock::Current().NowMicroseconds()) / 1000000.0; }
 
 double MovieAudioClock(const TMovieState& state) { return state.audio.playedClock.load(); }
 
@@ -55,7 +52,27 @@ double MovieComputeTargetDelay(TMovieState& state, double pts) {
         }
     }
     video.frameTimer += delay;
+    // Pictures behind the sound hold the frame timer still, so one that came late (a first
+    // picture slow to come, a stall) would leave every later one timed from the past, and
+    // once that is as far behind as the drop lateness every one would be dropped until the
+    // decoder caught up with the sound, which a starved one never does. From the present,
+    // a late picture is shown as soon as it comes, and the skip ratio lets the pictures
+    // catch up.
+    const double now = MovieNow();
+    if (now - video.frameTimer > kMovieDropLateness) video.frameTimer = now;
     return video.frameTimer;
+}
+
+double MovieTimePicture(TMovieState& state, double pts) {
+    TMovieVideo& video = state.video;
+    // The first picture is due at once, whatever its time stamp: a movie's time need not
+    // start at 0, and the pictures after it are timed from it.
+    if (!video.timerStarted) {
+        video.frameTimer = MovieNow();
+        video.frameLastPts = pts;
+        video.timerStarted = true;
+    }
+    return MovieComputeTargetDelay(state, pts);
 }
 
 void MultiplyAtomic(std::atomic<double>& value, double factor, double minimum) {

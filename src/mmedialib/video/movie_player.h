@@ -25,6 +25,8 @@ struct TMoviePlaybackStats {
     // The largest distance between a shown picture's time and the sound's, in seconds; 0
     // for a movie without sound.
     double largestOffset = 0;
+    // The same from the movie's second second on, once picture and sound have settled.
+    double largestSettledOffset = 0;
 };
 const TMoviePlaybackStats& LastMoviePlayback();
 

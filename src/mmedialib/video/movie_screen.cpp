@@ -15,15 +15,18 @@ namespace {
 
 // How much the skip ratio grows while pictures come late.
 constexpr double kSkipGrowth = 1.05;
-// A picture this much later than its successor's time is not shown at all.
-constexpr double kDropLateness = 0.5;
+// From this far into the movie on, picture and sound have settled.
+constexpr double kSettledSeconds = 1.0;
 
 void NoteShown(TMovieState& state, double pts) {
     TMoviePlaybackStats& stats = state.stats;
-    ++stats.picturesShown;
+    if (stats.picturesShown++ == 0) state.video.firstShownPts = pts;
     if (MovieSoundIsMaster(state)) {
-        stats.largestOffset =
-            std::max(stats.largestOffset, std::fabs(pts - MovieMasterClock(state)));
+        const double offset = std::fabs(pts - MovieMasterClock(state));
+        stats.largestOffset = std::max(stats.largestOffset, offset);
+        if (pts - state.video.firstShownPts >= kSettledSeconds) {
+            stats.largestSettledOffset = std::max(stats.largestSettledOffset, offset);
+        }
     }
 }
 
@@ -36,11 +39,13 @@ void MovieAllocPicture(TMovieState& state) {
         TMoviePicture& picture = video.picture;
         picture.width = picture.wantedWidth;
         picture.height = picture.wantedHeight;
+        picture.pixelAspect = picture.wantedPixelAspect;
         const size_t size = size_t(picture.width) * size_t(picture.height) * 3;
         picture.rgb.reset(new (std::nothrow) uint8_t[size]);
         if (picture.rgb) {
             if (state.renderer) {
-                state.renderer->CreateMovieTexture(picture.width, picture.height, true);
+                state.renderer->CreateMovieTexture(picture.width, picture.height,
+                                                   picture.pixelAspect, true);
             }
             picture.allocated = true;
         } else {
@@ -67,7 +72,7 @@ void MovieRefreshVideo(TMovieState& state) {
         bool drop = false;
         if (now > nextTarget) {
             MultiplyAtomic(video.skipRatio, kSkipGrowth);
-            drop = now > nextTarget + kDropLateness;
+            drop = now > nextTarget + kMovieDropLateness;
         }
         if (drop) {
             ++state.stats.picturesDropped;
@@ -75,6 +80,8 @@ void MovieRefreshVideo(TMovieState& state) {
             MovieDisplayPicture(state);
             NoteShown(state, picture.pts);
         }
+        // The sound starts together with the first picture, shown or too late to be.
+        state.audio.started = true;
         video.pictureCount = 0;
     }
     video.pictureCondition.notify_all();

@@ -13,12 +13,12 @@
 #include "mmedialib/video/movie_converter.h"
 #include "mmedialib/video/movie_packet_queue.h"
 #include "mmedialib/video/movie_player.h"
+#include "mmedialib/video/movie_resampler.h"
 
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
 struct AVStream;
-struct SwrContext;
 class TGraphicsInterface;
 class TMovieSource;
 class TSignalSlot;
@@ -30,6 +30,8 @@ struct TMoviePicture {
     std::unique_ptr<uint8_t[]> rgb;
     int width = 0;
     int height = 0;
+    // A pixel's width over its height.
+    double pixelAspect = 1.0;
     double pts = 0;
     int64_t position = -1;
     double targetClock = 0;
@@ -39,6 +41,7 @@ struct TMoviePicture {
     // The size the video thread asks the main thread to allocate.
     int wantedWidth = 0;
     int wantedHeight = 0;
+    double wantedPixelAspect = 1.0;
 };
 
 // What the playback's audio side keeps. The decoded buffer, the decoder and the running
@@ -47,7 +50,7 @@ struct TMovieAudio {
     int streamIndex = -1;
     AVStream* stream = nullptr;
     AVCodecContext* codec = nullptr;
-    SwrContext* resampler = nullptr;
+    TMovieResampler resampler;
     AVFrame* frame = nullptr;
     TMoviePacketQueue queue;
     uint32_t device = 0;
@@ -69,6 +72,10 @@ struct TMovieAudio {
     std::atomic<double> playedClock = 0;
     // The decoder gave out its last samples and they went to the device.
     std::atomic<bool> finished = false;
+    // The sound waits for the first picture, so that it does not run ahead of a picture
+    // that is slow to come: set once the first picture is shown (or found too late to be),
+    // and at once for a movie without pictures or once they have ended.
+    std::atomic<bool> started = false;
     // The device was last given silence: the sound has ended, or has not begun, and its
     // clock stands still, so the pictures keep their own time meanwhile.
     std::atomic<bool> silent = true;
@@ -92,11 +99,15 @@ struct TMovieVideo {
 
     // The time one picture stands for.
     double frameDuration = 0;
+    // The shape of a pixel as the container gives it (width over height), which holds over
+    // the pictures' own; 0 when it gives none.
+    double streamPixelAspect = 0;
     // The time stamp the next picture is expected to have.
     std::atomic<double> clock = 0;
     // The shown picture's time stamp, and how far it was from the wall clock then.
     std::atomic<double> currentPts = 0;
     std::atomic<double> currentPtsDrift = 0;
+    // When the last queued picture is due.
     double frameTimer = 0;
     bool timerStarted = false;
     double frameLastPts = 0;
@@ -107,6 +118,8 @@ struct TMovieVideo {
     double skipCounter = 0;
     // The decoder gave out its last picture.
     std::atomic<bool> finished = false;
+    // The time stamp of the first picture shown; the main thread's.
+    double firstShownPts = 0;
 };
 
 // Everything one playback shares between its threads: the demultiplexer (decode) thread, the

@@ -57,6 +57,7 @@ bool OpenComponents(TMovieState& state) {
     const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const bool audioOpen = audio >= 0 && MovieOpenAudio(state, audio);
     const bool videoOpen = video >= 0 && MovieOpenVideo(state, video);
+    state.audio.started = !videoOpen;
     state.refreshThread = ThreadStart::StartThread([&state] { MovieRefreshThread(state); });
     if (state.failed) return false;
     if (!audioOpen && !videoOpen) {
@@ -138,6 +139,9 @@ bool ReadLoop(TMovieState& state) {
             if (PlayedOut(state)) break;
             std::this_thread::sleep_for(kFullWait);
         } else if (QueuesFull(state)) {
+            // The queues filled up with sound before the first picture's packets came: the
+            // picture cannot come before the sound has played some of them.
+            if (state.video.queue.GetCount() == 0) state.audio.started = true;
             std::this_thread::sleep_for(kFullWait);
         } else if (!ReadNext(state, packet)) {
             atEnd = true;

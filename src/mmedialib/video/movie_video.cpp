@@ -38,6 +38,19 @@ double FrameDuration(TMovieState& state) {
     return av_q2d(av_inv_q(rate));
 }
 
+// Read before the video thread starts, as the frame duration is.
+double StreamPixelAspect(TMovieState& state) {
+    const AVRational aspect = state.video.stream->sample_aspect_ratio;
+    return aspect.num > 0 && aspect.den > 0 ? av_q2d(aspect) : 0.0;
+}
+
+// The container's pixel shape, else the picture's own, else square.
+double PixelAspect(const TMovieVideo& video, const AVFrame* frame) {
+    if (video.streamPixelAspect > 0) return video.streamPixelAspect;
+    const AVRational aspect = frame->sample_aspect_ratio;
+    return aspect.num > 0 && aspect.den > 0 ? av_q2d(aspect) : 1.0;
+}
+
 // After a flush, the pictures start again from the next one: timing from the flush itself
 // would make a first picture that is slow to decode late, and with it every one after.
 void RestartTiming(TMovieState& state) {
@@ -75,7 +88,11 @@ int ReceiveFrames(TMovieState& state) {
     TMovieVideo& video = state.video;
     for (;;) {
         const int received = avcodec_receive_frame(video.codec, video.frame);
-        if (received == AVERROR_EOF) video.finished = true;
+        if (received == AVERROR_EOF) {
+            video.finished = true;
+            // No picture is coming for the sound to wait for.
+            state.audio.started = true;
+        }
         if (received != 0) return 0;
         const int result = HandleFrame(state, video.frame);
         av_frame_unref(video.frame);
@@ -97,10 +114,11 @@ bool FitsTheScreen(TMovieState& state, int width, int height) {
 bool WaitForAllocation(TMovieState& state, const AVFrame* frame) {
     TMovieVideo& video = state.video;
     TMoviePicture& picture = video.picture;
+    const double pixelAspect = PixelAspect(video, frame);
     {
         std::lock_guard lock(video.pictureMutex);
         if (picture.allocated && picture.width == frame->width &&
-            picture.height == frame->height) {
+            picture.height == frame->height && picture.pixelAspect == pixelAspect) {
             return true;
         }
         if (!FitsTheScreen(state, frame->width, frame->height)) {
@@ -110,6 +128,7 @@ bool WaitForAllocation(TMovieState& state, const AVFrame* frame) {
         picture.allocated = false;
         picture.wantedWidth = frame->width;
         picture.wantedHeight = frame->height;
+        picture.wantedPixelAspect = pixelAspect;
     }
     PushMovieEvent(MovieEvents().allocate);
     std::unique_lock lock(video.pictureMutex);
@@ -142,6 +161,7 @@ bool MovieOpenVideo(TMovieState& state, int streamIndex) {
     }
     video.streamIndex = streamIndex;
     video.frameDuration = FrameDuration(state);
+    video.streamPixelAspect = StreamPixelAspect(state);
     if (video.stream->start_time != AV_NOPTS_VALUE) {
         video.clock = double(video.stream->start_time) * av_q2d(video.stream->time_base);
     }
@@ -210,16 +230,9 @@ int MovieQueuePicture(TMovieState& state, AVFrame* frame, double pts, int64_t po
         return -1;
     }
     std::lock_guard lock(video.pictureMutex);
-    // The first picture is due at once, whatever its time stamp: a movie's time need not
-    // start at 0, and the pictures after it are timed from it.
-    if (!video.timerStarted) {
-        video.frameTimer = MovieNow();
-        video.frameLastPts = pts;
-        video.timerStarted = true;
-    }
     video.picture.pts = pts;
     video.picture.position = position;
-    video.picture.targetClock = MovieComputeTargetDelay(state, pts);
+    video.picture.targetClock = MovieTimePicture(state, pts);
     video.pictureCount = 1;
     return 0;
 }

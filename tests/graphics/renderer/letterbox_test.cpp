@@ -34,34 +34,33 @@ TEST(LetterboxTest, NextPowerOfTwoStartsAtFour) {
     for (const auto& c : cases) EXPECT_EQ(NextPowerOfTwo(c[0]), c[1]) << c[0];
 }
 
-TEST(LetterboxTest, MoviesFitOrCentre) {
+TEST(LetterboxTest, MoviesFitOrCentreInTheShapeOfTheirPixels) {
     struct Case {
         int width;
         int height;
+        double pixelAspect;
         bool fit;
-        int maxTexture;
         TMovieLayout layout;
     } cases[] = {
-        {320, 240, true, 4096, {512, 0.0f, 0.0f, 640.0f, 480.0f, 0.625f, 0.46875f}},
-        {640, 272, true, 4096, {1024, 0.0f, 104.0f, 640.0f, 376.0f, 0.625f, 0.265625f}},
-        {300, 400, true, 4096, {512, 140.0f, 0.0f, 500.0f, 480.0f, 300.0f / 512, 400.0f / 512}},
-        {7, 5, false, 4096, {8, 317.0f, 238.0f, 324.0f, 243.0f, 0.875f, 0.625f}},
-        {5000,
-         100,
-         false,
-         4096,
-         {4096, -2180.0f, 190.0f, 2820.0f, 290.0f, 5000.0f / 4096, 100.0f / 4096}},
+        {320, 240, 1.0, true, {0.0f, 0.0f, 640.0f, 480.0f}},
+        {640, 272, 1.0, true, {0.0f, 104.0f, 640.0f, 376.0f}},
+        {300, 400, 1.0, true, {140.0f, 0.0f, 500.0f, 480.0f}},
+        {7, 5, 1.0, false, {317.0f, 238.0f, 324.0f, 243.0f}},
+        {5000, 100, 1.0, false, {-2180.0f, 190.0f, 2820.0f, 290.0f}},
+        // 16:9 from pixels 32:27 wide, not the 3:2 of their count.
+        {720, 480, 32.0 / 27.0, true, {0.0f, 60.0f, 640.0f, 420.0f}},
+        // 4:3 from pixels 8:9 wide.
+        {720, 480, 8.0 / 9.0, true, {0.0f, 0.0f, 640.0f, 480.0f}},
+        {720, 480, 8.0 / 9.0, false, {0.0f, 0.0f, 640.0f, 480.0f}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " fit " << c.fit);
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " pixels "
+                                        << c.pixelAspect << " fit " << c.fit);
         TMovieLayout layout =
-            ComputeMovieLayout(c.width, c.height, {640, 480}, c.fit, c.maxTexture);
-        EXPECT_EQ(layout.textureSize, c.layout.textureSize);
+            ComputeMovieLayout(c.width, c.height, c.pixelAspect, {640, 480}, c.fit);
         EXPECT_FLOAT_EQ(layout.x0, c.layout.x0);
         EXPECT_FLOAT_EQ(layout.y0, c.layout.y0);
         EXPECT_FLOAT_EQ(layout.x1, c.layout.x1);
         EXPECT_FLOAT_EQ(layout.y1, c.layout.y1);
-        EXPECT_FLOAT_EQ(layout.u, c.layout.u);
-        EXPECT_FLOAT_EQ(layout.v, c.layout.v);
     }
 }

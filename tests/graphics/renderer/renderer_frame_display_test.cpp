@@ -375,7 +375,7 @@ TEST_F(RendererFrameTest, ScreenshotsAreTheRightWayUpAndOpaque) {
 
 TEST_F(RendererFrameTest, MovieFramesWithOddRowLengthsArriveWhole) {
     Open({64, 48}, {64, 48});
-    m_renderer->CreateMovieTexture(7, 5, false);
+    m_renderer->CreateMovieTexture(7, 5, 1.0, false);
     std::vector<uint8_t> pixels = Pattern(7, 5, 3);
     m_renderer->DrawMovieFrame(pixels.data());
     const TPictureIO& frame = Screenshot();
@@ -389,6 +389,47 @@ TEST_F(RendererFrameTest, MovieFramesWithOddRowLengthsArriveWhole) {
     EXPECT_EQ(WindowPixel(29, 22), PatternPixel(0, 0));
     m_renderer->DeleteMovieTexture();
     m_renderer->DrawMovieFrame(pixels.data());
+}
+
+// The movie texture is the picture's own size: a square of the wide side's power of two
+// (4096 x 4096 for a 3840 x 160 movie) cost its whole size at every start and size change.
+TEST_F(RendererFrameTest, TheMovieTextureHoldsThePictureAlone) {
+    Open({64, 48}, {64, 48});
+    m_renderer->CreateMovieTexture(3840, 160, 1.0, true);
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    EXPECT_EQ(width, 3840);
+    EXPECT_EQ(height, 160);
+    m_renderer->DeleteMovieTexture();
+}
+
+// A small movie fitted to the screen is magnified with linear filtering, which at the
+// picture's edges reads half a texel beyond them: they keep their own colours, neither a
+// ramp into the dark of padding nor a blend with the opposite edge.
+TEST_F(RendererFrameTest, AMovieFittedToTheScreenKeepsTheColoursOfItsEdges) {
+    Open({64, 48}, {64, 48});
+    constexpr int kWidth = 17, kHeight = 9;
+    const uint32_t quarters[2][2] = {{kRed, kGreen}, {kBlue, kWhite}};
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t rgb = quarters[y < kHeight / 2 ? 0 : 1][x < kWidth / 2 ? 0 : 1];
+            pixels.insert(pixels.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)});
+        }
+    }
+    m_renderer->CreateMovieTexture(kWidth, kHeight, 1.0, true);
+    m_renderer->DrawMovieFrame(pixels.data());
+    const TPictureIO& frame = Screenshot();
+    // 64 x 33.9 pixels from row 7.06 on.
+    const int top = 8, bottom = 40;
+    EXPECT_EQ(FramePixel(frame, 0, top), kRed);
+    EXPECT_EQ(FramePixel(frame, 63, top), kGreen);
+    EXPECT_EQ(FramePixel(frame, 0, bottom), kBlue);
+    EXPECT_EQ(FramePixel(frame, 63, bottom), kWhite);
+    EXPECT_EQ(FramePixel(frame, 16, top), kRed);
+    EXPECT_EQ(FramePixel(frame, 48, bottom), kWhite);
+    m_renderer->DeleteMovieTexture();
 }
 
 TEST_F(RendererFrameTest, MultisamplingIsClampedToTheDriversLimit) {

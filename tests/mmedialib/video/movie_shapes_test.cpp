@@ -29,6 +29,7 @@ TEST_F(MovieTest, EveryPixelOfEveryPictureIsShownWhateverTheMoviesSize) {
         {"mjpeg", "matroska", 854, 480},  {"libx264", "matroska", 1366, 768},
         {"ffv1", "matroska", 97, 61},     {"ffv1", "matroska", 2, 2},
         {"mjpeg", "avi", 202, 114},       {"mpeg4", "matroska", 64, 48},
+        {"libx264", "matroska", 3840, 160},
     };
     const std::vector<uint32_t> colours = {kRed, kGreen, kBlue};
     for (const TShapeCase& c : cases) {
@@ -75,6 +76,40 @@ TEST_F(MovieTest, AMovieWhoseTimeStartsLateIsInStepFromItsFirstPicture) {
         EXPECT_LT(LastMoviePlayback().largestOffset, 0.25);
         EXPECT_EQ(ColourRuns(m_renderer.frameColours, {kRed, kGreen, kBlue, kYellow}),
                   (std::vector<int>{0, 1, 2, 3}));
+    }
+}
+
+struct TAspectCase {
+    const char* format;
+    int num;
+    int den;
+    double pixelAspect;
+};
+
+// Pixels need not be square: a 720 x 480 movie of pixels 32:27 wide is 16:9, not 3:2. The
+// shape comes from the container where it tells it, else from the pictures.
+TEST_F(MovieTest, AMovieOfPixelsThatAreNotSquareIsShownInItsOwnShape) {
+    const TAspectCase cases[] = {
+        {"matroska", 32, 27, 32.0 / 27.0},
+        {"mp4", 32, 27, 32.0 / 27.0},
+        {"mpegts", 8, 9, 8.0 / 9.0},
+        {"matroska", 0, 0, 1.0},
+    };
+    for (const TAspectCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.format << " " << c.num << ":" << c.den);
+        m_renderer.pixelAspects.clear();
+        MovieWriter::TMovie movie;
+        movie.format = c.format;
+        movie.frames = MovieWriter::ColourFrames({kRed}, 3, 720, 480);
+        movie.pixelAspectNum = c.num;
+        movie.pixelAspectDen = c.den;
+        const std::string path = Write("aspect.movie", movie);
+
+        ASSERT_TRUE(Play(path)) << ::testing::PrintToString(m_log.Lines());
+
+        ASSERT_EQ(m_renderer.pixelAspects.size(), 1u);
+        // Matroska keeps the shape as a display width in whole pixels.
+        EXPECT_NEAR(m_renderer.pixelAspects[0], c.pixelAspect, 1e-3);
     }
 }
 

@@ -27,16 +27,19 @@ inline bool NearColour(uint32_t a, uint32_t b);
 
 // A renderer that keeps what the video player shows: each movie texture's size, the colour
 // at the middle of each frame (as 0xRRGGBB), how many of the frame's pixels, rows and right
-// edge included, are far from that colour, and the frame calls, in one list.
+// edge included, are far from that colour, and the frame calls, in one list; and the shape of
+// each texture's pixels.
 class TMovieRenderer : public TFakeRenderer {
 public:
     std::vector<std::string> events;
     std::vector<uint32_t> frameColours;
     std::vector<size_t> pixelsOffColour;
+    std::vector<double> pixelAspects;
 
-    void CreateMovieTexture(int width, int height, bool fit) override {
+    void CreateMovieTexture(int width, int height, double pixelAspect, bool fit) override {
         m_width = width;
         m_height = height;
+        pixelAspects.push_back(pixelAspect);
         events.push_back(fmt::format("Texture {}x{} fit={}", width, height, int(fit)));
     }
     void DrawMovieFrame(const uint8_t* pixels) override {
