@@ -3,9 +3,13 @@
 // with the movie key, as the game's external movie files are stored. --format and --codec
 // name libavformat's container and libavcodec's encoder (Matroska and MPEG-4 part 2 when not
 // given); --silent leaves the tone out, for containers that take no PCM sound.
+// --audio-codec names the tone's encoder (16-bit PCM when not given) and --channels its
+// channels (1 when not given); --start puts the movie's time that far on, so that transport
+// streams written one after the other join into one.
 //
 //   qv_make_movie <output> <seconds> <width>x<height> <RRGGBB>[,<RRGGBB>...]
 //                 [--encipher-header] [--format NAME] [--codec NAME] [--silent]
+//                 [--audio-codec NAME] [--channels N] [--start SECONDS]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,7 +54,8 @@ bool EncipherHeader(const std::string& path) {
 int Usage() {
     std::fprintf(stderr, "usage: qv_make_movie <output> <seconds> <width>x<height> "
                          "<RRGGBB>[,<RRGGBB>...] [--encipher-header] [--format NAME] "
-                         "[--codec NAME] [--silent]\n");
+                         "[--codec NAME] [--silent] [--audio-codec NAME] [--channels N] "
+                         "[--start SECONDS]\n");
     return 2;
 }
 
@@ -71,6 +76,13 @@ bool ParseOptions(int argc, char** argv, MovieWriter::TMovie& movie, TOptions& o
             movie.format = argv[++i];
         } else if (option == "--codec" && i + 1 < argc) {
             movie.videoCodec = argv[++i];
+        } else if (option == "--audio-codec" && i + 1 < argc) {
+            movie.audioCodec = argv[++i];
+        } else if (option == "--channels" && i + 1 < argc) {
+            movie.channels = std::atoi(argv[++i]);
+            if (movie.channels < 1) return false;
+        } else if (option == "--start" && i + 1 < argc) {
+            movie.startSeconds = std::atof(argv[++i]);
         } else {
             return false;
         }

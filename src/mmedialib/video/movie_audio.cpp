@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "base/signal_slot.h"
 #include "base/sound_signals.h"
+#include "mmedialib/video/movie_clock.h"
 #include "mmedialib/video/movie_decoder.h"
 #include "mmedialib/video/movie_state.h"
 
@@ -87,9 +88,14 @@ void AdvanceClock(TMovieAudio& audio, int64_t timestamp, int bytes) {
     audio.clock += double(bytes) / BytesPerSecond(audio);
 }
 
-void PublishClock(TMovieAudio& audio) {
+// The piece of `length` bytes just handed to the device ends where the decoded sound not yet
+// handed over begins.
+void PublishClock(TMovieAudio& audio, double handedAt, int length) {
     const double unplayed = double(audio.bufferSize - audio.bufferIndex);
-    audio.playedClock = audio.clock - unplayed / BytesPerSecond(audio);
+    const double end = audio.clock - unplayed / BytesPerSecond(audio);
+    const double seconds = double(length) / BytesPerSecond(audio);
+    std::lock_guard lock(audio.playedMutex);
+    audio.played = {end - seconds, handedAt, seconds};
 }
 
 }  // namespace
@@ -136,6 +142,8 @@ void MovieCloseAudio(TMovieState& state) {
 void MovieAudioCallback(void* userdata, unsigned char* stream, int length) {
     TMovieState& state = *static_cast<TMovieState*>(userdata);
     TMovieAudio& audio = state.audio;
+    const double handedAt = MovieNow();
+    const int pieceLength = length;
     std::memset(stream, 0, size_t(length));
     if (!audio.started) return;
     while (length > 0) {
@@ -157,8 +165,8 @@ void MovieAudioCallback(void* userdata, unsigned char* stream, int length) {
         stream += piece;
         length -= int(piece);
         audio.bufferIndex += piece;
-        PublishClock(audio);
     }
+    PublishClock(audio, handedAt, pieceLength);
 }
 
 int MovieDecodeAudioFrame(TMovieState& state) {

@@ -17,7 +17,16 @@ constexpr double kNoSyncThreshold = 10.0;
 
 double MovieNow() { return double(TClock::Current().NowMicroseconds()) / 1000000.0; }
 
-double MovieAudioClock(const TMovieState& state) { return state.audio.playedClock.load(); }
+// Between two pieces the device plays on: the clock moves with the wall clock from the start
+// of the last piece handed over, for as long as that piece lasts.
+double MovieAudioClock(const TMovieState& state) {
+    TMoviePlayedSound played;
+    {
+        std::lock_guard lock(state.audio.playedMutex);
+        played = state.audio.played;
+    }
+    return played.clock + std::clamp(MovieNow() - played.handedAt, 0.0, played.seconds);
+}
 
 double MovieVideoClock(const TMovieState& state) {
     return state.video.currentPtsDrift.load() + MovieNow();

@@ -30,6 +30,15 @@ void NoteShown(TMovieState& state, double pts) {
     }
 }
 
+// The sound starts together with the first picture, once it is on the screen (or found too
+// late to be): its first showing may take long (a driver that prepares its drawing then), and
+// the pictures after it are timed from then, not from when it was due. Under the picture lock.
+void StartTogether(TMovieState& state) {
+    if (state.stats.picturesShown + state.stats.picturesDropped != 1) return;
+    state.video.frameTimer = MovieNow();
+    state.audio.started = true;
+}
+
 }  // namespace
 
 void MovieAllocPicture(TMovieState& state) {
@@ -80,8 +89,7 @@ void MovieRefreshVideo(TMovieState& state) {
             MovieDisplayPicture(state);
             NoteShown(state, picture.pts);
         }
-        // The sound starts together with the first picture, shown or too late to be.
-        state.audio.started = true;
+        StartTogether(state);
         video.pictureCount = 0;
     }
     video.pictureCondition.notify_all();

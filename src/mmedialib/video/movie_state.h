@@ -44,8 +44,17 @@ struct TMoviePicture {
     double wantedPixelAspect = 1.0;
 };
 
+// The piece of sound the device was last handed: the time of its first sample, when it was
+// handed over (the device starts playing it then) and how long it lasts.
+struct TMoviePlayedSound {
+    double clock = 0;
+    double handedAt = 0;
+    double seconds = 0;
+};
+
 // What the playback's audio side keeps. The decoded buffer, the decoder and the running
-// clock belong to SDL's audio thread; what other threads read is atomic.
+// clock belong to SDL's audio thread; what other threads read is atomic or under the lock of
+// the piece last played.
 struct TMovieAudio {
     int streamIndex = -1;
     AVStream* stream = nullptr;
@@ -68,8 +77,10 @@ struct TMovieAudio {
     size_t bufferIndex = 0;
     double clock = 0;
 
-    // The time of the sample the device is handed next.
-    std::atomic<double> playedClock = 0;
+    // Where the device's playing stood when it was last handed a piece; other threads read it
+    // under the lock.
+    mutable std::mutex playedMutex;
+    TMoviePlayedSound played;
     // The decoder gave out its last samples and they went to the device.
     std::atomic<bool> finished = false;
     // The sound waits for the first picture, so that it does not run ahead of a picture
@@ -81,8 +92,8 @@ struct TMovieAudio {
     std::atomic<bool> silent = true;
 };
 
-// What the playback's video side keeps. The decoder, the scaler, the frame timer and the
-// skip counter belong to the video thread; the picture to the picture lock.
+// What the playback's video side keeps. The decoder, the scaler and the skip counter belong
+// to the video thread; the picture and the frame timer to the picture lock.
 struct TMovieVideo {
     int streamIndex = -1;
     AVStream* stream = nullptr;
@@ -107,7 +118,8 @@ struct TMovieVideo {
     // The shown picture's time stamp, and how far it was from the wall clock then.
     std::atomic<double> currentPts = 0;
     std::atomic<double> currentPtsDrift = 0;
-    // When the last queued picture is due.
+    // When the last queued picture is due; under the picture lock, as the first picture's
+    // showing starts it again.
     double frameTimer = 0;
     bool timerStarted = false;
     double frameLastPts = 0;

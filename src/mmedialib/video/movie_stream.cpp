@@ -57,7 +57,8 @@ bool OpenComponents(TMovieState& state) {
     const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const bool audioOpen = audio >= 0 && MovieOpenAudio(state, audio);
     const bool videoOpen = video >= 0 && MovieOpenVideo(state, video);
-    state.audio.started = !videoOpen;
+    // Without pictures the sound has nothing to wait for.
+    if (!videoOpen) state.audio.started = true;
     state.refreshThread = ThreadStart::StartThread([&state] { MovieRefreshThread(state); });
     if (state.failed) return false;
     if (!audioOpen && !videoOpen) {

@@ -35,6 +35,8 @@ public:
         TClock::Install(&m_clock);
         m_state.audio.stream = &m_audioStream;
         m_state.audio.silent = false;
+        // Its clock moves with the manual one from 0 on.
+        m_state.audio.played = {0.0, 0.0, 1e9};
         m_state.video.stream = &m_videoStream;
         m_state.video.frameDuration = kFrameDuration;
     }
@@ -50,7 +52,6 @@ public:
             ready = MovieNow() + c.decodeSeconds;
             while (m_state.video.pictureCount > 0) {
                 m_clock.AdvanceMicroseconds(kRefreshMicroseconds);
-                m_state.audio.playedClock = MovieNow();
                 MovieRefreshVideo(m_state);
             }
         }
@@ -63,7 +64,6 @@ private:
         if (target > m_clock.NowMicroseconds()) {
             m_clock.AdvanceMicroseconds(target - m_clock.NowMicroseconds());
         }
-        m_state.audio.playedClock = MovieNow();
     }
     void Queue(double pts) {
         TMovieVideo& video = m_state.video;
@@ -98,13 +98,14 @@ TEST(MovieFrameTimerTest, AFirstPictureThatComesLateCostsAFewPicturesNotTheMovie
     }
 }
 
-// On time, the frame timer is left alone: every picture is shown within a refresh of its
-// own time against the sound.
+// On time, the frame timer is left alone: every picture is shown within two refreshes of its
+// own time against the sound (the sound starts a refresh after the first picture is due, and
+// each picture waits for the refresh after its time).
 TEST(MovieFrameTimerTest, PicturesThatComeOnTimeAreShownOnTime) {
     TTimedPlayback playback;
     const TMoviePlaybackStats& stats = playback.Play({"on time", 0.0, 0.01});
     EXPECT_EQ(stats.picturesShown, kPictures);
-    EXPECT_LE(stats.largestOffset, 0.002 + 1e-9);
+    EXPECT_LE(stats.largestOffset, 2 * kRefreshMicroseconds / 1e6 + 1e-9);
 }
 
 }  // namespace
