@@ -68,7 +68,8 @@ bool TOggChainDecoder::Seek(int64_t frame) {
     int64_t start = 0;
     for (size_t link = 0; link < m_links.size(); ++link) {
         if (!OpenLink(link)) continue;
-        if (frame < start + m_linkFrames || link + 1 == m_links.size()) {
+        // A link's start is always in it, even when its length is not known.
+        if (frame < start + m_linkFrames || frame == start || link + 1 == m_links.size()) {
             return m_current->Seek(frame - start);
         }
         start += m_linkFrames;
