@@ -50,7 +50,8 @@ size_t FrontRightChannel(const SF_INFO& info) {
     return 1;
 }
 
-// Full scale is 1.0, as the sample file library writes 16-bit samples as floating point.
+// Full scale is 1.0; the factor 32768 turns a 16-bit sample written as floating point, as
+// the common tools write it, back into the same sample.
 int16_t ToSample(float value) {
     if (std::isnan(value)) return 0;
     return int16_t(std::lrint(std::clamp(value * 32768.0f, -32768.0f, 32767.0f)));
@@ -79,7 +80,8 @@ TSndFileDecoder::TSndFileDecoder(std::unique_ptr<TSoundSource> source, SNDFILE* 
       m_right(FrontRightChannel(info)) {
     // Floating-point samples beyond full scale are clipped instead of wrapping around.
     sf_command(m_file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    // 16-bit stereo is read straight into the caller's frames; the rest passes through here.
+    // Stereo of integer samples is read straight into the caller's frames; the rest passes
+    // through here.
     const size_t channels = size_t(m_info.channels);
     if (channels != 2 || m_floatingPoint) {
         m_samples.resize(std::max(channels, kReadSamples / channels * channels));
