@@ -17,6 +17,7 @@ namespace MovieWriter {
 namespace {
 
 constexpr int kAudioFrameSamples = 1024;
+constexpr size_t kReadPadding = 64;
 
 struct TStreamWriter {
     AVStream* stream = nullptr;
@@ -141,9 +142,10 @@ bool TWriter::Encode(TStreamWriter& writer, AVFrame* frame) {
     return result == AVERROR(EAGAIN) || result == AVERROR_EOF || Fail("cannot encode", result);
 }
 
-// The colour, with a bright bar moving across it when a pattern is asked for.
+// The colour, with a bright bar moving across it when a pattern is asked for. swscale's fast
+// paths read past the end of the last row, so the picture has a row to spare.
 void TWriter::FillPicture(AVFrame* frame, const TFrame& spec, size_t index) {
-    std::vector<uint8_t> rgb(size_t(spec.width) * size_t(spec.height) * 3);
+    std::vector<uint8_t> rgb(size_t(spec.width) * size_t(spec.height + 1) * 3 + kReadPadding);
     for (int y = 0; y < spec.height; ++y) {
         for (int x = 0; x < spec.width; ++x) {
             uint8_t* pixel = &rgb[(size_t(y) * size_t(spec.width) + size_t(x)) * 3];
