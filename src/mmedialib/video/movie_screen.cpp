@@ -15,6 +15,8 @@ namespace {
 
 // How much the skip ratio grows while pictures come late.
 constexpr double kSkipGrowth = 1.05;
+// How long the pictures after the first wait at most for the sound to begin.
+constexpr double kSoundStartWait = 0.25;
 // From this far into the movie on, picture and sound have settled.
 constexpr double kSettledSeconds = 1.0;
 
@@ -35,8 +37,26 @@ void NoteShown(TMovieState& state, double pts) {
 // the pictures after it are timed from then, not from when it was due. Under the picture lock.
 void StartTogether(TMovieState& state) {
     if (state.stats.picturesShown + state.stats.picturesDropped != 1) return;
-    state.video.frameTimer = MovieNow();
+    TMovieVideo& video = state.video;
+    video.frameTimer = video.firstShownAt = MovieNow();
+    video.waitingForSound = state.audio.stream != nullptr;
     state.audio.started = true;
+}
+
+// The device takes the sound in its own time, up to a piece after the first picture (longer
+// on a busy machine): the next picture waits for it, and once it plays is due when the sound
+// reaches it. A sound that has not begun within kSoundStartWait holds the pictures no longer.
+// True while the picture waits. Under the picture lock.
+bool WaitsForTheSound(TMovieState& state, double now) {
+    TMovieVideo& video = state.video;
+    if (!video.waitingForSound) return false;
+    const TMovieAudio& audio = state.audio;
+    if (audio.silent && !audio.finished && now - video.firstShownAt < kSoundStartWait) return true;
+    video.waitingForSound = false;
+    if (!MovieSoundIsMaster(state)) return false;
+    const double ahead = std::max(0.0, video.picture.pts - MovieAudioClock(state));
+    video.frameTimer = video.picture.targetClock = now + ahead;
+    return ahead > 0;
 }
 
 }  // namespace
@@ -74,7 +94,7 @@ void MovieRefreshVideo(TMovieState& state) {
         if (video.pictureCount == 0) return;
         const TMoviePicture& picture = video.picture;
         const double now = MovieNow();
-        if (now < picture.targetClock) return;
+        if (now < picture.targetClock || WaitsForTheSound(state, now)) return;
         video.currentPts = picture.pts;
         video.currentPtsDrift = picture.pts - now;
         const double nextTarget = picture.targetClock + video.clock - picture.pts;

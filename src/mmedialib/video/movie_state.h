@@ -118,8 +118,8 @@ struct TMovieVideo {
     // The shown picture's time stamp, and how far it was from the wall clock then.
     std::atomic<double> currentPts = 0;
     std::atomic<double> currentPtsDrift = 0;
-    // When the last queued picture is due; under the picture lock, as the first picture's
-    // showing starts it again.
+    // When the last queued picture is due; under the picture lock, as the main thread sets
+    // it again when the first picture is shown and when the sound begins.
     double frameTimer = 0;
     bool timerStarted = false;
     double frameLastPts = 0;
@@ -130,8 +130,11 @@ struct TMovieVideo {
     double skipCounter = 0;
     // The decoder gave out its last picture.
     std::atomic<bool> finished = false;
-    // The time stamp of the first picture shown; the main thread's.
+    // The first picture shown: its time stamp and when; and whether the picture after it
+    // waits for the sound to begin. The main thread's.
     double firstShownPts = 0;
+    double firstShownAt = 0;
+    bool waitingForSound = false;
 };
 
 // Everything one playback shares between its threads: the demultiplexer (decode) thread, the

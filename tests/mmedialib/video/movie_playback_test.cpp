@@ -60,6 +60,18 @@ TEST_F(MovieTest, PicturesOutlastingTheSoundKeepTheirPace) {
     EXPECT_EQ(ColourRuns(m_renderer.frameColours, kColours), (std::vector<int>{0, 1, 2, 3}));
 }
 
+// The sound waits for the first picture to be on the screen, however long that takes: it
+// once started with the movie, and the pictures stayed that far behind it.
+TEST_F(MovieTest, TheSoundStartsWithTheFirstPictureShownHoweverLongThatTakes) {
+    const std::string path = Write("colours.mkv", ColourMovie(kColours, 20, 2.0));
+    m_renderer.firstFrameTakes = std::chrono::milliseconds(500);
+
+    ASSERT_TRUE(Play(path));
+
+    EXPECT_GE(LastMoviePlayback().picturesShown, 19);
+    EXPECT_LT(LastMoviePlayback().largestOffset, 0.15);
+}
+
 TEST_F(MovieTest, AMovieWithoutPicturesPlaysItsSoundAndShowsNothing) {
     MovieWriter::TMovie movie;
     movie.audioSeconds = 1.0;

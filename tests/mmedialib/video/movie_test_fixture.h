@@ -35,6 +35,8 @@ public:
     std::vector<uint32_t> frameColours;
     std::vector<size_t> pixelsOffColour;
     std::vector<double> pixelAspects;
+    // How long showing the first frame takes, as with a driver that prepares its drawing then.
+    std::chrono::milliseconds firstFrameTakes{0};
 
     void CreateMovieTexture(int width, int height, double pixelAspect, bool fit) override {
         m_width = width;
@@ -43,6 +45,7 @@ public:
         events.push_back(fmt::format("Texture {}x{} fit={}", width, height, int(fit)));
     }
     void DrawMovieFrame(const uint8_t* pixels) override {
+        if (frameColours.empty()) std::this_thread::sleep_for(firstFrameTakes);
         const uint8_t* middle = pixels + (size_t(m_height / 2) * size_t(m_width) + size_t(m_width / 2)) * 3;
         const uint32_t colour = Colour(middle);
         frameColours.push_back(colour);
