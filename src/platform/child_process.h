@@ -16,7 +16,8 @@ public:
     TChildProcess& operator=(const TChildProcess&) = delete;
 
     // Runs the program with the arguments (after its own name); false, logged, when it
-    // could not be started.
+    // could not be started. A helper that ties itself to its parent ends with the thread
+    // that started it, so start it from the main thread.
     bool Start(const std::string& program, const std::vector<std::string>& arguments);
     // The player's end of the socket, non-blocking; -1 before the start.
     int GetSocket() const { return m_socket; }

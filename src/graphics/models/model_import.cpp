@@ -72,12 +72,14 @@ TModelImport::TState TModelImport::Start() {
 
 TModelImport::TState TModelImport::Poll() {
     if (m_state != eRunning) return m_state;
-    bool connected = SendPending() && ReceiveAvailable() && SendPending();
+    SendPending();
+    ReceiveAvailable();
+    SendPending();
     if (m_state != eRunning) return m_state;
     int status = 0;
     if (m_helper.HasEnded(status)) {
         // What it said before it ended comes first.
-        if (connected) ReceiveAvailable();
+        ReceiveAvailable();
         return m_state == eRunning ? RefuseEnded(status) : m_state;
     }
     if (TClock::now() > m_deadline) {
@@ -95,7 +97,7 @@ TModelImport::TState TModelImport::Refuse(std::string reason) {
     return m_state;
 }
 
-bool TModelImport::SendPending() {
+void TModelImport::SendPending() {
     const int socket = m_helper.GetSocket();
     const TClock::time_point until = TClock::now() + kSendBudget;
     while (m_sent < m_pending.size()) {
@@ -106,23 +108,24 @@ bool TModelImport::SendPending() {
             continue;
         }
         if (sent < 0 && errno == EINTR) continue;
-        if (sent == 0 || !WouldBlock()) return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - TClock::now());
-        if (left.count() <= 0) return true;
+        // A helper that is gone is seen to have ended.
+        if (sent == 0 || !WouldBlock()) return;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - TClock::now());
+        if (left.count() <= 0) return;
         pollfd writable{socket, POLLOUT, 0};
         poll(&writable, 1, int(left.count()));
     }
     m_pending.clear();
     m_sent = 0;
-    return true;
 }
 
-bool TModelImport::ReceiveAvailable() {
+void TModelImport::ReceiveAvailable() {
     char buffer[4096];
     while (m_state == eRunning) {
         const ssize_t got = recv(m_helper.GetSocket(), buffer, sizeof buffer, 0);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return got < 0 && WouldBlock();
+        if (got <= 0) return;
         m_received.append(buffer, size_t(got));
         size_t end;
         while (m_state == eRunning && (end = m_received.find('\n')) != std::string::npos) {
@@ -134,7 +137,6 @@ bool TModelImport::ReceiveAvailable() {
             Refuse("The import helper sent a line that is not one of its messages.");
         }
     }
-    return true;
 }
 
 void TModelImport::HandleLine(const std::string& line) {

@@ -42,8 +42,10 @@ public:
 
 private:
     TState Refuse(std::string reason);
-    bool SendPending();
-    bool ReceiveAvailable();
+    // The answer waiting for the helper, as far as it takes within a poll's share of time.
+    void SendPending();
+    // The helper's lines that have arrived, each handled.
+    void ReceiveAvailable();
     // One line of the helper: a file to answer, or the end of the import.
     void HandleLine(const std::string& line);
     void AnswerOpen(const std::string& name);

@@ -1,4 +1,5 @@
 #include <assimp/cimport.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -108,6 +109,23 @@ TEST_F(ModelImportTest, AFileThatCannotBeImportedIsRefusedWithItsReason) {
             << c.file;
         EXPECT_EQ(import.TakeScene(), nullptr);
     }
+}
+
+// The importer reads on for ever at the end of a PLY file whose header does not end; the
+// helper is stopped after its processor time, or the player gives it up at the import's
+// time, whichever comes first on a busy machine.
+TEST_F(ModelImportTest, AnImportThatNeverEndsIsRefusedAfterItsTime) {
+    m_dir.Write("endless.ply",
+                "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n"
+                "property float y\nproperty float z\nelement face 1\n"
+                "property list uchar int vertex_indices\nend_of_it\n0 0 0\n1 0 0\n0 1 0\n"
+                "3 0 1 2\n");
+    TModelImport import(m_dir.File("endless.ply"), nullptr);
+    ASSERT_EQ(import.Start(), TModelImport::eRunning);
+    EXPECT_EQ(PollToTheEnd(import), TModelImport::eRefused);
+    EXPECT_THAT(import.GetReason(),
+                ::testing::AnyOf("The import took more than 30 s of processor time.",
+                                 "The import took more than 60 s."));
 }
 
 TEST_F(ModelImportTest, AHelperThatCannotBeStartedRefusesTheModel) {
