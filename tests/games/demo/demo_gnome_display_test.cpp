@@ -113,7 +113,8 @@ protected:
             environment});
     }
 
-    // The demo's project file copied with its files, the gnome wearing the model file given.
+    // The demo's project file copied with its files, the gnome wearing the model file given;
+    // without the movies, which have nothing to do with the models.
     std::unique_ptr<TPlayerProcess> StartWithTheGnomeModel(const std::string& model,
                                                            const std::string& content) {
         const std::filesystem::path game = m_demo.Home().File("game");
@@ -127,7 +128,7 @@ protected:
         m_demo.Home().Write("game/demo.xml", xml);
         m_demo.Home().Write("game/models/" + model, content);
         return std::make_unique<TPlayerProcess>(TPlayerProcess::TOptions{
-            m_demo.Home().Path(), m_demo.Home().File("work"), {"-w", (game / "demo.xml").string()},
+            m_demo.Home().Path(), m_demo.Home().File("work"), {"-w", "-nv", (game / "demo.xml").string()},
             {"ALSOFT_CONF=" + m_demo.Home().File("alsoft.conf"), "ALSOFT_DRIVERS=wave"}});
     }
 
