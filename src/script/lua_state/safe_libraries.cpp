@@ -1,5 +1,7 @@
 #include "script/lua_state/safe_libraries.h"
 
+#include "script/lua_state/bounded_libraries.h"
+#include "script/lua_state/script_budget.h"
 #include "script/lua_state/text_chunks.h"
 
 namespace {
@@ -47,4 +49,6 @@ void OpenSafeLibraries(lua_State* L) {
     RemoveGlobal(L, "loadfile");
     KeepClockOfOs(L);
     RegisterTextOnlyLoaders(L);
+    RegisterStoppableXPCall(L);
+    ReplaceUnboundedLibraryFunctions(L);
 }

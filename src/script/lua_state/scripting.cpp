@@ -13,6 +13,7 @@
 #include "script/lua_state/predefined_globals.h"
 #include "script/lua_state/protected_call.h"
 #include "script/lua_state/safe_libraries.h"
+#include "script/lua_state/script_budget.h"
 #include "script/lua_state/script_constants.h"
 #include "script/lua_state/text_chunks.h"
 #include "script/object_paths/object_path.h"
@@ -34,6 +35,7 @@ template <typename Step>
 void SetUpProtected(Step step) {
     if (!g_lua || CallProtected(g_lua, 0, 0, step)) return;
     LogError("Could not set up the Lua state: %s", LuaErrorText(g_lua, -1));
+    InstallScriptBudgetHook(nullptr);
     lua_close(g_lua);
     ReleaseObjectHandles();
     g_lua = nullptr;
@@ -96,6 +98,7 @@ void InitLua(TQuorvellan* database, const std::string& localDirectory) {
         LogError("Could not create the Lua state.");
         return;
     }
+    InstallScriptBudgetHook(g_lua);
     SetUpProtected([database, &localDirectory](lua_State* L) {
         RegisterLibrariesAndGlobals(L, database, localDirectory);
     });
@@ -107,6 +110,7 @@ void ShutdownScripting() {
     g_history.reset();
     DestroyCommandDefinitions();
     ClearPredefinedGlobals();
+    InstallScriptBudgetHook(nullptr);
     if (g_lua) lua_close(g_lua);
     ReleaseObjectHandles();
     g_lua = nullptr;
@@ -115,8 +119,9 @@ void ShutdownScripting() {
     g_database = nullptr;
 }
 
-void RunLuaString(const std::string& text) {
+void RunLuaString(const std::string& text, const char* name) {
     if (!g_lua) return;
+    TScriptBudget budget(name);
     if (IsBinaryChunk(text)) {
         LogError("Failed to run string in Lua: %s", kBinaryChunkRefused);
         return;
@@ -135,8 +140,13 @@ void RunLuaString(const std::string& text) {
 void RunActionScriptText(const TQuorvellanObject& activeAction, const std::string& text) {
     // A script that cannot see its own action would act on the one before it: it does not run.
     if (!g_lua || !SetCurrentAction(activeAction)) return;
-    RunLuaString(text);
+    const std::string name = fmt::sprintf("The script of action \"%s\"", activeAction.GetName());
+    RunLuaString(text, name.c_str());
     SetCurrentAction(TQuorvellanObject());
+}
+
+void SetScriptMemoryCap(size_t bytes) {
+    if (g_allocator) g_allocator->SetCap(bytes);
 }
 
 lua_State* GetLuaState() { return g_lua; }
