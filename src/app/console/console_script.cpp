@@ -17,10 +17,12 @@ void Exec(TConsoleCommandContext& context) {
         return context.Print(std::string("Script Execution Failed:") + kBinaryChunkRefused);
     }
     TScriptBudget budget("The console's script");
-    if (luaL_loadbuffer(L, chunk.data(), chunk.size(), chunk.c_str()) != 0 ||
-        lua_pcall(L, 0, 0, 0) != 0) {
+    int status = luaL_loadbuffer(L, chunk.data(), chunk.size(), chunk.c_str());
+    if (status == 0) status = lua_pcall(L, 0, 0, 0);
+    if (status != 0) {
         context.Print(std::string("Script Execution Failed:") + LuaErrorText(L, -1));
         lua_pop(L, 1);
+        if (status == LUA_ERRMEM) CollectAfterMemoryError(L);
         return;
     }
     context.Print("Success Executing Script");

@@ -13,7 +13,7 @@ constexpr ptrdiff_t kPositionCapture = -2;
 // Each level of nesting is a few hundred bytes of the C stack, far from its end.
 constexpr int kMaxDepth = 1000;
 // Enough for any pattern that does not backtrack without end over the whole subject.
-constexpr int64_t kBaseSteps = 10'000'000;
+constexpr int64_t kBaseSteps = 1'000'000;
 constexpr int64_t kStepsPerSubjectByte = 100;
 // How often, in steps, the script's budget is looked at.
 constexpr int64_t kBudgetCheckMask = 0xFFFF;

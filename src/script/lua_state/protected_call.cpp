@@ -75,3 +75,8 @@ const char* LuaErrorText(lua_State* L, int index) {
         default: return "(error object is not a string)";
     }
 }
+
+void CollectAfterMemoryError(lua_State* L) {
+    auto collect = [](lua_State* state) { lua_gc(state, LUA_GCCOLLECT, 0); };
+    if (!CallProtected(L, 0, 0, collect)) lua_pop(L, 1);
+}

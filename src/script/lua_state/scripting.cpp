@@ -127,14 +127,16 @@ void RunLuaString(const std::string& text, const char* name) {
         return;
     }
     int top = lua_gettop(g_lua);
-    if (luaL_loadbuffer(g_lua, text.data(), text.size(), text.c_str()) != 0 ||
-        lua_pcall(g_lua, 0, LUA_MULTRET, 0) != 0) {
+    int status = luaL_loadbuffer(g_lua, text.data(), text.size(), text.c_str());
+    if (status == 0) status = lua_pcall(g_lua, 0, LUA_MULTRET, 0);
+    if (status != 0) {
         LogError("Failed to run string in Lua: %s", LuaErrorText(g_lua, -1));
         LogError("String content: %s", text);
     }
     // Results and the error message are dropped: nothing reads them, and a stack that grew
     // with every script would overflow in the end.
     lua_settop(g_lua, top);
+    if (status == LUA_ERRMEM) CollectAfterMemoryError(g_lua);
 }
 
 void RunActionScriptText(const TQuorvellanObject& activeAction, const std::string& text) {
