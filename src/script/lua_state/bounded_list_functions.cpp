@@ -1,10 +1,9 @@
+#include "script/lua_state/bounded_list_functions.h"
+
 #include <climits>
 
-#include "script/lua_state/bounded_libraries.h"
+#include "script/lua_state/bounded_arguments.h"
 #include "script/lua_state/script_budget.h"
-
-// unpack, select, table.insert and table.concat, with positions and ranges computed in 64
-// bits: Lua 5.1's wrap around at the int limits and then push or move billions of values.
 
 namespace {
 

@@ -1,7 +1,9 @@
+#include "script/lua_state/bounded_string_functions.h"
+
 #include <cstring>
 #include <limits>
 
-#include "script/lua_state/bounded_libraries.h"
+#include "script/lua_state/bounded_arguments.h"
 #include "script/lua_state/pattern_matcher.h"
 
 // string.rep and the pattern functions. Nothing here has a destructor: every Lua call can
@@ -220,6 +222,8 @@ void RegisterBoundedStringFunctions(lua_State* L) {
     SetFunctionField(L, "find", Find);
     SetFunctionField(L, "match", Match);
     SetFunctionField(L, "gmatch", GMatch);
+    // Lua 5.1's old name of gmatch.
+    SetFunctionField(L, "gfind", GMatch);
     SetFunctionField(L, "gsub", GSub);
     lua_pop(L, 1);
 }

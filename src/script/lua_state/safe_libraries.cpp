@@ -1,6 +1,7 @@
 #include "script/lua_state/safe_libraries.h"
 
-#include "script/lua_state/bounded_libraries.h"
+#include "script/lua_state/bounded_list_functions.h"
+#include "script/lua_state/bounded_string_functions.h"
 #include "script/lua_state/script_budget.h"
 #include "script/lua_state/text_chunks.h"
 
@@ -50,5 +51,6 @@ void OpenSafeLibraries(lua_State* L) {
     KeepClockOfOs(L);
     RegisterTextOnlyLoaders(L);
     RegisterStoppableXPCall(L);
-    ReplaceUnboundedLibraryFunctions(L);
+    RegisterBoundedStringFunctions(L);
+    RegisterBoundedListFunctions(L);
 }

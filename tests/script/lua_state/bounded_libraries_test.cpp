@@ -152,6 +152,7 @@ TEST_F(BoundedLibrariesTest, TheLimitsGiveAResultOrAnErrorAtOnce) {
         {"string.gsub(('a'):rep(1e5), ('a?'):rep(1e5), '')", "pattern too complex (nested too deeply)"},
         {"string.find(('a'):rep(40), ('a*'):rep(40) .. 'b')", "pattern too complex (too many steps)"},
         {"string.match(('a'):rep(30), ('(a-)'):rep(30) .. 'b')", "pattern too complex (too many steps)"},
+        {"string.gfind(('a'):rep(1e4), ('a?'):rep(1e4))()", "pattern too complex (nested too deeply)"},
         {"#string.rep('', 2^31 - 1)", "ok number:0"},
         {"string.rep('x', 2^40)", "error string:not enough memory"},
         {"string.rep('xy', 2^62)", "error string:not enough memory"},

@@ -6,13 +6,7 @@
 
 #include <lua.hpp>
 
-// The library functions that loop in C, where the script budget's hook cannot stop them,
-// replaced by versions of ours with bounds: string.rep, the pattern functions (find, match,
-// gmatch, gsub), unpack, select, table.insert and table.concat. They take what Lua 5.1's
-// take and give what those give, except where those crash, hang or wrap an integer around.
-void ReplaceUnboundedLibraryFunctions(lua_State* L);
-void RegisterBoundedStringFunctions(lua_State* L);
-void RegisterBoundedListFunctions(lua_State* L);
+// What the bounded library functions share.
 
 // Sets the field of the table on top to the function.
 inline void SetFunctionField(lua_State* L, const char* name, lua_CFunction function) {
