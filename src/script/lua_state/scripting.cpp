@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/log.h"
+#include "base/quit_request.h"
 #include "model/core/quorvellan_object.h"
 #include "model/game/quorvellan_game.h"
 #include "script/commands/command_history.h"
@@ -120,7 +121,10 @@ void ShutdownScripting() {
 }
 
 void RunLuaString(const std::string& text, const char* name) {
-    if (!g_lua) return;
+    // The player ends: a script started now would be stopped at its first look at the
+    // budget, after the log lines of its stop (an action that runs a script part again and
+    // again in one pass would write thousands).
+    if (!g_lua || QuitRequest::IsRaised()) return;
     TScriptBudget budget(name);
     if (IsBinaryChunk(text)) {
         LogError("Failed to run string in Lua: %s", kBinaryChunkRefused);

@@ -24,7 +24,7 @@ void ShutdownScripting();
 // Compiles and runs the text (UTF-8) under the script time budget, stopped with the name
 // when it runs past it (null: the name of the script it runs inside, or "A script"). An
 // error is logged with the whole text; the state stays usable and its stack is where it was
-// before.
+// before. Once the player has been asked to quit, no script runs.
 void RunLuaString(const std::string& text, const char* name = nullptr);
 // Runs the text with the global currentAction holding the active action object; afterwards
 // it holds an empty object.

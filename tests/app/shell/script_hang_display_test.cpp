@@ -112,8 +112,11 @@ protected:
 TEST_P(ScriptHangTest, AQuitDuringTheHangEndsThePlayerWithinTwoSeconds) {
     const auto& [hang, quit] = GetParam();
     m_home.Write("game/game.xml", HangingGame(hang));
+    // The sanitizer's leak check at the end is no part of the player's: it takes a good part
+    // of the two seconds on a busy machine.
     TPlayerProcess player({m_home.Path(), m_home.File("work"),
-                           {"-w", "-ll", "info", m_home.File("game/game.xml")}});
+                           {"-w", "-ll", "info", m_home.File("game/game.xml")},
+                           {"ASAN_OPTIONS=detect_leaks=0"}});
     ASSERT_TRUE(player.WaitForWindow(kStartTimeoutMs)) << player.StandardError();
     ASSERT_TRUE(WaitForLog("hang begins", kStartTimeoutMs)) << player.StandardError();
     // Well inside the loop, and before the budget could end it.

@@ -73,8 +73,8 @@ TEST_F(ScriptBudgetTest, TheStopCannotBeCaughtAndTheNextScriptHasAFullBudget) {
 }
 
 // In a process of its own, as the request stays raised: the window's poll raises it while
-// the script runs, and the hook stops the script at once, well before its budget. Scripts
-// after it stop too, where a short one still ends.
+// the script runs, and the hook stops the script at once, well before its budget. No script
+// starts after it.
 void QuitDuring(const char* hang) {
     TTickingClock clock(kClockStep);
     TScriptFixture lua;
@@ -82,14 +82,14 @@ void QuitDuring(const char* hang) {
     RunLuaString(hang, "The script of action \"Endless\"");
     const TLines stopped = lua.Log();
     lua.ClearLog();
-    RunLuaString("for i = 1, 1e7 do end");
+    RunLuaString("ranAfterTheQuit = true");
+    lua_getglobal(lua.L(), "ranAfterTheQuit");
     const bool ok =
         HasLineWith(stopped,
                     "The script of action \"Endless\" was stopped because the player is "
                     "quitting") &&
-        !HasLineWith(stopped, "ran for more than") &&
-        HasLineWith(lua.Log(), "A script was stopped because the player is quitting") &&
-        lua.Eval("1 + 1") == "2";
+        !HasLineWith(stopped, "ran for more than") && lua_isnil(lua.L(), -1) &&
+        lua.Log().empty();
     if (!ok) std::fprintf(stderr, "%s\n", testing::PrintToString(stopped).c_str());
     std::_Exit(ok ? 0 : 1);
 }
