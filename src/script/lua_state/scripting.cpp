@@ -8,6 +8,7 @@
 #include "script/commands/command_history.h"
 #include "script/commands/command_registry.h"
 #include "script/commands/object_commands.h"
+#include "script/conversion/lua_keys.h"
 #include "script/lua_state/lua_allocator.h"
 #include "script/lua_state/lua_print.h"
 #include "script/lua_state/predefined_globals.h"
@@ -36,6 +37,7 @@ void SetUpProtected(Step step) {
     LogError("Could not set up the Lua state: %s", LuaErrorText(g_lua, -1));
     lua_close(g_lua);
     ReleaseObjectHandles();
+    ForgetLuaKeys();
     g_lua = nullptr;
     g_allocator.reset();
 }
@@ -43,6 +45,7 @@ void SetUpProtected(Step step) {
 void RegisterLibrariesAndGlobals(lua_State* L, TQuorvellan* database,
                                  const std::string& localDirectory) {
     OpenSafeLibraries(L);
+    KeepTableFormKeys(L);
     RegisterLuaPrint(L);
     RegisterObjectMetatable(L);
     RegisterSpriteMetatable(L);
@@ -56,17 +59,40 @@ void RegisterLibrariesAndGlobals(lua_State* L, TQuorvellan* database,
     RegisterLocalAppDir(L, localDirectory);
 }
 
-// Sets the global currentAction to the object; a failure (a global table whose
-// __newindex raises, say) is logged.
-bool SetCurrentAction(const TQuorvellanObject& action) {
-    auto set = [&action](lua_State* L) {
+// Action scripts running: the outer ones wait for a script that one of them started (a scene
+// change runs other actions' script parts, say).
+int g_actionScripts = 0;
+
+// Sets the global currentAction to the object; a failure (a global table whose __newindex
+// raises, say) is logged. When `outer` is given, the value the global had is kept in the
+// registry under it, for the outer script to get back.
+bool SetCurrentAction(const TQuorvellanObject& action, int* outer) {
+    auto set = [&action, outer](lua_State* L) {
+        if (outer) {
+            lua_getglobal(L, "currentAction");
+            *outer = luaL_ref(L, LUA_REGISTRYINDEX);
+        }
         PushObjectUserdata(L, action);
         lua_setglobal(L, "currentAction");
     };
     if (CallProtected(g_lua, 0, 0, set)) return true;
     LogError("Failed to set currentAction for a script: %s", LuaErrorText(g_lua, -1));
     lua_pop(g_lua, 1);
+    if (outer) luaL_unref(g_lua, LUA_REGISTRYINDEX, *outer);
     return false;
+}
+
+// Gives currentAction back the value kept under the reference, which is then released.
+void RestoreCurrentAction(int outer) {
+    auto restore = [outer](lua_State* L) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, outer);
+        lua_setglobal(L, "currentAction");
+    };
+    if (!CallProtected(g_lua, 0, 0, restore)) {
+        LogError("Failed to restore currentAction after a script: %s", LuaErrorText(g_lua, -1));
+        lua_pop(g_lua, 1);
+    }
+    luaL_unref(g_lua, LUA_REGISTRYINDEX, outer);
 }
 
 }  // namespace
@@ -109,6 +135,7 @@ void ShutdownScripting() {
     ClearPredefinedGlobals();
     if (g_lua) lua_close(g_lua);
     ReleaseObjectHandles();
+    ForgetLuaKeys();
     g_lua = nullptr;
     g_allocator.reset();
     SetObjectPathDatabase(nullptr);
@@ -133,10 +160,19 @@ void RunLuaString(const std::string& text) {
 }
 
 void RunActionScriptText(const TQuorvellanObject& activeAction, const std::string& text) {
+    if (!g_lua) return;
+    const bool nested = g_actionScripts > 0;
+    int outer = LUA_NOREF;
     // A script that cannot see its own action would act on the one before it: it does not run.
-    if (!g_lua || !SetCurrentAction(activeAction)) return;
+    if (!SetCurrentAction(activeAction, nested ? &outer : nullptr)) return;
+    ++g_actionScripts;
     RunLuaString(text);
-    SetCurrentAction(TQuorvellanObject());
+    --g_actionScripts;
+    if (nested) {
+        RestoreCurrentAction(outer);
+    } else {
+        SetCurrentAction(TQuorvellanObject(), nullptr);
+    }
 }
 
 lua_State* GetLuaState() { return g_lua; }

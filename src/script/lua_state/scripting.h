@@ -24,7 +24,8 @@ void ShutdownScripting();
 // stays usable and its stack is where it was before.
 void RunLuaString(const std::string& text);
 // Runs the text with the global currentAction holding the active action object; afterwards
-// it holds an empty object.
+// it holds an empty object, or, for a script started while another action's script runs,
+// the value it had for that one.
 void RunActionScriptText(const TQuorvellanObject& activeAction, const std::string& text);
 
 // Null before the start-up and after the shutdown.
