@@ -29,6 +29,7 @@
 #include "model/xml/xml_file_reader.h"
 #include "platform/file_size_limit.h"
 #include "platform/message_box.h"
+#include "platform/quit_events.h"
 #include "platform/sdl_system.h"
 #include "platform/single_instance.h"
 #include "platform/user_directories.h"
@@ -40,6 +41,7 @@ TPlayer::~TPlayer() = default;
 int TPlayer::Run(const std::vector<std::string>& args) {
     // Before anything is written: the log, the configuration and the savegames.
     TreatFileSizeLimitAsFailedWrite();
+    QuitEvents::CatchEndSignals();
     TSingleInstanceChecker instance(
         fmt::sprintf("Quorvellan Player-%s", UserDirectories::UserName()));
     if (instance.IsAnotherRunning()) return -1;
@@ -106,6 +108,7 @@ bool TPlayer::LoadGameWhileSdlStarts() {
             m_window.Prepare(BuildInfo::kProductName);
         });
     if (!sdl) EndWithoutSdl(sdlError);
+    QuitEvents::InstallWindowPoll();
     std::atexit(&SdlSystem::Quit);
     // SDL's audio serves only the videos' sound and starts with the first of them.
     SdlSystem::StartTextInput();

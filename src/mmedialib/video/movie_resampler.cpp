@@ -16,7 +16,8 @@ constexpr int kUsualDeviceRate = 44100;
 // Samples of the output kept free for what the resampler holds back and gives out later.
 constexpr int kResamplerSlack = 256;
 
-// A layout of channels without names gets the usual names for its count.
+// A layout of channels without names gets the usual names for its count. The copy first frees
+// what its target holds, which must start empty.
 bool NamedLayout(const AVChannelLayout& layout, AVChannelLayout& outNamed) {
     if (layout.order == AV_CHANNEL_ORDER_UNSPEC) {
         av_channel_layout_default(&outNamed, layout.nb_channels);
@@ -62,7 +63,7 @@ bool TMovieResampler::Prepare(const AVFrame* frame) {
         return true;
     }
     Close();
-    AVChannelLayout output;
+    AVChannelLayout output{};
     av_channel_layout_default(&output, m_outputChannels);
     if (swr_alloc_set_opts2(&m_context, &output, AV_SAMPLE_FMT_S16, m_outputRate, &layout, format,
                             frame->sample_rate, 0, nullptr) < 0 ||

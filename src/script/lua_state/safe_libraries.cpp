@@ -1,5 +1,8 @@
 #include "script/lua_state/safe_libraries.h"
 
+#include "script/lua_state/bounded_list_functions.h"
+#include "script/lua_state/bounded_string_functions.h"
+#include "script/lua_state/script_budget.h"
 #include "script/lua_state/text_chunks.h"
 
 namespace {
@@ -45,6 +48,12 @@ void OpenSafeLibraries(lua_State* L) {
     OpenLibrary(L, LUA_MATHLIBNAME, luaopen_math);
     RemoveGlobal(L, "dofile");
     RemoveGlobal(L, "loadfile");
+    // A userdata with a finaliser of the script's own: the collector would run script code
+    // inside any allocation, in the middle of the player's own work.
+    RemoveGlobal(L, "newproxy");
     KeepClockOfOs(L);
     RegisterTextOnlyLoaders(L);
+    RegisterStoppableXPCall(L);
+    RegisterBoundedStringFunctions(L);
+    RegisterBoundedListFunctions(L);
 }
