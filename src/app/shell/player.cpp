@@ -46,9 +46,9 @@ int TPlayer::Run(const std::vector<std::string>& args) {
     if (instance.IsAnotherRunning()) return -1;
 
     if (!InitPlayer(args)) {
-        // A quit asked for while the game was read is an end, not a failure.
+        // A quit asked for while the game's tables were read is a normal end, not a failure.
         if (QuitRequest::IsRaised()) {
-            ShutdownPlayer(false);
+            ShutdownPlayer(true);
             return 0;
         }
         const std::string message = LogStartupError();

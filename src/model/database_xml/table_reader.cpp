@@ -50,7 +50,7 @@ bool TTableReader::Read(bool firstLoad) {
         return true;
     }
     do {
-        if (IsStoppedByQuit() || !ReadChild()) {
+        if ((!firstLoad && IsStoppedByQuit()) || !ReadChild()) {
             return false;
         }
     } while (m_reader.GoNextSibling());

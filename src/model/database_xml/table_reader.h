@@ -35,7 +35,8 @@ public:
     //
     // A quit request stops the read of a project or game file between two objects, so that
     // a large game does not hold the player for the rest of its read; a savegame is read
-    // whole, as a half-read one would leave the running game half-changed.
+    // whole, as a half-read one would leave the running game half-changed, and so is the
+    // first loading step's few tables, which the start-up needs to go on to the next read.
     bool Read(bool firstLoad);
 
 private:

@@ -15,6 +15,7 @@
 #include "platform/memory_status.h"
 #include "support/database_text.h"
 #include "support/fixture_game.h"
+#include "support/own_x_server.h"
 #include "support/player_process.h"
 #include "support/player_window.h"
 #include "support/temp_directory.h"
@@ -47,56 +48,6 @@ std::string WithFillerValues(const std::string& xml, int count) {
     result.insert(result.find(last), values);
     return result;
 }
-
-// An X server of the test's own, which the test can take away from under the player.
-class TOwnXServer {
-public:
-    TOwnXServer() {
-        int ready[2];
-        if (pipe(ready) != 0) return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ready[1]);
-        // The server writes its display number once it takes connections.
-        char number[16] = {};
-        const ssize_t length = read(ready[0], number, sizeof number - 1);
-        close(ready[0]);
-        if (length > 0) m_display = ":" + std::string(number, size_t(length - 1));
-    }
-    ~TOwnXServer() { End(); }
-
-    // ":n"; empty when the server did not start.
-    const std::string& Name() const { return m_display; }
-    void End() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-    // Waits until the process shows its window on this server.
-    bool WaitForWindowOf(int pid, int timeoutMs) const {
-        Display* display = XOpenDisplay(m_display.c_str());
-        if (!display) return false;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        bool shown = false;
-        while (!shown && std::chrono::steady_clock::now() < end) {
-            shown = PlayerWindow::IsShown(display, pid);
-            if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        XCloseDisplay(display);
-        return shown;
-    }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
-};
 
 // The fixture game in home/game, the player started in home/work. The game's per-user base
 // directory lies below XDG_DATA_HOME, which the player process puts at home/data.
