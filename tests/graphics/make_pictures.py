@@ -275,13 +275,17 @@ def gif(width, height, indices, palette, min_code_size, local=False, interlace=F
     return head + image + bytes([min_code_size]) + sub_blocks(data) + b"\x3b"
 
 
-def gif_fixture(name, width, height, colours, min_code_size, rng, runs=False, **options):
+def gif_fixture(name, width, height, colours, min_code_size, rng, runs=False,
+                separator_pixel=False, **options):
     palette = [(rng.randint(0, 255), rng.randint(0, 255), rng.randint(0, 255))
                for _ in range(colours)]
     if runs:
         indices = [[(x // 5 + y // 3) % colours for x in range(width)] for y in range(height)]
     else:
         indices = [[rng.randint(0, colours - 1) for _ in range(width)] for _ in range(height)]
+    if separator_pixel:
+        # The index of the separator's byte is the picture's first pixel too.
+        indices[0][0] = 0x2C
     expected = [palette[i] + (255,) for row in indices for i in row]
     data = gif(width, height, indices, palette, min_code_size, **options)
     return name + ".gif", data, width, height, expected, False
@@ -292,6 +296,12 @@ def gif_fixtures():
     # Extensions before the image: a graphic control block and a comment without commas.
     extensions = (b"\x21\xf9\x04\x00\x0a\x00\x00\x00" +
                   b"\x21\xfe" + sub_blocks(b"made for the decoder tests"))
+    # Blocks whose contents hold the separator's byte 0x2C, as animation tools write them:
+    # the looping block, a graphic control block with transparent index 44 and a delay of
+    # 3.00 s (0x012C), a comment with commas.
+    commas = (b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x2c\x00\x00" +
+              b"\x21\xf9\x04\x01\x2c\x01\x2c\x00" +
+              b"\x21\xfe" + sub_blocks(b"one, two, three"))
     return [
         gif_fixture("two", 9, 7, 2, 2, rng),
         gif_fixture("local16", 12, 10, 16, 4, rng, local=True),
@@ -303,18 +313,20 @@ def gif_fixtures():
         gif_fixture("noise", 200, 150, 256, 8, rng),
         # The same without clear codes: the full table stays as it is until the end.
         gif_fixture("noisefull", 160, 120, 256, 8, rng, clear_when_full=False),
+        gif_fixture("commas", 10, 6, 64, 6, rng, extensions=commas, separator_pixel=True),
     ]
 
 
 # PCX ---------------------------------------------------------------------------------------
 
-def pcx_header(x_min, y_min, x_max, y_max, planes, bytes_per_line):
+def pcx_header(x_min, y_min, x_max, y_max, planes, bytes_per_line, bits=8, palette=()):
     header = bytearray(128)
     header[0] = 10
     header[1] = 5
     header[2] = 1
-    header[3] = 8
+    header[3] = bits
     struct.pack_into("<HHHH", header, 4, x_min, y_min, x_max, y_max)
+    header[16:16 + 3 * len(palette)] = b"".join(bytes(c) for c in palette)
     header[65] = planes
     struct.pack_into("<H", header, 66, bytes_per_line)
     return bytes(header)
@@ -378,6 +390,36 @@ def pcx_rgb_fixture(name, width, height, rng):
     return name + ".pcx", body, width, height, expected, False
 
 
+def pcx_planes16_fixture(name, width, height, rng):
+    """Four planes of one bit per pixel, plane p giving bit p of an index into the header's
+    16 colours; pixel x is bit 7 - x % 8 of byte x // 8 of each plane's line."""
+    bytes_per_line = (width + 7) // 8
+    bytes_per_line += bytes_per_line & 1
+    palette = [(rng.randint(0, 255), rng.randint(0, 255), rng.randint(0, 255))
+               for _ in range(16)]
+    rows = [[rng.choice((0, 0, 15, 5, x % 16)) for x in range(width)] for _ in range(height)]
+    data = b""
+    for row in rows:
+        lines = []
+        for plane in range(4):
+            line = [0] * bytes_per_line
+            for x, index in enumerate(row):
+                line[x // 8] |= ((index >> plane) & 1) << (7 - x % 8)
+            lines += line
+        data += rle(lines)
+    expected = [palette[i] + (255,) for row in rows for i in row]
+    body = pcx_header(0, 0, width - 1, height - 1, 4, bytes_per_line, 1, palette) + data
+    return name + ".pcx", body, width, height, expected, False
+
+
+def pcx_refused_fixture(name, planes, bits):
+    """A plane and bit count the reader does not decode, with plausible data after it."""
+    bytes_per_line = 4
+    body = (pcx_header(0, 0, 7, 3, planes, bytes_per_line, bits) +
+            rle([0x5A] * bytes_per_line * planes * 4) + b"\x0c" + bytes(768))
+    return name + ".pcx", body, 8, 4, None, False
+
+
 def pcx_fixtures():
     rng = random.Random(1985)
     return [
@@ -386,8 +428,14 @@ def pcx_fixtures():
         pcx_palette_fixture("overrun", 10, 3, rng, overrun=True),
         pcx_palette_fixture("shortline", 9, 4, rng, bytes_per_line=6),
         pcx_rgb_fixture("rgb", 11, 7, rng),
+        # Refused: plane and bit counts the reader does not decode.
+        pcx_refused_fixture("planes1bits1", 1, 1),
+        pcx_refused_fixture("planes1bits4", 1, 4),
+        pcx_refused_fixture("planes4bits8", 4, 8),
+        pcx_refused_fixture("planes2bits1", 2, 1),
         # Refused: the marker before the palette is not 12.
         pcx_palette_fixture("marker11", 4, 4, rng, marker=11),
+        pcx_planes16_fixture("planes16", 21, 5, rng),
     ]
 
 

@@ -14,12 +14,13 @@ namespace SoundFixtures {
 
 constexpr int kRate = 44100;
 
-// A sine of the frequency on each channel; channel c has amplitude amplitudes[c].
-inline std::vector<int16_t> Tone(int frames, std::vector<int> amplitudes, double hz = 441.0) {
+// A sine of the frequency on each channel at the rate; channel c has amplitude amplitudes[c].
+inline std::vector<int16_t> Tone(int frames, std::vector<int> amplitudes, double hz = 441.0,
+                                 int rate = kRate) {
     size_t channels = amplitudes.size();
     std::vector<int16_t> samples(size_t(frames) * channels);
     for (int i = 0; i < frames; ++i) {
-        double s = std::sin(2.0 * M_PI * hz * i / kRate);
+        double s = std::sin(2.0 * M_PI * hz * i / rate);
         for (size_t c = 0; c < channels; ++c) {
             samples[size_t(i) * channels + c] = int16_t(std::lround(amplitudes[c] * s));
         }

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr uint8_t kImageSeparator = 0x2C;
+constexpr uint8_t kExtensionIntroducer = 0x21;
 // The four passes of an interlaced image: rows 0, 8, 16 ..., then 4, 12 ..., then 2, 6 ...,
 // then 1, 3 ...
 constexpr int kPassStart[4] = {0, 4, 2, 1};
@@ -27,6 +28,28 @@ bool TPictureGIF::ReadPalette(TPictureByteReader& input, uint8_t packed) {
     return true;
 }
 
+// Extension blocks are passed over by their sizes: their contents (a transparent index,
+// a delay, a comment) may hold the separator's byte. Any other byte between the blocks is
+// passed over one at a time, as older readers that looked only for the separator did.
+bool TPictureGIF::SkipToImage(TPictureByteReader& input) {
+    for (;;) {
+        uint8_t byte;
+        if (!input.ReadByte(byte)) return false;
+        if (byte == kImageSeparator) return true;
+        if (byte == kExtensionIntroducer && !SkipExtension(input)) return false;
+    }
+}
+
+// The label, then sub-blocks of a length byte and that many bytes up to the empty one.
+bool TPictureGIF::SkipExtension(TPictureByteReader& input) {
+    uint8_t label;
+    if (!input.ReadByte(label)) return false;
+    for (uint8_t length = 1; length != 0;) {
+        if (!input.ReadByte(length) || !input.Skip(length)) return false;
+    }
+    return true;
+}
+
 bool TPictureGIF::ReadHeader(TFile& file, int& width, int& height) {
     file.Seek(0, 0);
     TPictureByteReader input(file);
@@ -38,10 +61,7 @@ bool TPictureGIF::ReadHeader(TFile& file, int& width, int& height) {
     uint8_t screen[7];
     if (!input.Read(screen, sizeof screen)) return false;
     if ((screen[4] & 0x80) && !ReadPalette(input, screen[4])) return false;
-    // Extension blocks are passed over by looking for the first image separator.
-    for (uint8_t byte = 0; byte != kImageSeparator;) {
-        if (!input.ReadByte(byte)) return false;
-    }
+    if (!SkipToImage(input)) return false;
     // Image position, size and packed byte.
     uint8_t image[9];
     if (!input.Read(image, sizeof image)) return false;

@@ -29,6 +29,9 @@ private:
     };
 
     bool ReadPalette(TPictureByteReader& input, uint8_t packed);
+    // Reads up to and including the separator of the first image.
+    static bool SkipToImage(TPictureByteReader& input);
+    static bool SkipExtension(TPictureByteReader& input);
     // The next code of the data sub-blocks, least significant bit first; false at the
     // end of the data.
     bool ReadCode(TPictureByteReader& input, int& code);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "mmedialib/sound_openal/ogg_chain_decoder.h"
+#include "mmedialib/sound_openal/ogg_links.h"
 #include "mmedialib/sound_openal/openmpt_decoder.h"
 #include "mmedialib/sound_openal/sndfile_decoder.h"
 #include "mmedialib/sound_openal/sound_source.h"
@@ -9,6 +11,11 @@
 std::unique_ptr<TSoundDecoder> OpenSoundDecoder(std::unique_ptr<TSoundSource> source,
                                                 TAudioFormat format) {
     if (IsTrackerFormat(format)) return TOpenMptDecoder::Open(source);
+    std::vector<TOggLink> links = FindOggLinks(*source);
+    if (links.size() > 1) {
+        std::unique_ptr<TSoundDecoder> chain = TOggChainDecoder::Open(source, std::move(links));
+        if (chain) return chain;
+    }
     std::unique_ptr<TSoundDecoder> decoder = TSndFileDecoder::Open(source);
     if (decoder || format != eAudioAutodetect) return decoder;
     source->Seek(0);

@@ -10,7 +10,7 @@
 class TSoundSource;
 
 // A sound file turned into samples: interleaved stereo 16-bit frames at the file's rate
-// (mono is given to both sides; of more channels the first two are taken).
+// (mono is given to both sides; of more channels the front left and right are taken).
 class TSoundDecoder {
 public:
     virtual ~TSoundDecoder() = default;
@@ -27,8 +27,9 @@ public:
 inline constexpr int kMinSampleRate = 1;
 inline constexpr int kMaxSampleRate = 768000;
 
-// Tracker formats go to the module player; the others to the sample file reader, and an
-// autodetected file that it does not know to the module player after it.
+// Tracker formats go to the module player; an Ogg file of several links to the reader of
+// chained files; the others to the sample file reader, and an autodetected file that it does
+// not know to the module player after it.
 std::unique_ptr<TSoundDecoder> OpenSoundDecoder(std::unique_ptr<TSoundSource> source,
                                                 TAudioFormat format);
 

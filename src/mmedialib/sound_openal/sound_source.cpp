@@ -49,6 +49,20 @@ bool TFileSoundSource::Seek(int64_t position) {
     return true;
 }
 
+int64_t TWindowSoundSource::Read(void* bytes, int64_t n) {
+    const int64_t count = std::clamp<int64_t>(m_size - m_position, 0, std::max<int64_t>(n, 0));
+    if (count == 0 || !m_whole.Seek(m_start + m_position)) return 0;
+    const int64_t got = m_whole.Read(bytes, count);
+    m_position += got;
+    return got;
+}
+
+bool TWindowSoundSource::Seek(int64_t position) {
+    if (position < 0 || position > m_size) return false;
+    m_position = position;
+    return true;
+}
+
 std::unique_ptr<TSoundSource> OpenSoundSource(const std::string& path) {
     auto file = std::make_unique<TFile>();
     if (!Containers().OpenFileOrEntry(*file, path) || file->GetLength() <= 0) return nullptr;

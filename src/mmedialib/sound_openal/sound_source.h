@@ -56,6 +56,24 @@ private:
     std::unique_ptr<TFile> m_file;
 };
 
+// A source over the bytes [start, start + size) of another source, which outlives it. It
+// moves the other source to its own position before every read, so windows onto one source
+// may take turns.
+class TWindowSoundSource : public TSoundSource {
+public:
+    TWindowSoundSource(TSoundSource& whole, int64_t start, int64_t size)
+        : m_whole(whole), m_start(start), m_size(size) {}
+
+    int64_t GetSize() const override { return m_size; }
+    int64_t Read(void* bytes, int64_t n) override;
+    bool Seek(int64_t position) override;
+
+private:
+    TSoundSource& m_whole;
+    int64_t m_start;
+    int64_t m_size;
+};
+
 // Opens a sound by plain or virtual path through the container registry; null (with the
 // registry's message) when it cannot be read or is empty.
 std::unique_ptr<TSoundSource> OpenSoundSource(const std::string& path);

@@ -91,7 +91,7 @@ TEST(PictureFormatsTest, FullyTransparentPixelsAreBlackInAlphaMode) {
 // format; the key colour is that of the first pixel.
 TEST(PictureFormatsTest, TheColourKeyBecomesAlpha) {
     for (const char* file : {"rgb8i.png", "palette4.png", "grey2.png", "runs.gif", "palette.pcx",
-                             "rgb.pcx"}) {
+                             "rgb.pcx", "planes16.pcx"}) {
         SCOPED_TRACE(file);
         PictureFixtures::TExpected expected = Expected(file);
         const uint8_t* first = expected.Pixel(0, 0);
@@ -173,6 +173,11 @@ TEST_F(BrokenPictureTest, DamagedHeadersAreRefused) {
     ExpectRefused("signature.gif", gif);
 
     ExpectRefused("marker11.pcx", ReadBytes(Path("marker11.pcx")));
+    // Plane and bit counts the reader does not decode.
+    for (const char* file :
+         {"planes1bits1.pcx", "planes1bits4.pcx", "planes4bits8.pcx", "planes2bits1.pcx"}) {
+        ExpectRefused(file, ReadBytes(Path(file)));
+    }
     std::string pcx = ReadBytes(Path("rgb.pcx"));
     // x-max below x-min.
     pcx[8] = 0;

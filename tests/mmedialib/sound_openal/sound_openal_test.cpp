@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, EveryFormatTest,
     ::testing::Combine(::testing::Values(FormatCase{"tone.wav", kWavFormat},
                                          FormatCase{"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                                         FormatCase{"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
                                          FormatCase{"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
                                          FormatCase{"tone.mp3",
                                                     SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
@@ -187,6 +188,31 @@ TEST_F(SoundOpenALTest, StreamedAndDecodedSoundsSoundTheSame) {
             largest = std::max(largest, std::abs(heard[0][i] - heard[1][i]));
         }
         EXPECT_LE(largest, 2) << path;
+    }
+}
+
+// Two Ogg files joined, the second of another rate and channel count: both are heard, one
+// after the other, streamed and decoded whole.
+TEST_F(SoundOpenALTest, ChainedOggFilesPlayToTheEndOfTheirLastLink) {
+    const std::string first = dir.File("first.ogg"), second = dir.File("second.ogg");
+    ASSERT_TRUE(WriteSoundFile(first, SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+                               Tone(kRate / 2, {8000, 8000}), 2));
+    ASSERT_TRUE(WriteSoundFile(second, SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+                               Tone(11025, {4000}, 441.0, 22050), 1, 22050));
+    dir.Write("chain.ogg", dir.Read("first.ogg") + dir.Read("second.ogg"));
+    const std::string chain = dir.File("chain.ogg");
+    for (int kind : {eSoundEffect, eSoundKept}) {
+        ASSERT_TRUE(sound.PlaySound(chain, 100, 0, false, kind, false)) << kind;
+        std::vector<int16_t> heard = Render(kRate * 3 / 2);
+        const double full = 8000.0 / std::sqrt(2.0);
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_NEAR(Level(heard, side, 1024, kRate / 2 - 1024) / full, 1.0, 0.05) << kind;
+            EXPECT_NEAR(Level(heard, side, kRate / 2 + 1024, kRate - 1024) / full, 0.5, 0.05)
+                << kind;
+            EXPECT_LT(Level(heard, side, kRate + 1024, kRate * 3 / 2), 1.0) << kind;
+        }
+        sound.ReleaseAll();
+        Render(4096);
     }
 }
 
