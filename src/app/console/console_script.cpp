@@ -1,5 +1,6 @@
 #include "app/console/console_commands.h"
 #include "script/lua_state/protected_call.h"
+#include "script/lua_state/script_budget.h"
 #include "script/lua_state/scripting.h"
 #include "script/lua_state/text_chunks.h"
 
@@ -15,10 +16,13 @@ void Exec(TConsoleCommandContext& context) {
     if (IsBinaryChunk(chunk)) {
         return context.Print(std::string("Script Execution Failed:") + kBinaryChunkRefused);
     }
-    if (luaL_loadbuffer(L, chunk.data(), chunk.size(), chunk.c_str()) != 0 ||
-        lua_pcall(L, 0, 0, 0) != 0) {
+    TScriptBudget budget("The console's script");
+    int status = luaL_loadbuffer(L, chunk.data(), chunk.size(), chunk.c_str());
+    if (status == 0) status = lua_pcall(L, 0, 0, 0);
+    if (status != 0) {
         context.Print(std::string("Script Execution Failed:") + LuaErrorText(L, -1));
         lua_pop(L, 1);
+        if (status == LUA_ERRMEM) CollectAfterMemoryError(L);
         return;
     }
     context.Print("Success Executing Script");

@@ -285,7 +285,8 @@ void TGameControl::RunDefinitionScripts() {
     GetGame()->GetGameObject().GetLinks(GameScriptLinks, 0, scripts);
     for (size_t i = 0; i < scripts.Count(); ++i) {
         if (scripts[i].GetInt(ScriptType) != 1) continue;
-        RunLuaString(WithLineBreaks(scripts[i].GetString(ScriptScript)));
+        const std::string name = fmt::sprintf("Definition script \"%s\"", scripts[i].GetName());
+        RunLuaString(WithLineBreaks(scripts[i].GetString(ScriptScript)), name.c_str());
     }
 }
 

@@ -4,10 +4,13 @@
 
 #include "app/shell/key_translation.h"
 #include "base/clock.h"
+#include "base/quit_request.h"
 #include "base/text.h"
 #include "platform/game_window.h"
 
 namespace {
+
+constexpr int kMinimizedWaitMs = 100;
 
 int64_t NowMs() { return TClock::Current().NowMilliseconds(); }
 
@@ -15,7 +18,9 @@ class TEventPump {
 public:
     TEventPump(TInputTranslator& input, TGameWindow& window) : m_input(input), m_window(window) {}
 
-    bool Running() const { return m_running; }
+    // A quit request that came as a signal, or while a script ran, ends the loop as the
+    // window's close does.
+    bool Running() const { return m_running && !QuitRequest::IsRaised(); }
     bool Active() const { return m_active; }
 
     void Drain() {
@@ -25,7 +30,7 @@ public:
         // must be read before the held key may repeat.
         if (m_input.IsRepeatDue(NowMs())) PollAll();
         m_input.RepeatHeldKey(NowMs());
-        if (!m_running) LeaveCloseRequestQueued();
+        if (!Running()) LeaveCloseRequestQueued();
     }
 
 private:
@@ -116,8 +121,9 @@ void RunMainLoop(TMainLoopTarget& target, TInputTranslator& input, TGameWindow& 
         pump.Drain();
         if (!pump.Active()) {
             if (!pump.Running()) return;
-            // Waits without taking the event, so the one that restores the window is seen.
-            SDL_WaitEvent(nullptr);
+            // Waits without taking the event, so the one that restores the window is seen;
+            // a signal's quit request is no event, and is looked at a few times a second.
+            SDL_WaitEventTimeout(nullptr, kMinimizedWaitMs);
             continue;
         }
         int64_t frameStart = NowMs();

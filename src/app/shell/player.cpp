@@ -11,7 +11,6 @@
 #include "app/shell/long_press_time.h"
 #include "app/shell/main_loop.h"
 #include "app/shell/startup_decisions.h"
-#include "app/shell/window_quit_poll.h"
 #include "base/clock.h"
 #include "base/log.h"
 #include "base/path.h"
@@ -30,6 +29,7 @@
 #include "platform/file_size_limit.h"
 #include "platform/file_status.h"
 #include "platform/message_box.h"
+#include "platform/quit_events.h"
 #include "platform/sdl_system.h"
 #include "platform/single_instance.h"
 #include "platform/user_directories.h"
@@ -41,6 +41,7 @@ TPlayer::~TPlayer() = default;
 int TPlayer::Run(const std::vector<std::string>& args) {
     // Before anything is written: the log, the configuration and the savegames.
     TreatFileSizeLimitAsFailedWrite();
+    QuitEvents::CatchEndSignals();
     TSingleInstanceChecker instance(
         fmt::sprintf("Quorvellan Player-%s", UserDirectories::UserName()));
     if (instance.IsAnotherRunning()) return -1;
@@ -111,8 +112,8 @@ bool TPlayer::LoadGameWhileSdlStarts() {
             m_window.Prepare(BuildInfo::kProductName);
         });
     if (!sdl) EndWithoutSdl(sdlError);
+    QuitEvents::InstallWindowPoll();
     std::atexit(&SdlSystem::Quit);
-    QuitRequest::SetPoll(&PollWindowForQuit);
     // SDL's audio serves only the videos' sound and starts with the first of them.
     SdlSystem::StartTextInput();
     m_gameControl->SetSoundInterface(std::move(sound));

@@ -9,6 +9,7 @@
 #include "graphics/models/gl_extensions.h"
 #include "graphics/models/model_3d.h"
 #include "graphics/models/model_animation_handle.h"
+#include "graphics/models/model_import.h"
 
 namespace {
 
@@ -65,15 +66,52 @@ TModel3D* TGLModelCache::Find(const std::string& key) const {
     return found == m_models.end() ? nullptr : found->second.get();
 }
 
-bool TGLModelCache::LoadModel(const std::string& key, const TQuorvellanObject& outfit,
-                              const std::vector<std::string>& textures) {
+TModelLoad TGLModelCache::LoadModel(const std::string& key, const TQuorvellanObject& outfit,
+                                    const std::vector<std::string>& textures) {
+    if (m_refused.count(key)) return eModelRefused;
+    std::unique_ptr<TModelImport>& import = m_imports[key];
+    TModelImport::TState state;
+    if (import) {
+        state = import->Poll();
+    } else {
+        LogInfo("Loading model \"%s\".", key);
+        import = std::make_unique<TModelImport>(key, outfit.GetModel());
+        state = import->Start();
+    }
+    switch (state) {
+        case TModelImport::eRunning:
+            return eModelLoading;
+        case TModelImport::eImported:
+            return Finish(key, *import, outfit, textures);
+        case TModelImport::eRefused:
+            break;
+    }
+    return Refuse(key, import->GetReason());
+}
+
+TModelLoad TGLModelCache::Refuse(const std::string& key, const std::string& reason) {
+    LogWarning("Loading of model \"%s\" failed. %s", key, reason);
+    m_imports.erase(key);
+    m_refused.insert(key);
+    return eModelRefused;
+}
+
+// A model whose scene cannot be made ready says why itself.
+TModelLoad TGLModelCache::Finish(const std::string& key, TModelImport& import,
+                                 const TQuorvellanObject& outfit,
+                                 const std::vector<std::string>& textures) {
     auto model = std::make_unique<TModel3D>(key, outfit);
-    if (!model->Load()) return false;
+    const bool loaded = model->Load(import.TakeScene());
+    m_imports.erase(key);
+    if (!loaded) {
+        m_refused.insert(key);
+        return eModelRefused;
+    }
     model->SetTextures(textures);
     auto& entry = m_models[key];
     if (entry) Retire(std::move(entry));
     entry = std::move(model);
-    return true;
+    return eModelLoaded;
 }
 
 void TGLModelCache::Retire(std::unique_ptr<TModel3D> model) {

@@ -37,6 +37,12 @@ TModel3D::~TModel3D() {
 }
 
 TModelAnimationHandle* TModel3D::CreateAnimation(int index, const TQuorvellanObject& outfit) {
+    const unsigned count = m_scene ? m_scene->mNumAnimations : 0;
+    if ((index < 0 || unsigned(index) >= count) && m_missingAnimations.insert(index).second) {
+        LogWarning("Model \"%s\" has no animation %d (it has %u): the animation asking for it "
+                   "shows nothing.",
+                   m_fileName, index, count);
+    }
     m_animations.push_back(std::make_unique<TModelAnimationHandle>(*this, index, outfit));
     return m_animations.back().get();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,11 +37,13 @@ public:
     TModel3D(const TModel3D&) = delete;
     TModel3D& operator=(const TModel3D&) = delete;
 
-    // Imports the file and makes it ready to render; false (logged) when it cannot be.
-    bool Load();
+    // Makes the imported scene, which the model owns from now on, ready to render; false
+    // (logged) when it cannot be.
+    bool Load(const aiScene* scene);
     void SetTextures(const std::vector<std::string>& paths);
 
-    // A handle of the animation, one with index -1 for an index the model does not have.
+    // A handle of the animation, one with index -1 for an index the model does not have
+    // (with a warning, once per index).
     TModelAnimationHandle* CreateAnimation(int index, const TQuorvellanObject& outfit);
     // Deletes the handle when it is the model's; the number of handles left.
     int DeleteAnimation(TModelAnimationHandle* handle);
@@ -70,7 +73,6 @@ public:
     TModelAnimator* GetAnimator() const { return m_animator.get(); }
 
 private:
-    bool Import();
     bool BuildMeshes();
     void CompilePrograms();
     bool CreateRenderTargets();
@@ -116,4 +118,6 @@ private:
     TProjectedBox m_projectedBox;
     glm::mat4 m_boxMatrix{0.0f};
     std::vector<std::unique_ptr<TModelAnimationHandle>> m_animations;
+    // The animation indexes asked for that the file does not have, each told once.
+    std::set<int> m_missingAnimations;
 };

@@ -6,6 +6,15 @@
 class TModel3DAnimation;
 class TQuorvellanObject;
 
+// Where a model's load stands. A model is imported in the background: the game goes on
+// drawing frames while it loads, and asks again.
+enum TModelLoad {
+    eModelLoaded,
+    eModelLoading,
+    // The file cannot be shown (said once in the log); asking again changes nothing.
+    eModelRefused,
+};
+
 // The cache of loaded 3D models, keyed by the model file's full path. There is none when
 // OpenGL lacks what the models need: an animation of a model outfit then has no model and
 // draws nothing. Tests may install a cache of their own.
@@ -23,9 +32,9 @@ public:
     static void Destroy();
 
     virtual bool Contains(const std::string& key) const = 0;
-    // Loads the model for the outfit and gives it its texture paths; false when it cannot
-    // be loaded.
-    virtual bool LoadModel(const std::string& key, const TQuorvellanObject& outfit,
+    // Starts or goes on loading the model for the outfit, and gives it its texture paths
+    // once it is loaded; never waits for the import.
+    virtual TModelLoad LoadModel(const std::string& key, const TQuorvellanObject& outfit,
                            const std::vector<std::string>& textures) = 0;
     // A handle on the model's animation of that index, shown with the outfit's view; null
     // when the model is not cached.

@@ -1,8 +1,6 @@
 #include "graphics/models/model_file_system.h"
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
+#include <vector>
 
 #include "base/path.h"
 #include "model/core/quorvellan_object.h"
@@ -16,42 +14,6 @@
 #include "model/files/virtual_path.h"
 
 namespace {
-
-// One file read whole into memory, with the importer's callbacks over it.
-struct TMemoryModelFile {
-    aiFile file{};
-    std::string data;
-    size_t position = 0;
-};
-
-TMemoryModelFile& Of(aiFile* file) { return *reinterpret_cast<TMemoryModelFile*>(file->UserData); }
-
-size_t Read(aiFile* file, char* buffer, size_t size, size_t count) {
-    TMemoryModelFile& f = Of(file);
-    if (size == 0) return 0;
-    const size_t items = std::min(count, (f.data.size() - f.position) / size);
-    std::memcpy(buffer, f.data.data() + f.position, items * size);
-    f.position += items * size;
-    return items;
-}
-
-size_t Write(aiFile*, const char*, size_t, size_t) { return 0; }
-
-size_t Tell(aiFile* file) { return Of(file).position; }
-
-size_t Size(aiFile* file) { return Of(file).data.size(); }
-
-void Flush(aiFile*) {}
-
-aiReturn Seek(aiFile* file, size_t offset, aiOrigin origin) {
-    TMemoryModelFile& f = Of(file);
-    size_t base = 0;
-    if (origin == aiOrigin_CUR) base = f.position;
-    if (origin == aiOrigin_END) base = f.data.size();
-    if (offset > f.data.size() - base) return aiReturn_FAILURE;
-    f.position = base + offset;
-    return aiReturn_SUCCESS;
-}
 
 // A plain file that is not there fails quietly: the load reports the model it could not
 // import, once.
@@ -105,33 +67,10 @@ std::string FindGameVirtualPath(const TQuorvellan& game, const std::string& name
 TModelFileSystem::TModelFileSystem(std::string modelPath, const TQuorvellan* game)
     : m_modelPath(std::move(modelPath)),
       m_importName(Paths::Normalize(VirtualPathSource(m_modelPath))),
-      m_game(game) {
-    m_io.OpenProc = &TModelFileSystem::Open;
-    m_io.CloseProc = &TModelFileSystem::Close;
-    m_io.UserData = reinterpret_cast<aiUserData>(this);
-}
+      m_game(game) {}
 
-aiFile* TModelFileSystem::Open(aiFileIO* io, const char* path, const char* mode) {
-    if (!path || !mode || std::strchr(mode, 'w') || std::strchr(mode, 'a')) return nullptr;
-    const TModelFileSystem& system = *reinterpret_cast<TModelFileSystem*>(io->UserData);
-    auto opened = std::make_unique<TMemoryModelFile>();
-    if (!system.ReadFile(Paths::Normalize(path), opened->data)) return nullptr;
-    aiFile& file = opened->file;
-    file.ReadProc = &Read;
-    file.WriteProc = &Write;
-    file.TellProc = &Tell;
-    file.FileSizeProc = &Size;
-    file.SeekProc = &Seek;
-    file.FlushProc = &Flush;
-    file.UserData = reinterpret_cast<aiUserData>(opened.get());
-    return &opened.release()->file;
-}
-
-void TModelFileSystem::Close(aiFileIO*, aiFile* file) {
-    if (file) delete &Of(file);
-}
-
-bool TModelFileSystem::ReadFile(const std::string& name, std::string& data) const {
+bool TModelFileSystem::ReadFile(const std::string& path, std::string& data) const {
+    const std::string name = Paths::Normalize(path);
     if (name == m_importName) return ReadWhole(m_modelPath, data);
     return ReadCompanion(name, data);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/quit_request.h"
 #include "base/signal_slot.h"
 #include "base/sound_signals.h"
 #include "graphics/renderer/graphics_interface.h"
@@ -50,7 +51,8 @@ void TSceneTransition::Play(int kind, int duration, std::unique_ptr<TSpriteGraph
 }
 
 // The progress is held at 1 once the duration is over, so the last step shows the end of
-// the effect however late it comes, and a duration of 0 divides nothing.
+// the effect however late it comes, and a duration of 0 divides nothing. A quit request ends
+// the transition: the game's duration can be any number.
 void TSceneTransition::RunSteps(int duration, const std::function<void(float)>& step) {
     TStopWatch watch;
     int elapsed;
@@ -61,7 +63,7 @@ void TSceneTransition::RunSteps(int duration, const std::function<void(float)>& 
         m_renderer.BeginFrame();
         step(progress);
         m_renderer.EndFrame();
-    } while (elapsed < duration);
+    } while (elapsed < duration && !QuitRequest::Poll());
 }
 
 void TSceneTransition::Fade(int kind, int duration) {

@@ -52,7 +52,8 @@ double BytesPerSecond(const TMovieAudio& audio) {
 }
 
 bool OpenResampler(TMovieAudio& audio) {
-    AVChannelLayout input;
+    // Zeroed: the copy frees what the target held first, and garbage there is freed too.
+    AVChannelLayout input{};
     if (av_channel_layout_copy(&input, &audio.codec->ch_layout) < 0) return false;
     if (input.order == AV_CHANNEL_ORDER_UNSPEC) {
         av_channel_layout_default(&input, input.nb_channels);

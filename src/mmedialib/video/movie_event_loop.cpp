@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "base/log.h"
+#include "base/quit_request.h"
 #include "mmedialib/video/movie_events.h"
 #include "mmedialib/video/movie_log.h"
 #include "mmedialib/video/movie_screen.h"
@@ -34,12 +35,24 @@ bool HandleEvent(TMovieState& state, const SDL_Event& event) {
     return true;
 }
 
+// The wait for the next event is short enough that a quit request raised by a signal, which
+// comes as no event, ends the movie at once.
+constexpr int kQuitCheckMs = 100;
+
 }  // namespace
 
 void MovieEventLoop(TMovieState& state) {
     SDL_Event event;
-    while (SDL_WaitEvent(&event)) {
-        if (!HandleEvent(state, event)) return;
+    for (;;) {
+        if (QuitRequest::IsRaised()) {
+            state.quitRequested = true;
+            return;
+        }
+        if (SDL_WaitEventTimeout(&event, kQuitCheckMs)) {
+            if (!HandleEvent(state, event)) return;
+        } else if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+            break;
+        }
     }
     LogError("The video player cannot wait for events: %s", SDL_GetError());
     state.failed = true;

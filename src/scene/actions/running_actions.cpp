@@ -129,10 +129,33 @@ void StopAction(const TQuorvellanObject& action, bool byDataAction) {
     }
 }
 
+namespace {
+
+// Whether the entry runs in this pass: not when an entry of the same data action has run in
+// it already. Two actions whose parts start each other would otherwise keep the pass going
+// for ever, each started anew as soon as the other one ran; the new entry runs in the next
+// pass.
+bool RunsInThisPass(const TGAction& action, std::vector<TObjectId>& ran) {
+    if (action.IsPaused() || action.IsFinished() || action.IsExecuting()) return true;
+    const TObjectId data = action.GetDataAction().GetId();
+    if (std::find(ran.begin(), ran.end(), data) == ran.end()) {
+        ran.push_back(data);
+        return true;
+    }
+    LogWarning("Action \"%s\" was started again in the pass in which it ran; it runs in the "
+               "next pass",
+               action.GetDataAction().GetName());
+    return false;
+}
+
+}  // namespace
+
 void ExecuteRunningActions() {
+    std::vector<TObjectId> ran;
     // By index: actions started by a pass join the list and run in this same walk.
     for (size_t i = 0; i < List().size(); ++i) {
         TGAction& action = *List()[i];
+        if (!RunsInThisPass(action, ran)) continue;
         if (action.GetSkipState()) {
             ContinueSkippedCutscene(action);
         } else {

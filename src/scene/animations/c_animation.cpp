@@ -46,8 +46,10 @@ TCAnimation::TCAnimation(const TQuorvellanObject& activeObject,
 }
 
 // Loaded when the model is not cached yet, then made an animation of: a model's first
-// animation must not go without a model.
+// animation must not go without a model. The import runs in the background and is asked
+// after again each frame; a model that arrives once the animation plays starts it afresh.
 void TCAnimation::LoadModel() {
+    m_modelLoading = false;
     TModelCache* cache = TModelCache::Get();
     if (!cache) return;
     const TQuorvellanObject outfit = m_data.GetParent();
@@ -55,12 +57,22 @@ void TCAnimation::LoadModel() {
     if (!cache->Contains(m_modelKey)) {
         std::vector<std::string> textures;
         outfit.GetPaths(OutfitModelTextures, textures);
-        if (!cache->LoadModel(m_modelKey, outfit, textures)) return;
+        const TModelLoad load = cache->LoadModel(m_modelKey, outfit, textures);
+        m_modelLoading = load == eModelLoading;
+        if (load != eModelLoaded) return;
     }
     m_modelAnimation =
         cache->CreateAnimation(m_modelKey, m_data.GetInt(AnimationModelAnimIndex), outfit);
     if (!m_modelAnimation) return;
     m_modelAnimation->SetTicksPerSecond(double(m_data.GetInt(AnimationModelAnimSpeed)));
+    if (!m_stopped && IsActive()) {
+        m_modelAnimation->Activate();
+        m_frameWatch.Restart();
+    }
+}
+
+void TCAnimation::PollModel() {
+    if (m_modelLoading) LoadModel();
 }
 
 TCAnimation::~TCAnimation() {
@@ -153,8 +165,10 @@ void TCAnimation::Advance() {
 }
 
 bool TCAnimation::IsLoopEnd() const {
-    // Without a model there is nothing to play: its loop is over at once.
+    // Without a model there is nothing to play: its loop is over at once. One being
+    // imported is waited for.
     if (m_isModelAnimation) {
+        if (m_modelLoading) return false;
         const int32_t duration = m_modelAnimation ? m_modelAnimation->GetDurationMs() : 0;
         return m_frameWatch.GetElapsed() >= duration;
     }
@@ -181,6 +195,7 @@ int32_t TCAnimation::FramePause(int32_t index) const {
 }
 
 void TCAnimation::Step() {
+    PollModel();
     if (!IsActive()) return;
     if (IsLoopRandom() && CanPauseRandomly() && GetBool(AnimationWaiting)) {
         if (m_frameWatch.GetElapsed() < GetInt(AnimationWaitingTime)) {

@@ -86,6 +86,8 @@ protected:
     int32_t FramePause(int32_t index) const;
     void StartRandomPause();
     void LoadModel();
+    // Asks the model cache again while the model is being imported.
+    void PollModel();
 
     TTAnimation m_data;
     std::vector<std::unique_ptr<TPictureIO>> m_frames;
@@ -93,6 +95,7 @@ protected:
     TModel3DAnimation* m_modelAnimation = nullptr;
     std::string m_modelKey;
     bool m_isModelAnimation = false;
+    bool m_modelLoading = false;
     bool m_stopped = true;
     TStopWatch m_frameWatch;
 };

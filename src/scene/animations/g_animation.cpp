@@ -120,7 +120,9 @@ bool TGAnimation::IsOwnerAudible() const {
 
 void TGAnimation::Draw(float alpha, int colour, int direction) {
     if (IsModelAnimation()) {
+        PollModel();
         if (!m_modelAnimation) {
+            if (m_modelLoading) return;
             if (!m_warnedNoModel) {
                 LogWarning("Animation \"%s\" (data id: %d) has no 3D model to draw.",
                            m_data.GetName(), m_data.GetId().objectId);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include <sanitizer/asan_interface.h>
 
@@ -13,10 +12,17 @@ namespace {
 constexpr size_t kGrain = 16;
 constexpr size_t kLargestSmall = 256;
 constexpr size_t kChunkSize = 64 * 1024;
+// Ahead of every block of the C library, so that a size class can take it over; a grain
+// keeps the block aligned as the C library's are.
+constexpr size_t kHeader = kGrain;
 
 size_t SizeClass(size_t size) { return (size + kGrain - 1) / kGrain; }
 
 bool IsSmall(size_t size) { return size <= kLargestSmall; }
+
+std::byte* BlockOf(void* system) { return static_cast<std::byte*>(system) + kHeader; }
+
+void* SystemOf(void* block) { return static_cast<std::byte*>(block) - kHeader; }
 
 // What luaL_newstate's panic function does: an error outside any protected call ends the
 // process after this line.
@@ -28,11 +34,18 @@ int Panic(lua_State* L) {
 
 }  // namespace
 
-void TLuaAllocator::TCLibraryFree::operator()(void* block) const { std::free(block); }
+TLuaAllocator::TLuaAllocator(size_t cap) : m_cap(cap) {
+    static_assert(std::tuple_size_v<decltype(m_free)> == kLargestSmall / kGrain + 1);
+}
 
-TLuaAllocator::TLuaAllocator() : m_free(SizeClass(kLargestSmall) + 1, nullptr) {}
-
-TLuaAllocator::~TLuaAllocator() = default;
+TLuaAllocator::~TLuaAllocator() {
+    while (m_kept) {
+        ASAN_UNPOISON_MEMORY_REGION(m_kept, sizeof(TSystemBlock));
+        TSystemBlock* next = m_kept->next;
+        std::free(m_kept);
+        m_kept = next;
+    }
+}
 
 lua_State* TLuaAllocator::NewState() {
     lua_State* L = lua_newstate(Allocate, this);
@@ -45,15 +58,25 @@ lua_State* TLuaAllocator::NewState() {
 void* TLuaAllocator::Allocate(void* allocator, void* block, size_t oldSize, size_t newSize) {
     auto& self = *static_cast<TLuaAllocator*>(allocator);
     if (newSize == 0) {
-        if (block) self.Give(block, oldSize);
+        if (!block) return nullptr;
+        self.Give(block, oldSize);
+        self.m_inUse -= std::min(self.m_inUse, oldSize);
         return nullptr;
     }
-    return block ? self.Resize(block, oldSize, newSize) : self.Take(newSize);
+    if (!self.Fits(block ? oldSize : 0, newSize)) return nullptr;
+    void* result = block ? self.Resize(block, oldSize, newSize) : self.Take(newSize);
+    if (result) self.m_inUse = self.m_inUse - std::min(self.m_inUse, block ? oldSize : 0) + newSize;
+    return result;
+}
+
+// A block that shrinks always fits; one that grows must stay under the cap.
+bool TLuaAllocator::Fits(size_t oldSize, size_t newSize) const {
+    return newSize <= oldSize || newSize - oldSize <= m_cap - std::min(m_cap, m_inUse);
 }
 
 // Lua counts on a block that shrinks never failing: one that cannot move into its smaller
 // size class stays where it is and serves that class from now on (a block of the C library
-// is then adopted, to be freed with the allocator).
+// is then kept, to be freed with the allocator).
 void* TLuaAllocator::Resize(void* block, size_t oldSize, size_t newSize) {
     const bool small = IsSmall(newSize);
     if (small && IsSmall(oldSize) && SizeClass(oldSize) == SizeClass(newSize)) {
@@ -61,10 +84,13 @@ void* TLuaAllocator::Resize(void* block, size_t oldSize, size_t newSize) {
         ASAN_UNPOISON_MEMORY_REGION(block, newSize);
         return block;
     }
-    if (!small && !IsSmall(oldSize)) return std::realloc(block, newSize);
+    if (!small && !IsSmall(oldSize)) {
+        void* system = std::realloc(SystemOf(block), kHeader + newSize);
+        return system ? BlockOf(system) : nullptr;
+    }
     void* moved = Take(newSize);
     if (!moved && newSize <= oldSize) {
-        if (!IsSmall(oldSize)) m_adopted.emplace_back(block);
+        if (!IsSmall(oldSize)) KeepSystemBlock(static_cast<TSystemBlock*>(SystemOf(block)));
         ASAN_POISON_MEMORY_REGION(static_cast<std::byte*>(block) + newSize, oldSize - newSize);
         return block;
     }
@@ -75,7 +101,10 @@ void* TLuaAllocator::Resize(void* block, size_t oldSize, size_t newSize) {
 }
 
 void* TLuaAllocator::Take(size_t size) {
-    if (!IsSmall(size)) return std::malloc(size);
+    if (!IsSmall(size)) {
+        void* system = std::malloc(kHeader + size);
+        return system ? BlockOf(system) : nullptr;
+    }
     const size_t sizeClass = SizeClass(size);
     TFreeBlock* block = m_free[sizeClass];
     if (!block) return Carve(sizeClass, size);
@@ -89,7 +118,7 @@ void* TLuaAllocator::Take(size_t size) {
 
 void TLuaAllocator::Give(void* block, size_t size) {
     if (!IsSmall(size)) {
-        std::free(block);
+        std::free(SystemOf(block));
         return;
     }
     const size_t sizeClass = SizeClass(size);
@@ -105,12 +134,12 @@ void TLuaAllocator::Give(void* block, size_t size) {
 void* TLuaAllocator::Carve(size_t sizeClass, size_t size) {
     const size_t classSize = sizeClass * kGrain;
     if (m_chunkRestSize < classSize) {
-        std::unique_ptr<std::byte[]> chunk(new (std::nothrow) std::byte[kChunkSize]);
+        auto* chunk = static_cast<TSystemBlock*>(std::malloc(kChunkSize));
         if (!chunk) return AdoptBlock(classSize, size);
-        ASAN_POISON_MEMORY_REGION(chunk.get(), kChunkSize);
-        m_chunkRest = chunk.get();
-        m_chunkRestSize = kChunkSize;
-        m_chunks.push_back(std::move(chunk));
+        KeepSystemBlock(chunk);
+        ASAN_POISON_MEMORY_REGION(BlockOf(chunk), kChunkSize - kHeader);
+        m_chunkRest = BlockOf(chunk);
+        m_chunkRestSize = kChunkSize - kHeader;
     }
     void* block = m_chunkRest;
     m_chunkRest += classSize;
@@ -121,9 +150,16 @@ void* TLuaAllocator::Carve(size_t sizeClass, size_t size) {
 
 // A block of the C library for the size class, when no chunk could be had.
 void* TLuaAllocator::AdoptBlock(size_t classSize, size_t size) {
-    void* block = std::malloc(classSize);
-    if (!block) return nullptr;
-    m_adopted.emplace_back(block);
-    ASAN_POISON_MEMORY_REGION(static_cast<std::byte*>(block) + size, classSize - size);
-    return block;
+    auto* system = static_cast<TSystemBlock*>(std::malloc(kHeader + classSize));
+    if (!system) return nullptr;
+    KeepSystemBlock(system);
+    ASAN_POISON_MEMORY_REGION(BlockOf(system) + size, classSize - size);
+    return BlockOf(system);
+}
+
+// Its link is addressable only while it is written or read.
+void TLuaAllocator::KeepSystemBlock(TSystemBlock* block) {
+    block->next = m_kept;
+    ASAN_POISON_MEMORY_REGION(block, sizeof(TSystemBlock));
+    m_kept = block;
 }

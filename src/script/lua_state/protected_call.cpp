@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "script/lua_state/script_budget.h"
+
 namespace {
 
 // The registry key of the function that runs the work; its address is the key.
@@ -52,6 +54,7 @@ bool CallProtectedWork(lua_State* L, int arguments, int results, TProtectedWork 
         lua_cpcall(L, RefuseTooManyValues, nullptr);
         return false;
     }
+    TScriptBudget budget(nullptr);
     if (!PushRunWork(L)) return false;
     TWorkCall call{work, context};
     lua_pushlightuserdata(L, &call);
@@ -71,4 +74,9 @@ const char* LuaErrorText(lua_State* L, int index) {
         case LUA_TNIL: return "(error object is nil)";
         default: return "(error object is not a string)";
     }
+}
+
+void CollectAfterMemoryError(lua_State* L) {
+    auto collect = [](lua_State* state) { lua_gc(state, LUA_GCCOLLECT, 0); };
+    if (!CallProtected(L, 0, 0, collect)) lua_pop(L, 1);
 }

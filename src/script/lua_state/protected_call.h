@@ -25,3 +25,8 @@ bool CallProtected(lua_State* L, int arguments, int results, Work& work) {
 // The error value at the index as text, without anything that can raise: a string as it
 // is, any other value by its type.
 const char* LuaErrorText(lua_State* L, int index);
+
+// After a script failed for want of memory: the collector frees the garbage it left at once,
+// so that the next script has the room. Lua 5.1 collects only as allocations go on, and the
+// next one may come when the memory is still full. Nothing is on the stack for it.
+void CollectAfterMemoryError(lua_State* L);

@@ -1,5 +1,8 @@
 #include "script/lua_state/safe_libraries.h"
 
+#include "script/lua_state/bounded_list_functions.h"
+#include "script/lua_state/bounded_string_functions.h"
+#include "script/lua_state/script_budget.h"
 #include "script/lua_state/text_chunks.h"
 
 namespace {
@@ -47,4 +50,7 @@ void OpenSafeLibraries(lua_State* L) {
     RemoveGlobal(L, "loadfile");
     KeepClockOfOs(L);
     RegisterTextOnlyLoaders(L);
+    RegisterStoppableXPCall(L);
+    RegisterBoundedStringFunctions(L);
+    RegisterBoundedListFunctions(L);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/log.h"
+#include "base/quit_request.h"
 #include "model/core/quorvellan_object.h"
 #include "model/game/quorvellan_game.h"
 #include "script/commands/command_history.h"
@@ -13,6 +14,7 @@
 #include "script/lua_state/predefined_globals.h"
 #include "script/lua_state/protected_call.h"
 #include "script/lua_state/safe_libraries.h"
+#include "script/lua_state/script_budget.h"
 #include "script/lua_state/script_constants.h"
 #include "script/lua_state/text_chunks.h"
 #include "script/object_paths/object_path.h"
@@ -34,6 +36,7 @@ template <typename Step>
 void SetUpProtected(Step step) {
     if (!g_lua || CallProtected(g_lua, 0, 0, step)) return;
     LogError("Could not set up the Lua state: %s", LuaErrorText(g_lua, -1));
+    InstallScriptBudgetHook(nullptr);
     lua_close(g_lua);
     ReleaseObjectHandles();
     g_lua = nullptr;
@@ -96,6 +99,7 @@ void InitLua(TQuorvellan* database, const std::string& localDirectory) {
         LogError("Could not create the Lua state.");
         return;
     }
+    InstallScriptBudgetHook(g_lua);
     SetUpProtected([database, &localDirectory](lua_State* L) {
         RegisterLibrariesAndGlobals(L, database, localDirectory);
     });
@@ -107,6 +111,7 @@ void ShutdownScripting() {
     g_history.reset();
     DestroyCommandDefinitions();
     ClearPredefinedGlobals();
+    InstallScriptBudgetHook(nullptr);
     if (g_lua) lua_close(g_lua);
     ReleaseObjectHandles();
     g_lua = nullptr;
@@ -115,28 +120,39 @@ void ShutdownScripting() {
     g_database = nullptr;
 }
 
-void RunLuaString(const std::string& text) {
-    if (!g_lua) return;
+void RunLuaString(const std::string& text, const char* name) {
+    // The player ends: a script started now would be stopped at its first look at the
+    // budget, after the log lines of its stop (an action that runs a script part again and
+    // again in one pass would write thousands).
+    if (!g_lua || QuitRequest::IsRaised()) return;
+    TScriptBudget budget(name);
     if (IsBinaryChunk(text)) {
         LogError("Failed to run string in Lua: %s", kBinaryChunkRefused);
         return;
     }
     int top = lua_gettop(g_lua);
-    if (luaL_loadbuffer(g_lua, text.data(), text.size(), text.c_str()) != 0 ||
-        lua_pcall(g_lua, 0, LUA_MULTRET, 0) != 0) {
+    int status = luaL_loadbuffer(g_lua, text.data(), text.size(), text.c_str());
+    if (status == 0) status = lua_pcall(g_lua, 0, LUA_MULTRET, 0);
+    if (status != 0) {
         LogError("Failed to run string in Lua: %s", LuaErrorText(g_lua, -1));
         LogError("String content: %s", text);
     }
     // Results and the error message are dropped: nothing reads them, and a stack that grew
     // with every script would overflow in the end.
     lua_settop(g_lua, top);
+    if (status == LUA_ERRMEM) CollectAfterMemoryError(g_lua);
 }
 
 void RunActionScriptText(const TQuorvellanObject& activeAction, const std::string& text) {
     // A script that cannot see its own action would act on the one before it: it does not run.
     if (!g_lua || !SetCurrentAction(activeAction)) return;
-    RunLuaString(text);
+    const std::string name = fmt::sprintf("The script of action \"%s\"", activeAction.GetName());
+    RunLuaString(text, name.c_str());
     SetCurrentAction(TQuorvellanObject());
+}
+
+void SetScriptMemoryCap(size_t bytes) {
+    if (g_allocator) g_allocator->SetCap(bytes);
 }
 
 lua_State* GetLuaState() { return g_lua; }

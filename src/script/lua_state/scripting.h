@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include <lua.hpp>
@@ -20,12 +21,18 @@ void InitScriptEnvironment(TQuorvellan* database, const std::string& localDirect
 void InitLua(TQuorvellan* database, const std::string& localDirectory);
 void ShutdownScripting();
 
-// Compiles and runs the text (UTF-8). An error is logged with the whole text; the state
-// stays usable and its stack is where it was before.
-void RunLuaString(const std::string& text);
+// Compiles and runs the text (UTF-8) under the script time budget, stopped with the name
+// when it runs past it (null: the name of the script it runs inside, or "A script"). An
+// error is logged with the whole text; the state stays usable and its stack is where it was
+// before. Once the player has been asked to quit, no script runs.
+void RunLuaString(const std::string& text, const char* name = nullptr);
 // Runs the text with the global currentAction holding the active action object; afterwards
 // it holds an empty object.
 void RunActionScriptText(const TQuorvellanObject& activeAction, const std::string& text);
+
+// The most memory the state may hold (TLuaAllocator::kDefaultCap from the start-up); tests
+// give it a small one.
+void SetScriptMemoryCap(size_t bytes);
 
 // Null before the start-up and after the shutdown.
 lua_State* GetLuaState();

@@ -9,10 +9,20 @@
 #include "model/schema/game_schema_names.h"
 #include "scene/actions/running_actions.h"
 #include "script/lua_state/scripting.h"
+#include "support/database_text.h"
+#include "support/log_capture.h"
+#include "support/ticking_clock.h"
 
 namespace {
 
 constexpr int kExecuteScriptString = 138;
+
+bool Logged(const TLogCapture& log, const std::string& part) {
+    for (const std::string& line : log.Lines()) {
+        if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
 
 // The fixture game with the Lua state of the run, as the start-up makes it before the game
 // is initialised.
@@ -61,6 +71,42 @@ TEST_F(GameControlScriptsTest, AScriptPartRunsWithItsActiveActionAsCurrentAction
     EXPECT_EQ(Global("ranWith"), "4");
     RunLuaString("afterwards = tostring(currentAction)");
     EXPECT_EQ(Global("afterwards"), "---Empty---");
+}
+
+// A script part that never ends is stopped once the budget is over, with a line naming its
+// action, and the action goes on with its next part.
+TEST_F(GameControlScriptsTest, AScriptPartPastTheBudgetIsStoppedAndTheNextPartRuns) {
+    TQuorvellanObject action;
+    m_game.Game().CreateObject(action, eActions, m_game.GameObject(), GameActions);
+    action.SetName("Endless");
+    for (const char* script : {"while true do end", "after = 'ran'"}) {
+        TQuorvellanObject part;
+        m_game.Game().CreateObject(part, eActionParts, action, ActionActionParts);
+        part.SetInt(ActionPartCommand, kExecuteScriptString, eWriteQuiet);
+        part.SetString(ActionPartString, script, eWriteQuiet);
+    }
+    TTickingClock clock(100'000);
+    TLogCapture log(eLogError);
+    StartAction(action);
+    m_game.Control().Update();
+    EXPECT_TRUE(Logged(log, "The script of action \"Endless\" ran for more than 5 s and was stopped"))
+        << testing::PrintToString(log.Lines());
+    EXPECT_EQ(Global("after"), "ran");
+}
+
+// A definition script that never ends is stopped with its name, and the game's start goes on.
+TEST(GameDefinitionScriptTest, ADefinitionScriptPastTheBudgetIsStoppedAndTheGameStarts) {
+    TLoadedGame game;
+    game.WriteProject(Replaced(FixtureGame::Xml(), "ScriptScript=\"function twice",
+                               "ScriptScript=\"while true do end&lt;br/&gt;function twice"));
+    ASSERT_TRUE(game.Load());
+    InitScripting(&game.Game(), "");
+    TTickingClock clock(100'000);
+    TLogCapture log(eLogError);
+    EXPECT_TRUE(game.Control().InitGame(game.Reader(), ""));
+    EXPECT_TRUE(Logged(log, "Definition script \"Definitions\" ran for more than 5 s and was stopped"))
+        << testing::PrintToString(log.Lines());
+    ShutdownScripting();
 }
 
 }  // namespace

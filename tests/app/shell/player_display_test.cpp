@@ -73,7 +73,7 @@ protected:
     void PlayAndClose(std::vector<std::string> args) {
         auto player = Start(std::move(args));
         ASSERT_TRUE(player->WaitForWindow(kStartTimeoutMs)) << player->StandardError();
-        // The window's close request ends the loop; SDL turns SIGTERM into one.
+        // SIGTERM ends the loop, as the window's close request does.
         player->Signal(SIGTERM);
         ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
         EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
@@ -255,8 +255,8 @@ TEST_F(PlayerTest, AGameFileThatIsNoReadableFileEndsTheStartWithItsReason) {
 
 // A quit asked for while the loading bar shows stops the read of the game's tables between
 // two objects, and the player ends at once, as after a quit in the game: the window's close
-// button, and SIGTERM and SIGINT, which SDL turns into the same request. The game holds so
-// many objects that its read would take far longer than the end may.
+// button, SIGTERM and SIGINT. The game holds so many objects that its read would take far
+// longer than the end may.
 TEST_F(PlayerTest, AQuitDuringALongTableReadEndsThePlayerAtOnce) {
     m_home.Write("game/long.xml", WithFillerValues(FixtureGame::Xml(), kFillerValueCount));
     const struct {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,6 +113,25 @@ protected:
             environment});
     }
 
+    // The demo's project file copied with its files, the gnome wearing the model file given;
+    // without the movies, which have nothing to do with the models.
+    std::unique_ptr<TPlayerProcess> StartWithTheGnomeModel(const std::string& model,
+                                                           const std::string& content) {
+        const std::filesystem::path game = m_demo.Home().File("game");
+        std::filesystem::copy(QV_DEMO_DIR, game, std::filesystem::copy_options::recursive);
+        std::ifstream file(game / "demo.xml", std::ios::binary);
+        std::string xml{std::istreambuf_iterator<char>(file), {}};
+        const std::string gnome = "OutfitModel=\"models/gnome.gltf\"";
+        const size_t at = xml.find(gnome);
+        EXPECT_NE(at, std::string::npos);
+        xml.replace(at, gnome.size(), "OutfitModel=\"models/" + model + "\"");
+        m_demo.Home().Write("game/demo.xml", xml);
+        m_demo.Home().Write("game/models/" + model, content);
+        return std::make_unique<TPlayerProcess>(TPlayerProcess::TOptions{
+            m_demo.Home().Path(), m_demo.Home().File("work"), {"-w", "-nv", (game / "demo.xml").string()},
+            {"ALSOFT_CONF=" + m_demo.Home().File("alsoft.conf"), "ALSOFT_DRIVERS=wave"}});
+    }
+
     // Into the garden, at rest there: the fade over, the pointer away from the gnome.
     static void PlayToTheQuietGarden(TShownGame& game) {
         ASSERT_NO_FATAL_FAILURE(PlayToTheGarden(game));
@@ -169,4 +191,33 @@ TEST_F(DemoGnomeTest, WithoutTheExtensionsTheModelsNeedTheGamePlaysOnWithoutThem
     EXPECT_NE(log.find("Warning: GL_EXT_gpu_shader4 is not supported, 3D models cannot be displayed."),
               std::string::npos)
         << log;
+}
+
+// A model file whose header claims 353 billion vertices would take the machine's memory and
+// hold the game still while it is read. It is refused within the import's bound, with its
+// reason, and the game plays on meanwhile: every step below waits for the frames that show
+// it, while the import runs beside the game.
+TEST_F(DemoGnomeTest, AModelThatWouldTakeTheMachinesMemoryIsRefusedAndTheGamePlaysOn) {
+    auto player = StartWithTheGnomeModel(
+        "absurd.off", "OFF\n353000000000 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
+    ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
+    TShownGame game(*player, kGameWidth, kGameHeight);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheQuietGarden(game)) << player->StandardError();
+    const std::string refused =
+        "Warning: Loading of model \"" + m_demo.Home().File("game/models/absurd.off") +
+        "\" failed. The import ";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (m_demo.Log().find(refused) == std::string::npos &&
+           std::chrono::steady_clock::now() < end) {
+        ASSERT_TRUE(game.Grab()) << "a frame while the model is imported";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const std::string log = m_demo.Log();
+    EXPECT_NE(log.find(refused), std::string::npos) << log;
+    EXPECT_EQ(log.find(refused), log.rfind(refused)) << "refused once: " << log;
+    ASSERT_TRUE(game.Grab());
+    EXPECT_EQ(Covered(game, kGnome), 0) << "no model is drawn";
+    // The game still answers: the menu button opens the menu.
+    ClickAt(game, 224, kButtonsY);
+    EXPECT_TRUE(game.WaitFor(400, 60, kMenuBlue, kTimeoutMs)) << "the menu";
 }

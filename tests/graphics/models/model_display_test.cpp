@@ -2,16 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "graphics/models/gl_model_cache.h"
 #include "graphics/models/model_3d.h"
 #include "graphics/models/model_animation_handle.h"
 #include "graphics/models/model_cache.h"
+#include "graphics/models/model_import.h"
 #include "graphics/pictures/picture_io.h"
 #include "graphics/renderer_display_fixture.h"
 #include "model/core/value_kind.h"
@@ -66,6 +71,10 @@ struct TRendered {
 
 class ModelDisplayTest : public TInstalledRendererDisplayTest {
 protected:
+    void SetUp() override {
+        TInstalledRendererDisplayTest::SetUp();
+        TModelImport::SetHelper(QV_MODEL_IMPORT_HELPER);
+    }
     void TearDown() override {
         TModelCache::Destroy();
         TInstalledRendererDisplayTest::TearDown();
@@ -94,9 +103,19 @@ protected:
         return *cache;
     }
 
+    // Asks for the model as the game does once a frame, until it is loaded or refused.
+    TModelLoad LoadModel(const TQuorvellanObject& outfit) {
+        TModelLoad load;
+        while ((load = Cache().LoadModel(outfit.GetPath(OutfitModel), outfit, {})) ==
+               eModelLoading) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return load;
+    }
+
     TModelAnimationHandle* Load(const TQuorvellanObject& outfit, int index = 0) {
         const std::string key = outfit.GetPath(OutfitModel);
-        if (!Cache().Contains(key) && !Cache().LoadModel(key, outfit, {})) return nullptr;
+        if (!Cache().Contains(key) && LoadModel(outfit) != eModelLoaded) return nullptr;
         return static_cast<TModelAnimationHandle*>(Cache().CreateAnimation(key, index, outfit));
     }
 
@@ -153,7 +172,7 @@ TEST_F(ModelDisplayTest, AReplacedModelGoesWithItsOwnLastHandle) {
     TQuorvellanObject outfit = Outfit(Fixture("cube.gltf"));
     const std::string key = outfit.GetPath(OutfitModel);
     TModelAnimationHandle* old = Load(outfit);
-    ASSERT_TRUE(Cache().LoadModel(key, outfit, {}));
+    ASSERT_EQ(LoadModel(outfit), eModelLoaded);
     TModelAnimationHandle* fresh = Load(outfit);
     EXPECT_NE(old->GetModel(), fresh->GetModel());
     Cache().ReleaseAnimation(old);
@@ -172,18 +191,46 @@ TEST_F(ModelDisplayTest, HandlesKeptPastTheEndOfTheCacheHoldNoPicture) {
     EXPECT_EQ(TModelCache::Current(), nullptr);
 }
 
-TEST_F(ModelDisplayTest, AFileThatCannotBeImportedIsNotCached) {
-    TLogCapture log;
+// Refused once with the importer's reason, and then remembered: a second outfit animation
+// on the file neither imports it again nor says so again.
+TEST_F(ModelDisplayTest, AFileThatCannotBeImportedIsRefusedOnce) {
+    TLogCapture log(eLogWarning);
     TQuorvellanObject outfit = Outfit(Fixture("missing.gltf"));
-    EXPECT_FALSE(Cache().LoadModel(outfit.GetPath(OutfitModel), outfit, {}));
-    EXPECT_FALSE(Cache().Contains(outfit.GetPath(OutfitModel)));
-    // The failed load is the one warning: the file it could not open is not a second one.
-    std::vector<std::string> problems;
-    for (const std::string& line : log.Lines()) {
-        if (line.starts_with("Warning: ") || line.starts_with("Error: ")) problems.push_back(line);
+    const std::string key = outfit.GetPath(OutfitModel);
+    EXPECT_EQ(LoadModel(outfit), eModelRefused);
+    EXPECT_EQ(Cache().LoadModel(key, outfit, {}), eModelRefused);
+    EXPECT_FALSE(Cache().Contains(key));
+    // The file it could not open is not a warning of its own.
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Warning: Loading of model \"" + key +
+                                                    "\" failed. Unable to open file \"" + key +
+                                                    "\"."});
+}
+
+// The standing animation asks for the model's first animation; a file without it shows
+// nothing, and the log says which animation of which file is missing, once.
+TEST_F(ModelDisplayTest, AnAnimationTheFileDoesNotHaveIsToldOnce) {
+    TTempDirectory dir;
+    dir.Write("still.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\n");
+    struct TCase {
+        std::string file;
+        int index;
+        int count;
+    };
+    const TCase cases[] = {{dir.File("still.obj"), 0, 0}, {Fixture("gnome.gltf"), 5, 2}};
+    for (const TCase& c : cases) {
+        TQuorvellanObject outfit = Outfit(c.file);
+        TLogCapture log(eLogWarning);
+        TModelAnimationHandle* first = Load(outfit, c.index);
+        TModelAnimationHandle* second = Load(outfit, c.index);
+        ASSERT_TRUE(first && second) << c.file;
+        EXPECT_EQ(first->GetPicture(), nullptr);
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{fmt::format(
+                                   "Warning: Model \"{}\" has no animation {} (it has {}): the "
+                                   "animation asking for it shows nothing.",
+                                   c.file, c.index, c.count)});
+        Cache().ReleaseAnimation(first);
+        Cache().ReleaseAnimation(second);
     }
-    EXPECT_EQ(problems, std::vector<std::string>{"Warning: Loading of model \"" +
-                                                 Fixture("missing.gltf") + "\" failed."});
 }
 
 // A compiled game keeps a glTF and its buffer file as two entries without names; the game
@@ -209,6 +256,8 @@ TEST_F(ModelDisplayTest, AModelInsideTheGameFileFindsItsCompanionThroughTheGames
         TLogCapture log;
         EXPECT_EQ(Load(outfit), nullptr) << "the buffer is not named by the game";
     }
+    // The refusal is remembered while the cache lives.
+    TModelCache::Destroy();
     TQuorvellanObject part = m_db.Create(eActionParts, {}, -1);
     part.SetPath(ActionPartPath, buffer, eWriteQuiet);
     TModelAnimationHandle* handle = Load(outfit);

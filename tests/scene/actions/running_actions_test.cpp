@@ -43,6 +43,24 @@ TEST(RunningActionsTest, AnActionStartedByAPartRunsInTheSameFrame) {
     EXPECT_EQ(fixture.marks, std::vector<int>({1, 2}));
 }
 
+// Two actions whose parts start each other: each one started again in the pass in which it
+// ran waits for the next pass, with a warning, so the pass ends.
+TEST(RunningActionsTest, AnActionStartedAgainInThePassItRanInWaitsForTheNext) {
+    TActionFixture fixture;
+    TLogCapture log;
+    const TQuorvellanObject second = fixture.AddAction("b", {Mark(2)});
+    const TQuorvellanObject first =
+        fixture.AddAction("a", {Mark(1), {eCmdStartStopAction, 0, 0, 0, second}});
+    TActionFixture::AddPart(second, {eCmdStartStopAction, 0, 0, 0, first});
+    fixture.Run(first);
+    EXPECT_EQ(fixture.marks, std::vector<int>({1, 2}));
+    EXPECT_EQ(log.Lines(), std::vector<std::string>({"Warning: Action \"a\" was started again in "
+                                                     "the pass in which it ran; it runs in the "
+                                                     "next pass"}));
+    fixture.Frame();
+    EXPECT_EQ(fixture.marks, std::vector<int>({1, 2, 1, 2}));
+}
+
 // 3 s waited, 20 s in a menu: the wait goes on with 3 s waited, and a savegame written in the
 // menu stores those 3 s.
 TEST(RunningActionsTest, MenuTimeDoesNotCountAsWaited) {

@@ -54,16 +54,18 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> cached;
     int durationMs = 300;
+    // What a load answers.
+    TModelLoad answer = eModelLoaded;
 
     bool Contains(const std::string& key) const override {
         return std::find(cached.begin(), cached.end(), key) != cached.end();
     }
-    bool LoadModel(const std::string& key, const TQuorvellanObject&,
-                   const std::vector<std::string>& textures) override {
+    TModelLoad LoadModel(const std::string& key, const TQuorvellanObject&,
+                         const std::vector<std::string>& textures) override {
         calls.push_back(fmt::format("LoadModel {} textures={}", Paths::FileNameOf(key),
                                     textures.size()));
-        cached.push_back(key);
-        return true;
+        if (answer == eModelLoaded) cached.push_back(key);
+        return answer;
     }
     TModel3DAnimation* CreateAnimation(const std::string& key, int index,
                                        const TQuorvellanObject&) override {
@@ -117,6 +119,56 @@ TEST(ModelAnimations, LoopsEndWithTheModelAnimationsDuration) {
         EXPECT_EQ(fixture.Trace(data, {599, 600}), "- x");
         EXPECT_EQ(cache.calls.back(), "ReleaseAnimation");
     }
+    TModelCache::SetInstance(nullptr);
+}
+
+// The character waits for its model: while it is imported nothing is drawn, nothing is said
+// and the loop does not end; the model that arrives plays from its beginning.
+TEST(ModelAnimations, AnAnimationWaitsForItsModelWhileItIsImported) {
+    TLogCapture log(eLogWarning);
+    TRecordingModelCache cache;
+    cache.answer = eModelLoading;
+    TModelCache::SetInstance(&cache);
+    {
+        TAnimationFixture fixture;
+        TQuorvellanObject data = AddModelAnimation(fixture, 1);
+        TGAnimation* animation = AddRunningAnimation(data, nullptr, false, 100);
+        ASSERT_NE(animation, nullptr);
+        animation->Draw(1.0f, -1, 90);
+        EXPECT_EQ(fixture.Trace(data, {400, 800}), "- -") << "beyond the model's duration";
+        for (const std::string& call : cache.calls) EXPECT_TRUE(call.starts_with("LoadModel"));
+        cache.answer = eModelLoaded;
+        cache.calls.clear();
+        EXPECT_EQ(fixture.Trace(data, {900}), "-");
+        EXPECT_EQ(cache.calls, (std::vector<std::string>{"LoadModel hero.x textures=2",
+                                                         "CreateAnimation hero.x 2",
+                                                         "SetTicksPerSecond 25", "Activate"}));
+        EXPECT_EQ(fixture.Trace(data, {1199, 1200}), "- x") << "one loop from its arrival";
+    }
+    EXPECT_TRUE(log.Lines().empty());
+    TModelCache::SetInstance(nullptr);
+}
+
+// A model that cannot be loaded is as no model: said once, and the loop ends.
+TEST(ModelAnimations, ARefusedModelEndsTheWait) {
+    TLogCapture log(eLogWarning);
+    TRecordingModelCache cache;
+    cache.answer = eModelLoading;
+    TModelCache::SetInstance(&cache);
+    {
+        TAnimationFixture fixture;
+        TQuorvellanObject data = AddModelAnimation(fixture, 1);
+        TGAnimation* animation = AddRunningAnimation(data, nullptr, false, 100);
+        ASSERT_NE(animation, nullptr);
+        EXPECT_EQ(fixture.Trace(data, {400}), "-");
+        cache.answer = eModelRefused;
+        animation->Draw(1.0f, -1, 0);
+        const size_t asked = cache.calls.size();
+        animation->Draw(1.0f, -1, 0);
+        EXPECT_EQ(fixture.Trace(data, {401}), "x");
+        EXPECT_EQ(cache.calls.size(), asked) << "a refused model is not asked for again";
+    }
+    EXPECT_EQ(log.Lines().size(), 1u);
     TModelCache::SetInstance(nullptr);
 }
 

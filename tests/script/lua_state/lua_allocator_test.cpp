@@ -129,6 +129,60 @@ TEST(LuaAllocatorChurnTest, ScriptsRunAsOnLuasOwnAllocator) {
     EXPECT_EQ(ours, luas);
 }
 
+// At the cap a request that grows gets null, whether it is new, a small block's move into a
+// larger class or a large block's growth; one that shrinks still succeeds, and what is freed
+// makes room again.
+TEST(LuaAllocatorCapTest, RequestsPastTheCapAreRefusedAndShrinksAlwaysSucceed) {
+    constexpr size_t kCap = 256 * 1024;
+    TLuaAllocator allocator(kCap);
+    void* heap = &allocator;
+    lua_State* L = allocator.NewState();
+    ASSERT_NE(L, nullptr);
+    const lua_Alloc allocate = lua_getallocf(L, &heap);
+    std::vector<TBlock> blocks;
+    for (size_t size = 1;; size = size % 700 + 37) {
+        void* block = allocate(heap, nullptr, 0, size);
+        if (!block) break;
+        Fill(block, size, blocks.size());
+        blocks.push_back(TBlock{block, size, blocks.size()});
+    }
+    EXPECT_LE(allocator.InUse(), kCap);
+    EXPECT_GT(allocator.InUse(), kCap - 700);
+    for (const TBlock& entry : blocks) {
+        ASSERT_EQ(allocate(heap, entry.block, entry.size, entry.size + 800), nullptr);
+    }
+    for (TBlock& entry : blocks) {
+        const size_t smaller = entry.size / 3 + 1;
+        entry.block = allocate(heap, entry.block, entry.size, smaller);
+        ASSERT_NE(entry.block, nullptr) << entry.size;
+        EXPECT_EQ(FirstWrongByte(entry.block, smaller, entry.seed), smaller) << entry.size;
+        entry.size = smaller;
+    }
+    void* large = allocate(heap, nullptr, 0, 100 * 1024);
+    EXPECT_NE(large, nullptr);
+    for (const TBlock& entry : blocks) allocate(heap, entry.block, entry.size, 0);
+    allocate(heap, large, 100 * 1024, 0);
+    lua_close(L);
+    EXPECT_EQ(allocator.InUse(), 0u);
+}
+
+// A state whose script runs out of its cap fails the script with Lua's memory error; the
+// state stays usable once the script's garbage is gone, and closes.
+TEST(LuaAllocatorCapTest, AScriptPastTheCapGetsLuasMemoryError) {
+    TLuaAllocator allocator(512 * 1024);
+    lua_State* L = allocator.NewState();
+    ASSERT_NE(L, nullptr);
+    luaL_openlibs(L);
+    ASSERT_EQ(luaL_loadstring(L, "local t = {} for i = 1, 1e7 do t[i] = {i} end"), 0);
+    EXPECT_EQ(lua_pcall(L, 0, 0, 0), LUA_ERRMEM);
+    EXPECT_STREQ(lua_tostring(L, -1), "not enough memory");
+    lua_pop(L, 1);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    EXPECT_EQ(luaL_dostring(L, "return #string.rep('x', 1000)"), 0);
+    EXPECT_EQ(lua_tointeger(L, -1), 1000);
+    lua_close(L);
+}
+
 #ifdef QV_ADDRESS_SANITIZER
 
 // Whether AddressSanitizer lets exactly the first bytes of the span be read and written.

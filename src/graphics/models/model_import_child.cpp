@@ -1,0 +1,129 @@
+#include "graphics/models/model_import_child.h"
+
+#include <assimp/cexport.h>
+#include <assimp/cimport.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "graphics/models/model_import_protocol.h"
+#include "graphics/models/model_import_settings.h"
+#include "graphics/models/model_memory_file.h"
+#include "platform/process_bounds.h"
+
+namespace {
+
+constexpr int kPlayer = STDIN_FILENO;
+constexpr int kExitRefused = 1;
+constexpr int kExitUnusable = 2;
+
+bool SendAll(const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t sent = send(kPlayer, data, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) return false;
+        data += sent;
+        size -= size_t(sent);
+    }
+    return true;
+}
+
+bool ReceiveAll(char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t got = read(kPlayer, data, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        data += got;
+        size -= size_t(got);
+    }
+    return true;
+}
+
+bool ReceiveLine(std::string& line) {
+    line.clear();
+    char c = 0;
+    while (line.size() < ModelImport::kMaxLine) {
+        if (!ReceiveAll(&c, 1)) return false;
+        if (c == '\n') return true;
+        line.push_back(c);
+    }
+    return false;
+}
+
+// A player that no longer answers has ended or given the import up.
+[[noreturn]] void LostThePlayer() { _exit(kExitUnusable); }
+
+void SendMessage(std::string_view word, const std::string& text) {
+    std::string line(word);
+    for (char c : text) line.push_back(c == '\n' || c == '\r' ? ' ' : c);
+    line.push_back('\n');
+    if (!SendAll(line.data(), line.size())) LostThePlayer();
+}
+
+// Made before it may be needed: when no memory is left under the bound nothing more can be
+// allocated, and the import ends from the handler, before anything unwinds.
+std::string g_outOfMemory;
+
+void OutOfMemory() {
+    SendAll(g_outOfMemory.data(), g_outOfMemory.size());
+    _exit(kExitRefused);
+}
+
+aiFile* Open(aiFileIO*, const char* path, const char* mode) {
+    if (!path || !mode || std::strchr(mode, 'w') || std::strchr(mode, 'a')) return nullptr;
+    const std::string name = path;
+    if (name.find_first_of("\r\n") != std::string::npos) return nullptr;
+    SendMessage(ModelImport::kOpen, name);
+    std::string answer;
+    if (!ReceiveLine(answer)) LostThePlayer();
+    if (answer == ModelImport::kNone) return nullptr;
+    size_t size = 0;
+    const auto [end, error] = std::from_chars(answer.data(), answer.data() + answer.size(), size);
+    if (error != std::errc() || end != answer.data() + answer.size()) LostThePlayer();
+    std::string data(size, '\0');
+    if (!ReceiveAll(data.data(), size)) LostThePlayer();
+    return OpenModelMemoryFile(std::move(data));
+}
+
+void Close(aiFileIO*, aiFile* file) { CloseModelMemoryFile(file); }
+
+bool ParsePid(const char* text, pid_t& pid) {
+    const char* end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, pid);
+    return error == std::errc() && stop == end && pid > 0;
+}
+
+}  // namespace
+
+int RunModelImportChild(int argc, char** argv) {
+    pid_t parent = 0;
+    if (argc != 4 || !ParsePid(argv[1], parent)) return kExitUnusable;
+    const uint64_t memory = ModelImport::kMemoryMiB * 1024 * 1024;
+    if (!BoundThisProcess({memory, ModelImport::kCpuSeconds, memory}, parent)) return kExitUnusable;
+    g_outOfMemory = std::string(ModelImport::kFail) + "The import needs more than " +
+                    std::to_string(ModelImport::kMemoryMiB) + " MiB of memory.\n";
+    std::set_new_handler(OutOfMemory);
+    aiFileIO io{};
+    io.OpenProc = &Open;
+    io.CloseProc = &Close;
+    const aiScene* scene = ImportModelScene(argv[2], &io);
+    if (!scene) {
+        SendMessage(ModelImport::kFail, aiGetErrorString());
+        return kExitRefused;
+    }
+    const aiReturn written = aiExportScene(scene, "assbin", argv[3], 0);
+    aiReleaseImport(scene);
+    if (written != aiReturn_SUCCESS) {
+        SendMessage(ModelImport::kFail,
+                    std::string("The imported scene could not be written: ") + aiGetErrorString());
+        return kExitRefused;
+    }
+    SendMessage(ModelImport::kDone, "");
+    return 0;
+}

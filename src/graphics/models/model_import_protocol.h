@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// What the player and its model import helper agree on. The helper imports one model file
+// in a process of its own, so that a file the game names can neither hang the game nor take
+// the machine's memory, and hands the scene back in the importer's binary form.
+//
+// The helper is started as: helper <player's pid> <name to import> <scene file>. Its
+// standard input is a socket to the player. For each file the importer opens it writes
+// "open <name>\n" and reads "none\n", or the file's size in decimal, "\n" and the bytes.
+// It ends with "done\n" once the scene file is written, or "fail <reason>\n".
+namespace ModelImport {
+
+// The bounds of one import.
+constexpr uint64_t kMemoryMiB = 2048;
+constexpr uint64_t kCpuSeconds = 30;
+// Counted by the player from the start, the time spent waiting for its answers included.
+constexpr int kSeconds = 60;
+// Files one import may open: a format whose files include each other must not go round
+// for ever.
+constexpr int kMaxFiles = 256;
+// A message line longer than this is not one of the helper's.
+constexpr size_t kMaxLine = 64 * 1024;
+
+constexpr std::string_view kOpen = "open ";
+constexpr std::string_view kNone = "none";
+constexpr std::string_view kDone = "done";
+constexpr std::string_view kFail = "fail ";
+
+// The helper's program name, installed beside the player.
+constexpr const char* kHelperName = "qvplayer-model-import";
+
+}  // namespace ModelImport
