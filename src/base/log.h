@@ -17,6 +17,10 @@ enum TLogLevel : int {
 
 // The process-wide log. Until a log file is installed, lines go to standard error; once
 // any line went there, standard error keeps receiving every later line beside the file.
+// A message that is one of the last eight written is counted instead of written again: the
+// count comes as one line ("Repeated N more times: ...") before the next other message, or
+// when the file is closed. A log takes 32 MB; past that one line says so and nothing more
+// is written, until a new file or the file's truncation starts it again.
 // Safe to call from any thread.
 class TLog {
 public:

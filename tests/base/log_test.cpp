@@ -1,5 +1,11 @@
 #include "base/log.h"
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "support/temp_directory.h"
@@ -72,4 +78,67 @@ TEST_F(LogTest, NothingOnStandardErrorWhenTheFileCameFirst) {
     testing::internal::CaptureStderr();
     LogError("only in the file");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Repeats of a recent message are counted: one line with the count comes before the next
+// other message, or when the file is closed, so a message failing every frame, alone or
+// with another one, writes its lines once.
+TEST_F(LogTest, RepeatsOfRecentMessagesAreCountedNotWritten) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, const char*>> messages;  // written in order, then closed
+        const char* expected;
+    } cases[] = {
+        {"one message", {{eLogError, "boom"}, {eLogError, "boom"}, {eLogError, "boom"},
+                         {eLogWarning, "next"}},
+         "T: Error: boom\nT: Error: Repeated 2 more times: boom\nT: Warning: next\n"},
+        {"a pair", {{eLogError, "a"}, {eLogError, "b"}, {eLogError, "a"}, {eLogError, "b"},
+                    {eLogError, "a"}},
+         "T: Error: a\nT: Error: b\nT: Error: Repeated 2 more times: a\n"
+         "T: Error: Repeated 1 more time: b\n"},
+        {"another level", {{eLogError, "same"}, {eLogWarning, "same"}},
+         "T: Error: same\nT: Warning: same\n"},
+        {"after the count", {{eLogError, "a"}, {eLogError, "a"}, {eLogError, "b"},
+                             {eLogError, "a"}},
+         "T: Error: a\nT: Error: Repeated 1 more time: a\nT: Error: b\nT: Error: a\n"},
+    };
+    TLog::SetTimeSource([] { return std::string("T"); });
+    for (const Case& c : cases) {
+        UseFile();
+        for (const auto& [level, message] : c.messages) TLog::Write(level, message);
+        TLog::CloseFile();
+        EXPECT_EQ(FileText(), c.expected) << c.name;
+    }
+}
+
+TEST_F(LogTest, ACountLineQuotesTheStartOfALongMessage) {
+    UseFile();
+    const std::string text = std::string(99, 'a') + "\xC3\xA9" + std::string(50, 'b');
+    for (int i = 0; i < 3; ++i) LogError("%s", text);
+    TLog::CloseFile();
+    EXPECT_EQ(FileText(), "12:34:56: Error: " + text +
+                              "\n12:34:56: Error: Repeated 2 more times: " +
+                              std::string(99, 'a') + "...\n");
+}
+
+// A log takes 32 MB: one line says it is full and nothing more comes, until a new file.
+TEST_F(LogTest, AFullLogSaysSoOnceAndTakesNoMore) {
+    UseFile();
+    const std::string line(30000, 'x');
+    for (int i = 0; i < 1200; ++i) LogWarning("%d %s", i, line);
+    LogError("after the limit");
+    const std::string path = m_dir.File("log");
+    const size_t size = std::filesystem::file_size(path);
+    EXPECT_GE(size, size_t{32} << 20);
+    EXPECT_LT(size, (size_t{32} << 20) + 30100);
+    // The file is read from its end only: read whole, it takes the sanitizer build seconds.
+    std::ifstream file(path, std::ios::binary);
+    std::string end(200, '\0');
+    file.seekg(std::streamoff(size - end.size()));
+    file.read(end.data(), std::streamsize(end.size()));
+    EXPECT_TRUE(end.ends_with("\n12:34:56: The log has reached 32 MB: later messages are not "
+                              "written.\n"));
+    UseFile();
+    LogError("a new file");
+    EXPECT_EQ(FileText(), "12:34:56: Error: a new file\n");
 }

@@ -9,7 +9,7 @@
 // A small game for the script tests, each object also a global of the Lua state:
 // Characters[Hero] with the outfits Normal (its current one) and Fancy, the interfaces
 // Inventory and Menu, Scenes[Hall] with the object Door (one animation, Opening) and the
-// value Counter, and Models[Robot].
+// value Counter, and Models[Robot]. Its scripts also get newproxy.
 class TObjectFixture : public TScriptFixture {
 public:
     TObjectFixture()
@@ -31,12 +31,22 @@ public:
                                     {"robot", &robot}}) {
             SetGlobal(name, *object);
         }
+        lua_register(L(), "newproxy", NewProxy);
         ClearLog();
     }
 
     void SetGlobal(const char* name, const TQuorvellanObject& object) {
         PushObjectUserdata(L(), object);
         lua_setglobal(L(), name);
+    }
+
+    // Lua's own newproxy(true), which the sandbox leaves out: a userdata whose metatable a
+    // script may give a finaliser, for the tests of what the collector does around one.
+    static int NewProxy(lua_State* L) {
+        lua_newuserdata(L, 0);
+        lua_newtable(L);
+        lua_setmetatable(L, -2);
+        return 1;
     }
 
     TQuorvellanObject hero, normal, fancy, inventory, menu, hall, door, opening, counter, robot;

@@ -32,8 +32,9 @@ public:
         return lines;
     }
 
-    // Forgets the lines so far.
+    // Forgets the lines so far, also the count of a repeat still to be written.
     void Clear() {
+        TLog::CloseFile();
         std::string path = m_dir.File("log");
         TLog::SetFile(std::fopen(path.c_str(), "w"), path);
     }

@@ -52,13 +52,13 @@ double BytesPerSecond(const TMovieAudio& audio) {
 }
 
 bool OpenResampler(TMovieAudio& audio) {
-    // Zeroed: the copy frees what the target held first, and garbage there is freed too.
+    // The copy first frees what the target holds: it must start empty, not as the stack left it.
     AVChannelLayout input{};
     if (av_channel_layout_copy(&input, &audio.codec->ch_layout) < 0) return false;
     if (input.order == AV_CHANNEL_ORDER_UNSPEC) {
         av_channel_layout_default(&input, input.nb_channels);
     }
-    AVChannelLayout output;
+    AVChannelLayout output{};
     av_channel_layout_default(&output, audio.channels);
     const int result = swr_alloc_set_opts2(&audio.resampler, &output, AV_SAMPLE_FMT_S16,
                                            audio.sampleRate, &input, audio.codec->sample_fmt,

@@ -61,7 +61,7 @@ public:
     int32_t GetTransparency() const { return m_transparencyMode; }
     int32_t GetTransparencyColor() const { return m_transparencyColor; }
 
-    std::string GetPath() const { return m_path; }
+    const std::string& GetPath() const { return m_path; }
     void SetPath(const std::string& path) { m_path = path; }
 
     bool HasAlpha() const { return m_hasAlpha; }

@@ -144,6 +144,25 @@ std::string EscapeText(std::string_view text) {
     return out;
 }
 
+}  // namespace
+
+bool IsXMLText(std::string_view text) {
+    std::string encoded;
+    for (size_t offset = 0; offset < text.size();) {
+        const size_t start = offset;
+        const char32_t cp = Text::DecodeCodePoint(text, offset);
+        if (!IsXMLChar(cp))
+            return false;
+        encoded.clear();
+        Text::AppendCodePoint(encoded, cp);
+        if (encoded != text.substr(start, offset - start))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
 std::string WithForwardSlashes(std::string_view text) {
     std::string path(text);
     for (char& c : path) {

@@ -58,3 +58,7 @@ private:
     std::string m_pathValue;
     bool m_fits = true;
 };
+
+// Whether the XML text of a string keeps every byte of it: UTF-8 of characters an XML file
+// can hold, with no byte that the writer would drop or replace.
+bool IsXMLText(std::string_view text);

@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "script/commands/command_history.h"
+#include "script/conversion/lua_keys.h"
 #include "script/lua_state/protected_call.h"
 #include "script/object_types/object_userdata.h"
 
@@ -42,20 +43,26 @@ TCommandValue& CommandResult() {
 
 void SetCommandHistory(TCommandHistory* history) { g_history = history; }
 
+void KeepFlagKeys(lua_State* L, const TCommandDefinition& definition) {
+    KeepLuaKey(L, "flags");
+    for (const auto& [name, flag] : definition.GetFlags()) {
+        KeepLuaKey(L, name);
+        if (!flag.alternativeName.empty()) KeepLuaKey(L, flag.alternativeName);
+    }
+}
+
 namespace {
 
 // The result leaves the shared value before it is pushed: a script's __gc that runs during
 // the push may call a command, which resets the shared value. The push runs protected, as
 // the value holds handles and lists; the error is raised again once they are gone.
 int PushCommandResult(lua_State* L) {
-    bool pushed = false;
-    {
-        TCommandValue result = std::move(CommandResult());
+    auto take = [](TCommandValue& result) {
+        result = std::move(CommandResult());
         CommandResult().Reset();
-        auto push = [&result](lua_State* state) { result.PushToLua(state); };
-        pushed = CallProtected(L, 0, 1, push);
-    }
-    return pushed ? 1 : lua_error(L);
+    };
+    return PushHeldProtected<TCommandValue>(
+        L, take, [](lua_State* state, const TCommandValue& result) { result.PushToLua(state); });
 }
 
 }  // namespace

@@ -40,6 +40,10 @@ TCallOutcome RunCommand(lua_State* L, const char* name, std::unique_ptr<TCommand
 int FinishCommandCall(lua_State* L, const char* name, TCallOutcome outcome, int badIndex,
                       int results);
 
+// Keeps the names the binding looks its flags up by (lua_keys.h), so that binding never
+// raises.
+void KeepFlagKeys(lua_State* L, const TCommandDefinition& definition);
+
 // The Lua function of a command class (with a static kName): nothing of the command lives
 // any more when the call raises its error.
 template <typename TCmd>
@@ -57,6 +61,7 @@ void RegisterCommandClass(lua_State* L) {
     lua_register(L, TCmd::kName, CallCommand<TCmd>);
     auto definition = std::make_unique<TCommandDefinition>();
     TCmd::DefineSyntax(*definition);
+    KeepFlagKeys(L, *definition);
     RegisterCommand(TCmd::kName, std::move(definition));
 }
 

@@ -1,5 +1,7 @@
 #include "script/conversion/lua_values.h"
 
+#include <cstdio>
+
 #include "script/conversion/lua_arrays.h"
 #include "script/conversion/lua_numbers.h"
 
@@ -40,6 +42,18 @@ int32_t OptionalIntField(lua_State* L, int table, const char* key, int32_t fallb
 }
 
 }  // namespace
+
+std::string LuaText(lua_State* L, int index) {
+    if (lua_type(L, index) == LUA_TNUMBER) {
+        char number[LUAI_MAXNUMBER2STR];
+        const int length =
+            std::snprintf(number, sizeof number, LUA_NUMBER_FMT, lua_tonumber(L, index));
+        return std::string(number, size_t(length));
+    }
+    size_t length = 0;
+    const char* text = lua_tolstring(L, index, &length);
+    return text ? std::string(text, length) : std::string();
+}
 
 void PointToLua(lua_State* L, const TPoint& point) {
     lua_createtable(L, 0, 2);
@@ -174,9 +188,9 @@ bool LuaToRectList(lua_State* L, int index, std::vector<TRect>& list) {
 
 bool LuaToSpriteList(lua_State* L, int index, std::vector<TSprite>& list) {
     return ReadLuaArray(L, index, [&](int element) {
-        TSprite sprite;
-        if (!LuaToSprite(L, element, sprite)) return false;
-        list.push_back(sprite);
-        return true;
+        list.emplace_back();
+        if (LuaToSprite(L, element, list.back())) return true;
+        list.pop_back();
+        return false;
     });
 }

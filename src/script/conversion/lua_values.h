@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <lua.hpp>
 
 #include "base/geometry.h"
 #include "model/core/sprite.h"
+#include "script/conversion/lua_keys.h"
 
 // The table forms in which points, rectangles, sprites and lists reach scripts:
 //   point {x, y}, rectangle {x, y, width, height},
@@ -28,8 +30,9 @@ void PathListToLua(lua_State* L, const std::vector<std::string>& list);
 void SpriteListToLua(lua_State* L, const std::vector<TSprite>& list);
 
 // Readers take the table at the stack index, leave the stack as they found it and never
-// raise (fields are read raw, without metamethods). Each field is stored as it is read, so
-// a false result may leave part of the value set. Numbers read into ints are truncated.
+// raise (fields are read raw, without metamethods, by kept keys, and nothing is allocated).
+// Each field is stored as it is read, so a false result may leave part of the value set.
+// Numbers read into ints are truncated.
 bool LuaToPoint(lua_State* L, int index, TPoint& point);
 bool LuaToRect(lua_State* L, int index, TRect& rect);
 // The path must be a string or a number; position, transparency, transpcolor and pause
@@ -49,16 +52,14 @@ inline int AbsoluteIndex(lua_State* L, int index) {
     return (index < 0 && index > LUA_REGISTRYINDEX) ? lua_gettop(L) + index + 1 : index;
 }
 
-// Pushes t[key] of the table at the (absolute) index without metamethods.
-inline int RawField(lua_State* L, int table, const char* key) {
-    lua_pushstring(L, key);
+// Pushes t[key] of the table at the (absolute) index without metamethods; never raises for
+// a kept key (lua_keys.h).
+inline int RawField(lua_State* L, int table, std::string_view key) {
+    PushLuaKey(L, key);
     lua_rawget(L, table);
     return lua_type(L, -1);
 }
 
-// The Lua text at the index (a string, or a number in Lua's own form) as UTF-8.
-inline std::string LuaText(lua_State* L, int index) {
-    size_t length = 0;
-    const char* text = lua_tolstring(L, index, &length);
-    return text ? std::string(text, length) : std::string();
-}
+// The Lua text at the index (a string, or a number in Lua's own form) as UTF-8. A number is
+// written here rather than turned into a string in place, which would allocate.
+std::string LuaText(lua_State* L, int index);

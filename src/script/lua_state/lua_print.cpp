@@ -19,29 +19,32 @@ void Write(std::string_view piece) {
     }
 }
 
-// Every argument's tostring runs first, its text kept on the Lua stack; only then do the
-// pieces go to the writer, with no Lua call in between. So a print inside a __tostring
-// writes its own line without touching the outer call's, and a call that an error cuts
-// short writes nothing. Nothing with a destructor lives here: tostring may raise.
+// Every argument's tostring runs first, its text added to one line in a Lua buffer; only
+// then does the line go to the writer, with no Lua call in between. So a print inside a
+// __tostring writes its own line without touching the outer call's, a call that an error
+// cuts short writes nothing, and the stack holds the buffer's few pieces, not a text per
+// argument, so print takes as many arguments as a call can have. Nothing with a
+// destructor lives here: tostring may raise.
 int Print(lua_State* L) {
-    int count = lua_gettop(L);
-    luaL_checkstack(L, count + 3, "too many arguments to print");
+    const int count = lua_gettop(L);
     lua_getglobal(L, "tostring");
+    const int tostring = count + 1;
+    luaL_Buffer line;
+    luaL_buffinit(L, &line);
     for (int i = 1; i <= count; ++i) {
-        lua_pushvalue(L, count + 1);
+        if (i > 1) luaL_addchar(&line, '\t');
+        lua_pushvalue(L, tostring);
         lua_pushvalue(L, i);
         lua_call(L, 1, 1);
         if (!lua_isstring(L, -1)) {
             return luaL_error(L, "'tostring' must return a string to 'print'");
         }
-        lua_tostring(L, -1);
+        luaL_addvalue(&line);
     }
-    for (int i = 1; i <= count; ++i) {
-        size_t length = 0;
-        const char* text = lua_tolstring(L, count + 1 + i, &length);
-        if (i > 1) Write("\t");
-        Write(std::string_view(text, length));
-    }
+    luaL_pushresult(&line);
+    size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    Write(std::string_view(text, length));
     if (g_endLine) {
         g_endLine();
     } else {

@@ -22,6 +22,21 @@ bool CallProtected(lua_State* L, int arguments, int results, Work& work) {
     return CallProtectedWork(L, arguments, results, run, &work);
 }
 
+// A Lua C function's one result, pushed from a C++ value that lives outside the protected
+// push: fill(held) makes the value, push(L, held) pushes it, and the value is destroyed
+// before an error of the push is raised again.
+template <typename Held, typename Fill, typename Push>
+int PushHeldProtected(lua_State* L, Fill fill, Push push) {
+    bool pushed = false;
+    {
+        Held held;
+        fill(held);
+        auto work = [&held, &push](lua_State* state) { push(state, held); };
+        pushed = CallProtected(L, 0, 1, work);
+    }
+    return pushed ? 1 : lua_error(L);
+}
+
 // The error value at the index as text, without anything that can raise: a string as it
 // is, any other value by its type.
 const char* LuaErrorText(lua_State* L, int index);

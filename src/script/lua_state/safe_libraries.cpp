@@ -48,6 +48,9 @@ void OpenSafeLibraries(lua_State* L) {
     OpenLibrary(L, LUA_MATHLIBNAME, luaopen_math);
     RemoveGlobal(L, "dofile");
     RemoveGlobal(L, "loadfile");
+    // A userdata with a finaliser of the script's own: the collector would run script code
+    // inside any allocation, in the middle of the player's own work.
+    RemoveGlobal(L, "newproxy");
     KeepClockOfOs(L);
     RegisterTextOnlyLoaders(L);
     RegisterStoppableXPCall(L);

@@ -1,6 +1,7 @@
 #include "script/lua_state/script_constants.h"
 
 #include <string>
+#include <string_view>
 
 #include "model/core/quorvellan_object.h"
 #include "model/database/quorvellan.h"
@@ -16,10 +17,14 @@ constexpr int kLastFieldConstant = kEndNameId - 1;
 constexpr int kFirstTableId = -1;
 constexpr int kLastTableId = 35;
 
+// The name is made in Lua: a C++ text would be left behind by a push that runs out of memory.
 void RegisterFieldConstant(lua_State* L, int id) {
-    std::string name = "V" + std::string(GetSchemaXMLName(id));
+    const std::string_view name = GetSchemaXMLName(id);
+    lua_pushliteral(L, "V");
+    lua_pushlstring(L, name.data(), name.size());
+    lua_concat(L, 2);
     lua_pushinteger(L, id);
-    lua_setglobal(L, name.c_str());
+    lua_settable(L, LUA_GLOBALSINDEX);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "script/commands/command_history.h"
 #include "script/commands/command_registry.h"
 #include "script/commands/object_commands.h"
+#include "script/conversion/lua_keys.h"
 #include "script/lua_state/lua_allocator.h"
 #include "script/lua_state/lua_print.h"
 #include "script/lua_state/predefined_globals.h"
@@ -39,6 +40,7 @@ void SetUpProtected(Step step) {
     InstallScriptBudgetHook(nullptr);
     lua_close(g_lua);
     ReleaseObjectHandles();
+    ForgetLuaKeys();
     g_lua = nullptr;
     g_allocator.reset();
 }
@@ -46,6 +48,7 @@ void SetUpProtected(Step step) {
 void RegisterLibrariesAndGlobals(lua_State* L, TQuorvellan* database,
                                  const std::string& localDirectory) {
     OpenSafeLibraries(L);
+    KeepTableFormKeys(L);
     RegisterLuaPrint(L);
     RegisterObjectMetatable(L);
     RegisterSpriteMetatable(L);
@@ -59,17 +62,40 @@ void RegisterLibrariesAndGlobals(lua_State* L, TQuorvellan* database,
     RegisterLocalAppDir(L, localDirectory);
 }
 
-// Sets the global currentAction to the object; a failure (a global table whose
-// __newindex raises, say) is logged.
-bool SetCurrentAction(const TQuorvellanObject& action) {
-    auto set = [&action](lua_State* L) {
+// Action scripts running: the outer ones wait for a script that one of them started (a scene
+// change runs other actions' script parts, say).
+int g_actionScripts = 0;
+
+// Sets the global currentAction to the object; a failure (a global table whose __newindex
+// raises, say) is logged. When `outer` is given, the value the global had is kept in the
+// registry under it, for the outer script to get back.
+bool SetCurrentAction(const TQuorvellanObject& action, int* outer) {
+    auto set = [&action, outer](lua_State* L) {
+        if (outer) {
+            lua_getglobal(L, "currentAction");
+            *outer = luaL_ref(L, LUA_REGISTRYINDEX);
+        }
         PushObjectUserdata(L, action);
         lua_setglobal(L, "currentAction");
     };
     if (CallProtected(g_lua, 0, 0, set)) return true;
     LogError("Failed to set currentAction for a script: %s", LuaErrorText(g_lua, -1));
     lua_pop(g_lua, 1);
+    if (outer) luaL_unref(g_lua, LUA_REGISTRYINDEX, *outer);
     return false;
+}
+
+// Gives currentAction back the value kept under the reference, which is then released.
+void RestoreCurrentAction(int outer) {
+    auto restore = [outer](lua_State* L) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, outer);
+        lua_setglobal(L, "currentAction");
+    };
+    if (!CallProtected(g_lua, 0, 0, restore)) {
+        LogError("Failed to restore currentAction after a script: %s", LuaErrorText(g_lua, -1));
+        lua_pop(g_lua, 1);
+    }
+    luaL_unref(g_lua, LUA_REGISTRYINDEX, outer);
 }
 
 }  // namespace
@@ -114,6 +140,7 @@ void ShutdownScripting() {
     InstallScriptBudgetHook(nullptr);
     if (g_lua) lua_close(g_lua);
     ReleaseObjectHandles();
+    ForgetLuaKeys();
     g_lua = nullptr;
     g_allocator.reset();
     SetObjectPathDatabase(nullptr);
@@ -144,11 +171,20 @@ void RunLuaString(const std::string& text, const char* name) {
 }
 
 void RunActionScriptText(const TQuorvellanObject& activeAction, const std::string& text) {
+    if (!g_lua) return;
+    const bool nested = g_actionScripts > 0;
+    int outer = LUA_NOREF;
     // A script that cannot see its own action would act on the one before it: it does not run.
-    if (!g_lua || !SetCurrentAction(activeAction)) return;
+    if (!SetCurrentAction(activeAction, nested ? &outer : nullptr)) return;
     const std::string name = fmt::sprintf("The script of action \"%s\"", activeAction.GetName());
+    ++g_actionScripts;
     RunLuaString(text, name.c_str());
-    SetCurrentAction(TQuorvellanObject());
+    --g_actionScripts;
+    if (nested) {
+        RestoreCurrentAction(outer);
+    } else {
+        SetCurrentAction(TQuorvellanObject(), nullptr);
+    }
 }
 
 void SetScriptMemoryCap(size_t bytes) {

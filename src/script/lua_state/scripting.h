@@ -27,7 +27,8 @@ void ShutdownScripting();
 // before. Once the player has been asked to quit, no script runs.
 void RunLuaString(const std::string& text, const char* name = nullptr);
 // Runs the text with the global currentAction holding the active action object; afterwards
-// it holds an empty object.
+// it holds an empty object, or, for a script started while another action's script runs,
+// the value it had for that one.
 void RunActionScriptText(const TQuorvellanObject& activeAction, const std::string& text);
 
 // The most memory the state may hold (TLuaAllocator::kDefaultCap from the start-up); tests

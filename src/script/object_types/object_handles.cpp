@@ -35,7 +35,24 @@ void TObjectHandles::Open(lua_State* L) {
     PushSentinel(L);
 }
 
+// The slot is entered in the weak table with the userdata itself before anything allocates:
+// a collection cycle that ends in the allocation of the environment then finds the slot
+// taken by a live userdata, and a finaliser that cycle runs may take slots of its own, which
+// moves the slot vector, so only the slot's number is held across the allocation.
 TQuorvellanObject& TObjectHandles::Take(lua_State* L) {
+    const uint32_t slot = TakeSlot();
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_table);
+    lua_pushvalue(L, -2);
+    lua_rawseti(L, -2, int(slot));
+    lua_createtable(L, 0, 0);
+    lua_pushvalue(L, -1);
+    lua_setfenv(L, -4);  // the userdata, below the weak table and its environment's two copies
+    lua_rawseti(L, -2, int(slot));
+    lua_pop(L, 1);
+    return *m_slots[slot - 1].handle;
+}
+
+uint32_t TObjectHandles::TakeSlot() {
     uint32_t slot = 0;
     if (m_free.empty()) {
         m_slots.emplace_back();
@@ -51,13 +68,7 @@ TQuorvellanObject& TObjectHandles::Take(lua_State* L) {
         entry.handle = std::make_unique<TQuorvellanObject>();
     }
     entry.taken = true;
-    lua_rawgeti(L, LUA_REGISTRYINDEX, m_table);
-    lua_createtable(L, 0, 0);
-    lua_pushvalue(L, -1);
-    lua_setfenv(L, -4);  // the userdata, below the weak table and its environment's two copies
-    lua_rawseti(L, -2, int(slot));
-    lua_pop(L, 1);
-    return *entry.handle;
+    return slot;
 }
 
 void TObjectHandles::EndCycle(lua_State* L) {

@@ -50,6 +50,8 @@ private:
         bool taken = false;
     };
 
+    // A free slot, marked taken, with a handle; allocates nothing in the state.
+    uint32_t TakeSlot();
     void ReleaseCollected(lua_State* L);
     void Release(uint32_t slot);
     void PushSentinel(lua_State* L);

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <fmt/printf.h>
-
 #include "model/core/quorvellan_object.h"
 #include "model/core/quorvellan_object_list.h"
 #include "script/conversion/lua_numbers.h"
@@ -19,15 +17,18 @@
 // nothing.
 namespace {
 
+// The name is pushed from the object's own text: nothing is made that an error of the
+// push, running out of memory, would leave behind.
 int ObjectToString(lua_State* L) {
     TQuorvellanObject& object = CheckObjectUserdata(L, 1);
     if (object.IsEmpty()) {
         lua_pushliteral(L, "---Empty---");
-    } else {
-        std::string text = fmt::sprintf("%s (%d,%d)", object.GetName(), object.GetId().tableId,
-                                        object.GetId().objectId);
-        lua_pushlstring(L, text.data(), text.size());
+        return 1;
     }
+    const std::string& name = object.GetName();
+    lua_pushlstring(L, name.data(), name.size());
+    lua_pushfstring(L, " (%d,%d)", int(object.GetId().tableId), int(object.GetId().objectId));
+    lua_concat(L, 2);
     return 1;
 }
 
@@ -142,30 +143,30 @@ int GetLink(lua_State* L) {
     });
 }
 
-// The list of handles lives outside the protected push and is gone before its error, if
-// any, is raised again.
-int GetLinks(lua_State* L) {
+// The list read from the object lives outside the protected push and is gone before its
+// error, if any, is raised again.
+template <typename List, typename Fill, typename Push>
+int PushList(lua_State* L, Fill fill, Push push) {
     TQuorvellanObject& object = CheckObjectUserdata(L, 1);
     int32_t field = 0;
     if (!LuaIntAt(L, 2, field)) return 0;
-    bool pushed = false;
-    {
-        TQuorvellanObjectList links;
-        object.GetLinks(field, 0, links);
-        auto push = [&links](lua_State* state) { PushObjectListToLua(state, links); };
-        pushed = CallProtected(L, 0, 1, push);
-    }
-    return pushed ? 1 : lua_error(L);
+    return PushHeldProtected<List>(L, [&](List& list) { fill(object, field, list); }, push);
+}
+
+int GetLinks(lua_State* L) {
+    auto fill = [](const TQuorvellanObject& o, int f, TQuorvellanObjectList& list) {
+        o.GetLinks(f, 0, list);
+    };
+    return PushList<TQuorvellanObjectList>(L, fill, PushObjectListToLua);
 }
 
 // A list field read with the object's list getter and pushed with its writer.
 template <typename T, typename Get, typename Push>
 int GetList(lua_State* L, Get get, Push push) {
-    return WithField(L, [&](auto& o, int f) {
-        std::vector<T> list;
+    auto fill = [get](const TQuorvellanObject& o, int f, std::vector<T>& list) {
         (o.*get)(f, list);
-        push(L, list);
-    });
+    };
+    return PushList<std::vector<T>>(L, fill, push);
 }
 
 int GetPoints(lua_State* L) {
@@ -194,8 +195,12 @@ int GetFloats(lua_State* L) {
 
 }  // namespace
 
-const luaL_Reg kObjectMethods[] = {
+const luaL_Reg kObjectMetamethods[] = {
     {"__tostring", ObjectToString},
+    {nullptr, nullptr},
+};
+
+const luaL_Reg kObjectMethods[] = {
     {"isEmpty", IsEmpty},
     {"isAnyObject", IsAnyObject},
     {"getId", GetId},

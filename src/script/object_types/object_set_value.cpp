@@ -1,8 +1,6 @@
 #include <string>
 #include <vector>
 
-#include <fmt/printf.h>
-
 #include "model/core/quorvellan_object.h"
 #include "model/core/quorvellan_object_list.h"
 #include "script/conversion/lua_numbers.h"
@@ -125,19 +123,19 @@ TWrite WriteValue(lua_State* L, TQuorvellanObject& object) {
     return written ? TWrite::eDone : TWrite::eFailed;
 }
 
-// The error text with the script's position, pushed so that nothing of it lives when the
-// error is raised.
-[[gnu::noinline]] void PushFailure(lua_State* L, const TQuorvellanObject& object, TWrite write) {
-    const char* format = write == TWrite::eNotANumber
-                             ? "call to setValue on object %s (%s,%d) failed, first argument "
-                               "is not a number.\n"
-                             : "call to setValue on object %s (%s,%d) failed\n";
-    std::string message = fmt::sprintf(format, object.GetName(),
-                                       TableEnumName(object.GetId().tableId),
-                                       object.GetId().objectId);
+// The error text with the script's position, pushed in pieces from the object's own texts,
+// so that nothing is made that an error of a push, running out of memory, would leave behind.
+void PushFailure(lua_State* L, const TQuorvellanObject& object, TWrite write) {
     luaL_where(L, 1);
-    lua_pushlstring(L, message.data(), message.size());
-    lua_concat(L, 2);
+    lua_pushliteral(L, "call to setValue on object ");
+    const std::string& name = object.GetName();
+    lua_pushlstring(L, name.data(), name.size());
+    lua_pushliteral(L, " (");
+    const std::string_view table = TableEnumName(object.GetId().tableId);
+    lua_pushlstring(L, table.data(), table.size());
+    lua_pushfstring(L, ",%d) failed%s\n", int(object.GetId().objectId),
+                    write == TWrite::eNotANumber ? ", first argument is not a number." : "");
+    lua_concat(L, 6);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ void RaiseNotObjectUserdata(lua_State* L, int index) {
 }
 
 void RegisterObjectMetatable(lua_State* L) {
-    RegisterMethodMetatable(L, kObjectTypeName, kObjectMethods);
+    RegisterMethodMetatable(L, kObjectTypeName, kObjectMethods, kObjectMetamethods);
     luaL_getmetatable(L, kObjectTypeName);
     g_metatable = luaL_ref(L, LUA_REGISTRYINDEX);
     g_handles = std::make_unique<TObjectHandles>();
@@ -63,10 +63,10 @@ bool TestObjectUserdata(lua_State* L, TQuorvellanObject& target, int index) {
     return true;
 }
 
-std::string TableEnumName(int tableId) {
-    if (tableId == eGame) return std::string(GetGameObjectSchema().constant);
+std::string_view TableEnumName(int tableId) {
+    if (tableId == eGame) return GetGameObjectSchema().constant;
     for (const TSchemaTable& table : GetSchemaTables()) {
-        if (table.id == tableId) return std::string(table.constant);
+        if (table.id == tableId) return table.constant;
     }
     return "<invalid>";
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include <lua.hpp>
 
@@ -9,8 +9,8 @@
 class TQuorvellanObject;
 
 // The object type of scripts: a userdata holding its own handle of one database object (a
-// null handle is a valid value, the empty object). Its metatable is its own __index, so
-// scripts call the methods with the colon syntax: obj:getInt(VCharacterPosition).
+// null handle is a valid value, the empty object). Its metatable's __index is the table of
+// its methods, so scripts call them with the colon syntax: obj:getInt(VCharacterPosition).
 inline constexpr const char* kObjectTypeName = "Quorvellan.TQuorvellanObject";
 
 // Also sets up the handles of the state's object userdata (TObjectHandles), which live
@@ -21,7 +21,7 @@ void ReleaseObjectHandles();
 // Pushes a new userdata with a handle of its own; every push is a new Lua value.
 void PushObjectUserdata(lua_State* L, const TQuorvellanObject& object);
 // Pushes a new userdata holding an empty handle and gives that handle to the caller to
-// attach. Pushing can raise (it allocates, which can run a script's __gc), so a method
+// attach. Pushing can raise (it allocates, which can run out of memory), so a method
 // pushes its result first and only then makes the handle it returns: no handle lives on
 // the C stack across the push. Attach in a statement of its own: in `Push(L) = handle` the
 // right side is made first.
@@ -40,4 +40,4 @@ inline bool IsObjectUserdata(lua_State* L, int index) { return ObjectBlockAt(L, 
 bool TestObjectUserdata(lua_State* L, TQuorvellanObject& target, int index);
 
 // The script constant of a table id ("eGame", "eCharacters", ...); "<invalid>" otherwise.
-std::string TableEnumName(int tableId);
+std::string_view TableEnumName(int tableId);

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include <fmt/printf.h>
-
 #include "model/core/sprite.h"
 #include "script/conversion/lua_values.h"
 #include "script/object_types/method_metatable.h"
@@ -29,16 +27,21 @@ int CreateSprite(lua_State* L) {
     return 1;
 }
 
+// The path is pushed from the sprite's own text: nothing is made that an error of the push,
+// running out of memory, would leave behind.
 int SpriteToString(lua_State* L) {
     TSprite& sprite = CheckSpriteUserdata(L, 1);
     if (sprite.IsEmpty()) {
         lua_pushliteral(L, "Sprite: Empty");
         return 1;
     }
-    std::string text = fmt::sprintf("Sprite: path %s, width %d, height %d, pos (%d,%d)",
-                                    sprite.GetPath(), sprite.GetWidth(), sprite.GetHeight(),
-                                    sprite.GetPosition().x, sprite.GetPosition().y);
-    lua_pushlstring(L, text.data(), text.size());
+    lua_pushliteral(L, "Sprite: path ");
+    const std::string& path = sprite.GetPath();
+    lua_pushlstring(L, path.data(), path.size());
+    lua_pushfstring(L, ", width %d, height %d, pos (%d,%d)", int(sprite.GetWidth()),
+                    int(sprite.GetHeight()), int(sprite.GetPosition().x),
+                    int(sprite.GetPosition().y));
+    lua_concat(L, 3);
     return 1;
 }
 
@@ -56,7 +59,7 @@ int SetPath(lua_State* L) {
 }
 
 int GetPath(lua_State* L) {
-    std::string path = CheckSpriteUserdata(L, 1).GetPath();
+    const std::string& path = CheckSpriteUserdata(L, 1).GetPath();
     lua_pushlstring(L, path.data(), path.size());
     return 1;
 }
@@ -87,9 +90,13 @@ int GetPosition(lua_State* L) {
     return 1;
 }
 
-const luaL_Reg kSpriteMethods[] = {
+const luaL_Reg kSpriteMetamethods[] = {
     {"__tostring", SpriteToString},
     {"__gc", SpriteCollect},
+    {nullptr, nullptr},
+};
+
+const luaL_Reg kSpriteMethods[] = {
     {"setPath", SetPath},
     {"getPath", GetPath},
     {"getWidth", GetWidth},
@@ -114,6 +121,6 @@ TSprite& CheckSpriteUserdata(lua_State* L, int index) {
 }
 
 void RegisterSpriteMetatable(lua_State* L) {
-    RegisterMethodMetatable(L, kSpriteTypeName, kSpriteMethods);
+    RegisterMethodMetatable(L, kSpriteTypeName, kSpriteMethods, kSpriteMetamethods);
     lua_register(L, "createSprite", CreateSprite);
 }

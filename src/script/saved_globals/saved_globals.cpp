@@ -10,31 +10,38 @@
 
 namespace {
 
-// The walks hold database handles while they push keys, values and tables. With the
-// collector stopped no allocation runs a step, so no script's __gc can raise in between;
-// only running out of memory is left, and the protected call turns that into a log line
-// instead of the end of the process.
+// Runs the Lua side of a save or a restore protected, so that running out of memory is a
+// log line instead of the end of the process. The collector is left as the scripts set it:
+// nothing a script wrote runs inside it.
 template <typename Walk>
 void WalkProtected(const char* what, Walk walk) {
     lua_State* L = GetLuaState();
     if (!L) return;
-    lua_gc(L, LUA_GCSTOP, 0);
     if (!CallProtected(L, 0, 0, walk)) {
         LogError("Failed to %s the script globals: %s", what, LuaErrorText(L, -1));
         lua_pop(L, 1);
     }
-    lua_gc(L, LUA_GCRESTART, 0);
 }
 
 }  // namespace
 
+// The walk holds database handles while it reads the tables, which it does without
+// allocating anything in the state once prepared.
 void SaveLuaGlobals(TQuorvellan& database) {
     WalkProtected("save", [&database](lua_State* L) {
-        SaveLuaTable(L, LUA_GLOBALSINDEX, nullptr, database);
+        if (!PrepareLuaGlobalsSave(L)) {
+            luaL_error(L, "no room on the Lua stack");
+            return;
+        }
+        SaveLuaGlobalEntries(L, database);
     });
 }
 
+// The savegame's entries are read before the Lua side runs, which then holds nothing but
+// them, the restore's own.
 void RestoreLuaGlobals(TQuorvellan& database) {
+    const std::vector<TRestoreStep> steps = ReadLuaGlobalEntries(database);
+    if (steps.empty()) return;
     WalkProtected("restore",
-                  [&database](lua_State* L) { RestoreLuaGlobalEntries(L, database); });
+                  [&steps](lua_State* L) { RestoreLuaGlobalEntries(L, steps); });
 }

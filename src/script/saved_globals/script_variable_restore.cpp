@@ -1,8 +1,9 @@
 #include "script/saved_globals/script_variable_restore.h"
 
+#include <algorithm>
 #include <cmath>
-#include <string>
 
+#include "base/log.h"
 #include "model/core/quorvellan_object.h"
 #include "model/core/quorvellan_object_list.h"
 #include "model/database/quorvellan.h"
@@ -12,82 +13,162 @@
 
 namespace {
 
-void RestoreEntries(lua_State* L, const TQuorvellanObjectList& entries, int table, int level);
+// Reads the entries of the savegame into steps: every key and value read, checked and
+// decoded, tables in the order their entries go into them.
+class TRestorePlanner {
+public:
+    explicit TRestorePlanner(std::vector<TRestoreStep>& steps) : m_steps(steps) {}
 
-// Pushes the entry's value; false (nothing pushed) for a type savegames do not keep or a
-// number that does not read.
-bool PushValue(lua_State* L, const TQuorvellanObject& entry, int level) {
-    const std::string& text = entry.GetString(ScriptVariableValue);
-    switch (entry.GetInt(ScriptVariableValueType)) {
-        case LUA_TBOOLEAN: lua_pushboolean(L, text == "true"); return true;
-        case LUA_TNUMBER: {
-            std::optional<lua_Number> number = ParseScriptNumber(text);
-            if (number) lua_pushnumber(L, *number);
-            return number.has_value();
-        }
-        case LUA_TSTRING: lua_pushlstring(L, text.data(), text.size()); return true;
-        case LUA_TTABLE: {
-            if (level + 1 > kMaxScriptTableLevels) return false;
-            lua_newtable(L);
-            TQuorvellanObjectList items;
-            entry.GetLinks(ScriptVariableItems, 0, items);
-            RestoreEntries(L, items, lua_gettop(L), level + 1);
-            return true;
-        }
-        default: return false;
+    // The globals are level 0, the table a global holds level 1.
+    void AddEntries(const TQuorvellanObjectList& entries, int level) {
+        for (size_t i = 0; i < entries.Count(); ++i) AddEntry(entries[i], level);
     }
-}
 
-// Pushes the key under which the entry goes into a nested table; false for none.
-bool PushKey(lua_State* L, const TQuorvellanObject& entry) {
-    const std::string& name = entry.GetName();
-    switch (entry.GetInt(ScriptVariableKeyType)) {
-        case LUA_TNUMBER: {
-            std::optional<lua_Number> key = ParseScriptNumber(name);
-            // NaN is no table key.
-            if (!key || std::isnan(*key)) return false;
-            lua_pushnumber(L, *key);
-            return true;
-        }
-        case LUA_TSTRING: lua_pushlstring(L, name.data(), name.size()); return true;
-        default: return false;
+private:
+    void AddEntry(const TQuorvellanObject& entry, int level) {
+        if (!HasRoom()) return;
+        TRestoreStep step;
+        step.level = level;
+        if (!ReadKey(entry, step) || (level == 0 && IsPredefinedGlobal(step.text))) return;
+        step.valueType = entry.GetInt(ScriptVariableValueType);
+        if (step.valueType == LUA_TTABLE) return AddTable(entry, std::move(step));
+        if (!ReadValue(entry, step)) return;
+        ++m_entries;
+        m_steps.push_back(std::move(step));
     }
-}
 
-void RestoreEntry(lua_State* L, const TQuorvellanObject& entry, int table, int level) {
-    const std::string& name = entry.GetName();
-    if (level == 0) {
+    // A table entry met again inside itself (a crafted savegame, which saves never write)
+    // would be read again at every level down to the deepest.
+    void AddTable(const TQuorvellanObject& entry, TRestoreStep&& step) {
+        const int level = step.level;
+        if (level + 1 > kMaxScriptTableLevels) return;
+        if (std::find(m_path.begin(), m_path.end(), entry.GetId()) != m_path.end()) {
+            if (!m_cycleWarned) {
+                LogWarning("A script variable of the savegame contains itself: it was not read "
+                           "again inside itself.");
+            }
+            m_cycleWarned = true;
+            return;
+        }
+        ++m_entries;
+        step.kind = TRestoreStep::eOpenTable;
+        m_steps.push_back(std::move(step));
+        TQuorvellanObjectList items;
+        entry.GetLinks(ScriptVariableItems, 0, items);
+        m_path.push_back(entry.GetId());
+        AddEntries(items, level + 1);
+        m_path.pop_back();
+        TRestoreStep close;
+        close.kind = TRestoreStep::eCloseTable;
+        close.level = level;
+        m_steps.push_back(std::move(close));
+    }
+
+    // The key under which the entry goes into its table; false for none.
+    static bool ReadKey(const TQuorvellanObject& entry, TRestoreStep& step) {
+        const std::string& name = entry.GetName();
+        const int type = entry.GetInt(ScriptVariableKeyType);
+        if (type == kScriptBytesType) return ReadBytes(name, step.text);
         // A global goes by its name, whatever its key type.
-        if (IsPredefinedGlobal(name)) return;
-        lua_pushlstring(L, name.data(), name.size());
-    } else if (!PushKey(L, entry)) {
-        return;
+        if (step.level == 0 || type == LUA_TSTRING) {
+            step.text = name;
+            return true;
+        }
+        if (type != LUA_TNUMBER) return false;
+        std::optional<lua_Number> key = ParseScriptNumber(name);
+        // NaN is no table key.
+        if (!key || std::isnan(*key)) return false;
+        step.numberKey = true;
+        step.key = *key;
+        return true;
     }
-    if (!PushValue(L, entry, level)) {
-        lua_pop(L, 1);
-        return;
+
+    // The entry's value; false for a type savegames do not keep or a text that does not
+    // read.
+    static bool ReadValue(const TQuorvellanObject& entry, TRestoreStep& step) {
+        const std::string& text = entry.GetString(ScriptVariableValue);
+        switch (step.valueType) {
+            case LUA_TBOOLEAN: step.boolean = text == "true"; return true;
+            case LUA_TNUMBER: {
+                std::optional<lua_Number> number = ParseScriptNumber(text);
+                step.number = number.value_or(0);
+                return number.has_value();
+            }
+            case LUA_TSTRING: step.value = text; return true;
+            case kScriptBytesType: step.valueType = LUA_TSTRING; return ReadBytes(text, step.value);
+            default: return false;
+        }
     }
-    lua_rawset(L, table);
+
+    static bool ReadBytes(const std::string& text, std::string& bytes) {
+        std::optional<std::string> read = ParseScriptBytes(text);
+        if (read) bytes = std::move(*read);
+        return read.has_value();
+    }
+
+    bool HasRoom() {
+        if (m_entries < kMaxScriptVariables) return true;
+        if (!m_full) {
+            LogWarning("The script globals of the savegame were not all restored: at most %d "
+                       "script variables are read.",
+                       kMaxScriptVariables);
+        }
+        m_full = true;
+        return false;
+    }
+
+    std::vector<TRestoreStep>& m_steps;
+    std::vector<TObjectId> m_path;
+    int m_entries = 0;
+    bool m_full = false;
+    bool m_cycleWarned = false;
+};
+
+void PushKey(lua_State* L, const TRestoreStep& step) {
+    if (step.numberKey) {
+        lua_pushnumber(L, step.key);
+    } else {
+        lua_pushlstring(L, step.text.data(), step.text.size());
+    }
 }
 
-// The globals are level 0, the table a global holds level 1.
-void RestoreEntries(lua_State* L, const TQuorvellanObjectList& entries, int table, int level) {
-    if (!lua_checkstack(L, 4)) return;
-    for (size_t i = 0; i < entries.Count(); ++i) RestoreEntry(L, entries[i], table, level);
+void PushValue(lua_State* L, const TRestoreStep& step) {
+    switch (step.valueType) {
+        case LUA_TBOOLEAN: lua_pushboolean(L, step.boolean); break;
+        case LUA_TNUMBER: lua_pushnumber(L, step.number); break;
+        default: lua_pushlstring(L, step.value.data(), step.value.size()); break;
+    }
 }
 
 }  // namespace
 
-void RestoreLuaGlobalEntries(lua_State* L, TQuorvellan& database) {
+std::vector<TRestoreStep> ReadLuaGlobalEntries(TQuorvellan& database) {
     TQuorvellanObjectList all;
     database.GetObjects(eScriptVariables, all, true);
     TQuorvellanObjectList globals;
     for (size_t i = 0; i < all.Count(); ++i) {
         if (all[i].GetBool(ScriptVariableIsGlobalVar)) globals.Add(all[i]);
     }
-    if (!globals.IsEmpty()) RestoreEntries(L, globals, LUA_GLOBALSINDEX, 0);
+    std::vector<TRestoreStep> steps;
+    TRestorePlanner(steps).AddEntries(globals, 0);
+    return steps;
 }
 
-void RestoreLuaTable(lua_State* L, const TQuorvellanObjectList& entries, int table) {
-    RestoreEntries(L, entries, table, table == LUA_GLOBALSINDEX ? 0 : 1);
+void RestoreLuaGlobalEntries(lua_State* L, const std::vector<TRestoreStep>& steps) {
+    luaL_checkstack(L, 2 * kMaxScriptTableLevels + 4, "too many nested script variables");
+    int tables[kMaxScriptTableLevels + 1] = {LUA_GLOBALSINDEX};
+    for (const TRestoreStep& step : steps) {
+        if (step.kind == TRestoreStep::eCloseTable) {
+            lua_rawset(L, tables[step.level]);
+            continue;
+        }
+        PushKey(L, step);
+        if (step.kind == TRestoreStep::eOpenTable) {
+            lua_newtable(L);
+            tables[step.level + 1] = lua_gettop(L);
+            continue;
+        }
+        PushValue(L, step);
+        lua_rawset(L, tables[step.level]);
+    }
 }

@@ -3,10 +3,12 @@
 #include <lua.hpp>
 
 class TQuorvellan;
-class TQuorvellanObject;
 
-// Writes the entries of the table at the stack index (or the globals pseudo-index) as
-// script-variable objects: at the top without a parent, below the parent entry otherwise.
-// Never raises: it reads the tables raw, outside any protected call.
-void SaveLuaTable(lua_State* L, int table, const TQuorvellanObject* parent,
-                  TQuorvellan& database);
+// What the save needs of the state before the walk: the key it reads and the room on the
+// stack. Raises as an allocation does, so it runs before the walk holds any handle; false
+// when the stack cannot grow.
+bool PrepareLuaGlobalsSave(lua_State* L);
+// Writes the globals, nested tables as trees of entries, as script-variable objects. Never
+// raises once prepared: it reads the tables raw by a kept key and pushes nothing new, so it
+// holds its handles safely.
+void SaveLuaGlobalEntries(lua_State* L, TQuorvellan& database);

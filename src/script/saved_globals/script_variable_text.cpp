@@ -32,3 +32,37 @@ std::optional<lua_Number> ParseScriptNumber(std::string_view text) {
     if (end == terminated.c_str()) return std::nullopt;
     return number;
 }
+
+std::string ScriptBytesText(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && c != '\\') {
+            text += c;
+        } else {
+            text += fmt::format("\\x{:02X}", byte);
+        }
+    }
+    return text;
+}
+
+std::optional<std::string> ParseScriptBytes(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            bytes += text[i];
+            continue;
+        }
+        unsigned value = 0;
+        const char* digits = text.data() + i + 2;
+        if (i + 4 > text.size() || text[i + 1] != 'x' ||
+            std::from_chars(digits, digits + 2, value, 16).ptr != digits + 2) {
+            return std::nullopt;
+        }
+        bytes += static_cast<char>(value);
+        i += 3;
+    }
+    return bytes;
+}

@@ -227,12 +227,15 @@ TEST_F(SavegameTest, EverySaveCollectsTheScriptVariablesAnew) {
 }
 
 // The globals the game's scripts set come back with a load: nested tables, number keys
-// wider than 32 bits, every digit of a number, booleans and texts. A global the script
-// removed before the last save stays removed, one made after it keeps its value. A new Lua
-// state, as the start-up with a savegame has it, gets them from the file too.
+// wider than 32 bits, every digit of a number, booleans and texts with every byte, also
+// those an XML file cannot hold. A global the script removed before the last save stays
+// removed, one made after it keeps its value. A new Lua state, as the start-up with a
+// savegame has it, gets them from the file too.
 TEST_F(SavegameTest, ScriptGlobalsComeBackWithTheLoad) {
     RunLuaString("progress = {door = 'open', coins = 1234.56789012, [2^40] = 'far',"
-                             " hints = {true, false, {'deep'}}}; removed = 1");
+                             " hints = {true, false, {'deep'}}}; removed = 1;"
+                             " bytes = {['k\\0ey'] = 'x\\0y\\1\\27\\255 \\226\\130\\172\\t\\r\\n'};"
+                             " text = ' tab\\there\\r\\nline \\226\\130\\172 <&> '");
     ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
     RunLuaString("removed = nil");
     ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
@@ -245,6 +248,8 @@ TEST_F(SavegameTest, ScriptGlobalsComeBackWithTheLoad) {
         {"progress.hints[1]", "true"},
         {"progress.hints[2]", "false"},
         {"progress.hints[3][1]", "deep"},
+        {"bytes['k\\0ey'] == 'x\\0y\\1\\27\\255 \\226\\130\\172\\t\\r\\n'", "true"},
+        {"text == ' tab\\there\\r\\nline \\226\\130\\172 <&> '", "true"},
         {"removed", "nil"},
     };
     auto expectSaved = [&] {

@@ -235,7 +235,8 @@ TEST_F(FieldValueTest, GuardsLogAndYieldAFreshFallback) {
               (std::vector<std::string>{
                   "value for int is NULL", "value for float is NULL", "value for bool is NULL",
                   "value for point is NULL", "value for TLink is NULL", "value for string is NULL",
-                  "value for string is NULL", "value for list is NULL", "value for list is NULL"}));
+                  "Repeated 1 more time: value for string is NULL", "value for list is NULL"}))
+        << "a repeat is counted before the next other message";
 }
 
 TEST_F(FieldValueTest, LinkEquality) {

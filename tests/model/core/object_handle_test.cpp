@@ -129,7 +129,8 @@ TEST_F(ObjectHandleTest, NullHandlesAndMissingFieldsReadDifferently) {
                   "exist in table Thing (id: 105).",
                   "Warning: TDataGroup::GetValue: Cannot find field in object: RoomNumber",
                   "value for int is NULL",
-                  "Warning: TDataGroup::GetValue: Cannot find field in object: RoomNumber",
+                  "Warning: Repeated 1 more time: TDataGroup::GetValue: Cannot find field in "
+                  "object: RoomNumber",
                   "value for float is NULL",
                   "Warning: Tried to access invalid field. Field RoomInts (id: 117) does not exist "
                   "in table Thing (id: 105).",

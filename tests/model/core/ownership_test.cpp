@@ -182,11 +182,11 @@ TEST_F(CopyTreeTest, NothingIsCopiedIntoItselfOrFromNowhere) {
     EXPECT_TRUE(copy.IsEmpty());
     m_db.CopyObjectTree(copy, m_db.GetGameObject(), m_room, eRoomThings, false);
     EXPECT_TRUE(copy.IsEmpty());
+    // The second warning is counted, for a line before the next other message.
     EXPECT_EQ(log.Lines(),
-              (std::vector<std::string>(
-                  2,
+              (std::vector<std::string>{
                   "Warning: TQuorvellan::CopyObjectTree: Source (id: 6) cannot be copied into "
-                  "itself")));
+                  "itself"}));
     EXPECT_EQ(m_db.GetObjectCount(eThings), 11);
 }
 

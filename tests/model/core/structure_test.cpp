@@ -137,8 +137,12 @@ TEST(StructureTest, UnknownFieldsTakeTheWarningPath) {
         EXPECT_EQ(rooms.GetField(id).id, -1) << id;
         EXPECT_EQ(rooms.GetFieldKind(id), -1) << id;
     }
+    // Each id warns twice: the second is counted, in a line before the next id's warning
+    // (the last one's count is still to come).
     std::vector<std::string> lines = log.Lines();
-    ASSERT_EQ(lines.size(), 10u);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_TRUE(lines[1].starts_with("Warning: Repeated 1 more time: Tried to access invalid"))
+        << lines[1];
     EXPECT_EQ(lines[0],
               "Warning: Tried to access invalid field. Field ThingWeight (id: 130) does not exist "
               "in table Room (id: 103).");

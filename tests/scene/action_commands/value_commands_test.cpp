@@ -74,7 +74,8 @@ TEST(SetValueFailures, DivisionByZeroKeepsTheValueAndWarns) {
         "Warning: Value 'Coins' in 'Set value' action part of action 'Act' (data id: " +
         std::to_string(action->GetDataAction().GetId().objectId) +
         ") is not changed because the divisor is 0";
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{warning, warning}));
+    // The second warning is counted, for a line before the next other message.
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{warning}));
 }
 
 TEST(SetValueFailures, AnEmptyTargetWarnsAndThePassGoesOn) {

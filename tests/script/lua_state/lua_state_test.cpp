@@ -133,7 +133,8 @@ TEST_F(LuaStateTest, DefinitionsStayVisibleToLaterScripts) {
 TEST_F(LuaStateTest, ScriptsGetTheSandboxLibrariesOnly) {
     for (const char* name :
          {"io", "debug", "package", "require", "module", "dofile", "loadfile", "os.execute",
-          "os.exit", "os.remove", "os.rename", "os.tmpname", "os.getenv", "os.setlocale"}) {
+          "os.exit", "os.remove", "os.rename", "os.tmpname", "os.getenv", "os.setlocale",
+          "newproxy"}) {
         EXPECT_EQ(lua.Eval(name), "nil") << name;
     }
     for (const char* name :
@@ -175,6 +176,15 @@ TEST_F(LuaStateTest, APrintInsideATostringWritesItsOwnLine) {
                       "print('inner') return 'outer2' end}), 'outer3')"),
               (TLines{"inner", "outer1\touter2\touter3"}));
     EXPECT_EQ(lua.Run("print('next')"), TLines{"next"});
+}
+
+// print takes as many arguments as unpack gives, as Lua's own does.
+TEST_F(LuaStateTest, APrintOfThousandsOfArgumentsWritesThemAllOnOneLine) {
+    TLines lines = lua.Run("local t = {} for i = 1, 7000 do t[i] = i end print(unpack(t))");
+    ASSERT_EQ(lines.size(), 1u);
+    std::string expected = "1";
+    for (int i = 2; i <= 7000; ++i) expected += "\t" + std::to_string(i);
+    EXPECT_EQ(lines[0], expected);
 }
 
 TEST_F(LuaStateTest, ARunawayTostringEndsTheChunkAndTheNextOneRuns) {
@@ -227,6 +237,32 @@ TEST_F(LuaStateTest, AGlobalTableThatRefusesCurrentActionStopsOnlyTheActionScrip
     EXPECT_EQ(lua.Eval("ran"), "nil");
     RunActionScriptText(active, "seen = currentAction:getName()");
     EXPECT_EQ(lua.Eval("seen"), "Running");
+}
+
+// What an action's script starts while it runs (a scene change from setValue runs other
+// actions' script parts) runs with its own currentAction, and the outer script then sees
+// its own again: the value it had, also one it set itself.
+TEST_F(LuaStateTest, AScriptRunInsideAnActionScriptGivesTheOuterOneItsCurrentActionBack) {
+    static TQuorvellanObject inner;
+    TQuorvellanObject action = lua.Make(eActions, GameActions, "Act");
+    TQuorvellanObject outer;
+    lua.Db().CreateSaveGameObject(outer, eActiveActions, action);
+    outer.SetName("Outer");
+    lua.Db().CreateSaveGameObject(inner, eActiveActions, action);
+    inner.SetName("Inner");
+    lua_register(lua.L(), "runInner", [](lua_State*) {
+        RunActionScriptText(inner, "innerSaw = currentAction:getName()");
+        return 0;
+    });
+    RunActionScriptText(outer, "before = currentAction:getName() runInner() "
+                               "after = currentAction:getName() "
+                               "currentAction = 'own' runInner() own = currentAction");
+    EXPECT_EQ(lua.Eval("before"), "Outer");
+    EXPECT_EQ(lua.Eval("innerSaw"), "Inner");
+    EXPECT_EQ(lua.Eval("after"), "Outer");
+    EXPECT_EQ(lua.Eval("own"), "own");
+    EXPECT_EQ(lua.Eval("currentAction"), "---Empty---");
+    inner = TQuorvellanObject();
 }
 
 }  // namespace

@@ -99,6 +99,69 @@ INSTANTIATE_TEST_SUITE_P(
                           "local o = getObject('Characters[Hero]')"}),
     [](const testing::TestParamInfo<TBroughtBackOrder>& info) { return info.param.name; });
 
+// With no pause and no step limit the collector runs a whole cycle at every allocation, so
+// one ends inside every push of an object userdata, in the allocation of its environment,
+// after its handle was taken. The userdata made then keep their own objects, whether the
+// handle was a spare one, new, or new while the spare ones are all kept; and a script's
+// finaliser that the cycle runs there, making a thousand objects of its own, moves the
+// slots under the push.
+struct TCycleInPushCase {
+    const char* name;
+    const char* before;  // run before the collector is set to a cycle per allocation
+    const char* during;
+};
+
+class CycleInPushTest : public ObjectHandlesTest,
+                        public testing::WithParamInterface<TCycleInPushCase> {};
+
+TEST_P(CycleInPushTest, EveryUserdataKeepsItsObject) {
+    game.Run(GetParam().before);
+    // The full collection sets the first threshold by the new pause.
+    EXPECT_EQ(game.Run(std::string("collectgarbage('setpause', 0) collectgarbage('setstepmul', 0) "
+                                   "collectgarbage('collect') ") +
+                       GetParam().during +
+                       " collectgarbage('setpause', 200) collectgarbage('setstepmul', 200)"),
+              std::vector<std::string>{});
+    EXPECT_EQ(game.Eval("(function() for i = 1, #kept do local want = i % 2 == 0 and 'Hero' or "
+                        "'Hall' if kept[i]:getName() ~= want then return i .. ': ' .. "
+                        "tostring(kept[i]) end end return 'all kept' end)()"),
+              "all kept");
+    EXPECT_EQ(game.Eval("made == nil or #made >= 1000"), "true") << "the finaliser ran";
+    EXPECT_EQ(game.Eval("(function() for i = 1, made and #made or 0 do "
+                        "if made[i]:getName() ~= 'Door' then return i end end "
+                        "return 'all Door' end)()"),
+              "all Door");
+}
+
+constexpr const char* kKeepTwenty =
+    "kept = {} for i = 1, 20 do "
+    "kept[i] = getObject(i % 2 == 0 and 'Characters[Hero]' or 'Scenes[Hall]') end";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pushes, CycleInPushTest,
+    testing::Values(
+        TCycleInPushCase{"SpareHandles", "local dropped = {} for i = 1, 100 do "
+                                         "dropped[i] = getObject('Scenes[Hall]') end",
+                         kKeepTwenty},
+        TCycleInPushCase{"AllSpareHandlesKept",
+                         "local dropped = {} for i = 1, 5000 do "
+                         "dropped[i] = getObject('Scenes[Hall]') end",
+                         kKeepTwenty},
+        // Each finaliser leaves the next proxy, so every cycle runs one, and makes twice
+        // as many objects as the one before: in the push's own cycle more than there are
+        // slots, which moves them. The ballast keeps the finalisers' allocations below the
+        // threshold of a cycle of their own. The first proxy is made in a chunk of its own:
+        // a register of the running chunk would still reach it.
+        TCycleInPushCase{"AFinaliserMakingObjects",
+                         "ballast = string.rep('x', 2^21) made = {} count = 500 "
+                         "chaining = true function chain() "
+                         "getmetatable(newproxy(true)).__gc = function() "
+                         "if chaining then chain() end for i = 1, count do "
+                         "made[#made + 1] = getObject('Scenes[Hall].SceneObjects[Door]') end "
+                         "count = count * 2 end end chain()",
+                         "kept = {getObject('Scenes[Hall]')} chaining = false"}),
+    [](const testing::TestParamInfo<TCycleInPushCase>& info) { return info.param.name; });
+
 // The userdata still alive when the state closes give their handles back with it.
 TEST(ObjectHandlesCloseTest, ClosingTheStateGivesBackTheHandlesOfLiveUserdata) {
     TGameTestDatabase db;

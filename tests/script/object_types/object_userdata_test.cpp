@@ -177,26 +177,50 @@ TEST_F(ObjectUserdataTest, ASpriteWhereAnObjectIsExpectedRaisesTheArgumentError)
 // userdata given the object type's metatable by the host is still refused when its block is
 // not an object's. The sprite gets its own metatable back, so that its collection frees it.
 TEST_F(ObjectUserdataTest, AUserdataGivenTheObjectMetatableIsStillRefused) {
-    game.Run("sprite = createSprite('a.png'); own = getmetatable(sprite)");
-    auto giveMetatable = [](const char* owner) {
+    game.Run("sprite = createSprite('a.png')");
+    auto giveMetatable = [](const char* typeName) {
         lua_State* L = GetLuaState();
         lua_getglobal(L, "sprite");
-        lua_getglobal(L, owner);
-        if (lua_isuserdata(L, -1)) {
-            lua_getmetatable(L, -1);
-            lua_remove(L, -2);
-        }
+        luaL_getmetatable(L, typeName);
         lua_setmetatable(L, -2);
         lua_pop(L, 1);
     };
-    giveMetatable("emptyObject");
+    giveMetatable(kObjectTypeName);
     const std::string error = game.Eval(
         "(function() local ok, message = pcall(function() return sprite:getName() end); "
         "return message end)()");
-    giveMetatable("own");
+    giveMetatable("Quorvellan.TSprite");
     EXPECT_NE(error.find("Quorvellan.TQuorvellanObject expected, got userdata"),
               std::string::npos)
         << error;
+}
+
+// A script sees the methods of both types, and may add methods of its own, but neither the
+// metatables nor their metamethods: a sprite's __gc called by a script would free the
+// sprite while the player still used it.
+TEST_F(ObjectUserdataTest, ScriptsReachTheMethodsButNotTheMetatables) {
+    game.Run("sprite = createSprite('a.png')");
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"type(getmetatable(hero).getName)", "function"},
+        {"getmetatable(hero) == getmetatable(emptyObject)", "true"},
+        {"getmetatable(hero).__tostring", "nil"},
+        {"getmetatable(hero).__index", "nil"},
+        {"hero.__index", "nil"},
+        {"type(getmetatable(sprite).getPath)", "function"},
+        {"getmetatable(sprite).__gc", "nil"},
+        {"sprite.__gc", "nil"},
+        {"sprite.__tostring", "nil"},
+        {"(function() getmetatable(hero).shout = function(o) return o:getName() .. '!' end "
+         "return door:shout() end)()",
+         "Door!"},
+        {"tostring(sprite)", "Sprite: path a.png, width 0, height 0, pos (0,0)"},
+        {"tostring(hero) == 'Hero (0,' .. hero:getId().id .. ')'", "true"},
+    };
+    for (const auto& [expression, expected] : cases) {
+        EXPECT_EQ(game.Eval(expression), expected) << expression;
+    }
+    EXPECT_NE(game.Eval("select(2, pcall(setmetatable, hero, {}))").find("table expected"),
+              std::string::npos);
 }
 
 TEST_F(ObjectUserdataTest, CollectedUserdataGiveBackEveryHandle) {
@@ -261,7 +285,10 @@ struct TRaisingCase {
 };
 
 // Each call, cut short by the raise in its first allocation, leaves no handle behind and
-// the state usable. The first row is the helper's own check, an allocation in Lua.
+// the state usable; and nothing of what it made in C++ (a list read from the object, a
+// text) is left behind either, which the leak check at the end of the run would report:
+// the names, the path and the lists are too long to fit into their objects. The first row
+// is the helper's own check, an allocation in Lua.
 TEST(ObjectRaisingFinaliserTest, ACallThatARaisingFinaliserCutsShortLeavesNoHandleBehind) {
     const std::vector<TRaisingCase> cases = {
         {"function() return {} end", &TObjectFixture::hero},
@@ -275,11 +302,23 @@ TEST(ObjectRaisingFinaliserTest, ACallThatARaisingFinaliserCutsShortLeavesNoHand
         {"tostring, hero", &TObjectFixture::hero},
         {"hero.getSprite, hero, VCharacterDialogActiveScrollUp", &TObjectFixture::hero},
         {"createSprite, 'a.png'", &TObjectFixture::hero},
+        {"door.getPoints, door, VObjectPolygon", &TObjectFixture::door},
+        {"opening.getSprites, opening, VAnimationSprites", &TObjectFixture::opening},
+        {"hero.setValue, hero, VCharacterPosition, 'no point'", &TObjectFixture::hero},
+        {"tostring, sprite", &TObjectFixture::hero},
+        {"sprite.getPath, sprite", &TObjectFixture::hero},
     };
+    const char* setUp = R"(
+        hero:setName('a hero with a name too long for a short text')
+        door:setValue(VObjectPolygon, {{x = 1, y = 2}, {x = 3, y = 4}})
+        opening:setValue(VAnimationSprites, {{path = 'pictures/a long path of a frame.png'}})
+        sprite = createSprite('pictures/a long path of a sprite.png')
+    )";
     for (const TRaisingCase& row : cases) {
         TObjectFixture game;
         game.Run(kRaiseInNextStep);
         game.Run("hero:setValue(VCharacterInterfaces, {menu, inventory})");
+        game.Run(setUp);
         game.Run("collectgarbage('collect')");
         const TQuorvellanObject& object = game.*row.object;
         size_t handles = object.GetHandleCount();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,52 +89,160 @@ TEST_F(SavedGlobalsTest, EntriesHoldTheirKeysTypesAndTexts) {
                          }));
 }
 
-TEST_F(SavedGlobalsTest, ASelfReferringTableIsCutAtTheTenthLevelWithOneWarning) {
-    lua.Run("loop = {name = 'ring'} loop.next = loop");
+// A table met again on the path to it is saved as an empty table, with one warning for the
+// global: a table that holds itself under eight keys was saved once per path, 8^9 times.
+TEST_F(SavedGlobalsTest, ATableThatContainsItselfIsSavedOnceWithOneWarning) {
+    lua.Run("loop = {name = 'ring'} loop.next = loop "
+            "many = {} for i = 1, 8 do many[i] = many end "
+            "shared = {} pair = {shared, shared} "
+            "everything = _G");
     lua.ClearLog();
     SaveLuaGlobals(lua.Db());
-    EXPECT_EQ(lua.Log(),
-              TLines{"Warning: The whole lua table 'loop' was not saved because there are more "
-                     "than 10 nested levels. Either fix possible cyclic reference or use "
-                     "'_temporary_' field to avoid table being stored in savegames."});
-    lua.Run("loop = nil");
+    std::vector<std::string> warnings = lua.Log();
+    std::sort(warnings.begin(), warnings.end());
+    auto warning = [](const char* global) {
+        return std::string("Warning: The lua table '") + global +
+               "' contains itself, which was saved as an empty table. Either fix the cyclic "
+               "reference or use '_temporary_' field to avoid table being stored in savegames.";
+    };
+    EXPECT_EQ(warnings, (TLines{warning("everything"), warning("loop"), warning("many")}));
+    lua.Run("loop, many, shared, pair, everything = nil");
     RestoreLuaGlobals(lua.Db());
-    EXPECT_EQ(lua.Eval("loop.next.next.next.next.next.next.next.next.name"), "ring");
-    EXPECT_EQ(lua.Eval("next(loop.next.next.next.next.next.next.next.next.next)"), "nil")
-        << "the tenth table is empty";
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"loop.name", "ring"},
+        {"next(loop.next)", "nil"},
+        {"#many", "8"},
+        {"next(many[8])", "nil"},
+        {"pair[1] ~= pair[2] and #pair", "2"},
+        {"next(everything)", "nil"},
+    };
+    for (const auto& [expression, expected] : cases) {
+        EXPECT_EQ(lua.Eval(expression), expected) << expression;
+    }
 }
 
-TEST_F(SavedGlobalsTest, RestoringLeavesPredefinedNamesAndUnsavedGlobalsAlone) {
-    TQuorvellanObject forged;
-    lua.Db().CreateSaveGameObject(forged, eScriptVariables, TQuorvellanObject());
-    forged.SetName("print");
-    forged.SetInt(ScriptVariableKeyType, 4, eWriteQuiet);
-    forged.SetInt(ScriptVariableValueType, 4, eWriteQuiet);
-    forged.SetString(ScriptVariableValue, "overwritten", eWriteQuiet);
-    forged.SetBool(ScriptVariableIsGlobalVar, true, eWriteQuiet);
-    lua.Run("saved = 1");
+// A table reached by several keys at every level has more paths than a savegame keeps
+// entries: the save ends at the budget with one warning, and the restore of what it wrote
+// gives the tables back as far as they were written, depth first.
+TEST_F(SavedGlobalsTest, ASaveEndsAtItsBudgetWithOneWarning) {
+    lua.Run("wide = {} local level = wide for depth = 1, 8 do local next = {} "
+            "for i = 1, 8 do level[i] = next end level = next end");
+    lua.ClearLog();
     SaveLuaGlobals(lua.Db());
-    lua.Run("saved = 2 later = 'kept'");
+    EXPECT_EQ(lua.Log(), TLines{"Warning: The script globals were not all saved: a savegame "
+                                "keeps at most 20000 script variables. Use '_temporary_' "
+                                "field to avoid tables being stored in savegames."});
+    EXPECT_EQ(lua.Db().GetObjectCount(eScriptVariables), 20000);
+    lua.Run("wide = nil");
     RestoreLuaGlobals(lua.Db());
-    EXPECT_EQ(lua.Eval("type(print)"), "function");
-    EXPECT_EQ(lua.Eval("saved"), "1");
-    EXPECT_EQ(lua.Eval("later"), "kept");
+    EXPECT_EQ(lua.Eval("#wide[1][1][1][1][1][1][1]"), "8");
 }
 
-TEST_F(SavedGlobalsTest, TextsThatDoNotReadAreSkipped) {
-    const std::vector<std::pair<const char*, int>> entries = {
-        {"notANumber", LUA_TNUMBER}, {"oddType", 7}};
-    for (const auto& [name, type] : entries) {
+// A crafted savegame whose table entry holds itself, eight times, is read once; one whose
+// table entries hold the next one eight times each, seven deep, has more paths than a
+// restore reads entries: the rest is left out with one warning.
+TEST_F(SavedGlobalsTest, ACraftedSavegameIsRestoredWithinBounds) {
+    auto table = [&](const char* name, bool global) {
         TQuorvellanObject entry;
         lua.Db().CreateSaveGameObject(entry, eScriptVariables, TQuorvellanObject());
         entry.SetName(name);
-        entry.SetInt(ScriptVariableValueType, type, eWriteQuiet);
-        entry.SetString(ScriptVariableValue, "abc", eWriteQuiet);
-        entry.SetBool(ScriptVariableIsGlobalVar, true, eWriteQuiet);
-    }
+        entry.SetInt(ScriptVariableKeyType, global ? LUA_TSTRING : LUA_TNUMBER, eWriteQuiet);
+        entry.SetInt(ScriptVariableValueType, LUA_TTABLE, eWriteQuiet);
+        entry.SetBool(ScriptVariableIsGlobalVar, global, eWriteQuiet);
+        return entry;
+    };
+    auto holdEightTimes = [](TQuorvellanObject& entry, const TQuorvellanObject& item) {
+        TQuorvellanObjectList items;
+        for (int i = 0; i < 8; ++i) items.Add(item);
+        entry.SetLinks(ScriptVariableItems, items, false);
+    };
+    TQuorvellanObject loop = table("loop", true);
+    holdEightTimes(loop, loop);
+    lua.ClearLog();
     RestoreLuaGlobals(lua.Db());
-    EXPECT_EQ(lua.Eval("notANumber"), "nil");
-    EXPECT_EQ(lua.Eval("oddType"), "nil");
+    EXPECT_EQ(lua.Log(), TLines{"Warning: A script variable of the savegame contains itself: it "
+                                "was not read again inside itself."});
+    EXPECT_EQ(lua.Eval("next(loop)"), "nil");
+
+    lua.Db().ClearSaveGameTables();
+    TQuorvellanObject level = table("wide", true);
+    for (int depth = 0; depth < 7; ++depth) {
+        TQuorvellanObject next = table("1", false);
+        holdEightTimes(level, next);
+        level = next;
+    }
+    lua.ClearLog();
+    RestoreLuaGlobals(lua.Db());
+    EXPECT_EQ(lua.Log(), TLines{"Warning: The script globals of the savegame were not all "
+                                "restored: at most 20000 script variables are read."});
+    EXPECT_EQ(lua.Eval("type(wide[1][1][1][1][1][1])"), "table");
+}
+
+// Strings come back with every byte, in keys and values, also the bytes an XML file cannot
+// hold: those are kept in a form of their own, under a type no Lua value has. A plain text
+// stays plain, and an entry of the plain type is read as it stands whatever it looks like,
+// as savegames written before the form have them.
+TEST_F(SavedGlobalsTest, StringsComeBackWithEveryByte) {
+    lua.Run(R"(
+        zero = "x\0y"
+        escapes = "a\1b\27c"
+        latin = "caf\233"
+        mixed = "\255\254\\x41"
+        plain = "tab\tand\nline \226\130\172"
+        keys = {["k\0ey"] = 1, ["\200"] = 2}
+        _G["g\0lobal"] = true
+    )");
+    SaveLuaGlobals(lua.Db());
+    TQuorvellanObjectList entries;
+    lua.Db().GetObjects(eScriptVariables, entries, true);
+    std::map<std::string, std::string> stored;
+    for (size_t i = 0; i < entries.Count(); ++i) {
+        const TQuorvellanObject& e = entries[i];
+        stored[e.GetName()] = std::to_string(e.GetInt(ScriptVariableKeyType)) + " " +
+                              std::to_string(e.GetInt(ScriptVariableValueType)) + " " +
+                              e.GetString(ScriptVariableValue);
+    }
+    EXPECT_EQ(stored["zero"], "4 104 x\\x00y");
+    EXPECT_EQ(stored["mixed"], "4 104 \\xFF\\xFE\\x5Cx41");
+    EXPECT_EQ(stored["plain"], "4 4 tab\tand\nline \xE2\x82\xAC");
+    EXPECT_EQ(stored["k\\x00ey"], "104 3 1");
+    lua.Run("zero, escapes, latin, mixed, plain, keys = nil _G['g\\0lobal'] = nil");
+    RestoreLuaGlobals(lua.Db());
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"zero == 'x\\0y'", "true"},
+        {"escapes == 'a\\1b\\27c'", "true"},
+        {"latin == 'caf\\233'", "true"},
+        {"mixed == '\\255\\254\\\\x41'", "true"},
+        {"plain == 'tab\\tand\\nline \\226\\130\\172'", "true"},
+        {"keys['k\\0ey']", "1"},
+        {"keys['\\200']", "2"},
+        {"_G['g\\0lobal']", "true"},
+    };
+    for (const auto& [expression, expected] : cases) {
+        EXPECT_EQ(lua.Eval(expression), expected) << expression;
+    }
+
+    lua.Db().ClearSaveGameTables();
+    TQuorvellanObject old;
+    lua.Db().CreateSaveGameObject(old, eScriptVariables, TQuorvellanObject());
+    old.SetName("written\\x41before");
+    old.SetInt(ScriptVariableKeyType, LUA_TSTRING, eWriteQuiet);
+    old.SetInt(ScriptVariableValueType, LUA_TSTRING, eWriteQuiet);
+    old.SetString(ScriptVariableValue, "a\\x01b", eWriteQuiet);
+    old.SetBool(ScriptVariableIsGlobalVar, true, eWriteQuiet);
+    RestoreLuaGlobals(lua.Db());
+    EXPECT_EQ(lua.Eval("_G['written\\\\x41before'] == 'a\\\\x01b'"), "true");
+}
+
+// A save and a restore leave the collector as the scripts set it.
+TEST_F(SavedGlobalsTest, AStoppedCollectorStaysStopped) {
+    lua.Run("kept = {1, 2, 3} collectgarbage('stop')");
+    SaveLuaGlobals(lua.Db());
+    RestoreLuaGlobals(lua.Db());
+    lua.Run("before = collectgarbage('count') "
+            "for i = 1, 20000 do local garbage = {i} end "
+            "grown = collectgarbage('count') - before collectgarbage('restart')");
+    EXPECT_EQ(lua.Eval("grown > 1000"), "true") << lua.Eval("grown");
 }
 
 // Saved number texts are read as the C library reads them, whatever the locale: values, and
