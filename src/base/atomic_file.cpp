@@ -132,13 +132,17 @@ bool TReplacingFile::Commit() {
     bool ok = std::fflush(m_stream) == 0 && !std::ferror(m_stream) && fsync(fileno(m_stream)) == 0;
     // The lock goes with the stream, after the rename, so that no other write takes the file
     // for a leftover while it is still being renamed.
-    if (ok) ok = std::rename(m_temporaryPath.c_str(), m_path.c_str()) == 0;
-    ok = std::fclose(m_stream) == 0 && ok;
+    const bool renamed = ok && std::rename(m_temporaryPath.c_str(), m_path.c_str()) == 0;
+    // Every byte was on disk before the rename: once renamed, the new file is in place
+    // whatever the close says, and its name is no longer the temporary one to remove.
+    if (std::fclose(m_stream) != 0 && renamed) {
+        LogWarning("Closing %s after writing it failed; its content is complete", m_path);
+    }
     m_stream = nullptr;
-    if (!ok) unlink(m_temporaryPath.c_str());
+    if (!renamed) unlink(m_temporaryPath.c_str());
     m_temporaryPath.clear();
     Paths::ClearResolveCache();
-    return ok && SyncDirectoryOf(m_path);
+    return renamed && SyncDirectoryOf(m_path);
 }
 
 void TReplacingFile::Abandon() {

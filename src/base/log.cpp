@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -152,6 +153,15 @@ int TLog::GetThreshold() {
 }
 
 bool TLog::IsEnabled(int level) { return level <= GetThreshold(); }
+
+std::FILE* TLog::OpenFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) return nullptr;
+    // Lines written to a FIFO that is read wait for their reader, as in any other file.
+    std::FILE* file = fcntl(fd, F_SETFL, 0) == 0 ? fdopen(fd, "w") : nullptr;
+    if (!file) close(fd);
+    return file;
+}
 
 void TLog::SetFile(std::FILE* file, std::string path) {
     std::lock_guard lock(State().mutex);

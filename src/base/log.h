@@ -28,6 +28,9 @@ public:
     static int GetThreshold();
     static bool IsEnabled(int level);
 
+    // Opens a file for the log, emptied, its descriptor closed on exec; null when it cannot be
+    // opened. A FIFO that no one reads is refused rather than waited for.
+    static std::FILE* OpenFile(const std::string& path);
     // Takes ownership of an open stream (closed by CloseFile); null leaves standard error
     // as the only target.
     static void SetFile(std::FILE* file, std::string path);

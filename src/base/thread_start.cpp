@@ -3,11 +3,27 @@
 #include <atomic>
 #include <exception>
 
+#include "base/log.h"
+
 namespace ThreadStart {
 
 namespace {
 
 std::atomic<THook> g_hook = nullptr;
+
+// The boundary where what the work called throws (operator new, the standard library): the
+// exception becomes a failure in the log.
+bool RunToItsEnd(const std::function<void()>& work, const char* side) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& exception) {
+        LogError("The %s work ended early: %s", side, exception.what());
+    } catch (...) {
+        LogError("The %s work ended early on an unknown exception", side);
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -17,24 +33,13 @@ void RunHook() {
     if (THook hook = g_hook.load()) hook();
 }
 
-void RunBeside(const std::function<void()>& background, const std::function<void()>& foreground) {
-    std::exception_ptr backgroundFailure;
-    std::thread thread = StartThread([&] {
-        try {
-            background();
-        } catch (...) {
-            backgroundFailure = std::current_exception();
-        }
-    });
-    std::exception_ptr foregroundFailure;
-    try {
-        foreground();
-    } catch (...) {
-        foregroundFailure = std::current_exception();
-    }
+bool RunBeside(const std::function<void()>& background, const std::function<void()>& foreground) {
+    bool backgroundEnded = false;
+    std::thread thread =
+        StartThread([&] { backgroundEnded = RunToItsEnd(background, "background"); });
+    const bool foregroundEnded = RunToItsEnd(foreground, "foreground");
     thread.join();
-    if (backgroundFailure) std::rethrow_exception(backgroundFailure);
-    if (foregroundFailure) std::rethrow_exception(foregroundFailure);
+    return backgroundEnded && foregroundEnded;
 }
 
 }  // namespace ThreadStart

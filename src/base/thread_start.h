@@ -25,8 +25,9 @@ std::thread StartThread(TBody&& body) {
 }
 
 // Runs the background work on a thread of its own while the calling thread does the
-// foreground work, and returns once both have ended. An exception of either comes out here
-// then, the background's first; the other side still runs to its end.
-void RunBeside(const std::function<void()>& background, const std::function<void()>& foreground);
+// foreground work, and returns once both have ended: true when both ran to their end. An
+// exception that ends either side (a failed allocation) is logged and makes the result
+// false; the other side still runs to its end.
+bool RunBeside(const std::function<void()>& background, const std::function<void()>& foreground);
 
 }  // namespace ThreadStart

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/log.h"
+#include "platform/temp_directory.h"
 
 namespace LostDisplay {
 
@@ -12,6 +13,8 @@ namespace {
 
 int EndProcess(Display*) {
     LogError("The connection to the X display was lost; the player ends");
+    // The exit handlers that would remove it are skipped.
+    TempDirectory::RemoveBeforeAbruptEnd();
     std::_Exit(1);
 }
 

@@ -5,16 +5,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace {
+#include "base/address_sanitizer.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QV_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define QV_ADDRESS_SANITIZER 1
-#endif
+namespace {
 
 #if defined(QV_ADDRESS_SANITIZER)
 constexpr bool kBoundAddressSpace = false;

@@ -3,8 +3,9 @@
 #include <string>
 
 // Tells whether another process of the same user already holds the named instance lock.
-// The lock is an flock on a file in the user's runtime directory, so the kernel releases it
-// when the process ends, however it ends.
+// The lock is an flock on a file in the user's runtime directory (without one of the user's
+// own, the per-user data directory), so the kernel releases it when the process ends,
+// however it ends.
 class TSingleInstanceChecker {
 public:
     explicit TSingleInstanceChecker(const std::string& name);

@@ -1,5 +1,6 @@
 #include "platform/temp_directory.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -10,6 +11,9 @@
 namespace TempDirectory {
 
 namespace {
+
+// Whether the directory was asked for, so that an abrupt end does not make one to remove it.
+std::atomic<bool> g_made{false};
 
 std::string ParentDirectory() {
     const char* tmp = std::getenv("TMPDIR");
@@ -30,25 +34,33 @@ public:
             LogError("Could not create a private temporary directory in '%s'", ParentDirectory());
         }
     }
-    ~TPrivateDirectory() {
-        if (m_path.empty()) return;
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
+    ~TPrivateDirectory() { Remove(); }
     TPrivateDirectory(const TPrivateDirectory&) = delete;
     TPrivateDirectory& operator=(const TPrivateDirectory&) = delete;
 
     const std::string& Path() const { return m_path; }
+    void Remove() const {
+        if (m_path.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
 
 private:
     std::string m_path;
 };
 
+const TPrivateDirectory& Directory() {
+    static TPrivateDirectory directory;
+    g_made = true;
+    return directory;
+}
+
 }  // namespace
 
-std::string PrivatePath() {
-    static TPrivateDirectory directory;
-    return directory.Path();
+std::string PrivatePath() { return Directory().Path(); }
+
+void RemoveBeforeAbruptEnd() {
+    if (g_made) Directory().Remove();
 }
 
 }  // namespace TempDirectory

@@ -12,4 +12,8 @@ namespace TempDirectory {
 // not be made.
 std::string PrivatePath();
 
+// Removes the directory, when one was made, for an end that runs no exit handlers (a lost
+// display). Makes none.
+void RemoveBeforeAbruptEnd();
+
 }  // namespace TempDirectory

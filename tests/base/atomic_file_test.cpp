@@ -1,5 +1,6 @@
 #include "base/atomic_file.h"
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -10,11 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "support/log_capture.h"
 #include "support/temp_directory.h"
 
 // Every fsync of the test program passes here. While a test records, each call notes what
@@ -44,6 +49,23 @@ extern "C" int fsync(int fd) {
         g_syncs->push_back({S_ISDIR(info.st_mode), info.st_ino, InodeOf(g_watchedPath)});
     }
     return int(syscall(SYS_fsync, fd));
+}
+
+// While set, the next close of a stdio stream closes it and then reports a failure, as a
+// close whose last write-back failed does. The sanitizers' own fclose is weak.
+namespace {
+
+std::atomic<bool> g_failNextClose{false};
+
+}  // namespace
+
+extern "C" int fclose(FILE* stream) {
+    using TClose = int (*)(FILE*);
+    static const TClose real = reinterpret_cast<TClose>(dlsym(RTLD_NEXT, "fclose"));
+    const int result = real(stream);
+    if (!g_failNextClose.exchange(false)) return result;
+    errno = EIO;
+    return EOF;
 }
 
 namespace {
@@ -83,6 +105,25 @@ TEST(ReplacingFileTest, TheTargetChangesOnlyOnCommit) {
     ASSERT_EQ(stat(directory.File("config.ini").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);  // a replaced file keeps its mode
     EXPECT_FALSE(file.Commit());
+}
+
+// Every byte is on disk before the rename: a close that fails after it leaves the new file
+// complete in its place, which is a save that succeeded.
+TEST(ReplacingFileTest, ACloseThatFailsAfterTheRenameIsStillACommit) {
+    TTempDirectory directory;
+    directory.Write("save.zek", "old");
+    TLogCapture log;
+    TReplacingFile file;
+    ASSERT_TRUE(file.Open(directory.File("save.zek")));
+    std::fputs("new", file.Stream());
+    g_failNextClose = true;
+    EXPECT_TRUE(file.Commit());
+    EXPECT_EQ(directory.Read("save.zek"), "new");
+    EXPECT_EQ(Names(directory), std::set<std::string>{"save.zek"});
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Warning: Closing " +
+                                                    directory.File("save.zek") +
+                                                    " after writing it failed; its content is "
+                                                    "complete"});
 }
 
 TEST(ReplacingFileTest, AMissingDirectoryFailsToOpen) {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <new>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "base/thread_start.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -19,7 +25,7 @@ TEST(RunBesideTest, BothSidesRunAtOnceAndTheBackgroundOnAPreparedThreadOfItsOwn)
     std::promise<void> foregroundStarted;
     bool backgroundSawForeground = false;
     std::thread::id backgroundThread;
-    ThreadStart::RunBeside(
+    const bool ran = ThreadStart::RunBeside(
         [&] {
             backgroundThread = std::this_thread::get_id();
             backgroundSawForeground =
@@ -27,41 +33,57 @@ TEST(RunBesideTest, BothSidesRunAtOnceAndTheBackgroundOnAPreparedThreadOfItsOwn)
         },
         [&] { foregroundStarted.set_value(); });
     ThreadStart::SetHook(nullptr);
+    EXPECT_TRUE(ran);
     EXPECT_TRUE(backgroundSawForeground);
     EXPECT_NE(backgroundThread, std::this_thread::get_id());
     EXPECT_EQ(g_hookThread, backgroundThread);
 }
 
-// Whichever side fails, the other ends before the exception comes out, so nothing the two
-// share is gone while the thread still uses it.
-TEST(RunBesideTest, AnExceptionComesOutOnceTheOtherSideHasEnded) {
+// Whichever side fails, the other ends before the call returns, so nothing the two share is
+// gone while the thread still uses it; the exception is a failure with its line in the log.
+TEST(RunBesideTest, AnExceptionOfEitherSideIsAFailureOnceTheOtherSideHasEnded) {
     struct TCase {
         bool backgroundThrows;
         bool foregroundThrows;
-        const char* expected;
+        std::vector<std::string> lines;
     };
-    for (const TCase& c : {TCase{true, false, "background"}, TCase{false, true, "foreground"},
-                           TCase{true, true, "background"}}) {
-        bool backgroundEnded = false;
+    const TCase cases[] = {
+        {true, false, {"Error: The background work ended early: background"}},
+        {false, true, {"Error: The foreground work ended early: foreground"}},
+        {true, true,
+         {"Error: The background work ended early: background",
+          "Error: The foreground work ended early: foreground"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.lines.back());
+        TLogCapture log;
+        std::atomic<bool> backgroundEnded = false;
         bool foregroundEnded = false;
-        try {
-            ThreadStart::RunBeside(
-                [&] {
-                    std::this_thread::sleep_for(20ms);
-                    backgroundEnded = true;
-                    if (c.backgroundThrows) throw std::runtime_error("background");
-                },
-                [&] {
-                    foregroundEnded = true;
-                    if (c.foregroundThrows) throw std::runtime_error("foreground");
-                });
-            ADD_FAILURE() << "no exception";
-        } catch (const std::runtime_error& error) {
-            EXPECT_STREQ(error.what(), c.expected);
-        }
-        EXPECT_TRUE(backgroundEnded) << c.expected;
-        EXPECT_TRUE(foregroundEnded) << c.expected;
+        const bool ran = ThreadStart::RunBeside(
+            [&] {
+                std::this_thread::sleep_for(20ms);
+                backgroundEnded = true;
+                if (c.backgroundThrows) throw std::runtime_error("background");
+            },
+            [&] {
+                foregroundEnded = true;
+                if (c.foregroundThrows) throw std::runtime_error("foreground");
+            });
+        EXPECT_FALSE(ran);
+        EXPECT_TRUE(backgroundEnded);
+        EXPECT_TRUE(foregroundEnded);
+        std::vector<std::string> lines = log.Lines();
+        std::sort(lines.begin(), lines.end());
+        EXPECT_EQ(lines, c.lines);
     }
+}
+
+TEST(RunBesideTest, AFailedAllocationOnTheThreadIsAFailureToo) {
+    TLogCapture log;
+    const bool ran = ThreadStart::RunBeside([] { throw std::bad_alloc(); }, [] {});
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>{"Error: The background work ended early: std::bad_alloc"});
 }
 
 }  // namespace

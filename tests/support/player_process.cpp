@@ -119,6 +119,10 @@ TPlayerProcess::TPlayerProcess(const TOptions& options) {
     if (m_pid == 0) {
         int err = open(m_stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(err, STDERR_FILENO);
+        // As from a terminal: a test runner may have started the test with SIGINT and
+        // SIGQUIT ignored, as a shell starts a background job, and the player inherits that.
+        signal(SIGINT, SIG_DFL);
+        signal(SIGQUIT, SIG_DFL);
         if (chdir(options.workingDirectory.c_str()) != 0) _exit(126);
         execve(argPointers[0], argPointers.data(), envPointers.data());
         _exit(127);

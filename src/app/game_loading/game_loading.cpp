@@ -8,6 +8,7 @@
 #include "app/shell/game_file_location.h"
 #include "base/log.h"
 #include "base/path.h"
+#include "base/quit_request.h"
 #include "base/text.h"
 #include "graphics/fonts/font_list.h"
 #include "graphics/renderer/graphics_interface.h"
@@ -143,7 +144,9 @@ bool TGameControl::InitGame(TXMLFileReader& reader, const std::string& language)
     const bool loaded = TLoadingSteps::ReadBesideFrames(
         [&](TSignalSlot& steps) { return GetGame()->LoadFromReader(reader, &steps, {}); }, *this);
     if (!loaded) {
-        LogError("Error loading game data from file '%s'", Paths::MakeAbsolute(m_gameFile));
+        if (!QuitRequest::IsRaised()) {
+            LogError("Error loading game data from file '%s'", Paths::MakeAbsolute(m_gameFile));
+        }
         return false;
     }
     if (renderer) renderer->SetSpriteCacheSize(game.GetInt(GamePictureCacheSize));

@@ -1,8 +1,15 @@
 #include "app/game_loading/loading_steps.h"
 
+#include <chrono>
+
+#include "base/quit_request.h"
 #include "base/thread_start.h"
 
 namespace {
+
+// How long the receiver waits for a step before it reads the window's events again: a table
+// of many objects reports no step for a while, and a quit must reach the read meanwhile.
+constexpr auto kQuitPollInterval = std::chrono::milliseconds(50);
 
 // The receiver waits for steps until the read has ended, however it ends.
 class TFinishOnExit {
@@ -21,13 +28,13 @@ private:
 bool TLoadingSteps::ReadBesideFrames(const TRead& read, TSignalSlot& receiver) {
     TLoadingSteps steps;
     bool result = false;
-    ThreadStart::RunBeside(
+    const bool ran = ThreadStart::RunBeside(
         [&] {
             TFinishOnExit finish(steps);
             result = read(steps);
         },
         [&] { steps.HandAll(receiver); });
-    return result;
+    return ran && result;
 }
 
 void TLoadingSteps::OnSignal(const TSignalMessage& message, TSignalMessage& reply) {
@@ -48,12 +55,21 @@ void TLoadingSteps::Finish() {
 }
 
 bool TLoadingSteps::Next(TSignalMessage& message) {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_finished || !m_steps.empty(); });
-    if (m_steps.empty()) return false;
-    message = std::move(m_steps.front());
-    m_steps.pop_front();
-    return true;
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait_for(lock, kQuitPollInterval,
+                               [this] { return m_finished || !m_steps.empty(); });
+            if (!m_steps.empty()) {
+                message = std::move(m_steps.front());
+                m_steps.pop_front();
+                return true;
+            }
+            if (m_finished) return false;
+        }
+        // Outside the lock: the poll reads the window's events, which may take a while.
+        QuitRequest::Poll();
+    }
 }
 
 void TLoadingSteps::HandAll(TSignalSlot& receiver) {
@@ -61,5 +77,6 @@ void TLoadingSteps::HandAll(TSignalSlot& receiver) {
     while (Next(message)) {
         TSignalMessage reply;
         receiver.OnSignal(message, reply);
+        QuitRequest::Poll();
     }
 }

@@ -10,14 +10,17 @@
 // A read of the game's tables that runs on a thread of its own while the thread that owns
 // the window draws a loading frame for each step the read reports: the read does not wait
 // for a frame to be drawn and presented, nor does a frame wait for the next table. Every
-// step still reaches the receiver, in the order the read reported them.
+// step still reaches the receiver, in the order the read reported them. Between steps, and
+// while it waits for one, the receiving thread runs the quit request's poll, which reads the
+// window's events: a quit asked for during the read raises the request, which stops the
+// read (the table reader looks at it between objects).
 class TLoadingSteps : public TSignalSlot {
 public:
     using TRead = std::function<bool(TSignalSlot& steps)>;
 
     // Runs the read on a thread of its own and hands each step it reports to the receiver
-    // on this thread; returns what the read returned once both are done. An exception of
-    // either side comes out here, after the read has ended.
+    // on this thread; returns what the read returned once both are done, false when either
+    // side ended on an exception (which is logged).
     static bool ReadBesideFrames(const TRead& read, TSignalSlot& receiver);
 
     // The read's side: queues the step for the receiver.

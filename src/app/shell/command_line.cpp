@@ -178,7 +178,7 @@ void OpenLogFile(const std::string& value, TStartupSettings& settings) {
     // The file starts receiving lines at once, so that problems with loading the game
     // file are in it too. A file that cannot be opened counts as not given: messages.log
     // is opened in its place.
-    std::FILE* file = std::fopen(settings.logFile.c_str(), "w");
+    std::FILE* file = TLog::OpenFile(settings.logFile);
     if (file) {
         settings.given.logFile = true;
         TLog::SetFile(file, settings.logFile);

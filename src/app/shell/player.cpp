@@ -1,9 +1,7 @@
 #include "app/shell/player.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "app/field_watching/h_game_control.h"
 #include "app/shell/command_line.h"
@@ -16,6 +14,7 @@
 #include "base/clock.h"
 #include "base/log.h"
 #include "base/path.h"
+#include "base/quit_request.h"
 #include "base/thread_start.h"
 #include "build_info.h"
 #include "ext/mdump/crash_dump_writer.h"
@@ -28,6 +27,7 @@
 #include "model/schema/game_schema_names.h"
 #include "model/xml/xml_file_reader.h"
 #include "platform/file_size_limit.h"
+#include "platform/file_status.h"
 #include "platform/message_box.h"
 #include "platform/quit_events.h"
 #include "platform/sdl_system.h"
@@ -47,10 +47,14 @@ int TPlayer::Run(const std::vector<std::string>& args) {
     if (instance.IsAnotherRunning()) return -1;
 
     if (!InitPlayer(args)) {
+        // A quit asked for while the game's tables were read is a normal end, not a failure.
+        if (QuitRequest::IsRaised()) {
+            ShutdownPlayer(true);
+            return 0;
+        }
         const std::string message = LogStartupError();
         ShutdownPlayer(false);
-        // The box is shown by a process of its own, which must not share the X connection
-        // of SDL's video: the game window goes before the box comes.
+        // The game window goes before the box comes.
         SdlSystem::Quit();
         ShowMessageBox("qvplayer", message);
         return 1;
@@ -94,7 +98,7 @@ bool TPlayer::LoadGameWhileSdlStarts() {
     bool sdl = false;
     std::string sdlError;
     std::unique_ptr<TSoundOpenAL> sound;
-    ThreadStart::RunBeside(
+    const bool ran = ThreadStart::RunBeside(
         [&] {
             loaded = m_gameControl->LoadGameFile(m_settings.gameFile, *m_reader,
                                                  m_settings.useLocalDirectory);
@@ -113,7 +117,7 @@ bool TPlayer::LoadGameWhileSdlStarts() {
     // SDL's audio serves only the videos' sound and starts with the first of them.
     SdlSystem::StartTextInput();
     m_gameControl->SetSoundInterface(std::move(sound));
-    if (loaded) return true;
+    if (ran && loaded) return true;
     LogError("Error loading game from file '%s'!", m_settings.gameFile);
     LogWhyTheGameFileDidNotOpen();
     return false;
@@ -132,15 +136,12 @@ void TPlayer::LogWhyTheGameFileDidNotOpen() const {
         LogError("Could not open the game file: no file name was given");
         return;
     }
-    // A relative name was looked up beside the program: say where, and why it failed.
+    // A relative name was looked up beside the program: say where, and why it failed. A
+    // regular file that may be read failed in its reader, which said why.
     const std::string found = Paths::Resolve(located);
-    std::FILE* file = found.empty() ? nullptr : std::fopen(found.c_str(), "rb");
-    if (file) {
-        std::fclose(file);
-        return;
-    }
-    const int reason = found.empty() ? ENOENT : errno;
-    LogError("Could not open '%s': %s", found.empty() ? located : found, std::strerror(reason));
+    const std::string path = found.empty() ? located : found;
+    const std::string reason = FileStatus::WhyNotReadable(path);
+    if (!reason.empty()) LogError("Could not open '%s': %s", path, reason);
 }
 
 void TPlayer::ChooseBaseDirectory(const std::string& company, const std::string& gameName) {
@@ -155,7 +156,7 @@ void TPlayer::ChooseBaseDirectory(const std::string& company, const std::string&
 void TPlayer::OpenLogFile() {
     if (m_settings.given.logFile) return;
     std::string path = m_baseDirectory + "messages.log";
-    std::FILE* file = std::fopen(path.c_str(), "w");
+    std::FILE* file = TLog::OpenFile(path);
     if (file) {
         TLog::SetFile(file, path);
     } else {
@@ -323,6 +324,7 @@ void TPlayer::ShutdownPlayer(bool normalEnd) {
     ShutdownDataModel();
     m_game.reset();
     DeleteRenderer();
+    QuitRequest::SetPoll(nullptr);
     m_window.Close();
     TLog::CloseFile();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/thread_start.h"
 #include "mmedialib/sound_openal/openal_output.h"
 #include "mmedialib/sound_openal/openal_sound_item.h"
 #include "mmedialib/sound_openal/sound_decoder.h"
@@ -34,7 +35,8 @@ TSoundOpenAL::TSoundOpenAL(std::unique_ptr<TOpenALOutput> output)
         LogError("Unable to open Sound Device!");
         return;
     }
-    if (!m_output->IsLoopback()) m_feeder = std::thread(&TSoundOpenAL::RunFeeder, this);
+    // Prepared as every thread of the player, with the signal stack a crash report needs.
+    if (!m_output->IsLoopback()) m_feeder = ThreadStart::StartThread([this] { RunFeeder(); });
 }
 
 TSoundOpenAL::~TSoundOpenAL() {

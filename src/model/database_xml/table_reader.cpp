@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "base/quit_request.h"
 #include "model/core/data_group.h"
 #include "model/core/quorvellan_object.h"
 #include "model/core/structure.h"
@@ -49,11 +50,20 @@ bool TTableReader::Read(bool firstLoad) {
         return true;
     }
     do {
-        if (!ReadChild()) {
+        if ((!firstLoad && IsStoppedByQuit()) || !ReadChild()) {
             return false;
         }
     } while (m_reader.GoNextSibling());
     m_reader.GoParent();
+    return true;
+}
+
+bool TTableReader::IsStoppedByQuit() const {
+    if (m_reader.IsSaveGame() || !QuitRequest::IsRaised()) {
+        return false;
+    }
+    LogInfo("The read of %s stopped in the table %s: the player was asked to end",
+            m_reader.GetRequestedPath(), GetXMLName(m_table.GetTagId()));
     return true;
 }
 

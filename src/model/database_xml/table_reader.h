@@ -32,11 +32,17 @@ public:
     // savegames (emptied before) gets it as a new object, any other table passes over a child
     // whose object does not exist; an active object whose saved-object link points into its
     // own table is removed.
+    //
+    // A quit request stops the read of a project or game file between two objects, so that
+    // a large game does not hold the player for the rest of its read; a savegame is read
+    // whole, as a half-read one would leave the running game half-changed, and so is the
+    // first loading step's few tables, which the start-up needs to go on to the next read.
     bool Read(bool firstLoad);
 
 private:
     // An attribute of the cursor's element as an int; nothing when absent or empty.
     std::optional<int32_t> OptionalInt(int32_t id) const;
+    bool IsStoppedByQuit() const;
     bool ReadChild();
     bool ReadNewObject();
     bool ReadOverObject(TQuorvellanObject& object);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/log.h"
 #include "base/path.h"
 #include "model/files/cipher.h"
 #include "model/files/memory_buffer.h"
@@ -173,6 +174,13 @@ bool TFile::ReadU32BE(uint32_t& out) {
 size_t TFile::ReadToBuffer(TMemoryBuffer& buffer, size_t n) {
     if (m_mode != eFileReading) return 0;
     if (n == 0) n = size_t(m_length);
+    n = std::min<uint64_t>(n, uint64_t(m_length - m_position));
+    // More than the memory left would fail its allocation, or take all there is.
+    if (const uint64_t available = GetLargestFreeMemoryBlock(); available && n > available) {
+        LogError("%s holds %d bytes, more than the %d bytes of memory free to read it into",
+                 m_inContainer ? m_requestedPath : Paths::MakeAbsolute(m_path), n, available);
+        return 0;
+    }
     buffer.Reset(n);
     std::vector<uint8_t> step(std::min(kCopyStep, n));
     size_t total = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/game_loading/loading_steps.h"
+#include "base/quit_request.h"
 
 namespace {
 
@@ -85,28 +87,53 @@ TEST(LoadingStepsTest, TheReadDoesNotWaitForTheFrames) {
 
 TEST(LoadingStepsTest, AFailingSideStopsNeitherTheReadNorTheWaitForIt) {
     TStepRecorder receiver;
-    EXPECT_THROW(TLoadingSteps::ReadBesideFrames(
-                     [](TSignalSlot& steps) -> bool {
-                         TStepReport{3, true}(steps);
-                         throw std::runtime_error("read failed");
-                     },
-                     receiver),
-                 std::runtime_error);
+    EXPECT_FALSE(TLoadingSteps::ReadBesideFrames(
+        [](TSignalSlot& steps) -> bool {
+            TStepReport{3, true}(steps);
+            throw std::runtime_error("read failed");
+        },
+        receiver));
     EXPECT_EQ(receiver.steps, (std::vector<int>{1, 2, 3}));
 
     TStepRecorder failing;
     failing.ThrowAt(2);
     bool readEnded = false;
-    EXPECT_THROW(TLoadingSteps::ReadBesideFrames(
-                     [&](TSignalSlot& steps) {
-                         TStepReport{10, true}(steps);
-                         readEnded = true;
-                         return true;
-                     },
-                     failing),
-                 std::runtime_error);
+    EXPECT_FALSE(TLoadingSteps::ReadBesideFrames(
+        [&](TSignalSlot& steps) {
+            TStepReport{10, true}(steps);
+            readEnded = true;
+            return true;
+        },
+        failing));
     EXPECT_TRUE(readEnded);
     EXPECT_EQ(failing.steps, (std::vector<int>{1, 2}));
+}
+
+std::atomic<int> g_polls{0};
+void CountPoll() { ++g_polls; }
+
+// A table of many objects reports no step for a while: the receiving thread reads the
+// window's events all the same, before, between and after the steps, so that a quit reaches
+// the read while it runs. The read here waits for the polls it needs to see.
+TEST(LoadingStepsTest, TheReceiverPollsForAQuitWhileItWaitsForTheRead) {
+    g_polls = 0;
+    QuitRequest::SetPoll(&CountPoll);
+    TStepRecorder receiver;
+    int pollsSeenByTheRead = 0;
+    const bool loaded = TLoadingSteps::ReadBesideFrames(
+        [&](TSignalSlot& steps) {
+            const auto end = std::chrono::steady_clock::now() + 10s;
+            while (g_polls < 3 && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(1ms);
+            }
+            pollsSeenByTheRead = g_polls;
+            return TStepReport{2, true}(steps);
+        },
+        receiver);
+    QuitRequest::SetPoll(nullptr);
+    EXPECT_TRUE(loaded);
+    EXPECT_GE(pollsSeenByTheRead, 3);
+    EXPECT_EQ(receiver.steps, (std::vector<int>{1, 2}));
 }
 
 }  // namespace

@@ -1,15 +1,21 @@
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/memory_status.h"
 #include "support/database_text.h"
 #include "support/fixture_game.h"
+#include "support/own_x_server.h"
 #include "support/player_process.h"
 #include "support/player_window.h"
 #include "support/temp_directory.h"
@@ -23,55 +29,25 @@ constexpr int kExitTimeoutMs = 30000;
 // The title of the message box a failed start-up shows.
 constexpr const char* kBoxTitle = "qvplayer";
 
-// An X server of the test's own, which the test can take away from under the player.
-class TOwnXServer {
-public:
-    TOwnXServer() {
-        int ready[2];
-        if (pipe(ready) != 0) return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ready[1]);
-        // The server writes its display number once it takes connections.
-        char number[16] = {};
-        const ssize_t length = read(ready[0], number, sizeof number - 1);
-        close(ready[0]);
-        if (length > 0) m_display = ":" + std::string(number, size_t(length - 1));
-    }
-    ~TOwnXServer() { End(); }
+// The time a quit may take to end the player, its shutdown included. The sanitizer build
+// takes about a second, most of it in its own leak check at the very end.
+constexpr auto kQuitLimit = std::chrono::seconds(2);
+// So many that the sanitizer build reads the game's tables for several times kQuitLimit.
+constexpr int kFillerValueCount = 50000;
 
-    // ":n"; empty when the server did not start.
-    const std::string& Name() const { return m_display; }
-    void End() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
+// The fixture game with that many more values, each an object of its own.
+std::string WithFillerValues(const std::string& xml, int count) {
+    std::string values;
+    for (int i = 0; i < count; ++i) {
+        const std::string id = std::to_string(1000 + i);
+        values += "\t\t<Value name=\"Filler " + id + "\" id=\"" + id + "\" order=\"" + id +
+                  "\" ValueInt=\"" + std::to_string(i) + "\">\n\t\t</Value>\n";
     }
-    // Waits until the process shows its window on this server.
-    bool WaitForWindowOf(int pid, int timeoutMs) const {
-        Display* display = XOpenDisplay(m_display.c_str());
-        if (!display) return false;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        bool shown = false;
-        while (!shown && std::chrono::steady_clock::now() < end) {
-            shown = PlayerWindow::IsShown(display, pid);
-            if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        XCloseDisplay(display);
-        return shown;
-    }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
-};
+    const std::string last = "\t</Values>";
+    std::string result = xml;
+    result.insert(result.find(last), values);
+    return result;
+}
 
 // The fixture game in home/game, the player started in home/work. The game's per-user base
 // directory lies below XDG_DATA_HOME, which the player process puts at home/data.
@@ -97,7 +73,7 @@ protected:
     void PlayAndClose(std::vector<std::string> args) {
         auto player = Start(std::move(args));
         ASSERT_TRUE(player->WaitForWindow(kStartTimeoutMs)) << player->StandardError();
-        // The window's close request ends the loop; SDL turns SIGTERM into one.
+        // SIGTERM ends the loop, as the window's close request does.
         player->Signal(SIGTERM);
         ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
         EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
@@ -197,6 +173,18 @@ TEST_F(PlayerTest, TheStartUpErrorBoxEndsWithItsWindowAndWhenThePlayerIsAskedToE
     }
 }
 
+// The box's process holds nothing of the player's and ends with it, however the player
+// ends: killed while its box is up, it leaves neither the box nor anything holding the
+// single-instance lock, and the next start plays.
+TEST_F(PlayerTest, APlayerKilledWhileItsBoxIsUpLeavesNothingThatStopsTheNextStart) {
+    auto failing = StartWithAFailingStartUp();
+    ASSERT_NE(WaitForTheBox(*failing), 0u) << failing->StandardError();
+    failing->Signal(SIGKILL);
+    ASSERT_TRUE(failing->WaitForExit(kExitTimeoutMs));
+    EXPECT_TRUE(TopLevelWindow::WaitUntilGone(kBoxTitle, kExitTimeoutMs));
+    PlayAndClose({"-w", GamePath()});
+}
+
 // A relative name is looked up beside the program, which the second line says.
 TEST_F(PlayerTest, AGameFileThatCannotBeOpenedNamesThePathTried) {
     const std::string player = TPlayerProcess::PlayerPath();
@@ -208,6 +196,96 @@ TEST_F(PlayerTest, AGameFileThatCannotBeOpenedNamesThePathTried) {
                                             "/missing.qvg': No such file or directory"),
               std::string::npos)
         << started->StandardError();
+}
+
+// A game file that is no readable regular file ends the start at once, with what it is, and
+// never opens it to find out: a FIFO would wait for a writer, a device would be read for
+// ever, and a file larger than the memory left would fail its allocation on the loading
+// thread. Named on the command line, or by config.ini's File key.
+TEST_F(PlayerTest, AGameFileThatIsNoReadableFileEndsTheStartWithItsReason) {
+    ASSERT_EQ(mkfifo(m_home.File("game/fifo.xml").c_str(), 0600), 0);
+    std::filesystem::create_directory(m_home.File("game/folder.qvg"));
+    std::filesystem::create_symlink("loop.xml", m_home.File("game/loop.xml"));
+    // Sparse: twice the memory there is, and at least 64 GiB, take no room on the disk.
+    const uint64_t huge = std::max<uint64_t>(64ull << 30, 2 * MemoryStatus::AvailableBytes());
+    m_home.Write("game/huge.xml", "");
+    ASSERT_EQ(truncate(m_home.File("game/huge.xml").c_str(), off_t(huge)), 0);
+    m_home.Write("game/locked.xml", FixtureGame::Xml());
+    chmod(m_home.File("game/locked.xml").c_str(), 0);
+    struct TCase {
+        std::string path;
+        std::string reason;
+        bool fromConfig = false;
+    };
+    const auto refused = [&](const std::string& name, const std::string& reason) {
+        return "Error: Could not open '" + m_home.File("game/" + name) + "': " + reason;
+    };
+    std::vector<TCase> cases = {
+        {m_home.File("game/fifo.xml"), refused("fifo.xml", "it is a FIFO, not a regular file")},
+        {m_home.File("game/fifo.xml"), refused("fifo.xml", "it is a FIFO, not a regular file"),
+         true},
+        {m_home.File("game/folder.qvg"), refused("folder.qvg", "it is a directory")},
+        {"/dev/zero", "Error: Could not open '/dev/zero': it is a character device, not a "
+                      "regular file"},
+        {"/dev/urandom", "Error: Could not open '/dev/urandom': it is a character device, not "
+                         "a regular file"},
+        {m_home.File("game/loop.xml"),
+         refused("loop.xml", "Too many levels of symbolic links")},
+        {m_home.File("game/huge.xml"),
+         "Error: " + m_home.File("game/huge.xml") + " holds " + std::to_string(huge) +
+             " bytes, more than the "},
+    };
+    // The superuser reads every file whatever its mode.
+    if (geteuid() != 0) {
+        cases.push_back({m_home.File("game/locked.xml"), refused("locked.xml", "Permission denied")});
+    }
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.path + (c.fromConfig ? " from config.ini" : ""));
+        std::filesystem::remove(m_home.File(Work("config.ini")));
+        if (c.fromConfig) m_home.Write(Work("config.ini"), "File = " + c.path + "\r\n");
+        auto player = c.fromConfig ? Start({}) : Start({"-w", c.path});
+        ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs)) << player->StandardError();
+        EXPECT_EQ(player->TermSignal(), 0) << player->StandardError();
+        EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
+        const std::string err = player->StandardError();
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_NE(err.find("Error: Init failed, could not load game"), std::string::npos) << err;
+    }
+}
+
+// A quit asked for while the loading bar shows stops the read of the game's tables between
+// two objects, and the player ends at once, as after a quit in the game: the window's close
+// button, SIGTERM and SIGINT. The game holds so many objects that its read would take far
+// longer than the end may.
+TEST_F(PlayerTest, AQuitDuringALongTableReadEndsThePlayerAtOnce) {
+    m_home.Write("game/long.xml", WithFillerValues(FixtureGame::Xml(), kFillerValueCount));
+    const struct {
+        const char* name;
+        std::function<bool(TPlayerProcess&)> quit;
+    } cases[] = {
+        {"the window closed",
+         [](TPlayerProcess& player) { return TopLevelWindow::AskToClose(player.WindowId()); }},
+        {"SIGTERM", [](TPlayerProcess& player) { player.Signal(SIGTERM); return true; }},
+        {"SIGINT", [](TPlayerProcess& player) { player.Signal(SIGINT); return true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto player = Start({"-w", "-ll=info", m_home.File("game/long.xml")});
+        ASSERT_TRUE(player->WaitForWindow(kStartTimeoutMs)) << player->StandardError();
+        const auto asked = std::chrono::steady_clock::now();
+        ASSERT_TRUE(c.quit(*player));
+        ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+        const auto took = std::chrono::steady_clock::now() - asked;
+        EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
+        EXPECT_LT(took, kQuitLimit);
+        const std::string log = m_home.Read(Base("messages.log"));
+        // In the table of the filler values, or in one before it when the quit came early.
+        const size_t stopped = log.find(": The read of long.xml stopped in the table ");
+        EXPECT_NE(stopped, std::string::npos) << log;
+        EXPECT_NE(log.find(": the player was asked to end\n", stopped), std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+    }
 }
 
 // Options without a game file still read the working directory's config.ini; only its File

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "base/address_sanitizer.h"
 #include "graphics/models/model_import.h"
 #include "graphics/models/model_import_protocol.h"
 #include "graphics/models/model_import_settings.h"
@@ -17,15 +18,9 @@ namespace {
 
 std::string Fixture(const char* name) { return std::string(QV_MODEL_FIXTURES) + "/" + name; }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QV_TEST_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 // Under AddressSanitizer the sanitizer bounds the helper's memory, and ends it with its own
 // report.
-#if defined(QV_TEST_ADDRESS_SANITIZER)
+#if defined(QV_ADDRESS_SANITIZER)
 const std::string kTooMuchMemory = "The import ended with exit code 1.";
 #else
 const std::string kTooMuchMemory = "The import needs more than 2048 MiB of memory.";

@@ -2,9 +2,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "base/quit_request.h"
 #include "base/signal_slot.h"
 #include "model/core/data_group.h"
 #include "model/core/quorvellan_object.h"
@@ -491,4 +494,27 @@ TEST(DatabaseXMLTest, SavegameFileFailureIsReported) {
     EXPECT_TRUE(
         game.db.LoadSaveGameFile(dir.File("good.xml"), "", &version, true, false, nullptr, {}));
     EXPECT_EQ(version, 145);
+}
+
+// A quit asked for during the read of a game's tables stops it before the next object, so a
+// large game does not hold the player; a savegame is read whole all the same, as a half-read
+// one would leave the running game half-changed. The request stays raised once raised, so
+// the reads run in a process of their own, which reports on standard error.
+TEST(DatabaseXMLTest, AQuitRequestStopsAProjectReadButNotASavegameRead) {
+    EXPECT_EXIT(
+        {
+            TSavedGame game;
+            const std::string project = SaveText(game.db, false);
+            QuitRequest::Raise();
+            TLogCapture log(eLogInfo);
+            const bool projectRead = ReadText(game.db, project, false);
+            const std::vector<std::string> lines = log.Lines();
+            const bool savegameRead = ReadText(game.db, game.saveGame, true);
+            std::fprintf(stderr, "project read %d, savegame read %d, log: %s\n", projectRead,
+                         savegameRead, lines.empty() ? "" : lines.back().c_str());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "project read 0, savegame read 1, log: The read of read.xml stopped in the table "
+        "Rooms: the player was asked to end");
 }

@@ -7,16 +7,8 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include "base/address_sanitizer.h"
 #include "script/lua_state/lua_allocator.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QV_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define QV_ADDRESS_SANITIZER 1
-#endif
 
 #ifdef QV_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
