@@ -122,54 +122,59 @@ TEST(ModelAnimations, LoopsEndWithTheModelAnimationsDuration) {
     TModelCache::SetInstance(nullptr);
 }
 
+// A model animation started while its model is being imported: the cache answers that it
+// is loading until the test gives it another answer.
+class ModelImportWait : public testing::Test {
+protected:
+    // Installed for the animation's whole life, its release included.
+    struct TInstalledCache {
+        explicit TInstalledCache(TModelCache& cache) { TModelCache::SetInstance(&cache); }
+        ~TInstalledCache() { TModelCache::SetInstance(nullptr); }
+    };
+
+    TLogCapture log{eLogWarning};
+    TRecordingModelCache cache = WhileLoading();
+    TInstalledCache installed{cache};
+    TAnimationFixture fixture;
+    TQuorvellanObject data = AddModelAnimation(fixture, 1);
+    TGAnimation* animation = AddRunningAnimation(data, nullptr, false, 100);
+
+private:
+    static TRecordingModelCache WhileLoading() {
+        TRecordingModelCache loading;
+        loading.answer = eModelLoading;
+        return loading;
+    }
+};
+
 // The character waits for its model: while it is imported nothing is drawn, nothing is said
 // and the loop does not end; the model that arrives plays from its beginning.
-TEST(ModelAnimations, AnAnimationWaitsForItsModelWhileItIsImported) {
-    TLogCapture log(eLogWarning);
-    TRecordingModelCache cache;
-    cache.answer = eModelLoading;
-    TModelCache::SetInstance(&cache);
-    {
-        TAnimationFixture fixture;
-        TQuorvellanObject data = AddModelAnimation(fixture, 1);
-        TGAnimation* animation = AddRunningAnimation(data, nullptr, false, 100);
-        ASSERT_NE(animation, nullptr);
-        animation->Draw(1.0f, -1, 90);
-        EXPECT_EQ(fixture.Trace(data, {400, 800}), "- -") << "beyond the model's duration";
-        for (const std::string& call : cache.calls) EXPECT_TRUE(call.starts_with("LoadModel"));
-        cache.answer = eModelLoaded;
-        cache.calls.clear();
-        EXPECT_EQ(fixture.Trace(data, {900}), "-");
-        EXPECT_EQ(cache.calls, (std::vector<std::string>{"LoadModel hero.x textures=2",
-                                                         "CreateAnimation hero.x 2",
-                                                         "SetTicksPerSecond 25", "Activate"}));
-        EXPECT_EQ(fixture.Trace(data, {1199, 1200}), "- x") << "one loop from its arrival";
-    }
+TEST_F(ModelImportWait, AnAnimationWaitsForItsModelWhileItIsImported) {
+    ASSERT_NE(animation, nullptr);
+    animation->Draw(1.0f, -1, 90);
+    EXPECT_EQ(fixture.Trace(data, {400, 800}), "- -") << "beyond the model's duration";
+    for (const std::string& call : cache.calls) EXPECT_TRUE(call.starts_with("LoadModel"));
+    cache.answer = eModelLoaded;
+    cache.calls.clear();
+    EXPECT_EQ(fixture.Trace(data, {900}), "-");
+    EXPECT_EQ(cache.calls, (std::vector<std::string>{"LoadModel hero.x textures=2",
+                                                     "CreateAnimation hero.x 2",
+                                                     "SetTicksPerSecond 25", "Activate"}));
+    EXPECT_EQ(fixture.Trace(data, {1199, 1200}), "- x") << "one loop from its arrival";
     EXPECT_TRUE(log.Lines().empty());
-    TModelCache::SetInstance(nullptr);
 }
 
 // A model that cannot be loaded is as no model: said once, and the loop ends.
-TEST(ModelAnimations, ARefusedModelEndsTheWait) {
-    TLogCapture log(eLogWarning);
-    TRecordingModelCache cache;
-    cache.answer = eModelLoading;
-    TModelCache::SetInstance(&cache);
-    {
-        TAnimationFixture fixture;
-        TQuorvellanObject data = AddModelAnimation(fixture, 1);
-        TGAnimation* animation = AddRunningAnimation(data, nullptr, false, 100);
-        ASSERT_NE(animation, nullptr);
-        EXPECT_EQ(fixture.Trace(data, {400}), "-");
-        cache.answer = eModelRefused;
-        animation->Draw(1.0f, -1, 0);
-        const size_t asked = cache.calls.size();
-        animation->Draw(1.0f, -1, 0);
-        EXPECT_EQ(fixture.Trace(data, {401}), "x");
-        EXPECT_EQ(cache.calls.size(), asked) << "a refused model is not asked for again";
-    }
+TEST_F(ModelImportWait, ARefusedModelEndsTheWait) {
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(fixture.Trace(data, {400}), "-");
+    cache.answer = eModelRefused;
+    animation->Draw(1.0f, -1, 0);
+    const size_t asked = cache.calls.size();
+    animation->Draw(1.0f, -1, 0);
+    EXPECT_EQ(fixture.Trace(data, {401}), "x");
+    EXPECT_EQ(cache.calls.size(), asked) << "a refused model is not asked for again";
     EXPECT_EQ(log.Lines().size(), 1u);
-    TModelCache::SetInstance(nullptr);
 }
 
 // Without a model cache (OpenGL lacks what models need) nothing is drawn and nothing waits
