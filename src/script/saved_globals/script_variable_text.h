@@ -21,7 +21,7 @@ std::optional<lua_Number> ParseScriptNumber(std::string_view text);
 inline constexpr int kMaxScriptTableLevels = 10;
 // The room script variables have in a savegame, in the bytes of their texts and a share of
 // the entry around them. It lies far above a game's ordinary state (a list of 100,000
-// numbers takes a tenth of it) and bounds only what a table reached by many paths would
+// numbers takes a sixth of it) and bounds only what a table reached by many paths would
 // make of it: a save past it fails, and a restore refuses a savegame that holds more, so a
 // restore reads back whatever a save wrote.
 inline constexpr int kMaxScriptVariableMegabytes = 64;

@@ -181,30 +181,24 @@ TEST_F(SavedGlobalsTest, AGamesBigStateIsSavedAndRestoredWhole) {
 
 // What a savegame gives the script globals is bounded by the bytes they take, far above any
 // game's ordinary state. A table reached by several keys at every level is saved once per
-// path (eight keys, four levels: 8^4 copies of a text of 20,000 bytes), and a string can be
-// longer than the whole room: the save fails, naming the global. A state that fills the room to its last byte is
-// saved and restored: a restore reads back whatever a save writes.
+// path (eight keys, four levels: 8^4 copies of a text of 20,000 bytes): the save fails,
+// naming the global. A string that fills the room to its last byte is saved and restored, so
+// a restore reads back whatever a save writes; one byte more fails the save.
 TEST_F(SavedGlobalsTest, ASaveThatDoesNotFitFailsNamingTheGlobal) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"wide", "wide = {} local level = wide for depth = 1, 4 do "
-                 "local next = depth < 4 and {} or {text = ('x'):rep(20000)} "
-                 "for i = 1, 8 do level[i] = next end level = next end"},
-        {"long", "long = ('x'):rep(64 * 2^20)"},
+    auto failed = [](const char* global) {
+        return TLines{std::string("Warning: The game was not saved: with the global '") +
+                      global +
+                      "' its script globals take more than 64 MB of the savegame. Use "
+                      "'_temporary_' field to avoid tables being stored in savegames."};
     };
-    for (const auto& [global, state] : cases) {
-        SCOPED_TRACE(global);
-        lua.Run(state);
-        lua.ClearLog();
-        EXPECT_FALSE(SaveLuaGlobals(lua.Db()));
-        EXPECT_EQ(lua.Log(), TLines{std::string("Warning: The game was not saved: with the "
-                                                "global '") +
-                                    global +
-                                    "' its script globals take more than 64 MB of the "
-                                    "savegame. Use '_temporary_' field to avoid tables being "
-                                    "stored in savegames."});
-        lua.Run(std::string(global) + " = nil collectgarbage()");
-        lua.Db().ClearSaveGameTables();
-    }
+    lua.Run("wide = {} local level = wide for depth = 1, 4 do "
+            "local next = depth < 4 and {} or {text = ('x'):rep(20000)} "
+            "for i = 1, 8 do level[i] = next end level = next end");
+    lua.ClearLog();
+    EXPECT_FALSE(SaveLuaGlobals(lua.Db()));
+    EXPECT_EQ(lua.Log(), failed("wide"));
+    lua.Run("wide = nil");
+    lua.Db().ClearSaveGameTables();
 
     const int64_t room = kMaxScriptVariableBytes - ScriptVariableBytes("edge", "");
     lua.Run("edge = ('x'):rep(" + std::to_string(room) + ")");
@@ -217,6 +211,7 @@ TEST_F(SavedGlobalsTest, ASaveThatDoesNotFitFailsNamingTheGlobal) {
     lua.Db().ClearSaveGameTables();
     lua.Run("edge = edge .. 'x' collectgarbage()");
     EXPECT_FALSE(SaveLuaGlobals(lua.Db()));
+    EXPECT_EQ(lua.Log(), failed("edge"));
 }
 
 // A crafted savegame whose table entry holds itself, eight times, is read once. One whose
