@@ -1,9 +1,11 @@
 // A skinned model of 5,040 triangles on 30 bones, drawn frame by frame through its
 // animation handle (key evaluation, bone matrices, the lit program into the multisampled
 // target and the resolve), against a bare loop drawing the same mesh arrays with the same
-// shaders and the same bone matrices into a target of the same kind. Loading it through the
-// model cache (import, mesh records, programs, targets, first render) is measured against
-// the importer's own import of the same file with the same settings.
+// shaders and the same bone matrices into a target of the same kind. Loading it, and a
+// large one of about 200,000 vertices, through the model cache as the game does (the import
+// helper, its scene file read back, mesh records, programs, targets, first render), polled
+// until the model can be drawn, is measured against the importer's own import of the same
+// file with the same settings.
 //
 // Each iteration runs the bare side and ours, so both see the same machine load; the time
 // reported is ours, the counters give both and their ratio.
@@ -14,7 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -23,6 +27,7 @@
 #include "graphics/models/model_3d.h"
 #include "graphics/models/model_animation_handle.h"
 #include "graphics/models/model_animator.h"
+#include "graphics/models/model_import.h"
 #include "graphics/models/model_shaders.h"
 #include "model/core/quorvellan_object.h"
 #include "model/game/quorvellan_game.h"
@@ -57,6 +62,17 @@ struct TOutfit {
 TOutfit& Outfit() {
     static TOutfit outfit;
     return outfit;
+}
+
+// Asks for the model as an animation does each frame until the cache has it or refused it;
+// between two asks the game would draw a frame. The helper is the build's.
+TModelLoad LoadUntilDrawable(TGLModelCache& cache, const char* file) {
+    TModelImport::SetHelper(QV_MODEL_IMPORT_HELPER);
+    TModelLoad load;
+    while ((load = cache.LoadModel(file, Outfit().outfit, {})) == eModelLoading) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return load;
 }
 
 // The bare drawing: one program, one multisampled target resolved into one texture, the
@@ -205,7 +221,7 @@ void BM_DrawSkinnedModel(benchmark::State& state) {
     TGraphicsInterface::SetInstance(display.renderer.get());
     TGLModelCache cache;
     if (!BenchCheck(state, TGLModelCache::CheckGLSupport() &&
-                               cache.LoadModel(QV_BENCH_MODEL, Outfit().outfit, {}),
+                               LoadUntilDrawable(cache, QV_BENCH_MODEL) == eModelLoaded,
                     "the model did not load")) {
         return;
     }
@@ -230,7 +246,7 @@ void BM_DrawSkinnedModel(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSkinnedModel)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_LoadSkinnedModel(benchmark::State& state) {
+void BM_LoadSkinnedModel(benchmark::State& state, const char* file) {
     TBenchDisplay& display = TBenchDisplay::Get();
     if (!BenchCheck(state, display.ready, "no OpenGL display")) return;
     TGraphicsInterface::SetInstance(display.renderer.get());
@@ -244,22 +260,31 @@ void BM_LoadSkinnedModel(benchmark::State& state) {
             aiSetImportPropertyInteger(properties, AI_CONFIG_IMPORT_TER_MAKE_UVS, 1);
             aiSetImportPropertyFloat(properties, AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 80.0f);
             aiSetImportPropertyInteger(properties, AI_CONFIG_PP_SBP_REMOVE, 3);
+            aiSetImportPropertyInteger(properties, AI_CONFIG_GLOB_MEASURE_TIME, 1);
             aiSetImportPropertyInteger(properties, AI_CONFIG_PP_SBBC_MAX_BONES, 60);
             const aiScene* scene = aiImportFileExWithProperties(
-                QV_BENCH_MODEL, 0x3F9ECB | aiProcess_SplitByBoneCount, nullptr, properties);
+                file, 0x3F9ECB | aiProcess_SplitByBoneCount, nullptr, properties);
             aiReleasePropertyStore(properties);
             imported = imported && scene && scene->mNumMeshes > 0;
             aiReleaseImport(scene);
         },
         [&] {
-            loaded = cache.LoadModel(QV_BENCH_MODEL, Outfit().outfit, {}) && loaded;
+            loaded = LoadUntilDrawable(cache, file) == eModelLoaded && loaded;
+            // The first render is queued: drawable means drawn.
             glFinish();
-            cache.RemoveModel(QV_BENCH_MODEL);
+            loaded = loaded && cache.Find(file) && !cache.Find(file)->GetMeshes().empty() &&
+                     cache.Find(file)->GetMeshes()[0];
+            cache.RemoveModel(file);
         });
     BenchCheck(state, imported, "the bare import failed");
     BenchCheck(state, loaded, "the model did not load");
     TGraphicsInterface::SetInstance(nullptr);
 }
-BENCHMARK(BM_LoadSkinnedModel)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadSkinnedModel, small, QV_BENCH_MODEL)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadSkinnedModel, large, QV_BENCH_LARGE_MODEL)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,7 +11,8 @@
 // count comes before what it counts, a name is its length and its bytes (no terminator).
 //
 //   "QVSCENE1"
-//   u32 materials
+//   u32 materials (at most one more than the meshes: the import removes materials no mesh
+//   uses, and one is left for a scene without meshes)
 //   u32 meshes, each:
 //     u32 material, u32 vertices, u32 parts (kHasNormals | kHasColours | kHasTexCoords)
 //     f32 x 3 per vertex: positions; then, for the parts present, normals (x 3),

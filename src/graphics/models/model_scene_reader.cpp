@@ -49,25 +49,32 @@ public:
 
 private:
     bool Scene(aiScene& scene) {
-        if (!m_in.Magic(ModelScene::kMagic) || !Materials(scene) || !Meshes(scene)) return false;
+        uint32_t materials = 0;
+        uint32_t meshes = 0;
+        if (!m_in.Magic(ModelScene::kMagic) || !m_in.U32(materials) || !m_in.U32(meshes)) {
+            return false;
+        }
+        if (materials > uint64_t(meshes) + 1) {
+            return m_in.Fail("it has " + to_string(materials) + " materials for " +
+                             to_string(meshes) + " meshes");
+        }
+        if (!Materials(scene, materials) || !Meshes(scene, meshes)) return false;
         if (!m_in.Claim(1, kNodeBytes, Made<aiNode>())) return false;
         scene.mRootNode = new aiNode();
         if (!Node(*scene.mRootNode, 1, scene.mNumMeshes) || !Animations(scene)) return false;
         return m_in.AtEnd() || m_in.Fail("it goes on after its last part");
     }
 
-    bool Materials(aiScene& scene) {
-        uint32_t count = 0;
-        if (!m_in.U32(count) || !m_in.Claim(count, 0, kMaterialMemory)) return false;
+    bool Materials(aiScene& scene, uint32_t count) {
+        if (!m_in.Claim(count, 0, kMaterialMemory)) return false;
         scene.mMaterials = NewArray<aiMaterial*>(count);
         for (uint32_t m = 0; m < count; ++m) scene.mMaterials[m] = new aiMaterial();
         scene.mNumMaterials = count;
         return true;
     }
 
-    bool Meshes(aiScene& scene) {
-        uint32_t count = 0;
-        if (!m_in.U32(count) || !m_in.Claim(count, kMeshBytes, Made<aiMesh>())) return false;
+    bool Meshes(aiScene& scene, uint32_t count) {
+        if (!m_in.Claim(count, kMeshBytes, Made<aiMesh>())) return false;
         scene.mMeshes = NewArray<aiMesh*>(count);
         scene.mNumMeshes = count;
         for (m_mesh = 0; m_mesh < count; ++m_mesh) {

@@ -77,7 +77,13 @@ TEST(ModelSceneReaderTest, ASceneThatSaysMoreThanItHoldsIsRefused) {
          "mesh 0 has 61 bones, more than 60"},
         {"a node tree the model code cannot walk", with([](auto& s) { s.depth = 1024; }),
          "its node tree is deeper than 1024 nodes"},
-        {"materials beyond the scene's memory", with([](auto& s) { s.materials = 0xFFFFFFFF; }),
+        {"materials no mesh uses", with([](auto& s) { s.materials = 0xFFFFFFFF; }),
+         "it has 4294967295 materials for 1 meshes"},
+        // Each channel takes a few bytes in the file and more than a kilobyte in memory.
+        {"a scene beyond the player's memory", with([](auto& s) {
+             s.channels = 1000000;
+             s.after = std::string(size_t(20) << 20, '\0');
+         }),
          "it would take more than 1024 MiB of memory"},
         {"bytes after the end", with([](auto& s) { s.after = "x"; }),
          "it goes on after its last part"},
