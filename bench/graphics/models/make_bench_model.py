@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the benchmark's skinned model: a bending tube of 30 bones and about 5,000
 triangles in glTF 2.0, its buffer inside, with one animation turning every bone. With
---large the tube has 16 rings per bone of 420 sides each: about 200,000 vertices and
-400,000 triangles.
+--large the tube has 11 rings per bone of 300 sides each: about 100,000 vertices and
+200,000 triangles, in a file below the 15 MB a game file may take in memory.
 
 Usage: make_bench_model.py OUTPUT_FILE [--large]
 """
@@ -20,7 +20,7 @@ BONES = 30
 SEGMENT = 1.0 / BONES
 RADIUS = 0.08
 SMALL = (84, 1)
-LARGE = (420, 16)
+LARGE = (300, 11)
 
 
 def tube(sides, rings_per_bone):

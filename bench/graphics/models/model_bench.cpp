@@ -2,7 +2,7 @@
 // animation handle (key evaluation, bone matrices, the lit program into the multisampled
 // target and the resolve), against a bare loop drawing the same mesh arrays with the same
 // shaders and the same bone matrices into a target of the same kind. Loading it, and a
-// large one of about 200,000 vertices, through the model cache as the game does (the import
+// large one of about 100,000 vertices, through the model cache as the game does (the import
 // helper, its scene file read back, mesh records, programs, targets, first render), polled
 // until the model can be drawn, is measured against the importer's own import of the same
 // file with the same settings.
@@ -246,6 +246,53 @@ void BM_DrawSkinnedModel(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSkinnedModel)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The importer's own import of the file with the player's settings.
+bool ImportBare(const char* file) {
+    aiPropertyStore* properties = aiCreatePropertyStore();
+    aiSetImportPropertyInteger(properties, AI_CONFIG_IMPORT_TER_MAKE_UVS, 1);
+    aiSetImportPropertyFloat(properties, AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 80.0f);
+    aiSetImportPropertyInteger(properties, AI_CONFIG_PP_SBP_REMOVE, 3);
+    aiSetImportPropertyInteger(properties, AI_CONFIG_GLOB_MEASURE_TIME, 1);
+    aiSetImportPropertyInteger(properties, AI_CONFIG_PP_SBBC_MAX_BONES, 60);
+    const aiScene* scene = aiImportFileExWithProperties(
+        file, 0x3F9ECB | aiProcess_SplitByBoneCount, nullptr, properties);
+    aiReleasePropertyStore(properties);
+    const bool imported = scene && scene->mNumMeshes > 0;
+    aiReleaseImport(scene);
+    return imported;
+}
+
+// The import alone, through the helper until its scene is read back, without what the model
+// makes of it for drawing.
+void BM_ImportThroughHelper(benchmark::State& state, const char* file) {
+    // Only for the paired run's check of the GL state, which nothing here touches.
+    if (!BenchCheck(state, TBenchDisplay::Get().ready, "no OpenGL display")) return;
+    TModelImport::SetHelper(QV_MODEL_IMPORT_HELPER);
+    bool imported = true;
+    bool handed = true;
+    RunPaired(
+        state, [&] { imported = ImportBare(file) && imported; },
+        [&] {
+            TModelImport import(file, nullptr);
+            TModelImport::TState result = import.Start();
+            while (result == TModelImport::eRunning) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                result = import.Poll();
+            }
+            const aiScene* scene = import.TakeScene();
+            handed = handed && result == TModelImport::eImported && scene && scene->mNumMeshes > 0;
+            aiReleaseImport(scene);
+        });
+    BenchCheck(state, imported, "the bare import failed");
+    BenchCheck(state, handed, "the helper's import failed");
+}
+BENCHMARK_CAPTURE(BM_ImportThroughHelper, small, QV_BENCH_MODEL)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportThroughHelper, large, QV_BENCH_LARGE_MODEL)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_LoadSkinnedModel(benchmark::State& state, const char* file) {
     TBenchDisplay& display = TBenchDisplay::Get();
     if (!BenchCheck(state, display.ready, "no OpenGL display")) return;
@@ -254,20 +301,7 @@ void BM_LoadSkinnedModel(benchmark::State& state, const char* file) {
     bool loaded = TGLModelCache::CheckGLSupport();
     bool imported = true;
     RunPaired(
-        state,
-        [&] {
-            aiPropertyStore* properties = aiCreatePropertyStore();
-            aiSetImportPropertyInteger(properties, AI_CONFIG_IMPORT_TER_MAKE_UVS, 1);
-            aiSetImportPropertyFloat(properties, AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 80.0f);
-            aiSetImportPropertyInteger(properties, AI_CONFIG_PP_SBP_REMOVE, 3);
-            aiSetImportPropertyInteger(properties, AI_CONFIG_GLOB_MEASURE_TIME, 1);
-            aiSetImportPropertyInteger(properties, AI_CONFIG_PP_SBBC_MAX_BONES, 60);
-            const aiScene* scene = aiImportFileExWithProperties(
-                file, 0x3F9ECB | aiProcess_SplitByBoneCount, nullptr, properties);
-            aiReleasePropertyStore(properties);
-            imported = imported && scene && scene->mNumMeshes > 0;
-            aiReleaseImport(scene);
-        },
+        state, [&] { imported = ImportBare(file) && imported; },
         [&] {
             loaded = LoadUntilDrawable(cache, file) == eModelLoaded && loaded;
             // The first render is queued: drawable means drawn.
