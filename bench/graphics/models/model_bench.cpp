@@ -5,7 +5,8 @@
 // large one of about 100,000 vertices, through the model cache as the game does (the import
 // helper, its scene file read back, mesh records, programs, targets, first render), polled
 // until the model can be drawn, is measured against the importer's own import of the same
-// file with the same settings.
+// file with the same settings; so are the import through the helper alone and the scene
+// file's part of it (written and read back).
 //
 // Each iteration runs the bare side and ours, so both see the same machine load; the time
 // reported is ours, the counters give both and their ratio.
@@ -28,6 +29,9 @@
 #include "graphics/models/model_animation_handle.h"
 #include "graphics/models/model_animator.h"
 #include "graphics/models/model_import.h"
+#include "graphics/models/model_import_settings.h"
+#include "graphics/models/model_scene_reader.h"
+#include "graphics/models/model_scene_writer.h"
 #include "graphics/models/model_shaders.h"
 #include "model/core/quorvellan_object.h"
 #include "model/game/quorvellan_game.h"
@@ -290,6 +294,33 @@ BENCHMARK_CAPTURE(BM_ImportThroughHelper, small, QV_BENCH_MODEL)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ImportThroughHelper, large, QV_BENCH_LARGE_MODEL)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// What the scene file adds to an import: the helper writes it, the player reads it back,
+// against the import itself.
+void BM_SceneFileRoundTrip(benchmark::State& state, const char* file) {
+    if (!BenchCheck(state, TBenchDisplay::Get().ready, "no OpenGL display")) return;
+    const aiScene* scene = ImportModelScene(file, nullptr);
+    if (!BenchCheck(state, scene != nullptr, "the bare import failed")) return;
+    bool imported = true;
+    bool read = true;
+    size_t bytes = 0;
+    RunPaired(
+        state, [&] { imported = ImportBare(file) && imported; },
+        [&] {
+            const std::string written = WriteModelScene(*scene);
+            std::string reason;
+            const auto back = ReadModelScene(written, reason);
+            read = read && back && back->mNumMeshes == scene->mNumMeshes;
+            bytes = written.size();
+        });
+    aiReleaseImport(scene);
+    state.counters["scene_mib"] = double(bytes) / double(1 << 20);
+    BenchCheck(state, imported, "the bare import failed");
+    BenchCheck(state, read, "the scene file was not read back");
+}
+BENCHMARK_CAPTURE(BM_SceneFileRoundTrip, large, QV_BENCH_LARGE_MODEL)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
