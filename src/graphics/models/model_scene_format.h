@@ -1,5 +1,7 @@
 #pragma once
 
+#include <assimp/config.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -43,8 +45,8 @@ constexpr uint64_t kMaxFileBytes = uint64_t(256) << 20;
 // each triangle and each named part (node, bone, channel) takes more in memory than in the
 // file.
 constexpr uint64_t kMaxMemoryBytes = uint64_t(1) << 30;
-// The import splits larger meshes (the importer's default for splitting).
-constexpr uint32_t kMaxMeshVertices = 1000000;
+// The import splits larger meshes (the player leaves the importer's bound for it as it is).
+constexpr uint32_t kMaxMeshVertices = AI_SLM_DEFAULT_MAX_VERTICES;
 // The import splits meshes with more bones than the shader holds.
 constexpr uint32_t kMaxMeshBones = TModelAnimator::kMaxBones;
 // The model code walks the node tree recursively.
