@@ -138,9 +138,10 @@ bool TModelImport::NextLine(std::string& line, TClock::time_point until) {
         const ssize_t got = recv(m_helper.GetSocket(), buffer, sizeof buffer, 0);
         if (got > 0) {
             m_received.append(buffer, size_t(got));
-        } else if (!(got < 0 && errno == EINTR) && !(got < 0 && WaitForLine(until))) {
-            return false;
+            continue;
         }
+        if (got < 0 && errno == EINTR) continue;
+        if (got == 0 || !WaitForLine(until)) return false;
     }
     line.assign(m_received, 0, end);
     m_received.erase(0, end + 1);

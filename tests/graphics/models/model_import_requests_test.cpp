@@ -152,6 +152,22 @@ TEST_F(ModelImportRequestsTest, AHelperThatBreaksTheProtocolIsRefusedWithTheReas
     EXPECT_EQ(CountLiveChildren(), 0);
 }
 
+// A large file goes a piece at a time over several polls, whole and unchanged.
+TEST_F(ModelImportRequestsTest, ALargeFileArrivesWholeOverSeveralPolls) {
+    std::string large(32 * 1024 * 1024, '\0');
+    for (size_t i = 0; i < large.size(); ++i) large[i] = char(i * 7919 % 251);
+    m_dir.Write("large.bin", large);
+    TModelImport::SetHelper(StandIn("stand-in", "echo \"open $2\" >&0; read size; "
+                                                "head -c \"$size\" | cmp -s - \"$2\" && "
+                                                "echo \"fail same $size\" >&0; exit 1"));
+    TModelImport import(m_dir.File("large.bin"), nullptr, m_dir.Path());
+    ASSERT_EQ(import.Start(), TModelImport::eRunning);
+    int polls = 1;
+    while (import.Poll() == TModelImport::eRunning) ++polls;
+    EXPECT_EQ(import.GetReason(), "same 33554432");
+    EXPECT_GT(polls, 2);
+}
+
 // A scene that asks for ten models at once gets them all, at most the cap of helpers
 // running at any time.
 TEST_F(ModelImportRequestsTest, TenModelsAskedForAtOnceAllLoadWithinTheCapOfHelpers) {
