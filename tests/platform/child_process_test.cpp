@@ -56,7 +56,8 @@ TEST(ChildProcess, TheChildGetsNoDescriptorOfThePlayersAboveTheStandardOnes) {
     EXPECT_EQ(WaitForTheEnd(child), 0);
     close(held);
     std::string listed(256, '\0');
-    listed.resize(size_t(std::max<ssize_t>(0, recv(child.GetSocket(), listed.data(), listed.size(), 0))));
+    const ssize_t got = recv(child.GetSocket(), listed.data(), listed.size(), 0);
+    listed.resize(size_t(std::max<ssize_t>(0, got)));
     // ls itself holds the directory it lists.
     EXPECT_EQ(listed, "0\n1\n2\n3\n");
 }

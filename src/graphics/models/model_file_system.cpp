@@ -120,7 +120,8 @@ bool TModelFileSystem::LocateInGameDirectory(const std::string& name,
     if (real.empty()) return false;
     if (m_realGameDirectory.empty() || !RealPath::IsInside(real, m_realGameDirectory)) {
         if (m_refused.insert(found).second) {
-            const std::string leads = real == found ? "" : fmt::format(" (it leads to \"{}\")", real);
+            const std::string leads =
+                real == found ? "" : fmt::format(" (it leads to \"{}\")", real);
             LogInfo("The model \"%s\" may not read \"%s\"%s: it is not one of the game's files.",
                     m_importName, found, leads);
         }

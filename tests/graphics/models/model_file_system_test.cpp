@@ -39,7 +39,8 @@ protected:
         m_dir.Write("game/mats/b.mtl", "up and down");
         m_dir.Write("secret.mtl", "not the game's");
         m_dir.Write("elsewhere/secret.mtl", "not the game's either");
-        std::filesystem::create_symlink(m_dir.File("secret.mtl"), m_dir.File("game/models/out.mtl"));
+        std::filesystem::create_symlink(m_dir.File("secret.mtl"),
+                                        m_dir.File("game/models/out.mtl"));
         std::filesystem::create_directory_symlink(m_dir.File("elsewhere"),
                                                   m_dir.File("game/models/away"));
         std::filesystem::create_directory_symlink(m_dir.File("game/mats"),
