@@ -502,8 +502,8 @@ def movie_garden(x, y):
 
 
 def movie_gnome_near(x, y):
-    """The gnome near, in the middle, the sky behind him."""
-    return movie_gnome(x, y, 160, 260, 40) or (MOVIE_SKY if y < 200 else (50, 140, 50))
+    """The gnome near, his coat in the middle, the sky behind him."""
+    return movie_gnome(x, y, 160, 165, 25) or (MOVIE_SKY if y < 165 else (50, 140, 50))
 
 
 def movie_chest(x, y):
@@ -512,7 +512,7 @@ def movie_chest(x, y):
         if (abs(x - gx) <= 1 and abs(y - gy) <= 7) or (abs(y - gy) <= 1 and abs(x - gx) <= 7):
             return (255, 240, 150)
     if inside(x, y, 40, 80, 280, 220):
-        if on_ring(x, y, 40, 80, 279, 219, 6) or inside(x, y, 40, 108, 280, 114):
+        if on_ring(x, y, 40, 80, 279, 219, 6) or inside(x, y, 40, 100, 280, 106):
             return (90, 50, 20)
         return CHEST_WOOD
     return MOVIE_SKY if y < 170 else (50, 140, 50)
