@@ -88,7 +88,8 @@ constexpr int kSlotMarkOutside = kSlotFrameOutside + 4;
 constexpr uint32_t kSlotFrame = 0x6E78AA;
 constexpr uint32_t kEmptySlot = 0x0A0F28;
 constexpr uint32_t kSlotMark = 0xFFDC50;
-constexpr uint32_t kMenuHint = 0xC8C8DC;  // the menu's line on what to do
+constexpr uint32_t kMenuHint = 0xC8C8DC;  // the menu's line on what to do, under the slots
+constexpr TArea kMenuHintLine = {100, 310, 700, 325};
 
 constexpr TArea SlotThumbnail(int slot) {
     return {kSlotLefts[slot], kSlotTop, kSlotLefts[slot] + kSlotWidth - 1, kSlotTop + kSlotHeight - 1};
@@ -174,7 +175,7 @@ inline void ClickAt(TShownGame& game, int x, int y, int button = 1) {
 inline void Press(TShownGame& game, const TPixel& button) { ClickAt(game, button.x, button.y); }
 
 inline void WaitForTheMenu(TShownGame& game) {
-    ASSERT_TRUE(WaitShows(game, {100, 310, 700, 325}, kMenuHint)) << "the menu";
+    ASSERT_TRUE(WaitShows(game, kMenuHintLine, kMenuHint)) << "the menu";
 }
 
 // Lets the player draw the number of frames; each takes at least 5 ms of the game's time.

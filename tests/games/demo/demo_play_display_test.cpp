@@ -39,7 +39,7 @@ void ExpectNoWayBackIntoTheGame(TShownGame& game) {
     ASSERT_NO_FATAL_FAILURE(LetFramesPass(game, 50));
     ASSERT_TRUE(game.Grab());
     EXPECT_TRUE(Shows(game, kTheEnd, kTitle)) << "still the closing screen";
-    EXPECT_FALSE(Shows(game, {100, 310, 700, 325}, kMenuHint)) << "the menu";
+    EXPECT_FALSE(Shows(game, kMenuHintLine, kMenuHint)) << "the menu";
 }
 
 }  // namespace
