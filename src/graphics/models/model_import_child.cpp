@@ -77,20 +77,32 @@ void OutOfMemory() {
     _exit(kExitRefused);
 }
 
-aiFile* Open(aiFileIO*, const char* path, const char* mode) {
-    if (!path || !mode || std::strchr(mode, 'w') || std::strchr(mode, 'a')) return nullptr;
-    const std::string name = path;
-    if (name.find_first_of("\r\n") != std::string::npos) return nullptr;
+// The bytes of a file the player said is there; none when it has gone since.
+std::string Fetch(const std::string& name) {
     SendMessage(ModelImport::kOpen, name);
     std::string answer;
     if (!ReceiveLine(answer)) LostThePlayer();
-    if (answer == ModelImport::kNone) return nullptr;
+    if (answer == ModelImport::kNone) return {};
     size_t size = 0;
     const auto [end, error] = std::from_chars(answer.data(), answer.data() + answer.size(), size);
     if (error != std::errc() || end != answer.data() + answer.size()) LostThePlayer();
     std::string data(size, '\0');
     if (!ReceiveAll(data.data(), size)) LostThePlayer();
-    return OpenModelMemoryFile(std::move(data));
+    return data;
+}
+
+// The importer also opens a file only to see whether it is there (and closes it unread),
+// so the player is asked only that, and the bytes come when the importer reads.
+aiFile* Open(aiFileIO*, const char* path, const char* mode) {
+    if (!path || !mode || std::strchr(mode, 'w') || std::strchr(mode, 'a')) return nullptr;
+    const std::string name = path;
+    if (name.find_first_of("\r\n") != std::string::npos) return nullptr;
+    SendMessage(ModelImport::kExists, name);
+    std::string answer;
+    if (!ReceiveLine(answer)) LostThePlayer();
+    if (answer == ModelImport::kNone) return nullptr;
+    if (answer != ModelImport::kYes) LostThePlayer();
+    return OpenModelMemoryFile([name] { return Fetch(name); });
 }
 
 void Close(aiFileIO*, aiFile* file) { CloseModelMemoryFile(file); }
