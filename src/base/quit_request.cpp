@@ -11,7 +11,8 @@ std::atomic<int64_t> raisedAt{0};
 std::atomic<QuitRequest::TRaised> raisedHook{nullptr};
 std::atomic<QuitRequest::TPoll> installedPoll{nullptr};
 
-static_assert(std::atomic<int64_t>::is_always_lock_free, "the request is raised from signal handlers");
+static_assert(std::atomic<int64_t>::is_always_lock_free,
+              "the request is raised from signal handlers");
 static_assert(std::atomic<QuitRequest::TRaised>::is_always_lock_free,
               "the hook is read in signal handlers");
 

@@ -141,7 +141,8 @@ TEST_F(LogTest, AFullLogSaysSoOnceAndTakesNoMore) {
     constexpr size_t kCap = size_t{32} << 20;
     const std::string line(30000, 'x');
     const std::string huge(size_t{100} << 20, 'y');
-    const std::string full = "12:34:56: The log has reached 32 MB: later messages are not written.\n";
+    const std::string full =
+        "12:34:56: The log has reached 32 MB: later messages are not written.\n";
     struct Case {
         const char* name;
         std::function<void()> write;

@@ -58,7 +58,8 @@ protected:
     // Starts the player and waits until its first frame stalls.
     std::unique_ptr<TPlayerProcess> StartStalledAtTheFirstFrame(TStallAt at) {
         auto player = Start(at);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
         while (!m_home.Exists("stalled") && !player->HasExited() &&
                std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
