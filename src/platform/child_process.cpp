@@ -20,12 +20,15 @@ namespace {
 // action: an ignored disposition would pass through the exec.
 constexpr int kDefaultSignals[] = {SIGPIPE, SIGXCPU, SIGTERM, SIGINT, SIGCHLD};
 
-// A spawn whose child starts with no signal blocked and the signals above at their default.
+// A spawn whose child starts with no signal blocked and the signals above at their default,
+// and with no descriptor of the player's but the socket and the standard output and error:
+// a descriptor that a library opened without close-on-exec would pass through the exec.
 class TSpawnSettings {
 public:
     TSpawnSettings(int childSocket) {
         posix_spawn_file_actions_init(&m_actions);
         posix_spawn_file_actions_adddup2(&m_actions, childSocket, STDIN_FILENO);
+        posix_spawn_file_actions_addclosefrom_np(&m_actions, STDERR_FILENO + 1);
         posix_spawnattr_init(&m_attributes);
         sigset_t none, defaults;
         sigemptyset(&none);

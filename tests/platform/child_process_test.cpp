@@ -1,8 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <string>
@@ -41,6 +44,22 @@ TEST(ChildProcess, AChildGoesWithItsObject) {
     }
     EXPECT_EQ(kill(pid, 0), -1);
     EXPECT_EQ(errno, ESRCH);
+}
+
+// A descriptor the player holds without close-on-exec (a library's file) stays the
+// player's; the child has its socket and the standard output and error.
+TEST(ChildProcess, TheChildGetsNoDescriptorOfThePlayersAboveTheStandardOnes) {
+    const int held = fcntl(STDERR_FILENO, F_DUPFD, 37);
+    ASSERT_GE(held, 37);
+    TChildProcess child;
+    ASSERT_TRUE(child.Start("/bin/sh", {"-c", "ls /proc/self/fd >&0"}));
+    EXPECT_EQ(WaitForTheEnd(child), 0);
+    close(held);
+    std::string listed(256, '\0');
+    const ssize_t got = recv(child.GetSocket(), listed.data(), listed.size(), 0);
+    listed.resize(size_t(std::max<ssize_t>(0, got)));
+    // ls itself holds the directory it lists.
+    EXPECT_EQ(listed, "0\n1\n2\n3\n");
 }
 
 TEST(ChildProcess, AProgramThatIsNotThereIsNotStarted) {

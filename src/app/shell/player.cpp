@@ -33,6 +33,7 @@
 #include "platform/quit_watchdog.h"
 #include "platform/sdl_system.h"
 #include "platform/single_instance.h"
+#include "platform/temp_directory.h"
 #include "platform/user_directories.h"
 #include "script/lua_state/scripting.h"
 
@@ -47,6 +48,7 @@ int TPlayer::Run(const std::vector<std::string>& args) {
     TSingleInstanceChecker instance(
         fmt::sprintf("Quorvellan Player-%s", UserDirectories::UserName()));
     if (instance.IsAnotherRunning()) return -1;
+    TempDirectory::RemoveLeftBehind();
 
     if (!InitPlayer(args)) {
         // A quit asked for while the game's tables were read is a normal end, not a failure.

@@ -9,7 +9,6 @@
 #include "graphics/models/gl_extensions.h"
 #include "graphics/models/model_3d.h"
 #include "graphics/models/model_animation_handle.h"
-#include "graphics/models/model_import.h"
 
 namespace {
 
@@ -69,29 +68,20 @@ TModel3D* TGLModelCache::Find(const std::string& key) const {
 TModelLoad TGLModelCache::LoadModel(const std::string& key, const TQuorvellanObject& outfit,
                                     const std::vector<std::string>& textures) {
     if (m_refused.count(key)) return eModelRefused;
-    std::unique_ptr<TModelImport>& import = m_imports[key];
-    TModelImport::TState state;
-    if (import) {
-        state = import->Poll();
-    } else {
-        LogInfo("Loading model \"%s\".", key);
-        import = std::make_unique<TModelImport>(key, outfit.GetModel());
-        state = import->Start();
-    }
-    switch (state) {
+    if (!m_imports.Contains(key)) LogInfo("Loading model \"%s\".", key);
+    switch (m_imports.Ask(key, outfit.GetModel())) {
         case TModelImport::eRunning:
             return eModelLoading;
         case TModelImport::eImported:
-            return Finish(key, *import, outfit, textures);
+            return Finish(key, *m_imports.Take(key), outfit, textures);
         case TModelImport::eRefused:
             break;
     }
-    return Refuse(key, import->GetReason());
+    return Refuse(key, m_imports.Take(key)->GetReason());
 }
 
 TModelLoad TGLModelCache::Refuse(const std::string& key, const std::string& reason) {
     LogWarning("Loading of model \"%s\" failed. %s", key, reason);
-    m_imports.erase(key);
     m_refused.insert(key);
     return eModelRefused;
 }
@@ -101,9 +91,7 @@ TModelLoad TGLModelCache::Finish(const std::string& key, TModelImport& import,
                                  const TQuorvellanObject& outfit,
                                  const std::vector<std::string>& textures) {
     auto model = std::make_unique<TModel3D>(key, outfit);
-    const bool loaded = model->Load(import.TakeScene());
-    m_imports.erase(key);
-    if (!loaded) {
+    if (!model->Load(import.TakeScene())) {
         m_refused.insert(key);
         return eModelRefused;
     }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "graphics/models/model_cache.h"
+#include "graphics/models/model_import_queue.h"
 
 class TModel3D;
-class TModelImport;
 
 // The model cache over OpenGL.
 class TGLModelCache : public TModelCache {
@@ -43,7 +43,7 @@ private:
     // Models replaced under their key while they still had handles.
     std::vector<std::unique_ptr<TModel3D>> m_replaced;
     // The imports under way, by key; their helpers go with the cache.
-    std::unordered_map<std::string, std::unique_ptr<TModelImport>> m_imports;
+    TModelImportQueue m_imports;
     // The files that could not be loaded: a refusal is told and paid for once.
     std::unordered_set<std::string> m_refused;
 };

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "base/log.h"
 #include "base/path.h"
 #include "model/core/quorvellan_object.h"
 #include "model/core/quorvellan_object_list.h"
@@ -10,21 +13,12 @@
 #include "model/database/quorvellan.h"
 #include "model/database/table.h"
 #include "model/files/container_registry.h"
-#include "model/files/memory_file.h"
+#include "model/files/file.h"
 #include "model/files/virtual_path.h"
+#include "platform/file_status.h"
+#include "platform/real_path.h"
 
 namespace {
-
-// A plain file that is not there fails quietly: the load reports the model it could not
-// import, once.
-bool ReadWhole(const std::string& path, std::string& data) {
-    int index = 0, number = 0, kind = 0;
-    if (!ParseVirtualPath(path, index, number, kind) && !Paths::Exists(path)) return false;
-    TMemoryFile memory;
-    if (!Containers().ReadFileToMemory(memory, path)) return false;
-    data.assign(reinterpret_cast<const char*>(memory.GetData()), memory.GetSize());
-    return true;
-}
 
 bool IsVirtualPathOf(const std::string& path, const std::string& name) {
     int index = 0, number = 0, kind = 0;
@@ -64,24 +58,76 @@ std::string FindGameVirtualPath(const TQuorvellan& game, const std::string& name
 
 }  // namespace
 
-TModelFileSystem::TModelFileSystem(std::string modelPath, const TQuorvellan* game)
+TModelFileSystem::TModelFileSystem(std::string modelPath, const TQuorvellan* game,
+                                   const std::string& gameDirectory)
     : m_modelPath(std::move(modelPath)),
       m_importName(Paths::Normalize(VirtualPathSource(m_modelPath))),
-      m_game(game) {}
+      m_game(game),
+      m_gameDirectory(Paths::Normalize(gameDirectory.empty() ? Paths::CurrentDirectory()
+                                                             : gameDirectory)),
+      m_realGameDirectory(RealPath::Of(m_gameDirectory)) {}
 
-bool TModelFileSystem::ReadFile(const std::string& path, std::string& data) const {
-    const std::string name = Paths::Normalize(path);
-    if (name == m_importName) return ReadWhole(m_modelPath, data);
-    return ReadCompanion(name, data);
+bool TModelFileSystem::Exists(const std::string& path) const {
+    TModelFileLocation location;
+    return Locate(path, location);
 }
 
-// A companion lies beside the model on disk, or, for a model inside a container, in the
-// entry the game names by the companion's path. The importer also asks for files that may
-// not be there, so a missing one is not an error of its own.
-bool TModelFileSystem::ReadCompanion(const std::string& name, std::string& data) const {
-    if (Paths::Exists(name)) return ReadWhole(name, data);
+bool TModelFileSystem::Open(const std::string& path, TFile& file) const {
+    TModelFileLocation location;
+    if (!Locate(path, location)) return false;
+    if (location.isEntry) return Containers().OpenFileOrEntry(file, location.path);
+    return file.OpenRead(location.path);
+}
+
+bool TModelFileSystem::Locate(const std::string& path, TModelFileLocation& location) const {
+    const std::string name = Paths::Normalize(path);
+    if (name == m_importName) return LocateModel(location);
+    return LocateGameEntry(name, location) || LocateInGameDirectory(name, location);
+}
+
+// The model file itself is the game's wherever it lies; a plain one must be a regular file,
+// which a FIFO or a device in its place is not.
+bool TModelFileSystem::LocateModel(TModelFileLocation& location) const {
+    int index = 0, number = 0, kind = 0;
+    if (ParseVirtualPath(m_modelPath, index, number, kind)) {
+        location = {m_modelPath, true};
+        return true;
+    }
+    location = {Paths::Resolve(m_modelPath), false};
+    return !location.path.empty() && FileStatus::WhyNotReadable(location.path).empty();
+}
+
+// For a model inside a container, the entry the game names by the companion's path comes
+// before any file of that path on disk: the game's own file is the one it was made with.
+bool TModelFileSystem::LocateGameEntry(const std::string& name,
+                                       TModelFileLocation& location) const {
     int index = 0, number = 0, kind = 0;
     if (!m_game || !ParseVirtualPath(m_modelPath, index, number, kind)) return false;
-    const std::string path = FindGameVirtualPath(*m_game, name);
-    return !path.empty() && ReadWhole(path, data);
+    location = {FindGameVirtualPath(*m_game, name), true};
+    return !location.path.empty();
+}
+
+// A relative name is the game's, relative to its directory as every path of the game is:
+// the importer has already put the model's own folder in front of the name it found.
+// Only a regular file whose real path lies inside the game's directory is given, so that
+// neither ".." nor a symbolic link leads a model to a file that is not the game's.
+bool TModelFileSystem::LocateInGameDirectory(const std::string& name,
+                                             TModelFileLocation& location) const {
+    const std::string wanted = Paths::Normalize(Paths::Join(m_gameDirectory, name));
+    const std::string found = Paths::Resolve(wanted);
+    if (found.empty()) return false;
+    const std::string real = RealPath::Of(found);
+    if (real.empty()) return false;
+    if (m_realGameDirectory.empty() || !RealPath::IsInside(real, m_realGameDirectory)) {
+        if (m_refused.insert(found).second) {
+            const std::string leads =
+                real == found ? "" : fmt::format(" (it leads to \"{}\")", real);
+            LogInfo("The model \"%s\" may not read \"%s\"%s: it is not one of the game's files.",
+                    m_importName, found, leads);
+        }
+        return false;
+    }
+    if (!FileStatus::WhyNotReadable(real).empty()) return false;
+    location = {real, false};
+    return true;
 }

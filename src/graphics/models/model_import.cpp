@@ -1,7 +1,6 @@
 #include "graphics/models/model_import.h"
 
 #include <assimp/cimport.h>
-#include <assimp/postprocess.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -16,15 +15,14 @@
 #include <fmt/format.h>
 
 #include "graphics/models/model_import_protocol.h"
+#include "graphics/models/model_scene_file.h"
+#include "model/files/file.h"
 #include "platform/temp_directory.h"
 #include "platform/user_directories.h"
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
-
-// What one poll may spend handing a file over while the helper reads it.
-constexpr auto kSendBudget = std::chrono::milliseconds(8);
 
 std::string& HelperPath() {
     static std::string path;
@@ -41,17 +39,16 @@ std::string NextSceneFile() {
     static int number = 0;
     const std::string directory = TempDirectory::PrivatePath();
     if (directory.empty()) return {};
-    return fmt::format("{}/model-{}.assbin", directory, ++number);
+    return fmt::format("{}/model-{}.scene", directory, ++number);
 }
-
-bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 
 }  // namespace
 
 void TModelImport::SetHelper(const std::string& path) { HelperPath() = path; }
 
-TModelImport::TModelImport(const std::string& modelPath, const TQuorvellan* game)
-    : m_files(modelPath, game) {}
+TModelImport::TModelImport(const std::string& modelPath, const TQuorvellan* game,
+                           const std::string& gameDirectory)
+    : m_files(modelPath, game, gameDirectory) {}
 
 TModelImport::~TModelImport() {
     m_helper.Kill();
@@ -71,16 +68,17 @@ TModelImport::TState TModelImport::Start() {
     return m_state;
 }
 
-TModelImport::TState TModelImport::Poll() {
+TModelImport::TState TModelImport::Poll(TClock::duration budget) {
     if (m_state != eRunning) return m_state;
-    SendPending();
-    ReceiveAvailable();
-    SendPending();
+    if (m_sceneRead) return PollScene();
+    Converse(TClock::now() + budget, false);
     if (m_state != eRunning) return m_state;
+    if (m_sceneRead) return PollScene();
     int status = 0;
     if (m_helper.HasEnded(status)) {
-        // What it said before it ended comes first.
-        ReceiveAvailable();
+        // What it said before it ended comes first: its scene too.
+        Converse(TClock::now() + budget, true);
+        if (m_state == eRunning && m_sceneRead) return PollScene();
         return m_state == eRunning ? RefuseEnded(status) : m_state;
     }
     if (TClock::now() > m_deadline) {
@@ -98,54 +96,76 @@ TModelImport::TState TModelImport::Refuse(std::string reason) {
     return m_state;
 }
 
-void TModelImport::SendPending() {
-    const int socket = m_helper.GetSocket();
-    const TClock::time_point until = TClock::now() + kSendBudget;
-    while (m_sent < m_pending.size()) {
-        const ssize_t sent =
-            send(socket, m_pending.data() + m_sent, m_pending.size() - m_sent, MSG_NOSIGNAL);
-        if (sent > 0) {
-            m_sent += size_t(sent);
-            continue;
+// The helper asks one thing at a time and waits for the answer, so its next line is read
+// once the answer is out. Once it has been answered, its next request is waited for while
+// the time lasts: an importer may look for hundreds of files in a row. The lines of a helper
+// that has ended are all read: they are few.
+void TModelImport::Converse(TClock::time_point until, bool toTheEnd) {
+    std::string line;
+    bool answered = false;
+    while (m_state == eRunning) {
+        if (!m_answer.IsEmpty()) {
+            if (!SendAnswer(until)) return;
+            answered = true;
         }
-        if (sent < 0 && errno == EINTR) continue;
-        // A helper that is gone is seen to have ended.
-        if (sent == 0 || !WouldBlock()) return;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(until - TClock::now());
-        if (left.count() <= 0) return;
-        pollfd writable{socket, POLLOUT, 0};
-        poll(&writable, 1, int(left.count()));
+        const bool waits = answered && !toTheEnd;
+        if (waits && TClock::now() >= until) return;
+        if (!NextLine(line, waits ? until : TClock::time_point())) return;
+        HandleLine(line);
     }
-    m_pending.clear();
-    m_sent = 0;
 }
 
-void TModelImport::ReceiveAvailable() {
-    char buffer[4096];
-    while (m_state == eRunning) {
-        const ssize_t got = recv(m_helper.GetSocket(), buffer, sizeof buffer, 0);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return;
-        m_received.append(buffer, size_t(got));
-        size_t end;
-        while (m_state == eRunning && (end = m_received.find('\n')) != std::string::npos) {
-            const std::string line = m_received.substr(0, end);
-            m_received.erase(0, end + 1);
-            HandleLine(line);
-        }
+bool TModelImport::SendAnswer(TClock::time_point until) {
+    switch (m_answer.Send(m_helper.GetSocket(), until)) {
+        case TModelFileAnswer::eSent:
+            return true;
+        case TModelFileAnswer::eUnfinished:
+        // A helper that is gone is seen to have ended.
+        case TModelFileAnswer::eGone:
+            return false;
+        case TModelFileAnswer::eUnreadable:
+            break;
+    }
+    Refuse(fmt::format("The file \"{}\" could not be read to its end.", m_answered));
+    return false;
+}
+
+bool TModelImport::NextLine(std::string& line, TClock::time_point until) {
+    size_t end;
+    while ((end = m_received.find('\n')) == std::string::npos) {
         if (m_received.size() > ModelImport::kMaxLine) {
             Refuse("The import helper sent a line that is not one of its messages.");
+            return false;
         }
+        char buffer[4096];
+        const ssize_t got = recv(m_helper.GetSocket(), buffer, sizeof buffer, 0);
+        if (got > 0) {
+            m_received.append(buffer, size_t(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got == 0 || !WaitForLine(until)) return false;
     }
+    line.assign(m_received, 0, end);
+    m_received.erase(0, end + 1);
+    return true;
+}
+
+bool TModelImport::WaitForLine(TClock::time_point until) const {
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - TClock::now());
+    if (left.count() <= 0) return false;
+    pollfd readable{m_helper.GetSocket(), POLLIN, 0};
+    return poll(&readable, 1, int(left.count())) > 0;
 }
 
 void TModelImport::HandleLine(const std::string& line) {
-    if (line.starts_with(ModelImport::kOpen)) {
-        if (++m_opened > ModelImport::kMaxFiles) {
-            Refuse(fmt::format("The import opened more than {} files.", ModelImport::kMaxFiles));
-            return;
-        }
+    // The helper has nothing more to say once the scene is written.
+    if (m_sceneRead) return;
+    if (line.starts_with(ModelImport::kExists)) {
+        const bool exists = m_files.Exists(line.substr(ModelImport::kExists.size()));
+        m_answer.SetLine(exists ? ModelImport::kYes : ModelImport::kNone);
+    } else if (line.starts_with(ModelImport::kOpen)) {
         AnswerOpen(line.substr(ModelImport::kOpen.size()));
     } else if (line == ModelImport::kDone) {
         m_helper.Kill();
@@ -157,24 +177,42 @@ void TModelImport::HandleLine(const std::string& line) {
     }
 }
 
+// Only the files actually sent count against the bound.
 void TModelImport::AnswerOpen(const std::string& name) {
-    std::string data;
-    if (!m_files.ReadFile(name, data)) {
-        m_pending = std::string(ModelImport::kNone) + "\n";
-    } else {
-        m_pending = std::to_string(data.size()) + "\n" + data;
+    auto file = std::make_unique<TFile>();
+    if (!m_files.Open(name, *file)) {
+        m_answer.SetLine(ModelImport::kNone);
+        return;
     }
-    m_sent = 0;
+    if (++m_opened > ModelImport::kMaxFiles) {
+        Refuse(fmt::format("The import read more than {} files.", ModelImport::kMaxFiles));
+        return;
+    }
+    m_answered = name;
+    m_answer.SetFile(std::move(file));
 }
 
 void TModelImport::ReadScene() {
-    m_scene = aiImportFile(m_sceneFile.c_str(), aiProcess_ValidateDataStructure);
+    m_sceneRead = std::make_unique<TModelSceneFile>();
+    m_sceneRead->Start(m_sceneFile);
     std::remove(m_sceneFile.c_str());
-    if (!m_scene) {
-        Refuse(fmt::format("The imported scene could not be read back: {}", aiGetErrorString()));
-        return;
+}
+
+TModelImport::TState TModelImport::PollScene() {
+    switch (m_sceneRead->Poll()) {
+        case TModelSceneFile::eReading:
+            return m_state;
+        case TModelSceneFile::eRead:
+            m_scene = m_sceneRead->TakeScene().release();
+            m_state = eImported;
+            break;
+        case TModelSceneFile::eRefused:
+            Refuse(fmt::format("The imported scene could not be read back: {}.",
+                               m_sceneRead->GetReason()));
+            break;
     }
-    m_state = eImported;
+    m_sceneRead.reset();
+    return m_state;
 }
 
 TModelImport::TState TModelImport::RefuseEnded(int status) {

@@ -5,10 +5,13 @@
 
 // What the player and its model import helper agree on. The helper imports one model file
 // in a process of its own, so that a file the game names can neither hang the game nor take
-// the machine's memory, and hands the scene back in the importer's binary form.
+// the machine's memory, and hands back what the player draws of the scene in the scene file
+// of model_scene_format.h.
 //
 // The helper is started as: helper <player's pid> <name to import> <scene file>. Its
 // standard input is a socket to the player. For each file the importer opens it writes
+// "exists <name>\n" and reads "yes\n" or "none\n": the importer opens files to see whether
+// they are there, and many of them are never read. Before the first read of one it writes
 // "open <name>\n" and reads "none\n", or the file's size in decimal, "\n" and the bytes.
 // It ends with "done\n" once the scene file is written, or "fail <reason>\n".
 namespace ModelImport {
@@ -18,12 +21,14 @@ constexpr uint64_t kMemoryMiB = 2048;
 constexpr uint64_t kCpuSeconds = 30;
 // Counted by the player from the start, the time spent waiting for its answers included.
 constexpr int kSeconds = 60;
-// Files one import may open: a format whose files include each other must not go round
-// for ever.
+// Files one import may read (asking whether one is there does not count): a format whose
+// files include each other must not go round for ever.
 constexpr int kMaxFiles = 256;
 // A message line longer than this is not one of the helper's.
 constexpr size_t kMaxLine = 64 * 1024;
 
+constexpr std::string_view kExists = "exists ";
+constexpr std::string_view kYes = "yes";
 constexpr std::string_view kOpen = "open ";
 constexpr std::string_view kNone = "none";
 constexpr std::string_view kDone = "done";

@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
 struct TMemoryModelFile {
     aiFile file{};
+    std::function<std::string()> load;
     std::string data;
     size_t position = 0;
 };
 
-TMemoryModelFile& Of(aiFile* file) { return *reinterpret_cast<TMemoryModelFile*>(file->UserData); }
+TMemoryModelFile& Of(aiFile* file) {
+    TMemoryModelFile& f = *reinterpret_cast<TMemoryModelFile*>(file->UserData);
+    if (f.load) std::exchange(f.load, nullptr)().swap(f.data);
+    return f;
+}
 
 size_t Read(aiFile* file, char* buffer, size_t size, size_t count) {
     TMemoryModelFile& f = Of(file);
@@ -44,8 +50,14 @@ aiReturn Seek(aiFile* file, size_t offset, aiOrigin origin) {
 }  // namespace
 
 aiFile* OpenModelMemoryFile(std::string data) {
+    aiFile* file = OpenModelMemoryFile(std::function<std::string()>());
+    Of(file).data = std::move(data);
+    return file;
+}
+
+aiFile* OpenModelMemoryFile(std::function<std::string()> load) {
     auto opened = std::make_unique<TMemoryModelFile>();
-    opened->data = std::move(data);
+    opened->load = std::move(load);
     aiFile& file = opened->file;
     file.ReadProc = &Read;
     file.WriteProc = &Write;
@@ -58,5 +70,5 @@ aiFile* OpenModelMemoryFile(std::string data) {
 }
 
 void CloseModelMemoryFile(aiFile* file) {
-    if (file) delete &Of(file);
+    if (file) delete reinterpret_cast<TMemoryModelFile*>(file->UserData);
 }
