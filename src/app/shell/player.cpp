@@ -30,6 +30,7 @@
 #include "platform/file_status.h"
 #include "platform/message_box.h"
 #include "platform/quit_events.h"
+#include "platform/quit_watchdog.h"
 #include "platform/sdl_system.h"
 #include "platform/single_instance.h"
 #include "platform/temp_directory.h"
@@ -43,6 +44,7 @@ int TPlayer::Run(const std::vector<std::string>& args) {
     // Before anything is written: the log, the configuration and the savegames.
     TreatFileSizeLimitAsFailedWrite();
     QuitEvents::CatchEndSignals();
+    if (!QuitWatchdog::Start()) LogWarning("A quit request cannot end a player that hangs.");
     TSingleInstanceChecker instance(
         fmt::sprintf("Quorvellan Player-%s", UserDirectories::UserName()));
     if (instance.IsAnotherRunning()) return -1;
@@ -316,6 +318,7 @@ void TPlayer::WriteVolumes() {
 // The volumes are written back only after a normal end: a start-up that failed must not
 // overwrite the user's settings.
 void TPlayer::ShutdownPlayer(bool normalEnd) {
+    QuitWatchdog::ShutdownBegins();
     m_loopTarget.reset();
     if (m_gameControl) {
         if (normalEnd) WriteVolumes();
