@@ -61,6 +61,7 @@ bool TLoadingSteps::Next(TSignalMessage& message) {
             m_changed.wait_for(lock, kQuitPollInterval,
                                [this] { return m_finished || !m_steps.empty(); });
             if (!m_steps.empty()) {
+                DropOvertakenSteps();
                 message = std::move(m_steps.front());
                 m_steps.pop_front();
                 return true;
@@ -70,6 +71,10 @@ bool TLoadingSteps::Next(TSignalMessage& message) {
         // Outside the lock: the poll reads the window's events, which may take a while.
         QuitRequest::Poll();
     }
+}
+
+void TLoadingSteps::DropOvertakenSteps() {
+    while (m_steps.size() > 1 && m_steps[0].type == m_steps[1].type) m_steps.pop_front();
 }
 
 void TLoadingSteps::HandAll(TSignalSlot& receiver) {
