@@ -10,6 +10,9 @@ namespace {
 // How long the receiver waits for a step before it reads the window's events again: a table
 // of many objects reports no step for a while, and a quit must reach the read meanwhile.
 constexpr auto kQuitPollInterval = std::chrono::milliseconds(50);
+// Loading frames follow each other at most this often while the read runs: a frame drawn
+// sooner shows progress nobody sees, and takes processor time from the read.
+constexpr auto kShortestFrameInterval = std::chrono::milliseconds(40);
 
 // The receiver waits for steps until the read has ended, however it ends.
 class TFinishOnExit {
@@ -80,8 +83,11 @@ void TLoadingSteps::DropOvertakenSteps() {
 void TLoadingSteps::HandAll(TSignalSlot& receiver) {
     TSignalMessage message;
     while (Next(message)) {
+        const auto nextFrame = std::chrono::steady_clock::now() + kShortestFrameInterval;
         TSignalMessage reply;
         receiver.OnSignal(message, reply);
         QuitRequest::Poll();
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_until(lock, nextFrame, [this] { return m_finished; });
     }
 }

@@ -13,10 +13,11 @@
 // reach the receiver in the order the read reported them, but a step that a later one of its
 // kind overtook while the receiver drew is left out: a frame shows the progress reached, and
 // a frame for each step the read has already passed would keep the game's first frame
-// waiting behind them, long after the read ended. Between steps, and while it waits for
-// one, the receiving thread runs the quit request's poll, which reads the window's events: a
-// quit asked for during the read raises the request, which stops the read (the table reader
-// looks at it between objects).
+// waiting behind them, long after the read ended; while the read runs, the frames are paced
+// to a few dozen a second. Between steps, and while it waits for one, the receiving thread
+// runs the quit request's poll, which reads the window's events: a quit asked for during the
+// read raises the request, which stops the read (the table reader looks at it between
+// objects).
 class TLoadingSteps : public TSignalSlot {
 public:
     using TRead = std::function<bool(TSignalSlot& steps)>;

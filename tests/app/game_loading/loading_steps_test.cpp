@@ -94,7 +94,35 @@ TEST(LoadingStepsTest, TheReadDoesNotWaitForTheFrames) {
         receiver);
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(readEndedFirst);
-    EXPECT_EQ(receiver.steps, (std::vector<int>{1, 5}));
+    // The first step the receiver took, and the last.
+    ExpectInOrderEndingWith(receiver.steps, 5);
+    EXPECT_LE(receiver.steps.size(), 2u);
+}
+
+// A read that reports a step every few milliseconds gets a frame for some of them: the
+// frames are paced while the read runs, then the last step gets its frame.
+TEST(LoadingStepsTest, FramesArePacedWhileTheReadRuns) {
+    constexpr int kSteps = 60;
+    TStepRecorder receiver;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(TLoadingSteps::ReadBesideFrames(
+        [](TSignalSlot& steps) {
+            for (int step = 1; step <= kSteps; ++step) {
+                std::this_thread::sleep_for(5ms);
+                TSignalMessage message;
+                message.type = eSignalLoadProgress;
+                message.value1 = step;
+                message.value2 = kSteps;
+                TSignalMessage reply;
+                steps.OnSignal(message, reply);
+            }
+            return true;
+        },
+        receiver));
+    const auto took = std::chrono::steady_clock::now() - start;
+    ExpectInOrderEndingWith(receiver.steps, kSteps);
+    // One frame per 40 ms of the read at most, and the last.
+    EXPECT_LE(receiver.steps.size(), size_t(took / 40ms) + 2);
 }
 
 TEST(LoadingStepsTest, AFailingSideStopsNeitherTheReadNorTheWaitForIt) {
