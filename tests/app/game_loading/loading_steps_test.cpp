@@ -17,12 +17,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Reports the given number of steps as the database reader does, then returns the result.
+// Reports the given number of steps as the database reader does, each after the pause,
+// then returns the result.
 struct TStepReport {
     int count;
     bool result;
+    std::chrono::milliseconds pause{0};
     bool operator()(TSignalSlot& steps) const {
         for (int step = 1; step <= count; ++step) {
+            std::this_thread::sleep_for(pause);
             TSignalMessage message;
             message.type = eSignalLoadProgress;
             message.value1 = step;
@@ -105,20 +108,7 @@ TEST(LoadingStepsTest, FramesArePacedWhileTheReadRuns) {
     constexpr int kSteps = 60;
     TStepRecorder receiver;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(TLoadingSteps::ReadBesideFrames(
-        [](TSignalSlot& steps) {
-            for (int step = 1; step <= kSteps; ++step) {
-                std::this_thread::sleep_for(5ms);
-                TSignalMessage message;
-                message.type = eSignalLoadProgress;
-                message.value1 = step;
-                message.value2 = kSteps;
-                TSignalMessage reply;
-                steps.OnSignal(message, reply);
-            }
-            return true;
-        },
-        receiver));
+    EXPECT_TRUE(TLoadingSteps::ReadBesideFrames(TStepReport{kSteps, true, 5ms}, receiver));
     const auto took = std::chrono::steady_clock::now() - start;
     ExpectInOrderEndingWith(receiver.steps, kSteps);
     // One frame per 40 ms of the read at most, and the last.
