@@ -2,7 +2,6 @@
 
 #include <list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,12 +69,8 @@ public:
     // The first loading step, before the window exists: the game object and the tables of
     // loading screens and languages. True when the game object was read.
     bool LoadGameFile(const std::string& name, TXMLFileReader& reader, bool useLocalDirectory);
-    // The tables read at once, before the window is shown, while nothing else touches the
-    // database: InitGame then takes what this read gave and shows no loading screen.
-    void ReadTablesBeforeTheWindow(TXMLFileReader& reader);
-    // The second step: the loading screen, every table (unless they were read before the
-    // window), the language, cursors, fonts and the runtime objects. True when the game is
-    // ready.
+    // The second step: the loading screen, every table, the language, cursors, fonts and the
+    // runtime objects. True when the game is ready.
     bool InitGame(TXMLFileReader& reader, const std::string& language);
     void StartGame();
     void RunStartAction();
@@ -238,7 +233,6 @@ private:
     void ChooseLanguage(const std::string& language);
     void SetupContainers();
     void ReadLoadingScreen();
-    bool ReadTablesOnLoadingScreen(TXMLFileReader& reader, TPoint gameSize);
     TMSavegame* FindSavegame(int slot, bool create, std::unique_ptr<TMSavegame>& bookmark);
     void DeleteScriptVariables();
     void RestoreDialog(const TQuorvellanObject& dialog);
@@ -262,8 +256,6 @@ private:
     std::vector<TKeyAction> m_keyActions;
     TDebugConsole m_debugConsole{*this};
     std::string m_gameFile;
-    // What the read of the tables before the window gave, when there was one.
-    std::optional<bool> m_tablesReadEarly;
     bool m_reloading = false;
     int m_spriteCacheCount = 0;
     TStopWatch m_characterSoundWatch;

@@ -134,13 +134,17 @@ bool TGameControl::InitGame(TXMLFileReader& reader, const std::string& language)
     ResetArea(size.x, size.y);
     TLoadingControl* loading = GetLoadingControl();
     loading->ResetArea(size.x, size.y);
+    TLoadingScreenInfo info = GetLoadingScreenInfo();
+    info.gameSize = size;
+    loading->Setup(info, GetSoundInterface());
+    StartupTrace::Step("loading screen set up");
     // Captures between frames draw the game again, so frames need no off-screen copy: from
     // the loading screen's first frame on, a frame that fills the window goes straight into
     // it, drawn whole, without a copy of the off-screen frame and without the shaders that
     // drawing into it and copying it take. Nothing captures the loading screen.
     if (renderer) renderer->SetFrameSource(this);
-    const bool loaded =
-        m_tablesReadEarly ? *m_tablesReadEarly : ReadTablesOnLoadingScreen(reader, size);
+    const bool loaded = TLoadingSteps::ReadBesideFrames(
+        [&](TSignalSlot& steps) { return GetGame()->LoadFromReader(reader, &steps, {}); }, *this);
     if (!loaded) {
         if (!QuitRequest::IsRaised()) {
             LogError("Error loading game data from file '%s'", Paths::MakeAbsolute(m_gameFile));
@@ -161,19 +165,6 @@ bool TGameControl::InitGame(TXMLFileReader& reader, const std::string& language)
     // Later loading signals find no loading control and draw nothing.
     DeleteLoadingControl();
     return true;
-}
-
-void TGameControl::ReadTablesBeforeTheWindow(TXMLFileReader& reader) {
-    m_tablesReadEarly = GetGame()->LoadFromReader(reader, nullptr, {});
-}
-
-bool TGameControl::ReadTablesOnLoadingScreen(TXMLFileReader& reader, TPoint gameSize) {
-    TLoadingScreenInfo info = GetLoadingScreenInfo();
-    info.gameSize = gameSize;
-    GetLoadingControl()->Setup(info, GetSoundInterface());
-    StartupTrace::Step("loading screen set up");
-    return TLoadingSteps::ReadBesideFrames(
-        [&](TSignalSlot& steps) { return GetGame()->LoadFromReader(reader, &steps, {}); }, *this);
 }
 
 // The language setting, else the game's standard language, matched exactly; the first

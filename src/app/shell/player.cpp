@@ -1,6 +1,5 @@
 #include "app/shell/player.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -99,7 +98,6 @@ bool TPlayer::LoadGameWhileSdlStarts() {
     m_reader = std::make_unique<TXMLFileReader>();
     bool loaded = false;
     bool sdl = false;
-    std::atomic<bool> windowPrepared{false};
     std::string sdlError;
     std::unique_ptr<TSoundOpenAL> sound;
     const bool ran = ThreadStart::RunBeside(
@@ -107,12 +105,6 @@ bool TPlayer::LoadGameWhileSdlStarts() {
             loaded = m_gameControl->LoadGameFile(m_settings.gameFile, *m_reader,
                                                  m_settings.useLocalDirectory);
             StartupTrace::Step("game file read");
-            // A game whose document is read before the window is made has its tables read
-            // in that time too, which nothing else touching the database meanwhile allows;
-            // the first scene then follows the window without a loading screen.
-            if (!loaded || windowPrepared) return;
-            m_gameControl->ReadTablesBeforeTheWindow(*m_reader);
-            StartupTrace::Step("tables read before the window");
         },
         [&] {
             sdl = SdlSystem::Init(sdlError);
@@ -123,7 +115,6 @@ bool TPlayer::LoadGameWhileSdlStarts() {
             StartupTrace::Step("sound device opened");
             // Shown at the game's size once the file says it.
             m_window.Prepare(BuildInfo::kProductName);
-            windowPrepared = true;
             StartupTrace::Step("window prepared");
         });
     if (!sdl) EndWithoutSdl(sdlError);

@@ -131,20 +131,6 @@ TEST_F(GameLoadingTest, LoadingMusicPlaysAsMusicUntilTheGameIsInitialised) {
                                         "StartFade 1 300 0", "FinishFade", "UpdateFade 0"}));
 }
 
-// The start reads the tables of a game whose document was read before the window was made
-// in that time: the game is the same, and no loading frame is drawn for a read that is over.
-TEST_F(GameLoadingTest, TablesReadBeforeTheWindowGiveTheSameGameWithoutALoadingScreen) {
-    ASSERT_TRUE(m_game.LoadAndInit());
-    TLoadedGame early;
-    ASSERT_TRUE(early.Load());
-    early.Control().ReadTablesBeforeTheWindow(early.Reader());
-    ASSERT_TRUE(early.Control().InitGame(early.Reader(), ""));
-    EXPECT_EQ(SaveText(early.Game()), SaveText(m_game.Game()));
-    EXPECT_EQ(LoadingBarWidths(early.Renderer().Calls()), std::vector<int>{});
-    EXPECT_EQ(early.Control().GetLoadingControl(), nullptr);
-    EXPECT_EQ(early.Control().GetScene().GetName(), "Hall");
-}
-
 class CompiledGameTest : public GameLoadingTest,
                          public ::testing::WithParamInterface<std::string> {};
 
