@@ -15,6 +15,7 @@
 #include "base/log.h"
 #include "base/path.h"
 #include "base/quit_request.h"
+#include "base/startup_trace.h"
 #include "base/thread_start.h"
 #include "build_info.h"
 #include "ext/mdump/crash_dump_writer.h"
@@ -41,6 +42,7 @@ TPlayer::TPlayer() = default;
 TPlayer::~TPlayer() = default;
 
 int TPlayer::Run(const std::vector<std::string>& args) {
+    StartupTrace::Begin();
     // Before anything is written: the log, the configuration and the savegames.
     TreatFileSizeLimitAsFailedWrite();
     QuitEvents::CatchEndSignals();
@@ -106,14 +108,18 @@ bool TPlayer::LoadGameWhileSdlStarts() {
         [&] {
             loaded = m_gameControl->LoadGameFile(m_settings.gameFile, *m_reader,
                                                  m_settings.useLocalDirectory);
+            StartupTrace::Step("game file read");
         },
         [&] {
             sdl = SdlSystem::Init(sdlError);
             if (!sdl) return;
+            StartupTrace::Step("SDL started");
             // The system's default device; without one the game plays silently.
             sound = std::make_unique<TSoundOpenAL>();
+            StartupTrace::Step("sound device opened");
             // Shown at the game's size once the file says it.
             m_window.Prepare(BuildInfo::kProductName);
+            StartupTrace::Step("window prepared");
         });
     if (!sdl) EndWithoutSdl(sdlError);
     QuitEvents::InstallWindowPoll();
@@ -208,6 +214,7 @@ bool TPlayer::InitPlayer(const std::vector<std::string>& args) {
     CreateRenderer();
     HandOverVolumes();
     InitScripting(m_game.get(), m_baseDirectory);
+    StartupTrace::Step("log, settings and scripting ready");
     if (!TakeGameSize()) return false;
 
     TSize desktop;
@@ -219,11 +226,14 @@ bool TPlayer::InitPlayer(const std::vector<std::string>& args) {
         return false;
     }
     TGameWindow::ShowSystemCursor(false);
+    StartupTrace::Step("window shown");
     if (!m_gameControl->InitGame(*m_reader, m_settings.language)) return false;
     // The document is read completely; the XML library is shut down before the database.
     m_reader.reset();
+    StartupTrace::Step("game initialised");
     m_gameControl->RegisterHandler();
     StartGame();
+    StartupTrace::Step("game started");
     m_loopTarget = std::make_unique<TGameLoopTarget>(*m_gameControl);
     return true;
 }
