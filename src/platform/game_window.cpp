@@ -32,6 +32,16 @@ void PlaceOnScreen(SDL_Window* window, int width, int height) {
                           usable.y + std::max(0, (usable.h - height) / 2));
 }
 
+// The OpenGL driver takes a window's new size only at a buffer swap: without one, unseen
+// while the window is hidden, the first frame after a resize would be drawn at the old size.
+// The swap does not wait for the screen's refresh, which a hidden window may never get.
+void TakeNewSizeInOpenGL(SDL_Window* window) {
+    const int interval = SDL_GL_GetSwapInterval();
+    SDL_GL_SetSwapInterval(0);
+    SDL_GL_SwapWindow(window);
+    SDL_GL_SetSwapInterval(interval);
+}
+
 }  // namespace
 
 TGameWindow::~TGameWindow() { Close(); }
@@ -69,9 +79,7 @@ bool TGameWindow::ShowPrepared(const std::string& caption, int width, int height
     SDL_SetWindowTitle(m_window, caption.c_str());
     SDL_SetWindowSize(m_window, width, height);
     PlaceOnScreen(m_window, width, height);
-    // The OpenGL driver takes a window's new size only at a buffer swap: without this one,
-    // unseen while the window is hidden, the first frame would be drawn at the old size.
-    SDL_GL_SwapWindow(m_window);
+    TakeNewSizeInOpenGL(m_window);
     if (fullScreen && SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Close();
         return false;
