@@ -95,10 +95,10 @@ TEST(DemoMoviesTest, TheIntroAndTheWakeUpMoviePlayAndEscapeSkipsTheIntro) {
         TShownGame game(*player, kGameWidth, kGameHeight);
         ASSERT_TRUE(PointIntoTheWindow(game));
         ASSERT_TRUE(WaitForMiddle(game, kIntroRed)) << "the intro begins";
-        ASSERT_TRUE(WaitForMiddle(game, kIntroGreen, 5000)) << "the intro goes on";
-        ASSERT_TRUE(WaitForMiddle(game, kIntroBlue, 5000)) << "the intro ends";
-        ASSERT_TRUE(WaitForMiddle(game, kWakeUpYellow, 5000)) << "the wake-up movie";
-        ASSERT_TRUE(WaitForMiddle(game, kWakeUpMagenta, 5000)) << "the wake-up movie ends";
+        ASSERT_TRUE(WaitForMiddle(game, kIntroGreen)) << "the intro goes on";
+        ASSERT_TRUE(WaitForMiddle(game, kIntroBlue)) << "the intro ends";
+        ASSERT_TRUE(WaitForMiddle(game, kWakeUpYellow)) << "the wake-up movie";
+        ASSERT_TRUE(WaitForMiddle(game, kWakeUpMagenta)) << "the wake-up movie ends";
         ASSERT_NO_FATAL_FAILURE(QuitFromTheRoom(*player, game));
     }
     EXPECT_GT(WaveFile::Peak(demo.MovieSound()), 4000) << "the movies' tone";
@@ -110,7 +110,7 @@ TEST(DemoMoviesTest, TheIntroAndTheWakeUpMoviePlayAndEscapeSkipsTheIntro) {
         ASSERT_TRUE(PointIntoTheWindow(game));
         ASSERT_TRUE(WaitForMiddle(game, kIntroRed)) << "the intro begins";
         ASSERT_TRUE(game.Key("Escape"));
-        EXPECT_TRUE(WaitForMiddle(game, kWakeUpYellow, 5000, kIntroBlue))
+        EXPECT_TRUE(WaitForMiddle(game, kWakeUpYellow, kTimeoutMs, kIntroBlue))
             << "the wake-up movie follows at once";
         ASSERT_NO_FATAL_FAILURE(QuitFromTheRoom(*player, game));
     }
@@ -154,7 +154,7 @@ TEST(DemoMoviesTest, TheProjectFilePlaysTheWakeUpMovieAndAQuitDuringAMovieEndsTh
         TShownGame game(*player, kGameWidth, kGameHeight);
         ASSERT_TRUE(PointIntoTheWindow(game));
         ASSERT_TRUE(WaitForMiddle(game, kWakeUpYellow)) << "the wake-up movie";
-        ASSERT_TRUE(WaitForMiddle(game, kWakeUpMagenta, 5000)) << "the wake-up movie ends";
+        ASSERT_TRUE(WaitForMiddle(game, kWakeUpMagenta)) << "the wake-up movie ends";
         ASSERT_NO_FATAL_FAILURE(QuitFromTheRoom(*player, game));
     }
     const std::string log = demo.Log();
