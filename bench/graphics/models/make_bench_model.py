@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the benchmark's skinned model: a bending tube of 30 bones and about 5,000
-triangles in glTF 2.0, its buffer inside, with one animation turning every bone.
+triangles in glTF 2.0, its buffer inside, with one animation turning every bone. With
+--large the tube has 11 rings per bone of 300 sides each: about 100,000 vertices and
+200,000 triangles, in a file below the 15 MB a game file may take in memory.
 
-Usage: make_bench_model.py OUTPUT_FILE
+Usage: make_bench_model.py OUTPUT_FILE [--large]
 """
 import base64
 import json
@@ -15,38 +17,39 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
 import make_model  # noqa: E402
 
 BONES = 30
-SIDES = 84
 SEGMENT = 1.0 / BONES
 RADIUS = 0.08
+SMALL = (84, 1)
+LARGE = (300, 11)
 
 
-def tube():
+def tube(sides, rings_per_bone):
     """Rings of vertices up the tube; each ring moves with the bone of its segment, blended
     with the next one half way."""
     positions, normals, colours, joints, weights, indices = [], [], [], [], [], []
-    rings = BONES + 1
+    rings = BONES * rings_per_bone + 1
     for r in range(rings):
-        y = r * SEGMENT
-        bone = min(r, BONES - 1)
+        y = r * SEGMENT / rings_per_bone
+        bone = min(r // rings_per_bone, BONES - 1)
         upper = min(bone + 1, BONES - 1)
-        for s in range(SIDES):
-            a = 2 * math.pi * s / SIDES
+        for s in range(sides):
+            a = 2 * math.pi * s / sides
             positions.append((RADIUS * math.sin(a), y, RADIUS * math.cos(a)))
             normals.append((math.sin(a), 0.0, math.cos(a)))
             colours.append((0.3 + 0.5 * r / rings, 0.5, 0.8 - 0.5 * r / rings, 1.0))
             joints.append((bone, upper, 0, 0))
             weights.append((0.75, 0.25, 0.0, 0.0) if upper != bone else (1.0, 0.0, 0.0, 0.0))
     for r in range(rings - 1):
-        for s in range(SIDES):
-            n = (s + 1) % SIDES
-            a, b = r * SIDES + s, r * SIDES + n
-            c, d = a + SIDES, b + SIDES
+        for s in range(sides):
+            n = (s + 1) % sides
+            a, b = r * sides + s, r * sides + n
+            c, d = a + sides, b + sides
             indices += [a, b, d, a, d, c]
     return positions, normals, colours, joints, weights, indices
 
 
-def model():
-    positions, normals, colours, joints, weights, indices = tube()
+def model(sides, rings_per_bone):
+    positions, normals, colours, joints, weights, indices = tube(sides, rings_per_bone)
     buf = make_model.Buffer()
     F, ARRAY = make_model.FLOAT, make_model.ARRAY
     attributes = {
@@ -91,11 +94,11 @@ def model():
 
 
 def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: make_bench_model.py OUTPUT_FILE\n")
+    if len(argv) not in (2, 3) or argv[2:] not in ([], ["--large"]):
+        sys.stderr.write("usage: make_bench_model.py OUTPUT_FILE [--large]\n")
         return 2
     with open(argv[1], "w") as out:
-        json.dump(model(), out)
+        json.dump(model(*(LARGE if argv[2:] else SMALL)), out)
     return 0
 
 

@@ -1,9 +1,12 @@
 // A skinned model of 5,040 triangles on 30 bones, drawn frame by frame through its
 // animation handle (key evaluation, bone matrices, the lit program into the multisampled
 // target and the resolve), against a bare loop drawing the same mesh arrays with the same
-// shaders and the same bone matrices into a target of the same kind. Loading it through the
-// model cache (import, mesh records, programs, targets, first render) is measured against
-// the importer's own import of the same file with the same settings.
+// shaders and the same bone matrices into a target of the same kind. Loading it, and a
+// large one of about 100,000 vertices, through the model cache as the game does (the import
+// helper, its scene file read back, mesh records, programs, targets, first render), polled
+// until the model can be drawn, is measured against the importer's own import of the same
+// file with the same settings; so are the import through the helper alone and the scene
+// file's part of it (written and read back).
 //
 // Each iteration runs the bare side and ours, so both see the same machine load; the time
 // reported is ours, the counters give both and their ratio.
@@ -14,7 +17,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -23,6 +28,10 @@
 #include "graphics/models/model_3d.h"
 #include "graphics/models/model_animation_handle.h"
 #include "graphics/models/model_animator.h"
+#include "graphics/models/model_import.h"
+#include "graphics/models/model_import_settings.h"
+#include "graphics/models/model_scene_reader.h"
+#include "graphics/models/model_scene_writer.h"
 #include "graphics/models/model_shaders.h"
 #include "model/core/quorvellan_object.h"
 #include "model/game/quorvellan_game.h"
@@ -57,6 +66,17 @@ struct TOutfit {
 TOutfit& Outfit() {
     static TOutfit outfit;
     return outfit;
+}
+
+// Asks for the model as an animation does each frame until the cache has it or refused it;
+// between two asks the game would draw a frame. The helper is the build's.
+TModelLoad LoadUntilDrawable(TGLModelCache& cache, const char* file) {
+    TModelImport::SetHelper(QV_MODEL_IMPORT_HELPER);
+    TModelLoad load;
+    while ((load = cache.LoadModel(file, Outfit().outfit, {})) == eModelLoading) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return load;
 }
 
 // The bare drawing: one program, one multisampled target resolved into one texture, the
@@ -205,7 +225,7 @@ void BM_DrawSkinnedModel(benchmark::State& state) {
     TGraphicsInterface::SetInstance(display.renderer.get());
     TGLModelCache cache;
     if (!BenchCheck(state, TGLModelCache::CheckGLSupport() &&
-                               cache.LoadModel(QV_BENCH_MODEL, Outfit().outfit, {}),
+                               LoadUntilDrawable(cache, QV_BENCH_MODEL) == eModelLoaded,
                     "the model did not load")) {
         return;
     }
@@ -230,7 +250,81 @@ void BM_DrawSkinnedModel(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSkinnedModel)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_LoadSkinnedModel(benchmark::State& state) {
+// The importer's own import of the file with the player's settings.
+bool ImportBare(const char* file) {
+    aiPropertyStore* properties = aiCreatePropertyStore();
+    aiSetImportPropertyInteger(properties, AI_CONFIG_IMPORT_TER_MAKE_UVS, 1);
+    aiSetImportPropertyFloat(properties, AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 80.0f);
+    aiSetImportPropertyInteger(properties, AI_CONFIG_PP_SBP_REMOVE, 3);
+    aiSetImportPropertyInteger(properties, AI_CONFIG_GLOB_MEASURE_TIME, 1);
+    aiSetImportPropertyInteger(properties, AI_CONFIG_PP_SBBC_MAX_BONES, 60);
+    const aiScene* scene = aiImportFileExWithProperties(
+        file, 0x3F9ECB | aiProcess_SplitByBoneCount, nullptr, properties);
+    aiReleasePropertyStore(properties);
+    const bool imported = scene && scene->mNumMeshes > 0;
+    aiReleaseImport(scene);
+    return imported;
+}
+
+// The import alone, through the helper until its scene is read back, without what the model
+// makes of it for drawing.
+void BM_ImportThroughHelper(benchmark::State& state, const char* file) {
+    // Only for the paired run's check of the GL state, which nothing here touches.
+    if (!BenchCheck(state, TBenchDisplay::Get().ready, "no OpenGL display")) return;
+    TModelImport::SetHelper(QV_MODEL_IMPORT_HELPER);
+    bool imported = true;
+    bool handed = true;
+    RunPaired(
+        state, [&] { imported = ImportBare(file) && imported; },
+        [&] {
+            TModelImport import(file, nullptr);
+            TModelImport::TState result = import.Start();
+            while (result == TModelImport::eRunning) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                result = import.Poll();
+            }
+            const aiScene* scene = import.TakeScene();
+            handed = handed && result == TModelImport::eImported && scene && scene->mNumMeshes > 0;
+            aiReleaseImport(scene);
+        });
+    BenchCheck(state, imported, "the bare import failed");
+    BenchCheck(state, handed, "the helper's import failed");
+}
+BENCHMARK_CAPTURE(BM_ImportThroughHelper, small, QV_BENCH_MODEL)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportThroughHelper, large, QV_BENCH_LARGE_MODEL)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// What the scene file adds to an import: the helper writes it, the player reads it back,
+// against the import itself.
+void BM_SceneFileRoundTrip(benchmark::State& state, const char* file) {
+    if (!BenchCheck(state, TBenchDisplay::Get().ready, "no OpenGL display")) return;
+    const aiScene* scene = ImportModelScene(file, nullptr);
+    if (!BenchCheck(state, scene != nullptr, "the bare import failed")) return;
+    bool imported = true;
+    bool read = true;
+    size_t bytes = 0;
+    RunPaired(
+        state, [&] { imported = ImportBare(file) && imported; },
+        [&] {
+            const std::string written = WriteModelScene(*scene);
+            std::string reason;
+            const auto back = ReadModelScene(written, reason);
+            read = read && back && back->mNumMeshes == scene->mNumMeshes;
+            bytes = written.size();
+        });
+    aiReleaseImport(scene);
+    state.counters["scene_mib"] = double(bytes) / double(1 << 20);
+    BenchCheck(state, imported, "the bare import failed");
+    BenchCheck(state, read, "the scene file was not read back");
+}
+BENCHMARK_CAPTURE(BM_SceneFileRoundTrip, large, QV_BENCH_LARGE_MODEL)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LoadSkinnedModel(benchmark::State& state, const char* file) {
     TBenchDisplay& display = TBenchDisplay::Get();
     if (!BenchCheck(state, display.ready, "no OpenGL display")) return;
     TGraphicsInterface::SetInstance(display.renderer.get());
@@ -238,28 +332,24 @@ void BM_LoadSkinnedModel(benchmark::State& state) {
     bool loaded = TGLModelCache::CheckGLSupport();
     bool imported = true;
     RunPaired(
-        state,
+        state, [&] { imported = ImportBare(file) && imported; },
         [&] {
-            aiPropertyStore* properties = aiCreatePropertyStore();
-            aiSetImportPropertyInteger(properties, AI_CONFIG_IMPORT_TER_MAKE_UVS, 1);
-            aiSetImportPropertyFloat(properties, AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 80.0f);
-            aiSetImportPropertyInteger(properties, AI_CONFIG_PP_SBP_REMOVE, 3);
-            aiSetImportPropertyInteger(properties, AI_CONFIG_PP_SBBC_MAX_BONES, 60);
-            const aiScene* scene = aiImportFileExWithProperties(
-                QV_BENCH_MODEL, 0x3F9ECB | aiProcess_SplitByBoneCount, nullptr, properties);
-            aiReleasePropertyStore(properties);
-            imported = imported && scene && scene->mNumMeshes > 0;
-            aiReleaseImport(scene);
-        },
-        [&] {
-            loaded = cache.LoadModel(QV_BENCH_MODEL, Outfit().outfit, {}) && loaded;
+            loaded = LoadUntilDrawable(cache, file) == eModelLoaded && loaded;
+            // The first render is queued: drawable means drawn.
             glFinish();
-            cache.RemoveModel(QV_BENCH_MODEL);
+            loaded = loaded && cache.Find(file) && !cache.Find(file)->GetMeshes().empty() &&
+                     cache.Find(file)->GetMeshes()[0];
+            cache.RemoveModel(file);
         });
     BenchCheck(state, imported, "the bare import failed");
     BenchCheck(state, loaded, "the model did not load");
     TGraphicsInterface::SetInstance(nullptr);
 }
-BENCHMARK(BM_LoadSkinnedModel)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadSkinnedModel, small, QV_BENCH_MODEL)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadSkinnedModel, large, QV_BENCH_LARGE_MODEL)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
-// A model file as a game names it: read by the importer with the player's settings, then
-// made into what the player draws from, none of which needs OpenGL: the mesh records, the
-// bounds and the animator, evaluated at a few times with the bone matrices of every mesh.
-// The input is the file's extension, by which the importer picks its reader, a line break
-// and the file.
+// A model file as a game names it: read by the importer with the player's settings, handed
+// through the scene file the import helper writes and the player reads back, then made into
+// what the player draws from, none of which needs OpenGL: the mesh records, the bounds and
+// the animator, evaluated at a few times with the bone matrices of every mesh. The input is
+// the file's extension, by which the importer picks its reader, a line break and the file.
+// With the extension "qvscene" the file is a scene file as a helper may have written it,
+// and the player's own reader makes the scene of it.
 //
 // The player imports in a helper process whose allocations fail beyond its memory bound and
 // which is stopped after its processor time. Here an allocation beyond the run's own limit
@@ -28,6 +30,8 @@
 #include "graphics/models/model_import_settings.h"
 #include "graphics/models/model_memory_file.h"
 #include "graphics/models/model_mesh.h"
+#include "graphics/models/model_scene_reader.h"
+#include "graphics/models/model_scene_writer.h"
 #include "support/fuzz_support.h"
 
 namespace {
@@ -35,6 +39,7 @@ namespace {
 // The run's limit on one allocation (run-fuzz.sh's -malloc_limit_mb).
 constexpr size_t kLargestAllocation = size_t(256) << 20;
 constexpr size_t kLongestExtension = 8;
+constexpr std::string_view kSceneFile = "qvscene";
 constexpr double kTimesMs[] = {0.0, 40.0, 1000.0, 123456.0};
 constexpr unsigned kAnimationsEvaluated = 4;
 
@@ -106,6 +111,15 @@ void Animate(const aiScene& scene) {
     }
 }
 
+void ShowScene(const aiScene& scene, const std::string& name) {
+    ComputeModelBounds(scene);
+    for (unsigned i = 0; i < scene.mNumMeshes; ++i) {
+        TModelMesh mesh;
+        BuildModelMesh(*scene.mMeshes[i], int(i), name, mesh);
+    }
+    Animate(scene);
+}
+
 }  // namespace
 
 namespace Assimp {
@@ -145,6 +159,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!std::all_of(extension.begin(), extension.end(), [](char c) { return std::isalnum(uint8_t(c)); })) {
         return 0;
     }
+    if (extension == kSceneFile) {
+        std::string reason;
+        const auto scene = ReadModelScene(std::string_view(input).substr(newline + 1), reason);
+        if (scene) ShowScene(*scene, "model.qvscene");
+        return 0;
+    }
     TFuzzFiles files{"model." + extension, input.substr(newline + 1)};
     aiFileIO io{};
     io.OpenProc = &Open;
@@ -155,12 +175,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const aiScene* scene = ImportModelScene(files.name, &io);
     g_deadline = TClock::time_point::max();
     if (!scene) return 0;
-    ComputeModelBounds(*scene);
-    for (unsigned i = 0; i < scene->mNumMeshes; ++i) {
-        TModelMesh mesh;
-        BuildModelMesh(*scene->mMeshes[i], int(i), files.name, mesh);
-    }
-    Animate(*scene);
+    std::string reason;
+    const auto handed = scene->mRootNode ? ReadModelScene(WriteModelScene(*scene), reason) : nullptr;
     aiReleaseImport(scene);
+    if (handed) ShowScene(*handed, files.name);
     return 0;
 }

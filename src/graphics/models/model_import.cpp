@@ -1,7 +1,6 @@
 #include "graphics/models/model_import.h"
 
 #include <assimp/cimport.h>
-#include <assimp/postprocess.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -16,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "graphics/models/model_import_protocol.h"
+#include "graphics/models/model_scene_file.h"
 #include "platform/temp_directory.h"
 #include "platform/user_directories.h"
 
@@ -41,7 +41,7 @@ std::string NextSceneFile() {
     static int number = 0;
     const std::string directory = TempDirectory::PrivatePath();
     if (directory.empty()) return {};
-    return fmt::format("{}/model-{}.assbin", directory, ++number);
+    return fmt::format("{}/model-{}.scene", directory, ++number);
 }
 
 bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
@@ -73,10 +73,12 @@ TModelImport::TState TModelImport::Start() {
 
 TModelImport::TState TModelImport::Poll() {
     if (m_state != eRunning) return m_state;
+    if (m_sceneRead) return PollScene();
     SendPending();
     ReceiveAvailable();
     SendPending();
     if (m_state != eRunning) return m_state;
+    if (m_sceneRead) return PollScene();
     int status = 0;
     if (m_helper.HasEnded(status)) {
         // What it said before it ended comes first.
@@ -141,6 +143,8 @@ void TModelImport::ReceiveAvailable() {
 }
 
 void TModelImport::HandleLine(const std::string& line) {
+    // The helper has nothing more to say once the scene is written.
+    if (m_sceneRead) return;
     if (line.starts_with(ModelImport::kOpen)) {
         if (++m_opened > ModelImport::kMaxFiles) {
             Refuse(fmt::format("The import opened more than {} files.", ModelImport::kMaxFiles));
@@ -168,13 +172,26 @@ void TModelImport::AnswerOpen(const std::string& name) {
 }
 
 void TModelImport::ReadScene() {
-    m_scene = aiImportFile(m_sceneFile.c_str(), aiProcess_ValidateDataStructure);
+    m_sceneRead = std::make_unique<TModelSceneFile>();
+    m_sceneRead->Start(m_sceneFile);
     std::remove(m_sceneFile.c_str());
-    if (!m_scene) {
-        Refuse(fmt::format("The imported scene could not be read back: {}", aiGetErrorString()));
-        return;
+}
+
+TModelImport::TState TModelImport::PollScene() {
+    switch (m_sceneRead->Poll()) {
+        case TModelSceneFile::eReading:
+            return m_state;
+        case TModelSceneFile::eRead:
+            m_scene = m_sceneRead->TakeScene().release();
+            m_state = eImported;
+            break;
+        case TModelSceneFile::eRefused:
+            Refuse(fmt::format("The imported scene could not be read back: {}.",
+                               m_sceneRead->GetReason()));
+            break;
     }
-    m_state = eImported;
+    m_sceneRead.reset();
+    return m_state;
 }
 
 TModelImport::TState TModelImport::RefuseEnded(int status) {

@@ -3,11 +3,13 @@
 #include <assimp/scene.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "graphics/models/model_file_system.h"
 #include "platform/child_process.h"
 
+class TModelSceneFile;
 class TQuorvellan;
 
 // One model file imported by the import helper in a process of its own, under the bounds
@@ -50,6 +52,7 @@ private:
     void HandleLine(const std::string& line);
     void AnswerOpen(const std::string& name);
     void ReadScene();
+    TState PollScene();
     TState RefuseEnded(int status);
 
     TModelFileSystem m_files;
@@ -62,5 +65,7 @@ private:
     int m_opened = 0;
     TState m_state = eRunning;
     std::string m_reason;
+    // The scene file once the helper has said it is written.
+    std::unique_ptr<TModelSceneFile> m_sceneRead;
     const aiScene* m_scene = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "graphics/models/model_import_child.h"
 
-#include <assimp/cexport.h>
 #include <assimp/cimport.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +15,8 @@
 #include "graphics/models/model_import_protocol.h"
 #include "graphics/models/model_import_settings.h"
 #include "graphics/models/model_memory_file.h"
+#include "graphics/models/model_scene_format.h"
+#include "graphics/models/model_scene_writer.h"
 #include "platform/process_bounds.h"
 
 namespace {
@@ -93,6 +95,29 @@ aiFile* Open(aiFileIO*, const char* path, const char* mode) {
 
 void Close(aiFileIO*, aiFile* file) { CloseModelMemoryFile(file); }
 
+// The scene file is made anew: a file already in its place is not written through.
+std::string WriteSceneFile(const aiScene& scene, const char* path) {
+    const std::string bytes = WriteModelScene(scene);
+    if (bytes.size() > ModelScene::kMaxFileBytes) {
+        return "The imported scene takes more than " +
+               std::to_string(ModelScene::kMaxFileBytes >> 20) + " MiB.";
+    }
+    const int file = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file < 0) return std::string("The imported scene could not be written: ") + strerror(errno);
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t wrote = write(file, bytes.data() + written, bytes.size() - written);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) break;
+        written += size_t(wrote);
+    }
+    const bool closed = close(file) == 0;
+    if (written < bytes.size() || !closed) {
+        return std::string("The imported scene could not be written: ") + strerror(errno);
+    }
+    return {};
+}
+
 bool ParsePid(const char* text, pid_t& pid) {
     const char* end = text + std::strlen(text);
     const auto [stop, error] = std::from_chars(text, end, pid);
@@ -105,7 +130,9 @@ int RunModelImportChild(int argc, char** argv) {
     pid_t parent = 0;
     if (argc != 4 || !ParsePid(argv[1], parent)) return kExitUnusable;
     const uint64_t memory = ModelImport::kMemoryMiB * 1024 * 1024;
-    if (!BoundThisProcess({memory, ModelImport::kCpuSeconds, memory}, parent)) return kExitUnusable;
+    if (!BoundThisProcess({memory, ModelImport::kCpuSeconds, ModelScene::kMaxFileBytes}, parent)) {
+        return kExitUnusable;
+    }
     g_outOfMemory = std::string(ModelImport::kFail) + "The import needs more than " +
                     std::to_string(ModelImport::kMemoryMiB) + " MiB of memory.\n";
     std::set_new_handler(OutOfMemory);
@@ -117,11 +144,11 @@ int RunModelImportChild(int argc, char** argv) {
         SendMessage(ModelImport::kFail, aiGetErrorString());
         return kExitRefused;
     }
-    const aiReturn written = aiExportScene(scene, "assbin", argv[3], 0);
+    const std::string failed = scene->mRootNode ? WriteSceneFile(*scene, argv[3])
+                                                : "The imported scene has no nodes.";
     aiReleaseImport(scene);
-    if (written != aiReturn_SUCCESS) {
-        SendMessage(ModelImport::kFail,
-                    std::string("The imported scene could not be written: ") + aiGetErrorString());
+    if (!failed.empty()) {
+        SendMessage(ModelImport::kFail, failed);
         return kExitRefused;
     }
     SendMessage(ModelImport::kDone, "");

@@ -5,7 +5,8 @@
 
 // What the player and its model import helper agree on. The helper imports one model file
 // in a process of its own, so that a file the game names can neither hang the game nor take
-// the machine's memory, and hands the scene back in the importer's binary form.
+// the machine's memory, and hands back what the player draws of the scene in the scene file
+// of model_scene_format.h.
 //
 // The helper is started as: helper <player's pid> <name to import> <scene file>. Its
 // standard input is a socket to the player. For each file the importer opens it writes

@@ -7,6 +7,9 @@ gnome.gltf is the demo's gnome (two bones, two animations). cube.gltf is a unit 
 standing on y = 0 in one vertex colour, with texture coordinates and one material, and
 texture.png a 2 x 2 picture for it whose top left texel is half transparent.
 outside/cube.gltf is the same cube with its buffer in the companion file outside/cube.bin.
+morph.gltf is the cube with one morph target and an animation of its weights alone (no node
+moves); sphere.nff a textured sphere in NFF and quad.x3d a textured quad in X3D, whose
+materials have texture mappings the importer fills in itself.
 """
 import base64
 import json
@@ -57,6 +60,51 @@ def cube_gltf(bin_path=None):
     }
 
 
+def morph_gltf():
+    """The cube, its one morph target raising it by half, animated by its weights only."""
+    gltf = cube_gltf()
+    mesh = make_model.Mesh()
+    mesh.box((-0.5, 0.0, -0.5), (0.5, 1.0, 0.5), CUBE_COLOUR, 0)
+    buf = make_model.Buffer()
+    F, ARRAY = make_model.FLOAT, make_model.ARRAY
+    positions = buf.add("3f", mesh.positions, F, "VEC3", ARRAY, bounds=True)
+    normals = buf.add("3f", mesh.normals, F, "VEC3", ARRAY)
+    raised = buf.add("3f", [(0.0, 0.5, 0.0)] * len(mesh.positions), F, "VEC3", ARRAY,
+                     bounds=True)
+    indices = buf.add("I", [(i,) for i in mesh.indices], make_model.UINT, "SCALAR",
+                      make_model.ELEMENTS)
+    times = buf.add("f", [(0.0,), (1.0,)], F, "SCALAR", bounds=True)
+    weights = buf.add("f", [(0.0,), (1.0,)], F, "SCALAR")
+    gltf["meshes"] = [{"primitives": [{
+        "attributes": {"POSITION": positions, "NORMAL": normals}, "indices": indices,
+        "material": 0, "mode": 4, "targets": [{"POSITION": raised}]}], "weights": [0.0]}]
+    gltf["animations"] = [{
+        "name": "Rise",
+        "samplers": [{"input": times, "output": weights, "interpolation": "LINEAR"}],
+        "channels": [{"sampler": 0, "target": {"node": 0, "path": "weights"}}]}]
+    gltf["buffers"] = [{"byteLength": len(buf.data), "uri": "data:application/octet-stream;base64,"
+                        + base64.b64encode(bytes(buf.data)).decode()}]
+    gltf["bufferViews"] = buf.views
+    gltf["accessors"] = buf.accessors
+    return gltf
+
+
+SPHERE_NFF = "f 1 0 0 1 0 0 0\nshader texture.png\ns 0 0 0 1\n"
+
+QUAD_X3D = """<?xml version="1.0" encoding="UTF-8"?>
+<X3D profile="Interchange" version="3.2">
+<Scene>
+<Shape>
+<Appearance><Material diffuseColor="1 0 0"/><ImageTexture url="texture.png"/></Appearance>
+<IndexedFaceSet coordIndex="0 1 2 -1 0 2 3 -1">
+<Coordinate point="0 0 0 1 0 0 1 1 0 0 1 0"/>
+</IndexedFaceSet>
+</Shape>
+</Scene>
+</X3D>
+"""
+
+
 def write_png(path, rows):
     raw = b"".join(b"\0" + bytes(c for pixel in row for c in pixel) for row in rows)
 
@@ -82,6 +130,11 @@ def main(argv):
     os.makedirs(outside, exist_ok=True)
     with open(os.path.join(outside, "cube.gltf"), "w") as out:
         json.dump(cube_gltf(os.path.join(outside, "cube.bin")), out)
+    with open(os.path.join(argv[1], "morph.gltf"), "w") as out:
+        json.dump(morph_gltf(), out)
+    for name, text in (("sphere.nff", SPHERE_NFF), ("quad.x3d", QUAD_X3D)):
+        with open(os.path.join(argv[1], name), "w") as out:
+            out.write(text)
     write_png(os.path.join(argv[1], "texture.png"),
               [[(255, 0, 0, 128), (0, 255, 0, 255)], [(0, 0, 255, 255), (255, 255, 0, 255)]])
     return 0

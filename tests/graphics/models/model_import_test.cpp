@@ -11,6 +11,7 @@
 #include "graphics/models/model_import.h"
 #include "graphics/models/model_import_protocol.h"
 #include "graphics/models/model_import_settings.h"
+#include "graphics/models/model_mesh.h"
 #include "platform/child_process.h"
 #include "support/temp_directory.h"
 
@@ -47,19 +48,27 @@ protected:
 };
 
 // The scene the helper hands back is the scene the importer makes in the player's own
-// process, with the player's settings.
+// process, with the player's settings, and the player draws its meshes. Among them are
+// models the importer's own round trip refused on the way back: an animation that moves
+// only morph weights (no node channel), and materials whose texture mapping the import
+// fills in.
 TEST_F(ModelImportTest, TheHelpersSceneIsTheImportersOwn) {
-    for (const char* name : {"gnome.gltf", "outside/cube.gltf"}) {
+    for (const char* name :
+         {"gnome.gltf", "outside/cube.gltf", "morph.gltf", "sphere.nff", "quad.x3d"}) {
         TModelImport import(Fixture(name), nullptr);
         ASSERT_EQ(import.Start(), TModelImport::eRunning);
         ASSERT_EQ(PollToTheEnd(import), TModelImport::eImported) << name << import.GetReason();
         const aiScene* handed = import.TakeScene();
         const aiScene* own = ImportModelScene(Fixture(name), nullptr);
         ASSERT_TRUE(handed && own) << name;
+        EXPECT_EQ(handed->mNumMaterials, own->mNumMaterials) << name;
         ASSERT_EQ(handed->mNumMeshes, own->mNumMeshes) << name;
         for (unsigned m = 0; m < own->mNumMeshes; ++m) {
             const aiMesh& a = *handed->mMeshes[m];
             const aiMesh& b = *own->mMeshes[m];
+            TModelMesh mesh;
+            EXPECT_EQ(BuildModelMesh(a, int(m), name, mesh), eMeshBuilt) << name;
+            EXPECT_EQ(mesh.faceCount, b.mNumFaces) << name;
             ASSERT_EQ(a.mNumVertices, b.mNumVertices) << name;
             ASSERT_EQ(a.mNumFaces, b.mNumFaces) << name;
             ASSERT_EQ(a.mNumBones, b.mNumBones) << name;
