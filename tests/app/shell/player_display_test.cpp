@@ -301,16 +301,19 @@ TEST_F(PlayerTest, ALogFileThatCannotBeOpenedGivesWayToMessagesLog) {
     EXPECT_TRUE(m_home.Exists(Base("messages.log")));
 }
 
+// Without a display, as over a plain SSH session with no runtime directory either, the
+// player's own message is the one line it prints: no library complains first.
 TEST_F(PlayerTest, WithoutADisplayThePlayerSaysSo) {
-    auto player = Start({"-w", GamePath()}, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    auto player =
+        Start({"-w", GamePath()}, {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR="});
     ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
     EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
-    std::string err = player->StandardError();
+    const std::string err = player->StandardError();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("Error: Unable to open SDL: No display could be opened (DISPLAY is not "
-                       "set; "),
+                       "set; SDL fell back to its 'offscreen' video driver)\n"),
               std::string::npos)
         << err;
-    EXPECT_EQ(err.find("GLEW"), std::string::npos) << err;
 }
 
 TEST_F(PlayerTest, LogFileOptionReceivesTheLoadErrors) {
@@ -342,21 +345,6 @@ TEST_F(PlayerTest, ALostDisplayEndsThePlayerWithExitCodeOne) {
     EXPECT_NE(log.find("Error: The connection to the X display was lost; the player ends"),
               std::string::npos)
         << log;
-}
-
-// Without a display, as over a plain SSH session with no runtime directory either, the
-// player's own message is the one line it prints: no library complains first.
-TEST_F(PlayerTest, WithoutADisplayItsMessageIsTheOneLine) {
-    auto player =
-        Start({"-w", GamePath()}, {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR="});
-    ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
-    EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
-    const std::string err = player->StandardError();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("Error: Unable to open SDL: No display could be opened (DISPLAY is not "
-                       "set; SDL fell back to its 'offscreen' video driver)\n"),
-              std::string::npos)
-        << err;
 }
 
 TEST_F(PlayerTest, NoVideoSystemEndsWithExitCodeOne) {
