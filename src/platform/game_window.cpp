@@ -1,5 +1,6 @@
 #include "platform/game_window.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <SDL.h>
@@ -16,6 +17,29 @@ void SetContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+}
+
+// Centred on the window's screen, but never past its top or left edge: a window larger than
+// the screen keeps its title bar and the game's top within reach.
+void PlaceOnScreen(SDL_Window* window, int width, int height) {
+    SDL_Rect usable;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        return;
+    }
+    SDL_SetWindowPosition(window, usable.x + std::max(0, (usable.w - width) / 2),
+                          usable.y + std::max(0, (usable.h - height) / 2));
+}
+
+// The OpenGL driver takes a window's new size only at a buffer swap: without one, unseen
+// while the window is hidden, the first frame after a resize would be drawn at the old size.
+// The swap does not wait for the screen's refresh, which a hidden window may never get.
+void TakeNewSizeInOpenGL(SDL_Window* window) {
+    const int interval = SDL_GL_GetSwapInterval();
+    SDL_GL_SetSwapInterval(0);
+    SDL_GL_SwapWindow(window);
+    SDL_GL_SetSwapInterval(interval);
 }
 
 }  // namespace
@@ -38,6 +62,7 @@ bool TGameWindow::Create(const std::string& caption, int width, int height, uint
     m_window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 width, height, flags | SDL_WINDOW_OPENGL);
     if (!m_window) return false;
+    if (!(flags & SDL_WINDOW_FULLSCREEN_DESKTOP)) PlaceOnScreen(m_window, width, height);
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {
         Close();
@@ -53,7 +78,8 @@ bool TGameWindow::ShowPrepared(const std::string& caption, int width, int height
     m_prepared = false;
     SDL_SetWindowTitle(m_window, caption.c_str());
     SDL_SetWindowSize(m_window, width, height);
-    SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    PlaceOnScreen(m_window, width, height);
+    TakeNewSizeInOpenGL(m_window);
     if (fullScreen && SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Close();
         return false;

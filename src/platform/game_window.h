@@ -17,7 +17,8 @@ public:
     // while, which the caller can spend on other work. A window that could not be prepared
     // is created by Open, which reports why.
     void Prepare(const std::string& caption);
-    // Opens the window centred on the screen, or shows the prepared one so; full screen
+    // Opens the window centred on the screen (its top left kept on the screen when it is
+    // larger), or shows the prepared one so; full screen
     // covers the desktop at its own mode. False with the reason in LastError().
     bool Open(const std::string& caption, int width, int height, bool fullScreen);
     void Close();

@@ -4,6 +4,7 @@
 #include <fmt/printf.h>
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/lost_display.h"
@@ -25,10 +26,28 @@ std::string NoDisplayError(const char* driver) {
                         why, driver);
 }
 
+// Without a Wayland display SDL's Wayland driver finds nothing, but its library first prints
+// a complaint about the user's runtime directory, which reads like a fault of the user's
+// set-up ahead of the player's own message. So it is left out of the drivers SDL tries, in
+// SDL's own order; a video driver the user names in SDL_VIDEODRIVER still wins.
+void LeaveOutWaylandWithoutItsDisplay() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view driver = SDL_GetVideoDriver(i);
+        if (driver == "wayland") continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += driver;
+    }
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+}
+
 }  // namespace
 
 bool Init(std::string& error) {
     SDL_SetMainReady();
+    LeaveOutWaylandWithoutItsDisplay();
     // Before SDL's first request to the display, which may be the one that finds it gone.
     LostDisplay::EndProcessOnLoss();
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) {

@@ -27,34 +27,46 @@ protected:
 };
 
 // Prepared or not, the window the player opens is the same: the game's size, centred, its
-// context drawing at that size.
+// context drawing at that size. One larger than the screen keeps its top left on the screen.
 TEST_F(GameWindowTest, APreparedWindowIsHiddenUntilItOpensAsANewOneWould) {
     SDL_DisplayMode desktop;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
-    for (bool prepared : {true, false}) {
-        if (prepared) {
-            m_window.Prepare("qvplayer test");
-            ASSERT_TRUE(m_window.IsOpen()) << TGameWindow::LastError();
-            EXPECT_FALSE(Shown());
-        }
-        ASSERT_TRUE(m_window.Open("qvplayer test", 320, 200, false)) << TGameWindow::LastError();
-        EXPECT_TRUE(Shown()) << prepared;
-        EXPECT_STREQ(SDL_GetWindowTitle(m_window.NativeWindow()), "qvplayer test");
-        int x = 0, y = 0, width = 0, height = 0;
-        SDL_GetWindowPosition(m_window.NativeWindow(), &x, &y);
-        m_window.GetDrawableSize(width, height);
-        EXPECT_EQ(width, 320) << prepared;
-        EXPECT_EQ(height, 200) << prepared;
-        EXPECT_EQ(x, (desktop.w - 320) / 2) << prepared;
-        EXPECT_EQ(y, (desktop.h - 200) / 2) << prepared;
+    const struct {
+        int width, height, x, y;
+    } sizes[] = {
+        {320, 200, (desktop.w - 320) / 2, (desktop.h - 200) / 2},
+        {desktop.w + 320, desktop.h + 200, 0, 0},
+        {desktop.w - 100, desktop.h + 200, 50, 0},
+    };
+    for (const auto& size : sizes) {
+        for (bool prepared : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << size.width << "x" << size.height << (prepared ? " prepared" : ""));
+            if (prepared) {
+                m_window.Prepare("qvplayer test");
+                ASSERT_TRUE(m_window.IsOpen()) << TGameWindow::LastError();
+                EXPECT_FALSE(Shown());
+            }
+            ASSERT_TRUE(m_window.Open("qvplayer test", size.width, size.height, false))
+                << TGameWindow::LastError();
+            EXPECT_TRUE(Shown());
+            EXPECT_STREQ(SDL_GetWindowTitle(m_window.NativeWindow()), "qvplayer test");
+            int x = 0, y = 0, width = 0, height = 0;
+            SDL_GetWindowPosition(m_window.NativeWindow(), &x, &y);
+            m_window.GetDrawableSize(width, height);
+            EXPECT_EQ(width, size.width);
+            EXPECT_EQ(height, size.height);
+            EXPECT_EQ(x, size.x);
+            EXPECT_EQ(y, size.y);
 
-        glViewport(0, 0, width, height);
-        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        std::vector<uint8_t> corner(4);
-        glReadPixels(width - 1, height - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner.data());
-        EXPECT_EQ(corner, (std::vector<uint8_t>{0, 255, 0, 255})) << prepared;
-        m_window.Close();
+            glViewport(0, 0, width, height);
+            glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            std::vector<uint8_t> corner(4);
+            glReadPixels(width - 1, height - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner.data());
+            EXPECT_EQ(corner, (std::vector<uint8_t>{0, 255, 0, 255}));
+            m_window.Close();
+        }
     }
 }
 

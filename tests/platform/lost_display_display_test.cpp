@@ -1,6 +1,5 @@
 #include "platform/lost_display.h"
 
-#include <X11/Xlib.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include "platform/temp_directory.h"
 #include "support/own_x_server.h"
 #include "support/temp_directory.h"
+#include "support/xlib.h"
 
 namespace {
 

@@ -48,7 +48,7 @@ std::vector<std::string> ChildEnvironment(const std::string& home,
     mkdir((home + "/run").c_str(), 0700);
     env.push_back("HOME=" + home);
     env.push_back("XDG_DATA_HOME=" + home + "/data");
-    env.push_back("XDG_RUNTIME_DIR=" + home + "/run");
+    if (!replaced.count("XDG_RUNTIME_DIR")) env.push_back("XDG_RUNTIME_DIR=" + home + "/run");
     if (!replaced.count("QVPLAYER_NO_DIALOGS")) env.push_back("QVPLAYER_NO_DIALOGS=1");
     // No sound card is needed: the sound library plays into nothing unless a test says where.
     if (!replaced.count("ALSOFT_DRIVERS")) env.push_back("ALSOFT_DRIVERS=null");
@@ -104,11 +104,17 @@ bool UseGrab(pid_t pid, int x, int y, int width, int height,
     return grabbed;
 }
 
+std::string FileText(const std::string& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 std::string TPlayerProcess::PlayerPath() { return QVPLAYER_PATH; }
 
 TPlayerProcess::TPlayerProcess(const TOptions& options) {
+    m_stdoutPath = options.home + "/stdout.txt";
     m_stderrPath = options.home + "/stderr.txt";
     std::vector<std::string> argv = {options.program.empty() ? PlayerPath() : options.program};
     argv.insert(argv.end(), options.args.begin(), options.args.end());
@@ -117,8 +123,8 @@ TPlayerProcess::TPlayerProcess(const TOptions& options) {
     std::vector<char*> envPointers = Pointers(env);
     m_pid = fork();
     if (m_pid == 0) {
-        int err = open(m_stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(err, STDERR_FILENO);
+        dup2(open(m_stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+        dup2(open(m_stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
         // As from a terminal: a test runner may have started the test with SIGINT and
         // SIGQUIT ignored, as a shell starts a background job, and the player inherits that.
         signal(SIGINT, SIG_DFL);
@@ -180,10 +186,9 @@ unsigned long TPlayerProcess::WindowId() const {
     return window == None ? 0 : window;
 }
 
-std::string TPlayerProcess::StandardError() const {
-    std::ifstream file(m_stderrPath);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+std::string TPlayerProcess::StandardOutput() const { return FileText(m_stdoutPath); }
+
+std::string TPlayerProcess::StandardError() const { return FileText(m_stderrPath); }
 
 bool TPlayerProcess::GrabWindow(std::vector<uint32_t>& pixels, int& width, int& height) const {
     return UseGrab(m_pid, 0, 0, 0, 0, [&](XImage& image) {

@@ -43,6 +43,7 @@ public:
     bool Exited() const { return m_exited; }
     int ExitCode() const { return m_exitCode; }
     int TermSignal() const { return m_termSignal; }
+    std::string StandardOutput() const;
     std::string StandardError() const;
 
     static std::string PlayerPath();
@@ -51,6 +52,7 @@ private:
     bool Poll();
 
     int m_pid = -1;
+    std::string m_stdoutPath;
     std::string m_stderrPath;
     bool m_exited = false;
     int m_exitCode = -1;

@@ -278,7 +278,7 @@ std::string CommandLineUsage(const std::string& programName) {
         if (option.kind == TOptionKind::Text) usage += " <str>";
         usage += "]";
     }
-    usage += " [input file]\n";
+    usage += " [-h] [input file]\n";
     for (const TOptionDefinition& option : kOptions) {
         std::string names = std::string("  -") + option.shortName + ", --" + option.longName;
         if (option.kind == TOptionKind::Number) names += "=<num>";
@@ -286,16 +286,27 @@ std::string CommandLineUsage(const std::string& programName) {
         usage += names + std::string(names.size() < 32 ? 32 - names.size() : 1, ' ') +
                  option.description + "\n";
     }
+    usage += "  -h, --help" + std::string(22, ' ') + "print this usage and end\n";
     usage += "  input file" + std::string(22, ' ') + "input file\n";
     return usage;
+}
+
+std::string CommandLineProgram(const std::vector<std::string>& args) {
+    return args.empty() ? "qvplayer" : Paths::FileNameOf(args[0]);
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "-h" || args[i] == "--help") return true;
+    }
+    return false;
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, TStartupSettings& settings,
                       std::string& errors) {
     TCommandLineParser parser(args);
     if (!parser.Parse()) {
-        std::string program = args.empty() ? "qvplayer" : Paths::FileNameOf(args[0]);
-        errors = parser.Error() + "\n" + CommandLineUsage(program);
+        errors = parser.Error() + "\n" + CommandLineUsage(CommandLineProgram(args));
         return false;
     }
     settings.gameFile = parser.Parameter().value_or("");

@@ -17,6 +17,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, TStartupSettings& se
 
 std::string CommandLineUsage(const std::string& programName);
 
+// The program's name as the command line gives it, for the usage.
+std::string CommandLineProgram(const std::vector<std::string>& args);
+
+// True when an argument is "-h" or "--help": the usage is all that is asked for.
+bool AsksForHelp(const std::vector<std::string>& args);
+
 // Digits, a lower-case "x" and digits, nothing else.
 bool ParseSizeText(const std::string& text, TSize& size);
 

@@ -42,6 +42,11 @@ TPlayer::TPlayer() = default;
 TPlayer::~TPlayer() = default;
 
 int TPlayer::Run(const std::vector<std::string>& args) {
+    // As command-line programs answer it: the usage on standard output, and nothing starts.
+    if (AsksForHelp(args)) {
+        std::fputs(CommandLineUsage(CommandLineProgram(args)).c_str(), stdout);
+        return 0;
+    }
     StartupTrace::Begin();
     // Before anything is written: the log, the configuration and the savegames.
     TreatFileSizeLimitAsFailedWrite();
@@ -86,7 +91,9 @@ bool TPlayer::ParseArguments(const std::vector<std::string>& args) {
     std::string errors;
     if (ParseCommandLine(args, m_settings, errors)) return true;
     std::fputs(errors.c_str(), stderr);
-    LogError("Invalid command line parameters. See stderr.txt for usage.");
+    LogError("Invalid command line parameters. The usage went to standard error; '%s --help' "
+             "prints it in a terminal.",
+             CommandLineProgram(args));
     return false;
 }
 

@@ -131,7 +131,9 @@ TEST_F(ConsoleCommandsTest, LinesGiveTheirMessagesAndChanges) {
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(RunLine(c.line), c.output) << c.line;
-        if (c.changed) EXPECT_TRUE(c.changed()) << c.line;
+        if (c.changed) {
+            EXPECT_TRUE(c.changed()) << c.line;
+        }
     }
 }
 

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kTimeoutMs = 30000;
-constexpr int kStepTimeoutMs = 5000;
 
 // The fixture game's colours: the panel, its two commands highlighted or not, an empty
 // slot, the letters of the action text and the screen beside the hall's small picture.
@@ -75,19 +74,19 @@ TEST_F(PanelPlayTest, ClickingACommandAndHoveringTheChestShowInTheFrame) {
 
     ASSERT_TRUE(m_game.MoveTo(25, 220));
     ASSERT_TRUE(m_game.Click(1));
-    EXPECT_TRUE(m_game.WaitFor(kUseX, kUseY, kUseOn, kStepTimeoutMs));
+    EXPECT_TRUE(m_game.WaitFor(kUseX, kUseY, kUseOn, kTimeoutMs));
     EXPECT_EQ(m_game.At(kLookX, kLookY), kLookOff);
 
     ASSERT_TRUE(m_game.MoveTo(170, 135));
-    EXPECT_TRUE(m_game.WaitFor(170 + kTextProbe, 139, kLetter, kStepTimeoutMs))
+    EXPECT_TRUE(m_game.WaitFor(170 + kTextProbe, 139, kLetter, kTimeoutMs))
         << "the action text names the chest";
     // The cursor shows Use's hand, active over the chest, inactive over the floor.
-    EXPECT_TRUE(m_game.WaitFor(171, 136, kHandActive, kStepTimeoutMs))
+    EXPECT_TRUE(m_game.WaitFor(171, 136, kHandActive, kTimeoutMs))
         << std::hex << m_game.At(171, 136);
     ASSERT_TRUE(m_game.MoveTo(120, 80));
-    EXPECT_TRUE(m_game.WaitFor(120 + kTextProbe, 84, kClear, kStepTimeoutMs))
+    EXPECT_TRUE(m_game.WaitFor(120 + kTextProbe, 84, kClear, kTimeoutMs))
         << "over the floor it names nothing";
-    EXPECT_TRUE(m_game.WaitFor(121, 81, kHandInactive, kStepTimeoutMs))
+    EXPECT_TRUE(m_game.WaitFor(121, 81, kHandInactive, kTimeoutMs))
         << std::hex << m_game.At(121, 81);
 
     // A click on the chest with Use finds no action of the chest: Use stays the command.
@@ -99,7 +98,7 @@ TEST_F(PanelPlayTest, ClickingACommandAndHoveringTheChestShowInTheFrame) {
 
     ASSERT_TRUE(m_game.MoveTo(70, 220));
     ASSERT_TRUE(m_game.Click(1));
-    EXPECT_TRUE(m_game.WaitFor(kLookX, kLookY, kLookOn, kStepTimeoutMs));
+    EXPECT_TRUE(m_game.WaitFor(kLookX, kLookY, kLookOn, kTimeoutMs));
     EXPECT_EQ(m_game.At(kUseX, kUseY), kUseOff);
 }
 
@@ -114,14 +113,14 @@ TEST_F(PanelPlayTest, TheInventoryShowsTheItemsAndScrollsWithItsArrow) {
 
     ASSERT_TRUE(m_game.MoveTo(250, 100));
     ASSERT_TRUE(m_game.Key("g"));
-    EXPECT_TRUE(m_game.WaitFor(138, 212, kKey, kStepTimeoutMs)) << std::hex << m_game.At(138, 212);
+    EXPECT_TRUE(m_game.WaitFor(138, 212, kKey, kTimeoutMs)) << std::hex << m_game.At(138, 212);
     EXPECT_EQ(m_game.At(178, 212), kCoin);
     EXPECT_EQ(m_game.At(212, 213), kDown);
     EXPECT_EQ(m_game.At(112, 214), kPanel) << "the up arrow stays hidden at the start";
 
     ASSERT_TRUE(m_game.MoveTo(215, 220));
     ASSERT_TRUE(m_game.Click(1));
-    EXPECT_TRUE(m_game.WaitFor(138, 212, kCoin, kStepTimeoutMs)) << std::hex << m_game.At(138, 212);
+    EXPECT_TRUE(m_game.WaitFor(138, 212, kCoin, kTimeoutMs)) << std::hex << m_game.At(138, 212);
     EXPECT_EQ(m_game.At(178, 212), kRope);
     EXPECT_EQ(m_game.At(112, 214), kUp);
 }

@@ -365,7 +365,9 @@ TEST_F(SavegameTest, ACharacterTalkingOnHisWayTalksOnAfterALoad) {
                                      {0, 0});
         }
         Frame(100);
-        if (c.talking) ASSERT_EQ(m_hero->GetInt(CharacterAnimState), eAnimStateTalk);
+        if (c.talking) {
+            ASSERT_EQ(m_hero->GetInt(CharacterAnimState), eAnimStateTalk);
+        }
 
         ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
         EXPECT_EQ(m_hero->GetWalkState(), eWalkStateWalking);
@@ -592,7 +594,9 @@ TEST_F(SavegameTest, ALoadEndsTheLoadedSceneNotTheSceneItLeaves) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (int scene : {c.savedIn, c.loadedIn}) {
-            if (scene == c.loadedIn) ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+            if (scene == c.loadedIn) {
+                ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+            }
             m_hero->SetLink(CharacterScene, Object(eScenes, scene), true);
             Frame();
         }

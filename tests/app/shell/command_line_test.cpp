@@ -132,6 +132,27 @@ TEST(CommandLineTest, ParseErrorsCarryTheUsage) {
     }
 }
 
+// Help is asked for wherever "-h" or "--help" stands; the program's own name and look-alikes
+// do not ask for it.
+TEST(CommandLineTest, HelpIsAskedForByEitherName) {
+    const struct {
+        std::vector<std::string> args;
+        bool help;
+    } cases[] = {
+        {{"qvplayer", "-h"}, true},
+        {{"qvplayer", "--help"}, true},
+        {{"qvplayer", "-w", "game.qvg", "--help"}, true},
+        {{"-h"}, false},
+        {{"qvplayer", "-help"}, false},
+        {{"qvplayer", "--h"}, false},
+        {{"qvplayer", "-w", "/games/-h/game.qvg"}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AsksForHelp(c.args), c.help) << testing::PrintToString(c.args);
+    }
+    EXPECT_NE(CommandLineUsage("qvplayer").find("  -h, --help"), std::string::npos);
+}
+
 TEST(CommandLineTest, BadValuesWarnAndKeepDefaults) {
     testing::internal::CaptureStderr();
     TParse parsed = Parse({"-ll", "verbose", "-utw", "maybe", "-uld", "sometimes"});

@@ -15,6 +15,7 @@
 #include "platform/memory_status.h"
 #include "support/database_text.h"
 #include "support/fixture_game.h"
+#include "support/fixture_game_parts.h"
 #include "support/own_x_server.h"
 #include "support/player_process.h"
 #include "support/player_window.h"
@@ -29,25 +30,10 @@ constexpr int kExitTimeoutMs = 30000;
 // The title of the message box a failed start-up shows.
 constexpr const char* kBoxTitle = "qvplayer";
 
-// The time a quit may take to end the player, its shutdown included. The sanitizer build
-// takes about a second, most of it in its own leak check at the very end.
-constexpr auto kQuitLimit = std::chrono::seconds(2);
-// So many that the sanitizer build reads the game's tables for several times kQuitLimit.
+// So many that the sanitizer build reads the game's tables for many seconds: a quit ends
+// the read well before its end, which the log shows. How quickly the release build ends is
+// measured by the shell's quit benchmark.
 constexpr int kFillerValueCount = 50000;
-
-// The fixture game with that many more values, each an object of its own.
-std::string WithFillerValues(const std::string& xml, int count) {
-    std::string values;
-    for (int i = 0; i < count; ++i) {
-        const std::string id = std::to_string(1000 + i);
-        values += "\t\t<Value name=\"Filler " + id + "\" id=\"" + id + "\" order=\"" + id +
-                  "\" ValueInt=\"" + std::to_string(i) + "\">\n\t\t</Value>\n";
-    }
-    const std::string last = "\t</Values>";
-    std::string result = xml;
-    result.insert(result.find(last), values);
-    return result;
-}
 
 // The fixture game in home/game, the player started in home/work. The game's per-user base
 // directory lies below XDG_DATA_HOME, which the player process puts at home/data.
@@ -256,9 +242,9 @@ TEST_F(PlayerTest, AGameFileThatIsNoReadableFileEndsTheStartWithItsReason) {
 // A quit asked for while the loading bar shows stops the read of the game's tables between
 // two objects, and the player ends at once, as after a quit in the game: the window's close
 // button, SIGTERM and SIGINT. The game holds so many objects that its read would take far
-// longer than the end may.
+// longer than the end may; the log says where it stopped.
 TEST_F(PlayerTest, AQuitDuringALongTableReadEndsThePlayerAtOnce) {
-    m_home.Write("game/long.xml", WithFillerValues(FixtureGame::Xml(), kFillerValueCount));
+    m_home.Write("game/long.xml", FixtureGame::WithFillerValues(FixtureGame::Xml(), kFillerValueCount));
     const struct {
         const char* name;
         std::function<bool(TPlayerProcess&)> quit;
@@ -272,12 +258,9 @@ TEST_F(PlayerTest, AQuitDuringALongTableReadEndsThePlayerAtOnce) {
         SCOPED_TRACE(c.name);
         auto player = Start({"-w", "-ll=info", m_home.File("game/long.xml")});
         ASSERT_TRUE(player->WaitForWindow(kStartTimeoutMs)) << player->StandardError();
-        const auto asked = std::chrono::steady_clock::now();
         ASSERT_TRUE(c.quit(*player));
         ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
-        const auto took = std::chrono::steady_clock::now() - asked;
         EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
-        EXPECT_LT(took, kQuitLimit);
         const std::string log = m_home.Read(Base("messages.log"));
         // In the table of the filler values, or in one before it when the quit came early.
         const size_t stopped = log.find(": The read of long.xml stopped in the table ");
@@ -318,16 +301,19 @@ TEST_F(PlayerTest, ALogFileThatCannotBeOpenedGivesWayToMessagesLog) {
     EXPECT_TRUE(m_home.Exists(Base("messages.log")));
 }
 
+// Without a display, as over a plain SSH session with no runtime directory either, the
+// player's own message is the one line it prints: no library complains first.
 TEST_F(PlayerTest, WithoutADisplayThePlayerSaysSo) {
-    auto player = Start({"-w", GamePath()}, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    auto player =
+        Start({"-w", GamePath()}, {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR="});
     ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
     EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
-    std::string err = player->StandardError();
+    const std::string err = player->StandardError();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("Error: Unable to open SDL: No display could be opened (DISPLAY is not "
-                       "set; "),
+                       "set; SDL fell back to its 'offscreen' video driver)\n"),
               std::string::npos)
         << err;
-    EXPECT_EQ(err.find("GLEW"), std::string::npos) << err;
 }
 
 TEST_F(PlayerTest, LogFileOptionReceivesTheLoadErrors) {
@@ -369,14 +355,40 @@ TEST_F(PlayerTest, NoVideoSystemEndsWithExitCodeOne) {
         << player->StandardError();
 }
 
+// An unknown option: the usage on standard error, and the box (as a desktop user sees it)
+// and the log say where it went.
 TEST_F(PlayerTest, BadCommandLineShowsTheUsage) {
-    auto player = Start({"-q"});
+    auto player = Start({"-q"}, {"QVPLAYER_NO_DIALOGS="});
+    const unsigned long box = WaitForTheBox(*player);
+    ASSERT_NE(box, 0u) << player->StandardError();
+    EXPECT_TRUE(TopLevelWindow::AskToClose(box));
     ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
     EXPECT_EQ(player->ExitCode(), 1) << player->StandardError();
-    std::string err = player->StandardError();
+    const std::string err = player->StandardError();
     EXPECT_NE(err.find("Usage: qvplayer"), std::string::npos) << err;
-    EXPECT_NE(err.find("Invalid command line parameters. See stderr.txt for usage."),
-              std::string::npos);
+    EXPECT_NE(err.find("Invalid command line parameters. The usage went to standard error; "
+                       "'qvplayer --help' prints it in a terminal."),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("stderr.txt"), std::string::npos) << err;
+    EXPECT_EQ(player->StandardOutput(), "");
+}
+
+// Help, as command-line programs give it: the usage on standard output, exit code 0, no box,
+// and nothing else started (no log, no game).
+TEST_F(PlayerTest, HelpPrintsTheUsageAndEnds) {
+    for (const char* help : {"-h", "--help"}) {
+        SCOPED_TRACE(help);
+        auto player = Start({"-w", help, GamePath()}, {"QVPLAYER_NO_DIALOGS="});
+        ASSERT_TRUE(player->WaitForExit(kExitTimeoutMs));
+        EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
+        EXPECT_EQ(player->StandardOutput().rfind("Usage: qvplayer [-w]", 0), 0u)
+            << player->StandardOutput();
+        EXPECT_NE(player->StandardOutput().find("  -h, --help"), std::string::npos);
+        EXPECT_EQ(player->StandardError(), "");
+        EXPECT_EQ(TopLevelWindow::Find(kBoxTitle), 0u);
+        EXPECT_FALSE(m_home.Exists(Base("messages.log")));
+    }
 }
 
 TEST_F(PlayerTest, GameOpensInItsOwnBaseDirectoryAndWritesItsVolumesThereAtTheEnd) {

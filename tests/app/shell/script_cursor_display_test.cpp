@@ -10,9 +10,7 @@
 #include "support/fixture_game.h"
 #include "support/player_process.h"
 #include "support/temp_directory.h"
-
-// Last: Xlib defines macros (None) that other headers use as names.
-#include <X11/Xlib.h>
+#include "support/xlib.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "support/database_text.h"
 #include "support/fixture_game.h"
+#include "support/fixture_game_parts.h"
 #include "support/player_process.h"
 #include "support/temp_directory.h"
 #include "support/top_level_window.h"
@@ -15,9 +16,10 @@
 namespace {
 
 constexpr int kStartTimeoutMs = 30000;
-// Past the script budget of five seconds: a player that waited for it would still end.
+// Past the script budget of five seconds: a player that waited for it would still end, and
+// its log would say the budget stopped the script. How quickly the release build ends is
+// measured by the shell's quit benchmark.
 constexpr int kExitTimeoutMs = 15000;
-constexpr auto kQuitWithin = std::chrono::seconds(2);
 constexpr const char* kLog = "data/Fixture Works/Game Control Fixture/messages.log";
 constexpr const char* kHangBegins = "print('hang begins') ";
 
@@ -30,30 +32,6 @@ struct THangCase {
     const char* script;
 };
 
-std::string Part(int id, int command, int value, int altValue, const std::string& script) {
-    const std::string number = std::to_string(id);
-    return "\t\t<ActionPart name=\"\" id=\"" + number + "\" order=\"" + number +
-           "\" ActionPartCommand=\"" + std::to_string(command) + "\" ActionPartInt=\"" +
-           std::to_string(value) + "\" ActionPartAltInt=\"" + std::to_string(altValue) +
-           "\" ActionPartAltInt2=\"0\" ActionPartPath=\"\" ActionPartString=\"" + script +
-           "\">\n\t\t\t<ActionPartLink parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>\n"
-           "\t\t\t<ActionPartAltLink parentLink=\"F\" id=\"-1\" tableId=\"-1\"/>\n"
-           "\t\t</ActionPart>\n";
-}
-
-// The fixture game whose start action holds the parts (script parts, jumps).
-std::string WithStartActionParts(const std::string& parts, int count) {
-    std::string links;
-    for (int i = 0; i < count; ++i) {
-        links += "\t\t\t\t<Link parentLink=\"T\" id=\"" + std::to_string(9000 + i) +
-                 "\" tableId=\"8\"/>\n";
-    }
-    std::string game = Replaced(FixtureGame::Xml(), "<ActionActionParts>\n\t\t\t</ActionActionParts>",
-                                "<ActionActionParts>\n" + links + "\t\t\t</ActionActionParts>");
-    // The parts go last: a table's ids ascend.
-    return Replaced(game, "\t</ActionParts>", parts + "\t</ActionParts>");
-}
-
 std::string HangingGame(const THangCase& hang) {
     const std::string script = kHangBegins + std::string(hang.script);
     switch (hang.place) {
@@ -61,11 +39,9 @@ std::string HangingGame(const THangCase& hang) {
             return Replaced(FixtureGame::Xml(), "ScriptScript=\"function twice",
                             "ScriptScript=\"" + script + "&lt;br/&gt;function twice");
         case TPlace::eStartActionScript:
-            return WithStartActionParts(Part(9000, 138, 0, 0, script), 1);
+            return FixtureGame::WithStartScript(FixtureGame::Xml(), script);
         case TPlace::eActionLoopingEveryFrame:
-            // The jump goes back to the first part in the next frame.
-            return WithStartActionParts(Part(9000, 138, 0, 0, script) + Part(9001, 78, 1, 1, ""),
-                                        2);
+            return FixtureGame::WithStartScript(FixtureGame::Xml(), script, true);
     }
     return {};
 }
@@ -86,7 +62,7 @@ enum class TQuit { eSigterm, eCloseButton };
 using THangTestParameter = std::tuple<THangCase, TQuit>;
 
 // The real player on a game whose script never ends: asked to quit while the script runs, it
-// ends within two seconds, with the script stopped and logged.
+// stops the script on the quit, not at the end of the script's budget, and ends.
 class ScriptHangTest : public testing::TestWithParam<THangTestParameter> {
 protected:
     ScriptHangTest() {
@@ -109,26 +85,21 @@ protected:
     TTempDirectory m_home;
 };
 
-TEST_P(ScriptHangTest, AQuitDuringTheHangEndsThePlayerWithinTwoSeconds) {
+TEST_P(ScriptHangTest, AQuitDuringTheHangStopsTheScriptAndEndsThePlayer) {
     const auto& [hang, quit] = GetParam();
     m_home.Write("game/game.xml", HangingGame(hang));
-    // The sanitizer's leak check at the end is no part of the player's: it takes a good part
-    // of the two seconds on a busy machine.
     TPlayerProcess player({m_home.Path(), m_home.File("work"),
-                           {"-w", "-ll", "info", m_home.File("game/game.xml")},
-                           {"ASAN_OPTIONS=detect_leaks=0"}});
+                           {"-w", "-ll", "info", m_home.File("game/game.xml")}});
     ASSERT_TRUE(player.WaitForWindow(kStartTimeoutMs)) << player.StandardError();
     ASSERT_TRUE(WaitForLog("hang begins", kStartTimeoutMs)) << player.StandardError();
     // Well inside the loop, and before the budget could end it.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto asked = std::chrono::steady_clock::now();
     if (quit == TQuit::eSigterm) {
         player.Signal(SIGTERM);
     } else {
         ASSERT_TRUE(TopLevelWindow::AskToClose(player.WindowId()));
     }
     ASSERT_TRUE(player.WaitForExit(kExitTimeoutMs)) << player.StandardError();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, kQuitWithin);
     EXPECT_EQ(player.ExitCode(), 0) << player.StandardError();
     EXPECT_TRUE(LogHas("was stopped because the player is quitting")) << m_home.Read(kLog);
     EXPECT_FALSE(LogHas("ran for more than")) << m_home.Read(kLog);

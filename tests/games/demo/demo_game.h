@@ -296,9 +296,11 @@ public:
         return m_home.File("game/demo.qvg");
     }
 
-    // The player in a window on the game, with the given further arguments before the game.
+    // The player (the build's, or the program given) in a window on the game, with the given
+    // further arguments before the game.
     std::unique_ptr<TPlayerProcess> Start(std::string_view name,
-                                          std::vector<std::string> arguments = {}) const {
+                                          std::vector<std::string> arguments = {},
+                                          const std::string& program = {}) const {
         arguments.insert(arguments.begin(), "-w");
         arguments.push_back(GamePath(name));
         return std::make_unique<TPlayerProcess>(TPlayerProcess::TOptions{
@@ -306,7 +308,8 @@ public:
             m_home.File("work"),
             arguments,
             {"ALSOFT_CONF=" + m_home.File("alsoft.conf"), "ALSOFT_DRIVERS=wave",
-             "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + m_home.File("movie.raw")}});
+             "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + m_home.File("movie.raw")},
+            program});
     }
 
     std::string Log() const { return m_home.Read("data/qvplayer/Demo/messages.log"); }

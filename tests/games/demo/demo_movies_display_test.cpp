@@ -96,10 +96,10 @@ TEST(DemoMoviesTest, TheIntroAndTheWakeUpMoviePlayAndEscapeSkipsTheIntro) {
         TShownGame game(*player, kGameWidth, kGameHeight);
         ASSERT_TRUE(PointIntoTheWindow(game));
         ASSERT_TRUE(WaitForMiddle(game, kIntroGarden)) << "the intro begins";
-        ASSERT_TRUE(WaitForMiddle(game, kIntroGnome, 5000)) << "the intro goes on";
-        ASSERT_TRUE(WaitForMiddle(game, kIntroChest, 5000)) << "the intro ends";
-        ASSERT_TRUE(WaitForMiddle(game, kWakeUpDark, 5000)) << "the wake-up movie";
-        ASSERT_TRUE(WaitForMiddle(game, kWakeUpFace, 5000)) << "the wake-up movie ends";
+        ASSERT_TRUE(WaitForMiddle(game, kIntroGnome)) << "the intro goes on";
+        ASSERT_TRUE(WaitForMiddle(game, kIntroChest)) << "the intro ends";
+        ASSERT_TRUE(WaitForMiddle(game, kWakeUpDark)) << "the wake-up movie";
+        ASSERT_TRUE(WaitForMiddle(game, kWakeUpFace)) << "the wake-up movie ends";
         ASSERT_NO_FATAL_FAILURE(QuitFromTheRoom(*player, game));
     }
     EXPECT_GT(WaveFile::Peak(demo.MovieSound()), 4000) << "the movies' tone";
@@ -111,7 +111,7 @@ TEST(DemoMoviesTest, TheIntroAndTheWakeUpMoviePlayAndEscapeSkipsTheIntro) {
         ASSERT_TRUE(PointIntoTheWindow(game));
         ASSERT_TRUE(WaitForMiddle(game, kIntroGarden)) << "the intro begins";
         ASSERT_TRUE(game.Key("Escape"));
-        EXPECT_TRUE(WaitForMiddle(game, kWakeUpDark, 5000, kIntroChest))
+        EXPECT_TRUE(WaitForMiddle(game, kWakeUpDark, kTimeoutMs, kIntroChest))
             << "the wake-up movie follows at once";
         ASSERT_NO_FATAL_FAILURE(QuitFromTheRoom(*player, game));
     }
@@ -155,7 +155,7 @@ TEST(DemoMoviesTest, TheProjectFilePlaysTheWakeUpMovieAndAQuitDuringAMovieEndsTh
         TShownGame game(*player, kGameWidth, kGameHeight);
         ASSERT_TRUE(PointIntoTheWindow(game));
         ASSERT_TRUE(WaitForMiddle(game, kWakeUpDark)) << "the wake-up movie";
-        ASSERT_TRUE(WaitForMiddle(game, kWakeUpFace, 5000)) << "the wake-up movie ends";
+        ASSERT_TRUE(WaitForMiddle(game, kWakeUpFace)) << "the wake-up movie ends";
         ASSERT_NO_FATAL_FAILURE(QuitFromTheRoom(*player, game));
     }
     const std::string log = demo.Log();

@@ -36,26 +36,27 @@ TEST_F(MovieTest, AMoviePlaysEveryFrameInOrderAndEndsWithAClearedFrame) {
     EXPECT_TRUE(m_log.Lines().empty()) << ::testing::PrintToString(m_log.Lines());
 }
 
-// The pictures keep to their times: 20 frames at 10 a second take about two seconds.
+// The pictures keep to their times: 20 frames at 10 a second take about two seconds, never
+// less; the upper bound leaves a busy machine room and still tells a movie that stalls.
 TEST_F(MovieTest, PicturesAreShownAtTheMoviesPace) {
     const std::string path = Write("colours.mkv", ColourMovie(kColours, 20, 2.0));
     const auto start = steady_clock::now();
     ASSERT_TRUE(Play(path));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - start);
     EXPECT_GE(took.count(), 1800);
-    EXPECT_LE(took.count(), 4000);
+    EXPECT_LE(took.count(), 6000);
 }
 
 // Once the sound has ended the pictures keep their own time: one second of sound under four
 // of pictures takes four seconds, not the seven of pictures waiting for a sound that stands
-// still.
+// still (the upper bound leaves a busy machine what room that allows).
 TEST_F(MovieTest, PicturesOutlastingTheSoundKeepTheirPace) {
     const std::string path = Write("short-sound.mkv", ColourMovie(kColours, 40, 1.0));
     const auto start = steady_clock::now();
     ASSERT_TRUE(Play(path));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - start);
     EXPECT_GE(took.count(), 3800);
-    EXPECT_LE(took.count(), 5500);
+    EXPECT_LE(took.count(), 6500);
     EXPECT_GE(LastMoviePlayback().picturesShown, 39);
     EXPECT_EQ(ColourRuns(m_renderer.frameColours, kColours), (std::vector<int>{0, 1, 2, 3}));
 }

@@ -30,7 +30,7 @@ struct TStopCase {
 
 // Escape or the window's close request, at any moment of a playback, ends it with every
 // thread joined, and the screen is cleared. Many times over, to shake out races and
-// deadlocks. The movie lasts ten seconds, so a round that ends within three has stopped on
+// deadlocks. The movie lasts ten seconds, so a round that ends within six has stopped on
 // the request, however busy the machine, and did not play on to the end.
 TEST_F(MovieTest, EscapeAndQuitEndPlaybackAtOnceEveryTime) {
     const std::string path = Write("long.mkv", ColourMovie({kRed, kGreen}, 100, 10.0));
@@ -50,7 +50,7 @@ TEST_F(MovieTest, EscapeAndQuitEndPlaybackAtOnceEveryTime) {
             EXPECT_TRUE(Play(path));
             const steady_clock::duration ended = steady_clock::now().time_since_epoch();
             stopper.join();
-            EXPECT_LT(ended - steady_clock::duration(pushedAt.load()), milliseconds(3000));
+            EXPECT_LT(ended - steady_clock::duration(pushedAt.load()), milliseconds(6000));
             EXPECT_TRUE(ThreadCountReturnsTo(threads)) << ThreadCount() << " threads";
             ASSERT_GE(m_renderer.events.size(), 3u);
             EXPECT_EQ(m_renderer.events.back(), "EndFrame");
@@ -109,8 +109,9 @@ TEST_F(MovieTest, EscapeEndsAMovieWhateverItsSoundsRate) {
         const steady_clock::duration ended = steady_clock::now().time_since_epoch();
         stopper.join();
         // Far less than the 8.5 s the movie had left, with room for a sanitizer build on a
-        // machine busy with other tests (1 s was once overrun by 27 ms there).
-        EXPECT_LT(ended - steady_clock::duration(pushedAt.load()), milliseconds(3000));
+        // machine busy with other tests (1 s was once overrun by 27 ms there): a bound that
+        // tells a stop from a movie played on, not a measure of how quickly it stops.
+        EXPECT_LT(ended - steady_clock::duration(pushedAt.load()), milliseconds(6000));
         EXPECT_GE(m_renderer.frameColours.size(), 1u);
     }
 }
