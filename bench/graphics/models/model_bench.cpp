@@ -30,6 +30,7 @@
 #include "graphics/models/model_animator.h"
 #include "graphics/models/model_import.h"
 #include "graphics/models/model_import_settings.h"
+#include "graphics/models/model_import_spare.h"
 #include "graphics/models/model_scene_reader.h"
 #include "graphics/models/model_scene_writer.h"
 #include "graphics/models/model_shaders.h"
@@ -272,13 +273,15 @@ void BM_ImportThroughHelper(benchmark::State& state, const char* file) {
     // Only for the paired run's check of the GL state, which nothing here touches.
     if (!BenchCheck(state, TBenchDisplay::Get().ready, "no OpenGL display")) return;
     TModelImport::SetHelper(QV_MODEL_IMPORT_HELPER);
+    // A helper ready for the import, as the game's imports have.
+    TModelImportSpare spare;
     bool imported = true;
     bool handed = true;
     RunPaired(
         state, [&] { imported = ImportBare(file) && imported; },
         [&] {
             TModelImport import(file, nullptr);
-            TModelImport::TState result = import.Start();
+            TModelImport::TState result = import.Start(&spare);
             while (result == TModelImport::eRunning) {
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
                 result = import.Poll();
