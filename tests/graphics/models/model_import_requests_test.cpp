@@ -223,6 +223,7 @@ TEST_F(ModelImportRequestsTest, AnImportTakesTheSpareHelperAndNoneOutlivesTheQue
         const std::vector<pid_t> before = LiveChildren();
         ASSERT_EQ(before.size(), 1u);
         kill(before[0], SIGKILL);
+        while (CountLiveChildren() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_EQ(AskToTheEnd(queue, Fixture("gnome.gltf")), TModelImport::eImported);
         aiReleaseImport(queue.Take(Fixture("gnome.gltf"))->TakeScene());
     }
