@@ -119,7 +119,7 @@ def play_to_the_dialog(player, display):
     player.click(720, 440)  # the gnome
     if not player.wait_for(display, 400, 417, DIALOG_BORDER):
         sys.exit("the gnome's dialog did not open")
-    player.xdotool("mousemove", "--window", str(player.window), "165", "442")
+    player.xdotool("mousemove", "--window", str(player.window), "152", "441")
     time.sleep(1)
 
 

@@ -3,27 +3,36 @@
 #include <algorithm>
 #include <atomic>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "base/saturated_int.h"
+
 namespace {
 
-// A message written lately, and how often it came again since.
+// A message written lately, and how often it came again since. A message may be as long as a
+// script's memory: only its start is kept, with its length and a hash of the whole.
 struct TRecentMessage {
     int level;
-    std::string text;
+    std::string start;
+    size_t size;
+    size_t hash;
     int repeats = 0;
 };
 
 // Repeats of one of the last few messages are counted rather than written: a script that
 // fails every frame writes the same two lines each time.
 constexpr size_t kRecentMessages = 8;
-// What one log receives at most; a count line quotes this much of its message.
+// What one log receives at most, the line that says it is full included; a count line
+// quotes this much of its message.
 constexpr size_t kMaxLogBytes = size_t{32} << 20;
 constexpr size_t kQuotedBytes = 100;
+// The last error is kept for a message box, which shows no more than this.
+constexpr size_t kLastErrorBytes = 4096;
 
 struct TLogState {
     std::mutex mutex;
@@ -66,30 +75,38 @@ void WriteToTargets(TLogState& state, const std::string& line) {
     }
 }
 
-// One line with the time and the level's prefix. Past the log's limit one line says so and
-// nothing more is written.
-void Emit(TLogState& state, int level, std::string_view message) {
-    if (state.full) return;
-    std::string line = state.timeSource();
-    line += ": ";
-    line += LevelPrefix(level);
-    line += message;
-    line += '\n';
-    WriteToTargets(state, line);
-    state.written += line.size();
-    if (state.written < kMaxLogBytes) return;
-    state.full = true;
-    WriteToTargets(state, state.timeSource() + ": The log has reached " +
-                              std::to_string(kMaxLogBytes >> 20) +
-                              " MB: later messages are not written.\n");
+// The start of the text that takes at most that many bytes, cut at a character's start.
+std::string_view CutAtCharacter(std::string_view text, size_t bytes) {
+    if (text.size() <= bytes) return text;
+    size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
 }
 
-// The start of the message, cut at a character's start.
-std::string_view Quoted(std::string_view message) {
-    if (message.size() <= kQuotedBytes) return message;
-    size_t end = kQuotedBytes;
-    while (end > 0 && (static_cast<unsigned char>(message[end]) & 0xC0) == 0x80) --end;
-    return message.substr(0, end);
+// One line with the time and the level's prefix. A line that would take the room the log
+// has left is cut to it, and one line saying the log is full ends the log.
+void Emit(TLogState& state, int level, std::string_view message) {
+    if (state.full) return;
+    const std::string time = state.timeSource();
+    std::string line = time + ": " + LevelPrefix(level);
+    const std::string fullLine = time + ": The log has reached " +
+                                 std::to_string(kMaxLogBytes >> 20) +
+                                 " MB: later messages are not written.\n";
+    const size_t room = kMaxLogBytes - std::min(kMaxLogBytes, state.written + fullLine.size());
+    if (line.size() + message.size() < room) {
+        line += message;
+        line += '\n';
+        WriteToTargets(state, line);
+        state.written += line.size();
+        return;
+    }
+    if (line.size() < room) {
+        line += CutAtCharacter(message, room - line.size() - 1);
+        line += '\n';
+        WriteToTargets(state, line);
+    }
+    WriteToTargets(state, fullLine);
+    state.full = true;
 }
 
 // A line with the count of every recent message that came again; the messages are then
@@ -99,29 +116,30 @@ void WriteRepeats(TLogState& state) {
     for (const TRecentMessage& recent : state.recent) {
         if (recent.repeats == 0) continue;
         repeated = true;
-        const std::string_view quoted = Quoted(recent.text);
         Emit(state, recent.level,
              "Repeated " + std::to_string(recent.repeats) +
-                 (recent.repeats == 1 ? " more time: " : " more times: ") +
-                 std::string(quoted) + (quoted.size() < recent.text.size() ? "..." : ""));
+                 (recent.repeats == 1 ? " more time: " : " more times: ") + recent.start +
+                 (recent.start.size() < recent.size ? "..." : ""));
     }
     if (repeated) state.recent.clear();
 }
 
 // Counts the message when it is one of the recent ones; false when it is to be written.
-bool CountRepeat(TLogState& state, int level, std::string_view message) {
+bool CountRepeat(TLogState& state, int level, std::string_view message, size_t hash) {
     auto same = [&](const TRecentMessage& recent) {
-        return recent.level == level && recent.text == message;
+        return recent.level == level && recent.size == message.size() && recent.hash == hash &&
+               message.starts_with(recent.start);
     };
     auto found = std::find_if(state.recent.begin(), state.recent.end(), same);
     if (found == state.recent.end()) return false;
-    ++found->repeats;
+    found->repeats = SaturatedAdd(found->repeats, 1);
     return true;
 }
 
-void Remember(TLogState& state, int level, std::string_view message) {
+void Remember(TLogState& state, int level, std::string_view message, size_t hash) {
     if (state.recent.size() == kRecentMessages) state.recent.erase(state.recent.begin());
-    state.recent.push_back({level, std::string(message)});
+    state.recent.push_back(
+        {level, std::string(CutAtCharacter(message, kQuotedBytes)), message.size(), hash});
 }
 
 // A new log starts without recent messages and below its limit.
@@ -200,10 +218,11 @@ void TLog::Write(int level, std::string_view message) {
     TLogState& state = State();
     std::lock_guard lock(state.mutex);
     if (level > state.threshold) return;
-    if (level == eLogError) state.lastError = message;
-    if (CountRepeat(state, level, message)) return;
+    if (level == eLogError) state.lastError = CutAtCharacter(message, kLastErrorBytes);
+    const size_t hash = std::hash<std::string_view>{}(message);
+    if (CountRepeat(state, level, message, hash)) return;
     WriteRepeats(state);
-    Remember(state, level, message);
+    Remember(state, level, message, hash);
     Emit(state, level, message);
 }
 

@@ -19,8 +19,9 @@ enum TLogLevel : int {
 // any line went there, standard error keeps receiving every later line beside the file.
 // A message that is one of the last eight written is counted instead of written again: the
 // count comes as one line ("Repeated N more times: ...") before the next other message, or
-// when the file is closed. A log takes 32 MB; past that one line says so and nothing more
-// is written, until a new file or the file's truncation starts it again.
+// when the file is closed. A log takes 32 MB, the line that says it is full included: a
+// line that does not fit is cut, that line follows and nothing more is written, until a new
+// file or the file's truncation starts it again.
 // Safe to call from any thread.
 class TLog {
 public:
@@ -44,7 +45,8 @@ public:
     static int FileDescriptor();
 
     static void Write(int level, std::string_view message);
-    // The text of the last error written, without time and prefix; empty when none was.
+    // The text of the last error written (its first 4 KB), without time and prefix; empty
+    // when none was.
     static std::string GetLastError();
 
     // Replaces the time of day at the start of each line; tests make lines predictable.

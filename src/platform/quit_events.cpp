@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <signal.h>
 
-#include <iterator>
 #include <thread>
 
 #include "base/quit_request.h"
+#include "platform/quit_watchdog.h"
 
 namespace QuitEvents {
 
@@ -14,27 +14,40 @@ namespace {
 
 std::thread::id g_windowThread;
 
-void RaiseOnSignal(int) { QuitRequest::Raise(); }
-
-bool HasQueued(Uint32 type) {
-    SDL_Event event;
-    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, type, type) == 1;
+// sigaction and sigemptyset are safe in a signal handler.
+void TakeDefaultActionOnEndSignals() {
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }
 
-bool HasQueuedWindowClose() {
-    SDL_Event events[64];
-    const int count = SDL_PeepEvents(events, int(std::size(events)), SDL_PEEKEVENT,
-                                     SDL_WINDOWEVENT, SDL_WINDOWEVENT);
-    for (int i = 0; i < count; ++i) {
-        if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+// The handler is reset as it is entered (SA_RESETHAND), so a second signal of the same kind
+// that comes before it ran takes the default action too; the other kind is reset here.
+void RaiseOnSignal(int) {
+    QuitRequest::Raise();
+    TakeDefaultActionOnEndSignals();
+}
+
+void OnWindowClose() {
+    if (QuitRequest::MillisecondsSinceRaised() >= QuitWatchdog::kQuitGraceMs) {
+        QuitWatchdog::EndNow();
     }
-    return false;
+    QuitRequest::Raise();
+}
+
+// Runs for every event as it is added to the queue; what it returns is not looked at.
+int WatchEvent(void*, SDL_Event* event) {
+    if (event->type == SDL_QUIT) QuitRequest::Raise();
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE) {
+        OnWindowClose();
+    }
+    return 0;
 }
 
 void PollWindowEvents() {
-    if (std::this_thread::get_id() != g_windowThread) return;
-    SDL_PumpEvents();
-    if (HasQueued(SDL_QUIT) || HasQueuedWindowClose()) QuitRequest::Raise();
+    if (std::this_thread::get_id() == g_windowThread) SDL_PumpEvents();
 }
 
 }  // namespace
@@ -43,7 +56,7 @@ void CatchEndSignals() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     struct sigaction action = {};
     action.sa_handler = RaiseOnSignal;
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
@@ -51,6 +64,7 @@ void CatchEndSignals() {
 
 void InstallWindowPoll() {
     g_windowThread = std::this_thread::get_id();
+    SDL_AddEventWatch(&WatchEvent, nullptr);
     QuitRequest::SetPoll(PollWindowEvents);
 }
 

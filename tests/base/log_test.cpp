@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,23 +122,55 @@ TEST_F(LogTest, ACountLineQuotesTheStartOfALongMessage) {
                               std::string(99, 'a') + "...\n");
 }
 
-// A log takes 32 MB: one line says it is full and nothing more comes, until a new file.
-TEST_F(LogTest, AFullLogSaysSoOnceAndTakesNoMore) {
+// Long messages are compared whole, though only their start is kept: two that differ only
+// far behind it are two messages.
+TEST_F(LogTest, LongMessagesThatDifferOnlyAtTheirEndAreNoRepeats) {
     UseFile();
+    const std::string start(5000, 'a');
+    for (const char* end : {"x", "y", "y"}) LogError("%s%s", start, end);
+    TLog::CloseFile();
+    EXPECT_EQ(FileText(), "12:34:56: Error: " + start + "x\n12:34:56: Error: " + start +
+                              "y\n12:34:56: Error: Repeated 1 more time: " +
+                              std::string(100, 'a') + "...\n");
+}
+
+// A log takes 32 MB, the line that says it is full included: lines that pass it, a long one
+// or one as long as a script's memory holds, are cut there, and nothing more comes until a
+// new file.
+TEST_F(LogTest, AFullLogSaysSoOnceAndTakesNoMore) {
+    constexpr size_t kCap = size_t{32} << 20;
     const std::string line(30000, 'x');
-    for (int i = 0; i < 1200; ++i) LogWarning("%d %s", i, line);
-    LogError("after the limit");
-    const std::string path = m_dir.File("log");
-    const size_t size = std::filesystem::file_size(path);
-    EXPECT_GE(size, size_t{32} << 20);
-    EXPECT_LT(size, (size_t{32} << 20) + 30100);
-    // The file is read from its end only: read whole, it takes the sanitizer build seconds.
-    std::ifstream file(path, std::ios::binary);
-    std::string end(200, '\0');
-    file.seekg(std::streamoff(size - end.size()));
-    file.read(end.data(), std::streamsize(end.size()));
-    EXPECT_TRUE(end.ends_with("\n12:34:56: The log has reached 32 MB: later messages are not "
-                              "written.\n"));
+    const std::string huge(size_t{100} << 20, 'y');
+    const std::string full =
+        "12:34:56: The log has reached 32 MB: later messages are not written.\n";
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        char cutAt;  // the character the line cut at the end is made of
+    } cases[] = {
+        {"many lines", [&] { for (int i = 0; i < 1200; ++i) LogWarning("%d %s", i, line); }, 'x'},
+        {"one line", [&] { TLog::Write(eLogWarning, huge); }, 'y'},
+        {"repeats counted", [&] {
+             TLog::Write(eLogWarning, huge);
+             TLog::Write(eLogWarning, huge);
+         }, 'y'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseFile();
+        c.write();
+        LogError("after the limit");
+        const std::string path = m_dir.File("log");
+        const size_t size = std::filesystem::file_size(path);
+        EXPECT_LE(size, kCap);
+        EXPECT_GT(size, kCap - 4);
+        // The file is read from its end only: read whole, it takes the sanitizer build seconds.
+        std::ifstream file(path, std::ios::binary);
+        std::string end(200, '\0');
+        file.seekg(std::streamoff(size - end.size()));
+        file.read(end.data(), std::streamsize(end.size()));
+        EXPECT_EQ(end, std::string(end.size() - full.size() - 1, c.cutAt) + "\n" + full);
+    }
     UseFile();
     LogError("a new file");
     EXPECT_EQ(FileText(), "12:34:56: Error: a new file\n");

@@ -1,5 +1,6 @@
-// Makes a short movie for a game: coloured frames in turn with a tone under them, in the
-// format the player reads. With --encipher-header the movie's first bytes are enciphered
+// Makes a short movie for a game: coloured frames or pictures in turn with a tone under them,
+// in the format the player reads. A picture is a binary PPM file of the movie's size, named
+// in the list in place of a colour. With --encipher-header the movie's first bytes are enciphered
 // with the movie key, as the game's external movie files are stored. --format and --codec
 // name libavformat's container and libavcodec's encoder (Matroska and MPEG-4 part 2 when not
 // given); --silent leaves the tone out, for containers that take no PCM sound.
@@ -7,7 +8,7 @@
 // channels (1 when not given); --start puts the movie's time that far on, so that transport
 // streams written one after the other join into one.
 //
-//   qv_make_movie <output> <seconds> <width>x<height> <RRGGBB>[,<RRGGBB>...]
+//   qv_make_movie <output> <seconds> <width>x<height> <RRGGBB|picture.ppm>[,...]
 //                 [--encipher-header] [--format NAME] [--codec NAME] [--silent]
 //                 [--audio-codec NAME] [--channels N] [--start SECONDS]
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,17 +27,45 @@
 
 namespace {
 
-// Few pictures a second: the movies are still colours, and they must play on a busy machine.
+// Few pictures a second: the movies are still colours and pictures, and they must play on a
+// busy machine.
 constexpr int kFramesPerSecond = 10;
 
-bool ParseColours(const std::string& text, std::vector<uint32_t>& colours) {
+// A binary PPM ("P6", 255 levels) of the size: its pixels; null when it is none.
+std::shared_ptr<const std::vector<uint8_t>> ReadPicture(const std::string& path, int width,
+                                                        int height) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int fileWidth = 0, fileHeight = 0, levels = 0;
+    in >> magic >> fileWidth >> fileHeight >> levels;
+    if (!in || magic != "P6" || fileWidth != width || fileHeight != height || levels != 255) {
+        return nullptr;
+    }
+    in.get();  // the one blank before the pixels
+    auto pixels = std::make_shared<std::vector<uint8_t>>(size_t(width) * size_t(height) * 3);
+    in.read(reinterpret_cast<char*>(pixels->data()), std::streamsize(pixels->size()));
+    return in ? pixels : nullptr;
+}
+
+// The list's colours and pictures as frames of the size; false on an item that is neither.
+bool ParseFrames(const std::string& text, int width, int height,
+                 std::vector<MovieWriter::TFrame>& frames) {
     std::stringstream list(text);
     for (std::string item; std::getline(list, item, ',');) {
-        char* end = nullptr;
-        colours.push_back(uint32_t(std::strtoul(item.c_str(), &end, 16)));
-        if (item.size() != 6 || *end != '\0') return false;
+        MovieWriter::TFrame frame;
+        frame.width = width;
+        frame.height = height;
+        if (item.ends_with(".ppm")) {
+            frame.picture = ReadPicture(item, width, height);
+            if (!frame.picture) return false;
+        } else {
+            char* end = nullptr;
+            frame.colour = uint32_t(std::strtoul(item.c_str(), &end, 16));
+            if (item.size() != 6 || *end != '\0') return false;
+        }
+        frames.push_back(frame);
     }
-    return !colours.empty();
+    return !frames.empty();
 }
 
 bool EncipherHeader(const std::string& path) {
@@ -53,7 +83,7 @@ bool EncipherHeader(const std::string& path) {
 
 int Usage() {
     std::fprintf(stderr, "usage: qv_make_movie <output> <seconds> <width>x<height> "
-                         "<RRGGBB>[,<RRGGBB>...] [--encipher-header] [--format NAME] "
+                         "<RRGGBB|picture.ppm>[,...] [--encipher-header] [--format NAME] "
                          "[--codec NAME] [--silent] [--audio-codec NAME] [--channels N] "
                          "[--start SECONDS]\n");
     return 2;
@@ -97,16 +127,16 @@ int main(int argc, char** argv) {
     const std::string output = argv[1];
     const double seconds = std::atof(argv[2]);
     int width = 0, height = 0;
-    std::vector<uint32_t> colours;
+    std::vector<MovieWriter::TFrame> shown;
     if (seconds <= 0 || std::sscanf(argv[3], "%dx%d", &width, &height) != 2 || width <= 0 ||
-        height <= 0 || !ParseColours(argv[4], colours)) {
+        height <= 0 || !ParseFrames(argv[4], width, height, shown)) {
         return Usage();
     }
     MovieWriter::TMovie movie;
     TOptions options;
     if (!ParseOptions(argc, argv, movie, options)) return Usage();
     movie.framesPerSecond = kFramesPerSecond;
-    movie.frames = MovieWriter::ColourFrames(colours, int(seconds * kFramesPerSecond), width, height);
+    movie.frames = MovieWriter::FramesInTurn(shown, int(seconds * kFramesPerSecond));
     movie.audioSeconds = options.silent ? 0 : seconds;
     const std::string made = output + ".part";
     std::string error;

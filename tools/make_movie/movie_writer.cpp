@@ -146,7 +146,10 @@ bool TWriter::Encode(TStreamWriter& writer, AVFrame* frame) {
 // paths read past the end of the last row, so the picture has a row to spare.
 void TWriter::FillPicture(AVFrame* frame, const TFrame& spec, size_t index) {
     std::vector<uint8_t> rgb(size_t(spec.width) * size_t(spec.height + 1) * 3 + kReadPadding);
-    for (int y = 0; y < spec.height; ++y) {
+    if (spec.picture) {
+        std::copy_n(spec.picture->begin(), std::min(spec.picture->size(), rgb.size()), rgb.begin());
+    }
+    for (int y = 0; y < spec.height && !spec.picture; ++y) {
         for (int x = 0; x < spec.width; ++x) {
             uint8_t* pixel = &rgb[(size_t(y) * size_t(spec.width) + size_t(x)) * 3];
             uint32_t colour = spec.colour;
@@ -268,10 +271,20 @@ bool TWriter::Write(const std::string& path) {
 
 std::vector<TFrame> ColourFrames(const std::vector<uint32_t>& colours, int count, int width,
                                  int height) {
-    std::vector<TFrame> frames;
-    for (int i = 0; i < count; ++i) {
-        frames.push_back({colours[size_t(i) * colours.size() / size_t(count)], width, height});
+    std::vector<TFrame> shown;
+    for (uint32_t colour : colours) {
+        TFrame frame;
+        frame.colour = colour;
+        frame.width = width;
+        frame.height = height;
+        shown.push_back(frame);
     }
+    return FramesInTurn(shown, count);
+}
+
+std::vector<TFrame> FramesInTurn(const std::vector<TFrame>& shown, int count) {
+    std::vector<TFrame> frames;
+    for (int i = 0; i < count; ++i) frames.push_back(shown[size_t(i) * shown.size() / size_t(count)]);
     return frames;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-// Writes small movies through libavformat: a solid colour per frame (or a moving pattern
-// over it), and a tone. The demo's movies are made with it at build time, and the video
+// Writes small movies through libavformat: a solid colour or a picture per frame (or a
+// moving pattern over the colour), and a tone. The demo's movies are made with it at build time, and the video
 // tests and benchmarks make theirs with it at run time, so no movie file is kept anywhere.
 namespace MovieWriter {
 
@@ -13,6 +14,9 @@ struct TFrame {
     uint32_t colour = 0;  // 0xRRGGBB
     int width = 64;
     int height = 48;
+    // In place of the colour: the picture's pixels, three bytes (red, green, blue) each, row
+    // by row from the top, width x height of them.
+    std::shared_ptr<const std::vector<uint8_t>> picture = {};
 };
 
 struct TMovie {
@@ -46,6 +50,8 @@ struct TMovie {
 // Frames of one colour each, the colours in turn for equal parts of the frames.
 std::vector<TFrame> ColourFrames(const std::vector<uint32_t>& colours, int count, int width,
                                  int height);
+// The count of frames, the given ones in turn for equal parts of them.
+std::vector<TFrame> FramesInTurn(const std::vector<TFrame>& shown, int count);
 
 // False with the reason in error.
 bool Write(const std::string& path, const TMovie& movie, std::string& error);

@@ -12,149 +12,28 @@
 // loop alone, after the pictures are loaded, and the process's peak memory.
 #include <GL/glew.h>
 #include <SDL.h>
-#include <png.h>
 #include <time.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "room_pictures.h"
 #include "shell_probes.h"
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-constexpr int kGlyphWidth = 12;
-constexpr int kGlyphHeight = 17;
-constexpr int kFontLetters = 43;
+using namespace RoomPictures;
+
 constexpr auto kShortestFrame = std::chrono::milliseconds(5);
 constexpr uint32_t kRoomWall = 0x968C78;  // the room's wall at (20, 100)
 
 using TSteadyDuration = std::chrono::steady_clock::duration;
-
-struct TTexture {
-    GLuint id = 0;
-    int width = 0, height = 0;
-};
-
-bool LoadTexture(const std::string& path, TTexture& texture) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
-    texture.width = int(image.width);
-    texture.height = int(image.height);
-    glGenTextures(1, &texture.id);
-    glBindTexture(GL_TEXTURE_2D, texture.id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels.data());
-    return true;
-}
-
-// The part of the texture from (u, v) of the given size, drawn at (x, y) in its own size.
-void Draw(const TTexture& texture, int x, int y, int u = 0, int v = 0, int width = 0,
-          int height = 0) {
-    if (width == 0) width = texture.width;
-    if (height == 0) height = texture.height;
-    const float u0 = float(u) / float(texture.width), u1 = float(u + width) / float(texture.width);
-    const float v0 = float(v) / float(texture.height),
-                v1 = float(v + height) / float(texture.height);
-    glBindTexture(GL_TEXTURE_2D, texture.id);
-    glBegin(GL_QUADS);
-    glTexCoord2f(u0, v0);
-    glVertex2i(x, y);
-    glTexCoord2f(u1, v0);
-    glVertex2i(x + width, y);
-    glTexCoord2f(u1, v1);
-    glVertex2i(x + width, y + height);
-    glTexCoord2f(u0, v1);
-    glVertex2i(x, y + height);
-    glEnd();
-}
-
-// A line of the pixel font from its letter sheet: letters are drawn as their capitals.
-void DrawLine(const TTexture& font, const std::string& line, int x, int y) {
-    static const std::string order = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?'-:";
-    for (char letter : line) {
-        const size_t index = order.find(char(std::toupper(static_cast<unsigned char>(letter))));
-        if (index != std::string::npos && index < size_t(kFontLetters)) {
-            Draw(font, x, y, int(index) * kGlyphWidth, 0, kGlyphWidth, kGlyphHeight);
-        }
-        x += kGlyphWidth;
-    }
-}
-
-struct TRoomPictures {
-    TTexture room, key, heroFrames[2], heroStanding, interface, lookOn, useOff, takeOff, menu,
-        font, cursor, restingCursor;
-
-    bool Load(const std::string& folder) {
-        return LoadTexture(folder + "/room.png", room) && LoadTexture(folder + "/key.png", key) &&
-               LoadTexture(folder + "/hero_right_walk1.png", heroFrames[0]) &&
-               LoadTexture(folder + "/hero_right_walk2.png", heroFrames[1]) &&
-               LoadTexture(folder + "/hero_down_stand1.png", heroStanding) &&
-               LoadTexture(folder + "/inventory.png", interface) &&
-               LoadTexture(folder + "/look_on.png", lookOn) &&
-               LoadTexture(folder + "/use_off.png", useOff) &&
-               LoadTexture(folder + "/take_off.png", takeOff) &&
-               LoadTexture(folder + "/menu_button.png", menu) &&
-               LoadTexture(folder + "/cursor_inactive.png", restingCursor) &&
-               LoadTexture(folder + "/font_hero.png", font) &&
-               LoadTexture(folder + "/cursor_active.png", cursor);
-    }
-
-    // The docked interface with its three commands, Look at chosen.
-    void DrawCommandBar() const {
-        Draw(interface, 0, 536);
-        Draw(lookOn, 16, 544);
-        Draw(useOff, 72, 544);
-        Draw(takeOff, 128, 544);
-    }
-
-    // The hero walking right along the floor with his line above him, under the pointer.
-    void DrawFrame(int frame) const {
-        const int heroX = 100 + frame % 500;
-        glClear(GL_COLOR_BUFFER_BIT);
-        Draw(room, 0, 0);
-        Draw(key, 250, 234);
-        Draw(heroFrames[(frame / 30) % 2], heroX - 20, 490 - 88);
-        DrawLine(font, "This room looks locked.", heroX - 138, 380);
-        DrawCommandBar();
-        DrawLine(font, "Look at", 560, 540);
-        Draw(cursor, 650, 490);
-    }
-
-    // The room while nobody plays: the hero standing where the game starts him, facing the
-    // player, the command's text, the pointer resting over the floor.
-    void DrawStill() const {
-        glClear(GL_COLOR_BUFFER_BIT);
-        Draw(room, 0, 0);
-        Draw(key, 250, 234);
-        Draw(heroStanding, 370, 392);
-        DrawCommandBar();
-        Draw(menu, 200, 544);
-        DrawLine(font, "Look at", 633, 540);
-        Draw(restingCursor, 650, 490);
-    }
-
-    void DrawAny(bool still, int frame) const {
-        if (still) {
-            DrawStill();
-        } else {
-            DrawFrame(frame);
-        }
-    }
-};
 
 // The player's off-screen frame: a power-of-two colour texture, of which the window's size is
 // drawn into and copied out pixel for pixel.
@@ -165,8 +44,7 @@ public:
         glBindTexture(GL_TEXTURE_2D, m_texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1024, 1024, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1024, 1024, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glGenFramebuffersEXT(1, &m_framebuffer);
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_framebuffer);
         glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
@@ -194,11 +72,13 @@ private:
 // so the loop is known to have drawn the room.
 bool DrawsTheRoom(const TRoomPictures& pictures, const TOffscreenFrame& frame, bool offscreen,
                   bool still) {
-    if (offscreen) frame.Begin();
+    if (offscreen)
+        frame.Begin();
     pictures.DrawAny(still, 0);
     uint8_t pixel[3] = {};
     glReadPixels(20, kHeight - 1 - 100, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
-    if (offscreen) frame.Present();
+    if (offscreen)
+        frame.Present();
     return (uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2]) == kRoomWall;
 }
 
@@ -212,21 +92,10 @@ long PeakResidentKib() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
     }
     return 0;
-}
-
-void Project() {
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, kWidth, kHeight, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 // How the loop draws: through the off-screen frame or not, the room still or not, and its
@@ -238,9 +107,9 @@ struct TLoop {
 };
 
 int Run(const std::string& folder, double seconds, const TLoop& loop) {
-    SDL_Window* window = SDL_CreateWindow("bare demo frames", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    SDL_Window* window =
+        SDL_CreateWindow("bare demo frames", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                         kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     TRoomPictures pictures;
     TOffscreenFrame frame;
@@ -260,14 +129,16 @@ int Run(const std::string& folder, double seconds, const TLoop& loop) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
-        if (loop.offscreen) frame.Begin();
+        if (loop.offscreen)
+            frame.Begin();
         pictures.DrawAny(loop.still, frames++);
-        if (loop.offscreen) frame.Present();
+        if (loop.offscreen)
+            frame.Present();
         SDL_GL_SwapWindow(window);
         if (loop.rate > 0.0) {
-            std::this_thread::sleep_until(loopStart + std::chrono::duration_cast<TSteadyDuration>(
-                                                          std::chrono::duration<double>(
-                                                              double(frames) / loop.rate)));
+            std::this_thread::sleep_until(
+                loopStart + std::chrono::duration_cast<TSteadyDuration>(
+                                std::chrono::duration<double>(double(frames) / loop.rate)));
         } else {
             std::this_thread::sleep_until(frameStart + kShortestFrame);
         }
@@ -277,7 +148,8 @@ int Run(const std::string& folder, double seconds, const TLoop& loop) {
     std::fflush(stdout);
     const bool drawn =
         DrawsTheRoom(pictures, frame, loop.offscreen, loop.still) && glGetError() == GL_NO_ERROR;
-    if (!drawn) std::fprintf(stderr, "the room was not drawn\n");
+    if (!drawn)
+        std::fprintf(stderr, "the room was not drawn\n");
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     return drawn ? 0 : 1;

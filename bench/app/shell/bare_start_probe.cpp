@@ -1,26 +1,24 @@
 // The bare side of the start-up benchmark: the project file loaded by the database library
 // alone, both loading steps as the player takes them, then an SDL window with an OpenGL
-// context that presents one frame of the colour the player's first scene shows at the
-// benchmark's probed pixel. The window stays until the process is told to end, so that the
-// frame can be read from outside.
+// context in which the pictures of the player's first frame, the demo's room as nobody
+// plays it, are decoded from the game's folder of pictures and drawn once. The window stays
+// until the process is told to end, so that the frame can be read from outside.
 //
 // Usage: qv_app_shell_probe start <project file>
 #include <SDL.h>
-#include <SDL_opengl.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
-#include "shell_probes.h"
 #include "model/game/quorvellan_game.h"
 #include "model/xml/xml_file_reader.h"
+#include "room_pictures.h"
+#include "shell_probes.h"
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-// The demo's first scene at the probed pixel: its wall.
-constexpr float kWall[] = {0x96 / 255.0f, 0x8C / 255.0f, 0x78 / 255.0f};
+using namespace RoomPictures;
 
 // The player lets the reader go once the game is loaded, and keeps the database.
 bool Load(TQuorvellanGame& db, const std::string& path) {
@@ -28,7 +26,7 @@ bool Load(TQuorvellanGame& db, const std::string& path) {
     return db.LoadGame(path, reader) && db.LoadFromReader(reader, nullptr, {});
 }
 
-int ShowOneFrame() {
+int ShowFirstFrame(const std::string& pictureFolder) {
     SDL_Window* window =
         SDL_CreateWindow("bare start", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
                          kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
@@ -37,8 +35,13 @@ int ShowOneFrame() {
         std::fprintf(stderr, "no window: %s\n", SDL_GetError());
         return 1;
     }
-    glClearColor(kWall[0], kWall[1], kWall[2], 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    TRoomPictures pictures;
+    if (!pictures.LoadStill(pictureFolder)) {
+        std::fprintf(stderr, "the pictures could not be read from %s\n", pictureFolder.c_str());
+        return 1;
+    }
+    Project();
+    pictures.DrawStill();
     SDL_GL_SwapWindow(window);
     // SDL turns the benchmark's SIGTERM into a quit event.
     SDL_Event event;
@@ -65,7 +68,8 @@ int RunStartProbe(int argc, char** argv) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;
     }
-    const int result = ShowOneFrame();
+    const std::string pictures = (std::filesystem::path(argv[2]).parent_path() / "gfx").string();
+    const int result = ShowFirstFrame(pictures);
     SDL_Quit();
     return result;
 }

@@ -1,20 +1,25 @@
-// The real player's start on a generated project file of more than 20 MB, from the start of
-// the process to its first game frame on the screen, against a bare process (the shell
-// probe's "start") that loads the same file with the database library alone and then
-// presents one frame in an SDL window with an OpenGL context. Both are watched alike, from
-// outside and from the start of the process, until the probed pixel shows the first scene's
-// wall; the sides take turns first. The game is the demo game with many more scenes that are never shown. Needs an X
-// display (the benchmark runner's Xvfb). Prints the median of the pairs' ratios, which must
-// stay within 1.15 for the large file, the largest one, and the median of the ratios of the
-// CPU time both processes had taken when the scene showed.
+// The real player's start, from the start of the process to its first game frame on the
+// screen, against a bare process (the shell probe's "start") that does the same visible
+// work: it loads the same file with the database library alone, decodes the pictures the
+// player's first frame shows with libpng and draws them once in an SDL window with an OpenGL
+// context. Both are watched alike, from outside and from the start of the process, until the
+// probed pixel shows the first scene's wall, which only the room's picture brings on either
+// side; the sides take turns first. On the demo as it is and on a generated project file of
+// more than 20 MB, the demo game with many more scenes that are never shown. Needs an X
+// display (the benchmark runner's Xvfb). Prints the median of the pairs' ratios for both
+// files, each of which must stay within 1.15, the largest one, the median of the ratios of
+// the CPU time both processes had taken when the scene showed, and where the player's time
+// went, step by step, in one more start that writes its steps into its log.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,10 +33,10 @@
 #include "model/xml/xml_file_reader.h"
 #include "model/xml/xml_file_writer.h"
 #include "support/bench_check.h"
-#include "support/pixel_watch.h"
-#include "support/player_process.h"
 #include "support/generated_objects.h"
 #include "support/median.h"
+#include "support/pixel_watch.h"
+#include "support/player_process.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -160,9 +165,37 @@ double StartSeconds(const TBigGame& game, const std::string& program,
     return seconds;
 }
 
+// One more start of the player with its start-up steps written into a log of its own,
+// printed as they came: the milliseconds since the start at each step's end. False when the
+// player did not show the scene or wrote no step.
+bool PrintStartupSteps(const TBigGame& game, int megabytes, std::string& failure) {
+    const std::string log = game.Dir().File("steps.log");
+    std::filesystem::remove(log);
+    double cpu = 0;
+    if (StartSeconds(game, {}, {"-w", "-ll", "info", "-lf", log, game.Path()}, cpu, failure) == 0)
+        return false;
+    std::ifstream file(log);
+    const std::regex step("Start-up step '(.*)' ended after ([0-9.]+) ms");
+    std::string line;
+    int steps = 0;
+    std::smatch match;
+    while (std::getline(file, line)) {
+        if (!std::regex_search(line, match, step))
+            continue;
+        std::printf("start-up of %d MB, step %-40s %8s ms\n", megabytes,
+                    ("'" + match[1].str() + "'").c_str(), match[2].str().c_str());
+        ++steps;
+    }
+    std::fflush(stdout);
+    if (steps == 0)
+        failure = "the player wrote no start-up step into " + log;
+    return steps > 0;
+}
+
 void BM_PlayerStartAgainstBareStart(benchmark::State& state) {
     std::string displayError;
-    if (!BenchCheck(state, HoldBenchDisplay(displayError), displayError)) return;
+    if (!BenchCheck(state, HoldBenchDisplay(displayError), displayError))
+        return;
     const TBigGame& game = BigGame(int(state.range(0)));
     if (game.Size() == 0) {
         state.SkipWithError("the demo game could not be loaded");
@@ -195,7 +228,8 @@ void BM_PlayerStartAgainstBareStart(benchmark::State& state) {
         bare += bareSeconds;
         player += playerSeconds;
         ratios.push_back(playerSeconds / bareSeconds);
-        if (bareCpu > 0 && playerCpu > 0) cpuRatios.push_back(playerCpu / bareCpu);
+        if (bareCpu > 0 && playerCpu > 0)
+            cpuRatios.push_back(playerCpu / bareCpu);
     }
     const double ratio = Median(ratios);
     const double cpuRatio = cpuRatios.size() == ratios.size() ? Median(cpuRatios) : 0;
@@ -209,16 +243,17 @@ void BM_PlayerStartAgainstBareStart(benchmark::State& state) {
     // The start is what the user waits for: the bound holds for the wall time's median. The
     // CPU ratio also counts the work the player's other threads (drawing, sound) do beside
     // the load.
-    if (state.range(0) > 0) {
-        BenchCheck(state, ratio <= kBound,
-                   "the player took " + std::to_string(ratio) + " times the bare start (" +
-                       std::to_string(player * 1000 / double(ratios.size())) + " ms against " +
-                       std::to_string(bare * 1000 / double(ratios.size())) +
-                       " ms, CPU time " + std::to_string(cpuRatio) + " times)");
-    }
+    std::string failure;
+    if (!BenchCheck(state, PrintStartupSteps(game, int(state.range(0)), failure), failure))
+        return;
+    BenchCheck(state, ratio <= kBound,
+               "the player took " + std::to_string(ratio) + " times the bare start (" +
+                   std::to_string(player * 1000 / double(ratios.size())) + " ms against " +
+                   std::to_string(bare * 1000 / double(ratios.size())) + " ms, CPU time " +
+                   std::to_string(cpuRatio) + " times)");
 }
-// The demo as it is shows what the player's start costs besides the load. An even number of
-// pairs, so that each side goes first as often.
+// The demo as it is and the large file. An even number of pairs, so that each side goes
+// first as often.
 BENCHMARK(BM_PlayerStartAgainstBareStart)
     ->Arg(0)
     ->Arg(kMegabytes)

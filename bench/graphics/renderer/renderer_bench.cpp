@@ -2,11 +2,12 @@
 // work: the same pictures from the same texture pages at the same places, drawn into a
 // framebuffer of the same size and letterboxed into the window by the same textured quad.
 // The bare side binds a page only when it changes and draws each run of one page in one
-// batch, as the simplest correct loop would. The empty frame (clear, letterbox, finish) is
-// reported separately, against a bare clear and finish of the window and against a bare
-// clear of the framebuffer with the letterbox pass. The frame of 500 pictures must stay
-// within 1.2 times the bare loop's CPU time (the median of the frames), which the benchmark
-// checks.
+// batch, as the simplest correct loop would. The empty frame is reported separately, against
+// a bare clear and finish of the window, and so is a frame of one pixel, against a bare
+// clear of the framebuffer, the pixel and the letterbox pass. The frame of 500 pictures must
+// stay within 1.2 times the bare loop's CPU time (the median of the frames), the empty frame
+// within 1.5 times the bare clear's wall time, which the benchmark checks, with that the
+// empty frame was presented each time and shows the clear colour in the whole window.
 //
 // Each iteration draws one bare frame and one renderer frame, so both see the same machine
 // load; the time reported is the renderer's, the counters give both and their ratio.
@@ -15,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/bare_framebuffer.h"
@@ -28,6 +30,8 @@ constexpr int kPictures = 500;
 constexpr int kPictureSize = 32;
 // How much longer than the bare loop a frame of the pictures may take.
 constexpr double kBound = 1.2;
+// How much longer than a bare clear of the window the renderer's empty frame may take.
+constexpr double kEmptyFrameBound = 1.5;
 
 TPoint Position(int i) {
     const int width = TBenchDisplay::kRenderWidth - kPictureSize;
@@ -133,17 +137,45 @@ void BM_Frame500Pictures(benchmark::State& state) {
     const double ratio = state.counters["cpu_ratio_vs_bare"];
     if (!state.error_occurred()) {
         BenchCheck(state, ratio <= kBound,
-                   "the renderer took " + std::to_string(ratio) + " times the bare loop's CPU "
-                   "time (wall " + std::to_string(state.counters["ours_ms"].value) +
-                       " ms against " + std::to_string(state.counters["bare_ms"].value) + " ms)");
+                   "the renderer took " + std::to_string(ratio) +
+                       " times the bare loop's CPU "
+                       "time (wall " +
+                       std::to_string(state.counters["ours_ms"].value) + " ms against " +
+                       std::to_string(state.counters["bare_ms"].value) + " ms)");
     }
 }
 BENCHMARK(BM_Frame500Pictures)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Whether the renderer's empty frame covers the whole window with the clear colour: the
+// window is filled with another colour first, then one empty frame is presented, and the
+// window's corners and centre are read back.
+bool PresentsTheClearColour(TGraphicsOGL& renderer) {
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer.SetClearColor(0x804020);
+    renderer.BeginFrame();
+    renderer.EndFrame();
+    bool covered = true;
+    glReadBuffer(GL_BACK);
+    for (auto [x, y] : {std::pair{0, 0},
+                        {TBenchDisplay::kWindowWidth - 1, 0},
+                        {0, TBenchDisplay::kWindowHeight - 1},
+                        {TBenchDisplay::kWindowWidth / 2, TBenchDisplay::kWindowHeight / 2},
+                        {TBenchDisplay::kWindowWidth - 1, TBenchDisplay::kWindowHeight - 1}}) {
+        uint8_t pixel[3] = {};
+        glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+        covered = covered && pixel[0] == 0x20 && pixel[1] == 0x40 && pixel[2] == 0x80;
+    }
+    renderer.SetClearColor(0);
+    return covered;
+}
 
 void BM_EmptyFrame(benchmark::State& state) {
     if (!Ready(state))
         return;
     TGraphicsOGL& renderer = *TBenchDisplay::Get().renderer;
+    const uint64_t framesBefore = renderer.GetPresentedFrames();
     RunPaired(
         state,
         [] {
@@ -155,10 +187,27 @@ void BM_EmptyFrame(benchmark::State& state) {
             renderer.BeginFrame();
             renderer.EndFrame();
         });
+    if (state.error_occurred())
+        return;
+    if (!BenchCheck(state,
+                    renderer.GetPresentedFrames() - framesBefore == uint64_t(state.iterations()),
+                    "the renderer did not present a frame in every iteration") ||
+        !BenchCheck(state, PresentsTheClearColour(renderer),
+                    "the renderer's empty frame did not show the clear colour in the whole "
+                    "window")) {
+        return;
+    }
+    const double ratio = state.counters["ratio_vs_bare"];
+    BenchCheck(state, ratio <= kEmptyFrameBound,
+               "the empty frame took " + std::to_string(ratio) + " times the bare clear (" +
+                   std::to_string(state.counters["ours_ms"].value) + " ms against " +
+                   std::to_string(state.counters["bare_ms"].value) + " ms)");
 }
 BENCHMARK(BM_EmptyFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same empty frame against a bare clear of the framebuffer and the letterbox pass.
+// The frame's fixed cost when anything at all is drawn: one pixel, which takes the frame
+// through the off-screen frame and the letterbox pass, against a bare clear of the
+// framebuffer, the same pixel and the letterbox pass.
 void BM_EmptyFrameLetterboxed(benchmark::State& state) {
     if (!Ready(state))
         return;
@@ -168,10 +217,20 @@ void BM_EmptyFrameLetterboxed(benchmark::State& state) {
         state,
         [&] {
             scene.bare.Begin();
+            glDisable(GL_TEXTURE_2D);
+            glColor4ub(255, 255, 255, 255);
+            glBegin(GL_QUADS);
+            glVertex2f(0.0f, 0.0f);
+            glVertex2f(1.0f, 0.0f);
+            glVertex2f(1.0f, 1.0f);
+            glVertex2f(0.0f, 1.0f);
+            glEnd();
+            glEnable(GL_TEXTURE_2D);
             scene.bare.Present();
         },
         [&] {
             renderer.BeginFrame();
+            renderer.FillRect({0, 0, 1, 1}, 0xFFFFFF, 1.0f);
             renderer.EndFrame();
         });
 }

@@ -1,7 +1,8 @@
 // What a script pays for the object type and for object paths, each beside the bare work in
 // the same run: a field read and written through the object userdata against a bare Lua C
 // function doing the same handle reads and writes, and getObject of a "Table[name]" path
-// against the same lookup by name from C++.
+// against the same lookup by name from C++, and table.sort, ours that looks at the script's
+// budget, against Lua 5.1's own.
 //
 // Both sides of a pair run in every iteration, in turns, and are timed by the thread's CPU
 // time, so that other programs on a busy machine neither stretch one side alone nor the
@@ -26,6 +27,8 @@ constexpr int kFieldLoops = 1000000;
 constexpr double kFieldBound = 1.3;
 constexpr int kPathLoops = 100000;
 constexpr double kPathBound = 3.0;
+constexpr int kSortLength = 200000;
+constexpr double kSortBound = 1.3;
 
 // bareGetInt(handle, field) and bareSetInt(handle, field, value) on a light userdata
 // holding the handle: the field access with nothing of the object type around it.
@@ -146,5 +149,46 @@ void BM_GetObjectByPath(benchmark::State& state) {
     ShutdownScripting();
 }
 BENCHMARK(BM_GetObjectByPath)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
+
+// Fills the global list with the same shuffled numbers, untimed, sorts it timed, and checks
+// that it came out in order; false when a chunk failed or the list is out of order.
+bool TimeSort(lua_State* L, int fill, int sort, int check, double& seconds) {
+    double untimed = 0;
+    if (!TimeChunk(L, fill, untimed) || !TimeChunk(L, sort, seconds) ||
+        !TimeChunk(L, check, untimed)) {
+        return false;
+    }
+    lua_getglobal(L, "inOrder");
+    const bool inOrder = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    return inOrder;
+}
+
+// table.sort of 200,000 shuffled numbers with a comparator of Lua: ours, Lua 5.1's quicksort
+// step for step with a look at the budget every few thousand comparisons, in the player's
+// state, against Lua 5.1's own in a bare state, in turns.
+void BM_SortAgainstLuasOwn(benchmark::State& state) {
+    TGameTestDatabase db;
+    InitScripting(&db, "");
+    lua_State* ours = GetLuaState();
+    lua_State* bare = luaL_newstate();
+    luaL_openlibs(bare);
+    const std::string fill = "list = {} local x = 1 for i = 1, " + std::to_string(kSortLength) +
+                             " do x = (x * 1103515245 + 12345) % 2147483648 list[i] = x end";
+    const std::string sort = "table.sort(list, function(a, b) return a > b end)";
+    const std::string check = "inOrder = true for i = 2, #list do "
+                              "if list[i - 1] < list[i] then inOrder = false end end";
+    auto side = [&](lua_State* L) {
+        return [L, f = Compile(L, fill), s = Compile(L, sort), c = Compile(L, check)](
+                   double& seconds) { return TimeSort(L, f, s, c, seconds); };
+    };
+    RunPairedTurns(state, side(ours), side(bare),
+                   TPairedReport{"our table.sort", "Lua's own", "ours_ns", "lua_ns",
+                                 "x_luas_own_sort", kSortLength, kSortBound},
+                   "a sort failed or left the list out of order");
+    lua_close(bare);
+    ShutdownScripting();
+}
+BENCHMARK(BM_SortAgainstLuasOwn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

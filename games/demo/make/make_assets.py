@@ -3,7 +3,8 @@
 
 Usage: make_assets.py OUTPUT_DIR
 
-Writes gfx/*.png, sfx/*.wav, music/*.wav and the 3D gnome models/gnome.gltf below OUTPUT_DIR. The output depends on
+Writes gfx/*.png, sfx/*.wav, music/*.wav, the 3D gnome models/gnome.gltf and the movies'
+pictures movie_pictures/*.ppm below OUTPUT_DIR. The output depends on
 nothing but this script: the same bytes on every run and every machine. Only the standard
 library is used (zlib and struct for the PNG and WAV files).
 """
@@ -85,6 +86,21 @@ def garden(x, y):
     return (50 + grass, 140 + grass, 50, 255)
 
 
+DOOR_FRAME = (80, 45, 20, 255)
+DOORWAY_SKY = (110, 160, 220, 255)
+DOORWAY_GRASS = (50, 140, 50, 255)
+
+
+def open_door(x, y):
+    """The door once unlocked, 100 x 220 over the closed one: open onto the garden, its
+    leaf swung back against the wall on the right."""
+    if x >= 86:
+        return (120, 70, 30, 255) if x < 98 else DOOR_FRAME
+    if x < 6 or y < 6:
+        return DOOR_FRAME
+    return DOORWAY_SKY if y < 150 else DOORWAY_GRASS
+
+
 GATE = (110, 75, 45, 255)
 SIGN = (235, 225, 200, 255)
 
@@ -115,18 +131,18 @@ def loading_bar(x, y):
     return (200, 170, 60, 255)
 
 
-def hero_frame(direction, kind, step):
-    """One frame of the hero, 40 x 90: body colour by direction, legs by step, mouth by talk."""
-    body = {"up": (60, 60, 200), "down": (200, 60, 60),
-            "left": (60, 160, 60), "right": (200, 160, 60)}[direction]
+HERO_SHIRT = (60, 160, 60)
 
+
+def hero_frame(kind, step):
+    """One frame of the hero, 40 x 90, the same from every side: legs by step, mouth by talk."""
     def pixel(x, y):
         if (x - 20) ** 2 + (y - 14) ** 2 < 121:
             if kind == "talk" and step == 1 and inside(x, y, 16, 18, 24, 21):
                 return (60, 20, 20, 255)
             return (240, 200, 170, 255)
         if inside(x, y, 8, 25, 32, 60):
-            return body + (255,)
+            return HERO_SHIRT + (255,)
         stride = 4 if kind == "walk" and step == 1 else 0
         if inside(x, y, 10 + stride, 60, 18 + stride, 90) or inside(x, y, 22 - stride, 60, 30 - stride, 90):
             return (40, 40, 60, 255)
@@ -149,9 +165,31 @@ def key_picture(x, y):
     return CLEAR
 
 
+def inside_polygon(x, y, points):
+    """Whether the point lies inside the polygon (even-odd rule)."""
+    result = False
+    for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            result = not result
+    return result
+
+
+# The pointer's arrow, its tip one pixel in from the picture's top left corner, where the
+# outline's tip is: that corner is the hot spot.
+ARROW = [(1, 1), (13, 13), (8.5, 13), (11.5, 20), (9, 21), (6, 14), (1, 18.5)]
+
+
 def arrow(colour):
+    """The arrow in the colour, outlined in black so that it shows on every background."""
+    def ink(x, y):
+        return inside_polygon(x + 0.5, y + 0.5, ARROW)
+
     def pixel(x, y):
-        return colour + (255,) if x <= y and x + y < 24 else CLEAR
+        if ink(x, y):
+            return colour + (255,)
+        if any(ink(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+            return (0, 0, 0, 255)
+        return CLEAR
     return pixel
 
 
@@ -179,16 +217,26 @@ GLYPHS = {  # five rows of three cells, row by row
 }
 FONT_ORDER = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?'-:>_/\"|"
 GLYPH_SCALE = 3
-GLYPH_WIDTH = 3 * GLYPH_SCALE + 3  # the outline on both sides and one free column
-GLYPH_HEIGHT = 5 * GLYPH_SCALE + 2  # the outline above and below
+CAPTION_SCALE = 2  # the savegame captions', small enough for a whole caption in its slot
 OUTLINE = (20, 20, 20, 255)
-# One font sheet per speaker, and the dialog's choices in two: the one under the pointer
-# bright, the others dimmer.
-FONT_COLOURS = {
-    "font_hero.png": (255, 255, 255),
-    "font_gnome.png": (120, 255, 160),
-    "font_choice.png": (170, 170, 210),
-    "font_choice_active.png": (255, 220, 80),
+
+
+def glyph_width(scale):
+    return 3 * scale + 3  # the outline on both sides and one free column
+
+
+def glyph_height(scale):
+    return 5 * scale + 2  # the outline above and below
+
+
+# One font sheet per speaker, the dialog's choices in two (the one under the pointer bright,
+# the others dimmer), and the savegame captions': (colour, scale).
+FONT_SHEETS = {
+    "font_hero.png": ((255, 255, 255), GLYPH_SCALE),
+    "font_gnome.png": ((120, 255, 160), GLYPH_SCALE),
+    "font_choice.png": ((170, 170, 210), GLYPH_SCALE),
+    "font_choice_active.png": ((255, 220, 80), GLYPH_SCALE),
+    "font_caption.png": ((255, 255, 255), CAPTION_SCALE),
 }
 
 
@@ -222,14 +270,15 @@ def outlined(ink, x, y, colour):
     return None
 
 
-def font_sheet(colour):
+def font_sheet(colour, scale):
+    width = glyph_width(scale)
+
     def pixel(x, y):
-        index = x // GLYPH_WIDTH
+        index = x // width
         if index >= len(FONT_ORDER):
             return CLEAR
         char = FONT_ORDER[index]
-        drawn = outlined(lambda cx, cy: glyph_ink(char, cx, cy, GLYPH_SCALE),
-                         x % GLYPH_WIDTH - 1, y - 1, colour)
+        drawn = outlined(lambda cx, cy: glyph_ink(char, cx, cy, scale), x % width - 1, y - 1, colour)
         return drawn or CLEAR
     return pixel
 
@@ -269,11 +318,70 @@ def painted(base, *letterings):
     return pixel
 
 
-def menu_background(x, y):
-    """The menu, 800 x 600: a dark blue panel with a frame."""
+def menu_panel(x, y):
+    """The menu's panel, 800 x 600: dark blue with a frame."""
     if x < 8 or y < 8 or x >= 792 or y >= 592:
         return (200, 170, 90, 255)
     return (20, 30, 70, 255)
+
+
+# The savegame slots of the menu: the rectangle the thumbnail fills, with the caption drawn
+# from its last row down, in the caption font. Wide enough for a whole caption such as
+# "GARDEN 31.12.2026, 23:59H".
+SLOT_LEFTS = (30, 285, 540)
+SLOT_TOP = 90
+SLOT_WIDTH = 230
+SLOT_HEIGHT = 172
+SLOT_FRAME_GAP = 4  # between the thumbnail and caption and the slot's frame
+SLOT_FRAME_WIDTH = 2
+SLOT_MARK_WIDTH = 4  # the chosen slot's mark, round the frame
+SLOT_FRAME = (110, 120, 170, 255)
+SLOT_EMPTY = (10, 15, 40, 255)
+SLOT_MARK = (255, 220, 80, 255)
+
+
+def slot_frame(left):
+    """The slot's frame, outside its thumbnail and caption: left, top, right, bottom, inclusive."""
+    outside = SLOT_FRAME_GAP + SLOT_FRAME_WIDTH
+    bottom = SLOT_TOP + SLOT_HEIGHT - 1 + glyph_height(CAPTION_SCALE) - 1  # the caption's last row
+    return left - outside, SLOT_TOP - outside, left + SLOT_WIDTH - 1 + outside, bottom + outside
+
+
+def on_ring(x, y, left, top, right, bottom, width):
+    """Whether the point lies on the ring of the width just inside the rectangle."""
+    return (left <= x <= right and top <= y <= bottom
+            and not (left + width <= x <= right - width and top + width <= y <= bottom - width))
+
+
+def menu_slots(x, y):
+    """Every slot's frame, and inside it the look of an empty slot, which a thumbnail covers."""
+    for left in SLOT_LEFTS:
+        frame = slot_frame(left)
+        if on_ring(x, y, *frame, SLOT_FRAME_WIDTH):
+            return SLOT_FRAME
+        if inside(x, y, left, SLOT_TOP, left + SLOT_WIDTH, SLOT_TOP + SLOT_HEIGHT):
+            return EMPTY_SLOT_WORD(x - left, y - SLOT_TOP) or SLOT_EMPTY
+    return None
+
+
+EMPTY_SLOT_WORD = centred("EMPTY", SLOT_WIDTH, (SLOT_HEIGHT - 20) // 2, 4, (90, 100, 150))
+MENU_HINT = (200, 200, 220)
+
+
+def menu_background():
+    """The menu: its title, the slots and what to do with them, over the panel."""
+    return painted(menu_panel, centred("MENU", 800, 24, 6, TITLE), menu_slots,
+                   centred("CLICK A SLOT, THEN SAVE OR LOAD.", 800, 310, 3, MENU_HINT))
+
+
+def slot_mark():
+    """The chosen slot's mark: a bright ring round the slot's frame."""
+    left, top, right, bottom = slot_frame(0)
+    width, height = right - left + 1 + 2 * SLOT_MARK_WIDTH, bottom - top + 1 + 2 * SLOT_MARK_WIDTH
+
+    def pixel(x, y):
+        return SLOT_MARK if on_ring(x, y, 0, 0, width - 1, height - 1, SLOT_MARK_WIDTH) else CLEAR
+    return width, height, pixel
 
 
 def labelled(width, height, fill, border, label, colour, scale=2):
@@ -289,7 +397,7 @@ def loading_screen():
 
 def closing_screen():
     """The screen the game ends on: the menu's panel with the words of the win."""
-    return painted(menu_background, centred("THE END", 800, 120, 10, TITLE),
+    return painted(menu_panel, centred("THE END", 800, 120, 10, TITLE),
                    centred("THE CHEST IS YOURS.", 800, 250, 3, (255, 255, 255)),
                    centred("THANK YOU FOR PLAYING!", 800, 290, 3, (255, 255, 255)))
 
@@ -309,7 +417,9 @@ def menu_pictures():
     """The menu scene, its buttons, the interface's button that opens it and the closing
     screen, which has the menu's quit button."""
     white = (255, 255, 255, 255)
-    items = [("menu.png", 800, 600, menu_background), ("end.png", 800, 600, closing_screen()),
+    mark_width, mark_height, mark = slot_mark()
+    items = [("menu.png", 800, 600, menu_background()), ("end.png", 800, 600, closing_screen()),
+             ("menu_slot_chosen.png", mark_width, mark_height, mark),
              ("menu_button.png", 48, 48,
               labelled(48, 48, (200, 60, 160, 255), white, "MENU", (255, 255, 255)))]
     for name, colour in (("save", (60, 200, 90)), ("load", (60, 130, 230)),
@@ -330,20 +440,130 @@ def pictures():
         ("key.png", 32, 16, key_picture),
         ("key_item.png", 32, 16, key_picture),
         ("chest.png", 120, 70, box(120, 70, (140, 90, 40, 255), (90, 50, 20, 255))),
+        ("door_open.png", 100, 220, open_door),
         ("cursor_active.png", 24, 24, arrow((250, 220, 60))),
-        ("cursor_inactive.png", 24, 24, arrow((200, 200, 200))),
+        ("cursor_inactive.png", 24, 24, arrow((230, 230, 230))),  # not the white of the texts
         ("dialog.png", 800, 120, box(800, 120, (10, 10, 30, 200), (120, 120, 200, 255))),
         ("sparkle.png", 16, 16, sparkle),
     ]
-    items += [(name, GLYPH_WIDTH * len(FONT_ORDER), GLYPH_HEIGHT, font_sheet(colour))
-              for name, colour in FONT_COLOURS.items()]
+    items += [(name, glyph_width(scale) * len(FONT_ORDER), glyph_height(scale),
+               font_sheet(colour, scale)) for name, (colour, scale) in FONT_SHEETS.items()]
     items += command_buttons()
     for direction in ("up", "down", "left", "right"):
         for kind, steps in (("walk", 2), ("talk", 2), ("stand", 1)):
             for step in range(steps):
                 items.append(("hero_%s_%s%d.png" % (direction, kind, step + 1), 40, 90,
-                              hero_frame(direction, kind, step)))
+                              hero_frame(kind, step)))
     return items + menu_pictures()
+
+
+# --- Movie pictures --------------------------------------------------------------------
+
+# The movies' pictures, 320 x 240, which the build makes into the movies (qv_make_movie), each
+# shown for an equal part of its movie. The middle of every picture is one colour, in a
+# patch large enough to come through the movie's compression unchanged, and no two pictures
+# in a row share it.
+MOVIE_WIDTH, MOVIE_HEIGHT = 320, 240
+MOVIE_SKY = (90, 140, 210)
+GNOME_COAT = (40, 60, 160)
+CHEST_WOOD = (140, 90, 40)
+DARK_WALL = (70, 55, 40)  # far from the loading screen and from black
+SKIN = (240, 200, 170)
+
+
+def ellipse(x, y, cx, cy, rx, ry):
+    return ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 < 1
+
+
+def movie_gnome(x, y, cx, base, size):
+    """A garden gnome standing on the base line: red hat, face, white beard, blue coat."""
+    top = base - 6 * size
+    if top <= y < top + 2 * size and abs(x - cx) <= (y - top) / 2:
+        return (200, 40, 40)
+    if ellipse(x, y, cx, top + 2.4 * size, 0.7 * size, 0.5 * size):
+        return SKIN
+    if ellipse(x, y, cx, top + 3.1 * size, 0.6 * size, 0.5 * size):
+        return (240, 240, 240)
+    if top + 3 * size <= y < base and abs(x - cx) <= 0.6 * size + (y - top - 3 * size) / 4:
+        return GNOME_COAT
+    return None
+
+
+def movie_garden(x, y):
+    """The garden, far: sky and sun above, the gnome and the chest on the grass below."""
+    if y < 150:
+        return (250, 230, 120) if ellipse(x, y, 260, 40, 18, 18) else MOVIE_SKY
+    gnome = movie_gnome(x, y, 120, 200, 7)
+    if gnome:
+        return gnome
+    if inside(x, y, 200, 180, 240, 204):
+        return CHEST_WOOD if not on_ring(x, y, 200, 180, 239, 203, 2) else (90, 50, 20)
+    return (50, 140, 50)
+
+
+def movie_gnome_near(x, y):
+    """The gnome near, his coat in the middle, the sky behind him."""
+    return movie_gnome(x, y, 160, 165, 25) or (MOVIE_SKY if y < 165 else (50, 140, 50))
+
+
+def movie_chest(x, y):
+    """The chest near, glints rising over its lid."""
+    for gx, gy in ((90, 60), (150, 40), (215, 55), (250, 30)):
+        if (abs(x - gx) <= 1 and abs(y - gy) <= 7) or (abs(y - gy) <= 1 and abs(x - gx) <= 7):
+            return (255, 240, 150)
+    if inside(x, y, 40, 80, 280, 220):
+        if on_ring(x, y, 40, 80, 279, 219, 6) or inside(x, y, 40, 100, 280, 106):
+            return (90, 50, 20)
+        return CHEST_WOOD
+    return MOVIE_SKY if y < 170 else (50, 140, 50)
+
+
+def dimmed(colour):
+    return tuple(c // 3 for c in colour)
+
+
+def movie_room_dark(x, y):
+    """The room in the dark, the hero lying asleep on the floor below the wall."""
+    if ellipse(x, y, 236, 196, 11, 11):
+        return dimmed(SKIN)
+    if inside(x, y, 150, 188, 224, 206):
+        return dimmed(HERO_SHIRT)
+    if inside(x, y, 90, 190, 150, 196) or inside(x, y, 90, 198, 150, 204):
+        return dimmed((40, 40, 60))
+    if inside(x, y, 250, 60, 300, 170):
+        return dimmed((120, 70, 30))  # the door
+    return DARK_WALL if y < 170 else (30, 22, 18)
+
+
+def movie_face_awake(x, y):
+    """The hero's face near, his eyes open, the lit room behind him."""
+    if ellipse(x, y, 160, 130, 80, 100):
+        if ellipse(x, y, 130, 110, 9, 9) or ellipse(x, y, 190, 110, 9, 9):
+            return (40, 40, 60)
+        if inside(x, y, 140, 175, 180, 182):
+            return (150, 60, 60)
+        return SKIN
+    if y >= 200:
+        return HERO_SHIRT
+    return (150, 140, 120)
+
+
+def movie_pictures():
+    """(file name, pixel function) of every movie picture: the intro shows the garden, the
+    second movie the hero waking up in the room."""
+    return [("intro1.ppm", movie_garden), ("intro2.ppm", movie_gnome_near),
+            ("intro3.ppm", movie_chest), ("wakeup1.ppm", movie_room_dark),
+            ("wakeup2.ppm", movie_face_awake)]
+
+
+def write_ppm(path, width, height, pixel):
+    """A binary PPM, which qv_make_movie reads; pixel(x, y) gives (r, g, b)."""
+    data = bytearray(b"P6\n%d %d\n255\n" % (width, height))
+    for y in range(height):
+        for x in range(width):
+            data.extend(pixel(x, y)[:3])
+    with open(path, "wb") as out:
+        out.write(data)
 
 
 # --- Sounds ----------------------------------------------------------------------------
@@ -394,10 +614,12 @@ def main(argv):
         sys.stderr.write("usage: make_assets.py OUTPUT_DIR\n")
         return 2
     root = argv[1]
-    for folder in ("gfx", "sfx", "music", "models"):
+    for folder in ("gfx", "sfx", "music", "models", "movie_pictures"):
         os.makedirs(os.path.join(root, folder), exist_ok=True)
     for name, width, height, pixel in pictures():
         write_png(os.path.join(root, "gfx", name), width, height, pixel)
+    for name, pixel in movie_pictures():
+        write_ppm(os.path.join(root, "movie_pictures", name), MOVIE_WIDTH, MOVIE_HEIGHT, pixel)
     for name, rate, samples in sounds():
         write_wav(os.path.join(root, name), rate, samples)
     make_model.write_gnome(os.path.join(root, "models", "gnome.gltf"))

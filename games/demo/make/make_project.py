@@ -15,7 +15,9 @@ import sys
 from xml.etree import ElementTree
 from xml.sax.saxutils import quoteattr
 
-from make_assets import FONT_ORDER, GLYPH_HEIGHT, GLYPH_SCALE, GLYPH_WIDTH
+from make_assets import (CAPTION_SCALE, FONT_ORDER, GLYPH_SCALE, SLOT_HEIGHT, SLOT_LEFTS,
+                         SLOT_MARK_WIDTH, SLOT_TOP, SLOT_WIDTH, glyph_height, glyph_width,
+                         slot_frame)
 
 TABLES = [  # (table id, table element, object element)
     (21, "Loadings", "Loading"), (0, "Characters", "Character"), (1, "Interfaces", "Interface"),
@@ -45,6 +47,8 @@ EXECUTE_SCRIPT_STRING = 138
 PLAY_VIDEO, VIDEO_RESUMES_SOUNDS = 66, 1
 ON_COMMAND, CALLED, FIXTURE_DROPPED = 6, 5, 3
 SHOW_SCENE, CHANGE_CHARACTER, LOAD_SAVE_GAME, LEFT_CLICK = 46, 12, 146, 7
+IF_CHARACTER_ON_SCENE, IF_SAVEGAME_EXISTS = 84, 123
+ESCAPE = 27  # the key code of Escape, as a key action's execution type
 MENU_SCENE, END_SCENE = 2, 3  # made after the room and the garden
 LOOK, USE, TAKE = 0, 1, 2  # the command buttons
 GNOME = 1  # the gnome among the characters, after the hero
@@ -244,13 +248,16 @@ class Demo:
         p = self.p
         p.add("Languages", "English")
         p.add("InterfaceClasses", "Main", 'InterfaceClassName="main"')
-        # The hero's font is also the action text's and the savegames'; the gnome speaks in
-        # his own colour, and the dialog shows the choice under the pointer in a brighter one.
-        self.font, self.gnome_font, self.choice_font, self.active_choice_font = (
-            p.add("Fonts", name, self.font_attributes(), self.font_children(sheet))
-            for name, sheet in (("Hero", "font_hero.png"), ("Gnome", "font_gnome.png"),
-                                ("Choice", "font_choice.png"),
-                                ("Choice under the pointer", "font_choice_active.png")))
+        # The hero's font is also the action text's; the gnome speaks in his own colour, the
+        # dialog shows the choice under the pointer in a brighter one, and the savegames'
+        # captions are smaller, so that a whole caption fits its slot.
+        self.font, self.gnome_font, self.choice_font, self.active_choice_font, self.caption_font = (
+            p.add("Fonts", name, self.font_attributes(scale), self.font_children(sheet, scale))
+            for name, sheet, scale in (
+                ("Hero", "font_hero.png", GLYPH_SCALE), ("Gnome", "font_gnome.png", GLYPH_SCALE),
+                ("Choice", "font_choice.png", GLYPH_SCALE),
+                ("Choice under the pointer", "font_choice_active.png", GLYPH_SCALE),
+                ("Savegame captions", "font_caption.png", CAPTION_SCALE)))
         p.add("Loadings", "Loading screen", 'LoadingMusic="" LoadingStatusCover="T"',
               sprite("LoadingSprite", "gfx/loading.png")
               + sprite("LoadingStatusSprite", "gfx/loading_bar.png", 100, 520))
@@ -260,8 +267,8 @@ class Demo:
                             + link("CursorInactiveAnimation", "Animations",
                                    self.animation("Cursor inactive", ["cursor_inactive.png"], center=(0, 0)),
                                    True))
-        self.interface()
         self.conditions()
+        self.interface()
         p.add("Values", "Coins", 'ValueInt="7"')
         self.scenes()
         self.menu()
@@ -288,14 +295,17 @@ class Demo:
     def wake_up_movie(self):
         return self.part(PLAY_VIDEO, i=0, i2=VIDEO_RESUMES_SOUNDS, path=self.WAKE_UP_MOVIE)
 
-    def font_attributes(self):
+    @staticmethod
+    def font_attributes(scale):
         alphabet = FONT_ORDER + FONT_ORDER[:26].lower()
         return ('FontAlphabet=%s FontLetterSpacing="0" VerticalLetterSpacing="2" FontSpaceWidth="%d" '
                 'FontAutoLineBreak="T" FontLineWidth="600" FontKerning=""') % (
-                    quoteattr(alphabet), 3 * GLYPH_SCALE)
+                    quoteattr(alphabet), 3 * scale)
 
-    def font_children(self, sheet):
-        rects = [rect("rect", i * GLYPH_WIDTH, 0, i * GLYPH_WIDTH + GLYPH_WIDTH - 1, GLYPH_HEIGHT - 1)
+    @staticmethod
+    def font_children(sheet, scale):
+        width, height = glyph_width(scale), glyph_height(scale)
+        rects = [rect("rect", i * width, 0, i * width + width - 1, height - 1)
                  for i in range(len(FONT_ORDER))]
         rects += rects[:26]  # lower case letters are drawn as capitals
         return (sprite("FontSprite", "gfx/" + sheet) + "      <FontLetters>\n"
@@ -349,9 +359,25 @@ class Demo:
         self.key_on_shelf = self.p.add("Conditions", "Key on shelf", variable % "T")
         self.asked_gnome = self.p.add("Conditions", "Asked the gnome", variable % "F")
         self.told_treasure = self.p.add("Conditions", "Gnome told of the treasure", variable % "F")
+        self.door_open = self.p.add("Conditions", "Door open", variable % "F")
+        self.won = self.p.add("Conditions", "Won", variable % "F")
+        # The menu's slot the player chose, one condition a slot; with none, Save and Load
+        # say so.
+        self.slot_chosen = [self.p.add("Conditions", "Slot %d chosen" % (slot + 1), variable % "F")
+                            for slot in range(len(SLOT_LEFTS))]
+        self.any_slot_chosen = self.either("A slot chosen", self.slot_chosen)
+
+    def either(self, name, conditions):
+        """A condition true when any of the conditions is."""
+        if len(conditions) == 1:
+            return conditions[0]
+        first = self.either(name + " of the first", conditions[:-1])
+        return self.p.add("Conditions", name, 'ConditionIsVariable="F" ConditionOperator="1"',
+                          link("ConditionCondition1", "Conditions", first)
+                          + link("ConditionCondition2", "Conditions", conditions[-1]))
 
     def scene_object(self, name, polygon_points, position, picture=NONE, condition=NONE,
-                     actions=(), item=False, direction=-1, display_name=None):
+                     actions=(), item=False, direction=-1, display_name=None, negate=False):
         p = self.p
         children = (link("ObjectName", "Texts", p.text(name, display_name or name), True)
                     + polygon("ObjectPolygon", polygon_points)
@@ -361,8 +387,8 @@ class Demo:
                     + point("ObjectPosition", position[0], position[1]))
         # Objects scroll with the scene, as the authoring tool writes a new object.
         return p.add("Objects", name, 'ObjectDirection="%d" ObjectIsItem="%s" '
-                     'ObjectScrollFactorX="100" ObjectScrollFactorY="100"' % (
-                         direction, "T" if item else "F"), children)
+                     'ObjectScrollFactorX="100" ObjectScrollFactorY="100" ObjectConditionNegate="%s"' % (
+                         direction, "T" if item else "F", "T" if negate else "F"), children)
 
     def way_system(self, name, border, way_points):
         ids = []
@@ -395,8 +421,10 @@ class Demo:
             "Key on the shelf", box_points(250, 232, 282, 250), (266, 440),
             self.picture("Key on shelf", "gfx/key.png", 250, 234), self.key_on_shelf,
             [self.look("shelf key", "A key lies on the shelf."), take_key], display_name="Key")
+        # Unlocked once, the door stays open: the open door takes the locked one's place.
         door_open, door_open_dropped = (
             self.action(name, execution_type, [
+                self.part(SET_CONDITION, "Conditions", self.door_open, i=0),
                 self.part(PLAY_SOUND, i=100, path="sfx/door.wav"),
                 self.say(p.text("Door opens", "Click. The door opens.<p500ms>")),
                 self.part(SET_FADE_EFFECT, i=SHIFT_LEFT, i2=800),
@@ -407,11 +435,20 @@ class Demo:
                 ("Open the door with the key carried", FIXTURE_DROPPED, NONE)))
         door = self.scene_object("Door", box_points(660, 220, 759, 439), (700, 450), actions=[
             self.look("door", "A heavy wooden door."), door_open, door_open_dropped,
-            self.action("Use the door", ON_COMMAND, [self.say(p.text("Locked", "It is locked."))], USE)])
+            self.action("Use the door", ON_COMMAND, [self.say(p.text("Locked", "It is locked."))], USE)],
+            condition=self.door_open, negate=True)
+        go_out = self.action("Go out", ON_COMMAND, [
+            self.part(SET_FADE_EFFECT, i=SHIFT_LEFT, i2=800),
+            self.part(CHANGE_SCENE, "Objects", NONE, "Characters", 0, i=1, i2=360)], USE)
+        open_door = self.scene_object(
+            "Open door", box_points(660, 220, 759, 439), (700, 450),
+            self.picture("Open door", "gfx/door_open.png", 660, 220), self.door_open,
+            [self.look("open door", "The door stands open. The garden lies beyond it."), go_out],
+            display_name="Door")
         entrance = self.scene_object("Entrance", box_points(380, 470, 400, 490), (390, 480))
         room_ways = self.way_system("Room floor", box_points(20, 430, 780, 530),
                                     [("Left", 100, 480), ("Middle", 390, 480), ("Door", 700, 470)])
-        self.scene("Room", "gfx/room.png", 799, [shelf_key, door, entrance], room_ways)
+        self.scene("Room", "gfx/room.png", 799, [shelf_key, door, open_door, entrance], room_ways)
 
         # The garden: the gnome to talk to, the chest to open, the gate back.
         gate = self.scene_object("Gate", box_points(0, 296, 60, 530), (100, 480), actions=[
@@ -426,6 +463,7 @@ class Demo:
             self.look("chest", "An old chest."),
             self.action("Try the chest", ON_COMMAND, [self.script_part("tryTheChest()")], USE),
             self.action("Open the chest", CALLED, [
+                self.part(SET_CONDITION, "Conditions", self.won, i=0),
                 self.part(PLAY_SOUND, i=100, path="sfx/win.wav"),
                 self.say(p.text("Win", "<v=Coins> gold coins! You win.<p2s>")),
                 self.part(SET_FADE_EFFECT, i=FADE_IN_AND_OUT, i2=600),
@@ -438,14 +476,31 @@ class Demo:
         self.scene("Garden", "gfx/garden.png", 1599, [gate, gnome, chest, sparkles], garden_ways)
         self.gnome_place = gnome
         # The door leads to the gate, made after the room.
-        for action in (door_open, door_open_dropped):
+        for action in (door_open, door_open_dropped, go_out):
             self.relink(self.p.rows[7][action][3], "ActionPartLink", "Objects", gate)
         self.entrance = entrance
 
     # --- The menu: savegame slots, save, load, back to the game and quit ------------------
 
-    def open_menu(self, name, execution_type):
-        return self.action(name, execution_type, [self.part(SHOW_SCENE, "Scenes", MENU_SCENE)])
+    def open_menu_parts(self):
+        """The menu opens with no slot chosen, as the player's own choice starts."""
+        return [self.part(SET_CONDITION, "Conditions", chosen, i=1) for chosen in self.slot_chosen] + [
+            self.part(SHOW_SCENE, "Scenes", MENU_SCENE)]
+
+    def back_to_the_game(self):
+        return self.part(CHANGE_CHARACTER, "Characters", 0)
+
+    def menu_keys(self):
+        """M opens the menu and, pressed again, goes back to the game as Back does; Escape
+        goes back too. On the closing screen neither does anything: the won game is over."""
+        in_the_game = [self.part(IF_CONDITION, "Conditions", self.won, i=1),
+                       self.part(IF_CHARACTER_ON_SCENE, "Characters", 0)]
+        self.menu_key = self.action("Menu key", ord("m"), in_the_game + self.open_menu_parts() + [
+            self.part(ELSE), self.back_to_the_game(), self.part(END_IF), self.part(END_IF)])
+        in_the_game = [self.part(IF_CONDITION, "Conditions", self.won, i=1),
+                       self.part(IF_CHARACTER_ON_SCENE, "Characters", 0)]
+        self.escape_key = self.action("Escape key", ESCAPE, in_the_game + [
+            self.part(ELSE), self.back_to_the_game(), self.part(END_IF), self.part(END_IF)])
 
     def menu_button(self):
         """The interface's button that opens the menu, beside the commands."""
@@ -457,48 +512,89 @@ class Demo:
                     + link("ButtonCursor", "Cursors", self.cursor)
                     + link("ButtonName", "Texts", p.text("Menu", "Menu"), True)
                     + polygon("ButtonPolygon", box_points(200, 8, 247, 55))
-                    + links("ButtonActions", "Actions", [self.open_menu("Open the menu", LEFT_CLICK)],
-                            True))
+                    + links("ButtonActions", "Actions",
+                            [self.action("Open the menu", LEFT_CLICK, self.open_menu_parts())], True))
         return p.add("Buttons", "Menu", 'ButtonType="4" ButtonCommandType="0" ButtonUse="0"',
                      children)
+
+    def menu_object(self, name, x, y, parts):
+        """A button of the menu and the closing screen: a picture that a click runs."""
+        return self.scene_object(name, box_points(x, y, x + 159, y + 59), (x + 80, y + 30),
+                                 self.picture(name, "gfx/menu_%s.png" % name.lower(), x, y),
+                                 actions=[self.action(name, LEFT_CLICK, parts)])
+
+    # Where the menu says what Save or Load wants: under the slots, above the buttons.
+    MENU_MESSAGE = (400, 350)
+
+    def menu_says(self, name, string):
+        return self.say_at(self.p.text(name, string), *self.MENU_MESSAGE)
+
+    def slot_objects(self):
+        """Per slot a click area over it, which chooses it (the player chooses its savegame
+        slot on the same click), and the mark round it while it is the chosen one."""
+        objects = []
+        for slot, left in enumerate(SLOT_LEFTS):
+            frame = slot_frame(left)
+            choose = [self.part(SET_CONDITION, "Conditions", chosen, i=0 if other == slot else 1)
+                      for other, chosen in enumerate(self.slot_chosen)]
+            objects.append(self.scene_object(
+                "Slot %d" % (slot + 1), box_points(*frame), (left + SLOT_WIDTH // 2, SLOT_TOP),
+                actions=[self.action("Choose slot %d" % (slot + 1), LEFT_CLICK, choose)]))
+            objects.append(self.scene_object(
+                "Slot %d mark" % (slot + 1), [], (0, 0),
+                self.picture("Chosen slot", "gfx/menu_slot_chosen.png",
+                             frame[0] - SLOT_MARK_WIDTH, frame[1] - SLOT_MARK_WIDTH),
+                self.slot_chosen[slot]))
+        return objects
+
+    def save_and_load(self):
+        """Save writes to the chosen slot, the mark cleared first, as the saved game has no
+        slot chosen; Load loads the chosen slot's game. Without a slot, or Load on an empty
+        one, the menu says what to do."""
+        def no_slot():
+            return [self.part(ELSE), self.menu_says("No slot", "Click a slot first."),
+                    self.part(END_IF)]
+        save = ([self.part(IF_CONDITION, "Conditions", self.any_slot_chosen)]
+                + [self.part(SET_CONDITION, "Conditions", chosen, i=1) for chosen in self.slot_chosen]
+                + [self.part(LOAD_SAVE_GAME, i=1)] + no_slot())
+        load = ([self.part(IF_CONDITION, "Conditions", self.any_slot_chosen),
+                 self.part(IF_SAVEGAME_EXISTS, i=0), self.part(LOAD_SAVE_GAME, i=0), self.part(ELSE),
+                 self.menu_says("Empty slot", "Nothing is saved there."), self.part(END_IF)]
+                + no_slot())
+        return save, load
 
     def menu(self):
         """The menu scene with three savegame slots; the key M opens it too."""
         p = self.p
-
-        def menu_object(name, x, y, parts):
-            return self.scene_object(name, box_points(x, y, x + 159, y + 59), (x + 80, y + 30),
-                                     self.picture(name, "gfx/menu_%s.png" % name.lower(), x, y),
-                                     actions=[self.action(name, LEFT_CLICK, parts)])
-
-        objects = [
-            menu_object("Save", 100, 400, [self.part(LOAD_SAVE_GAME, i=1)]),
-            menu_object("Load", 320, 400, [self.part(LOAD_SAVE_GAME, i=0)]),
-            menu_object("Back", 540, 400, [self.part(CHANGE_CHARACTER, "Characters", 0)]),
-            menu_object("Quit", 320, 490, [self.part(QUIT)]),
+        save, load = self.save_and_load()
+        objects = self.slot_objects() + [
+            self.menu_object("Save", 100, 400, save),
+            self.menu_object("Load", 320, 400, load),
+            self.menu_object("Back", 540, 400, [self.back_to_the_game()]),
+            self.menu_object("Quit", 320, 490, [self.part(QUIT)]),
         ]
-        areas = "".join(rect("rect", x, 120, x + 159, 239).replace("      ", "        ", 1)
-                        for x in (60, 320, 580))
+        areas = "".join(rect("rect", x, SLOT_TOP, x + SLOT_WIDTH - 1, SLOT_TOP + SLOT_HEIGHT - 1)
+                        .replace("      ", "        ", 1) for x in SLOT_LEFTS)
         children = (sprite("SceneSprite", "gfx/menu.png")
                     + link("SceneName", "Texts", p.text("Menu", "Menu"), True)
                     + links("SceneObjects", "Objects", objects, True)
                     + link("SceneCursor", "Cursors", self.cursor)
                     + "      <SceneSavegameAreas>\n" + areas + "      </SceneSavegameAreas>\n"
-                    + link("SceneSavegameFont", "Fonts", self.font)
+                    + link("SceneSavegameFont", "Fonts", self.caption_font)
                     + rect("SceneScrollableArea", 0, 0, 799, 599))
         assert len(p.rows[4]) == MENU_SCENE
         p.add("Scenes", "Menu", 'SceneBackgroundMusic="music/theme.wav" SceneContinueMusic="T" '
               'CDTrack="-1" SceneMusicVolume="70" SceneScrollOnEdges="F" SceneIsMenu="T" '
               'SceneSavegameScrollStep="1"', children)
-        self.menu_key = self.open_menu("Menu key", ord("m"))
-        self.closing_screen(menu_object)
+        self.menu_keys()
+        self.closing_screen()
 
-    def closing_screen(self, menu_object):
-        """Where the win leads: the end, with the menu's quit button."""
+    def closing_screen(self):
+        """Where the win leads: the end, whose only way out is the menu's quit button."""
         p = self.p
         children = (sprite("SceneSprite", "gfx/end.png")
                     + link("SceneName", "Texts", p.text("The end", "The end"), True)
-                    + links("SceneObjects", "Objects", [menu_object("Quit", 320, 400, [self.part(QUIT)])],
+                    + links("SceneObjects", "Objects", [self.menu_object("Quit", 320, 400, [self.part(QUIT)])],
                             True)
                     + link("SceneCursor", "Cursors", self.cursor)
                     + rect("SceneScrollableArea", 0, 0, 799, 599))
@@ -590,12 +686,12 @@ class Demo:
         p = self.p
         told = self.action("Treasure", CALLED, [
             self.gnome_says(p.text("Gnome treasure",
-                                   "There is. The chest is yours now.<p>Just open it.")),
+                                   "There is. The chest is yours now.<p2s>Just open it.")),
             self.part(SET_CONDITION, "Conditions", self.told_treasure, i=0),
             self.script_part("askTheGnome('treasure')")])
         asked = self.action("Who", CALLED, [
             self.gnome_says(p.text("Gnome name",
-                                   "I am the keeper of the chest.<p>It holds <v=Coins> coins.")),
+                                   "I am the keeper of the chest.<p2s>It holds <v=Coins> coins.")),
             self.part(SET_CONDITION, "Conditions", self.asked_gnome, i=0),
             self.script_part("askTheGnome('who')")])
         bye = self.action("Bye", CALLED, [self.part(HIDE_DIALOG)])
@@ -709,12 +805,12 @@ class Demo:
                       'GameMinificationFilter="1" GameMagnificationFilter="1" '
                       'GamePictureCacheSize="40" GameDrawActionText="0" GameTextAlignment="2" '
                       'GameSpeakerTextAlignment="2" GameDraggableItems="T" '
-                      'GameCompanyName="qvplayer" '
+                      'GameCompanyName="qvplayer" GameAutoHideInterfacesInMenu="T" '
                       'GameGameName="Demo" ' + self.MOVIE_ATTRIBUTES)
         children = (links("GameSceneLinks", "Scenes", [0, 1, MENU_SCENE, END_SCENE], True)
                     + links("GameCharacterLinks", "Characters", [0, GNOME], True)
                     + links("GameInterfaces", "Interfaces", [0], True)
-                    + links("GameFontLinks", "Fonts", [0, 1, 2, 3], True)
+                    + links("GameFontLinks", "Fonts", [0, 1, 2, 3, 4], True)
                     + links("GameLanguages", "Languages", [0], True)
                     + link("GameFirstScene", "Scenes", 0)
                     + links("GameItems", "Objects", [self.key_item], True)
@@ -724,7 +820,7 @@ class Demo:
                     + link("GameFirstCharacter", "Characters", 0)
                     + link("GameStandardLanguage", "Languages", 0)
                     + link("GameStartAction", "Actions", start, True)
-                    + links("GameActions", "Actions", [self.menu_key], True)
+                    + links("GameActions", "Actions", [self.menu_key, self.escape_key], True)
                     + link("GameActionTextFont", "Fonts", self.font)
                     + rect("GameActionTextRect", 560, 540, 795, 566)
                     + links("GameInterfaceClasses", "InterfaceClasses", [0], True)

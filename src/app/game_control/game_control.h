@@ -87,8 +87,9 @@ public:
     void DeleteSavegame(int slot) override;
     std::string GetSavegameDirectory() const override;
     // What lives only in the runtime objects goes into the database before a save; after a
-    // load the runtime objects are rebuilt from the database.
-    void CollectSaveState();
+    // load the runtime objects are rebuilt from the database. False when the state cannot be
+    // saved: the script globals do not fit into a savegame.
+    bool CollectSaveState();
     void RestoreAfterLoad();
     // The cursor shows unless a spoken text holds the interaction or the game hides it.
     void UpdateCursorVisibility();

@@ -95,11 +95,11 @@ bool TGameControl::SaveSavegameSlot(int slot) {
     std::unique_ptr<TMSavegame> bookmark;
     TMSavegame* savegame = FindSavegame(slot, true, bookmark);
     if (!savegame) return false;
-    CollectSaveState();
+    const bool collected = CollectSaveState();
     TXMLFileWriter writer;
     const std::string name = fmt::sprintf("zrm_savedata%d.xml", savegame->GetIndex());
     const bool saved =
-        GetGame()->SaveGame(writer, name) &&
+        collected && GetGame()->SaveGame(writer, name) &&
         savegame->SaveGame(writer, GetGame()->GetGameObject().GetString(GameSaveGameName));
     DeleteTempFiles();
     // While a menu is shown the state named the last playable scene.
@@ -165,7 +165,9 @@ void TGameControl::DeleteSavegame(int slot) {
     if (slot >= 0) TMSavegame(true, slot, 0, 0).DeleteFile();
 }
 
-void TGameControl::CollectSaveState() {
+// The script globals that do not fit into a savegame fail the save: what was written of them
+// is removed at once rather than kept until the next save.
+bool TGameControl::CollectSaveState() {
     TQuorvellanObject game = GetGame()->GetGameObject();
     TQuorvellanObject scene;
     TPoint scroll;
@@ -187,7 +189,9 @@ void TGameControl::CollectSaveState() {
     PrepareRunningAnimationsForSave();
     for (const auto& character : m_characters) character->StoreState();
     DeleteScriptVariables();
-    SaveLuaGlobals(*GetGame());
+    if (SaveLuaGlobals(*GetGame())) return true;
+    DeleteScriptVariables();
+    return false;
 }
 
 // The script globals are collected anew for every save: what an earlier save left in the

@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "base/path.h"
 #include "base/quit_request.h"
+#include "base/startup_trace.h"
 #include "base/text.h"
 #include "graphics/fonts/font_list.h"
 #include "graphics/renderer/graphics_interface.h"
@@ -136,6 +137,7 @@ bool TGameControl::InitGame(TXMLFileReader& reader, const std::string& language)
     TLoadingScreenInfo info = GetLoadingScreenInfo();
     info.gameSize = size;
     loading->Setup(info, GetSoundInterface());
+    StartupTrace::Step("loading screen set up");
     // Captures between frames draw the game again, so frames need no off-screen copy: from
     // the loading screen's first frame on, a frame that fills the window goes straight into
     // it, drawn whole, without a copy of the off-screen frame and without the shaders that
@@ -149,6 +151,7 @@ bool TGameControl::InitGame(TXMLFileReader& reader, const std::string& language)
         }
         return false;
     }
+    StartupTrace::Step("tables read");
     if (renderer) renderer->SetSpriteCacheSize(game.GetInt(GamePictureCacheSize));
     ChooseLanguage(language);
     AddCursors();

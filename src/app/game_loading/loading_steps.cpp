@@ -10,6 +10,9 @@ namespace {
 // How long the receiver waits for a step before it reads the window's events again: a table
 // of many objects reports no step for a while, and a quit must reach the read meanwhile.
 constexpr auto kQuitPollInterval = std::chrono::milliseconds(50);
+// Loading frames follow each other at most this often while the read runs: a frame drawn
+// sooner shows progress nobody sees, and takes processor time from the read.
+constexpr auto kShortestFrameInterval = std::chrono::milliseconds(40);
 
 // The receiver waits for steps until the read has ended, however it ends.
 class TFinishOnExit {
@@ -61,6 +64,7 @@ bool TLoadingSteps::Next(TSignalMessage& message) {
             m_changed.wait_for(lock, kQuitPollInterval,
                                [this] { return m_finished || !m_steps.empty(); });
             if (!m_steps.empty()) {
+                DropOvertakenSteps();
                 message = std::move(m_steps.front());
                 m_steps.pop_front();
                 return true;
@@ -72,11 +76,18 @@ bool TLoadingSteps::Next(TSignalMessage& message) {
     }
 }
 
+void TLoadingSteps::DropOvertakenSteps() {
+    while (m_steps.size() > 1 && m_steps[0].type == m_steps[1].type) m_steps.pop_front();
+}
+
 void TLoadingSteps::HandAll(TSignalSlot& receiver) {
     TSignalMessage message;
     while (Next(message)) {
+        const auto nextFrame = std::chrono::steady_clock::now() + kShortestFrameInterval;
         TSignalMessage reply;
         receiver.OnSignal(message, reply);
         QuitRequest::Poll();
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_until(lock, nextFrame, [this] { return m_finished; });
     }
 }

@@ -1,6 +1,7 @@
 #include "app/shell/game_loop_target.h"
 
 #include "app/game_control/game_control.h"
+#include "base/startup_trace.h"
 #include "mmedialib/sound/sound_interface.h"
 
 void TGameLoopTarget::DispatchMouseEvent(int code, int x, int y) {
@@ -13,7 +14,12 @@ void TGameLoopTarget::OnKey(int character, int symbol, int modifiers) {
 
 void TGameLoopTarget::Update() { m_gameControl.Update(); }
 
-void TGameLoopTarget::DrawFrame() { m_gameControl.DrawFrame(true); }
+void TGameLoopTarget::DrawFrame() {
+    m_gameControl.DrawFrame(true);
+    if (m_drewFirstFrame) return;
+    m_drewFirstFrame = true;
+    StartupTrace::Step("first frame presented");
+}
 
 bool TGameLoopTarget::IsQuitRequested() { return m_gameControl.IsQuitRequested(); }
 

@@ -19,4 +19,5 @@ public:
 
 private:
     TGameControl& m_gameControl;
+    bool m_drewFirstFrame = false;
 };

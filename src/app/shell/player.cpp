@@ -15,6 +15,7 @@
 #include "base/log.h"
 #include "base/path.h"
 #include "base/quit_request.h"
+#include "base/startup_trace.h"
 #include "base/thread_start.h"
 #include "build_info.h"
 #include "ext/mdump/crash_dump_writer.h"
@@ -30,6 +31,7 @@
 #include "platform/file_status.h"
 #include "platform/message_box.h"
 #include "platform/quit_events.h"
+#include "platform/quit_watchdog.h"
 #include "platform/sdl_system.h"
 #include "platform/single_instance.h"
 #include "platform/temp_directory.h"
@@ -40,9 +42,11 @@ TPlayer::TPlayer() = default;
 TPlayer::~TPlayer() = default;
 
 int TPlayer::Run(const std::vector<std::string>& args) {
+    StartupTrace::Begin();
     // Before anything is written: the log, the configuration and the savegames.
     TreatFileSizeLimitAsFailedWrite();
     QuitEvents::CatchEndSignals();
+    if (!QuitWatchdog::Start()) LogWarning("A quit request cannot end a player that hangs.");
     TSingleInstanceChecker instance(
         fmt::sprintf("Quorvellan Player-%s", UserDirectories::UserName()));
     if (instance.IsAnotherRunning()) return -1;
@@ -104,14 +108,18 @@ bool TPlayer::LoadGameWhileSdlStarts() {
         [&] {
             loaded = m_gameControl->LoadGameFile(m_settings.gameFile, *m_reader,
                                                  m_settings.useLocalDirectory);
+            StartupTrace::Step("game file read");
         },
         [&] {
             sdl = SdlSystem::Init(sdlError);
             if (!sdl) return;
+            StartupTrace::Step("SDL started");
             // The system's default device; without one the game plays silently.
             sound = std::make_unique<TSoundOpenAL>();
+            StartupTrace::Step("sound device opened");
             // Shown at the game's size once the file says it.
             m_window.Prepare(BuildInfo::kProductName);
+            StartupTrace::Step("window prepared");
         });
     if (!sdl) EndWithoutSdl(sdlError);
     QuitEvents::InstallWindowPoll();
@@ -206,6 +214,7 @@ bool TPlayer::InitPlayer(const std::vector<std::string>& args) {
     CreateRenderer();
     HandOverVolumes();
     InitScripting(m_game.get(), m_baseDirectory);
+    StartupTrace::Step("log, settings and scripting ready");
     if (!TakeGameSize()) return false;
 
     TSize desktop;
@@ -217,11 +226,14 @@ bool TPlayer::InitPlayer(const std::vector<std::string>& args) {
         return false;
     }
     TGameWindow::ShowSystemCursor(false);
+    StartupTrace::Step("window shown");
     if (!m_gameControl->InitGame(*m_reader, m_settings.language)) return false;
     // The document is read completely; the XML library is shut down before the database.
     m_reader.reset();
+    StartupTrace::Step("game initialised");
     m_gameControl->RegisterHandler();
     StartGame();
+    StartupTrace::Step("game started");
     m_loopTarget = std::make_unique<TGameLoopTarget>(*m_gameControl);
     return true;
 }
@@ -316,6 +328,7 @@ void TPlayer::WriteVolumes() {
 // The volumes are written back only after a normal end: a start-up that failed must not
 // overwrite the user's settings.
 void TPlayer::ShutdownPlayer(bool normalEnd) {
+    QuitWatchdog::ShutdownBegins();
     m_loopTarget.reset();
     if (m_gameControl) {
         if (normalEnd) WriteVolumes();

@@ -147,6 +147,7 @@ void TGraphicsOGL::DeleteFramebuffer() {
     m_framebufferTextureHeight = 0;
     m_useFramebuffer = false;
     m_framebufferHoldsLastFrame = false;
+    m_offscreenFrameStale = false;
 }
 
 void TGraphicsOGL::SetCommonState() {
@@ -173,19 +174,25 @@ bool TGraphicsOGL::DrawsIntoWindow() const {
     return !m_useFramebuffer || (GetFrameSource() && FillsSurface());
 }
 
-// The off-screen frame's texture is larger than the frame: only the frame's own part is
-// cleared, which is all that is ever shown or read, so a frame pays no clear for the rest.
+// A frame is bound and cleared when the first thing is drawn into it: a frame that draws
+// nothing (a transition's empty frame, the one after a movie) is the clear colour from edge
+// to edge, which one clear of the window shows, without clearing and copying the off-screen
+// frame.
 void TGraphicsOGL::BeginFrame() {
     m_inFrame = true;
     m_frameInWindow = DrawsIntoWindow();
+    m_framePending = true;
+}
+
+// The off-screen frame is cleared whole, its texels beyond the frame too: a clear of the
+// whole attachment is the drivers' fast path, where one clipped to the frame's part is drawn
+// as a rectangle (with Mesa's software rendering it took three times as long).
+void TGraphicsOGL::StartPendingFrame() {
+    if (!m_framePending) return;
+    m_framePending = false;
     if (m_useFramebuffer) BeginDrawing(m_frameInWindow ? 0 : m_framebuffer);
-    const bool offscreen = m_useFramebuffer && !m_frameInWindow;
-    if (offscreen) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, m_renderWidth, m_renderHeight);
-    }
     glClear(GL_COLOR_BUFFER_BIT);
-    if (offscreen) glDisable(GL_SCISSOR_TEST);
+    if (m_useFramebuffer && !m_frameInWindow) m_offscreenFrameStale = false;
 }
 
 // Everything outside the rectangle is clipped away and stays as the last frame left it in
@@ -198,6 +205,7 @@ void TGraphicsOGL::BeginFrameWithin(const TRect& changed) {
     }
     m_inFrame = true;
     m_frameInWindow = false;
+    m_framePending = false;
     m_frameClipped = true;
     BeginDrawing(m_framebuffer);
     const int64_t x0 = std::clamp<int64_t>(changed.x, 0, m_renderWidth);
@@ -224,15 +232,38 @@ void TGraphicsOGL::EndFrame() {
     m_inFrame = false;
     if (m_frameClipped) glDisable(GL_SCISSOR_TEST);
     m_frameClipped = false;
-    if (!m_frameInWindow) PresentFramebuffer();
-    m_framebufferHoldsLastFrame = m_useFramebuffer && !m_frameInWindow;
+    const bool empty = m_framePending;
+    if (empty) {
+        PresentEmptyFrame();
+    } else if (!m_frameInWindow) {
+        PresentFramebuffer();
+    }
+    m_framebufferHoldsLastFrame = m_useFramebuffer && !m_frameInWindow && !empty;
     CountPresentedFrame();
     if (m_swapBuffers) m_swapBuffers();
+}
+
+// The window cleared whole, bars and all. The off-screen frame still holds an older frame,
+// which a capture clears first.
+void TGraphicsOGL::PresentEmptyFrame() {
+    m_framePending = false;
+    if (m_useFramebuffer) glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (m_useFramebuffer && !m_frameInWindow) m_offscreenFrameStale = true;
+}
+
+void TGraphicsOGL::ClearStaleOffscreenFrame() {
+    if (!m_offscreenFrameStale) return;
+    m_offscreenFrameStale = false;
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_framebuffer);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 }
 
 void TGraphicsOGL::RedrawOffscreen() {
     BeginDrawing(m_framebuffer);
     glClear(GL_COLOR_BUFFER_BIT);
+    m_offscreenFrameStale = false;
     m_inFrame = true;
     TSignalMessage message;
     message.type = eSignalDrawFrame;
@@ -293,11 +324,14 @@ void TGraphicsOGL::BlitFramebuffer(bool smooth) {
 }
 
 TFramePixels TGraphicsOGL::ReadFrame() {
+    // What is read holds the frame's clear even when nothing is drawn into it yet.
+    if (m_inFrame) StartPendingFrame();
     // A frame in the window is read from there while it is drawn, else from the
     // off-screen frame.
     const bool fromWindow = !m_useFramebuffer || (m_inFrame && m_frameInWindow);
     const bool redraw = !fromWindow && m_frameInWindow && GetFrameSource();
     if (redraw) RedrawOffscreen();
+    if (!fromWindow && !redraw) ClearStaleOffscreenFrame();
     TFramePixels frame;
     frame.width = fromWindow ? m_viewport.width : m_renderWidth;
     frame.height = fromWindow ? m_viewport.height : m_renderHeight;

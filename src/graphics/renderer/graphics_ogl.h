@@ -88,6 +88,11 @@ private:
     void CreateFramebuffer();
     void DeleteFramebuffer();
     void SetCommonState();
+    // The frame begun is bound and cleared, before the first thing is drawn into it.
+    void StartPendingFrame();
+    void PresentEmptyFrame();
+    // The off-screen frame cleared if an empty frame left an older one in it.
+    void ClearStaleOffscreenFrame();
     // Binds the framebuffer (0: the window) and projects the render size onto it.
     void BeginDrawing(unsigned int framebuffer);
     // The game drawn again into the off-screen frame, for a capture between frames that
@@ -131,6 +136,10 @@ private:
     float m_clearGreen = 0.0f;
     float m_clearBlue = 0.0f;
     bool m_inFrame = false;
+    // The frame has begun but nothing is drawn into it yet.
+    bool m_framePending = false;
+    // An empty frame was presented after the frame the off-screen frame holds.
+    bool m_offscreenFrameStale = false;
     // Whether the frame being drawn, or last presented, went straight into the window.
     bool m_frameInWindow = false;
     // The off-screen frame still holds the frame last presented, as the next one may start.

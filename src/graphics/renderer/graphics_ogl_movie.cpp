@@ -35,6 +35,7 @@ void TGraphicsOGL::DrawMovieFrame(const uint8_t* pixels) {
     const TMovieFrame& movie = *m_movieFrame;
     const TMovieLayout& layout = movie.layout;
     BeginFrame();
+    StartPendingFrame();
     glBindTexture(GL_TEXTURE_2D, movie.texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, movie.width, movie.height, GL_RGB, GL_UNSIGNED_BYTE,
                     pixels);

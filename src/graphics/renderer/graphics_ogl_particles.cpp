@@ -21,6 +21,7 @@ bool TGraphicsOGL::DrawParticleSystem(TParticleSystem& system) {
 bool TGraphicsOGL::DrawParticleEmitter(const TParticleEmitter& emitter,
                                        const TSpriteGraphics* graphics, float cameraX,
                                        float cameraY) {
+    StartPendingFrame();
     TParticleTexture texture;
     if (graphics && !graphics->Tiles().empty()) {
         TTexturePage& record = Page(graphics->Tiles().front().page);

@@ -35,6 +35,7 @@ void TGraphicsOGL::SetLineStyle(bool stipple, bool smooth, float width, int stip
 }
 
 void TGraphicsOGL::FillRect(const TRect& rect, int colour, float alpha) {
+    StartPendingFrame();
     SetGLColour(colour, alpha);
     glDisable(GL_TEXTURE_2D);
     const float x0 = float(rect.x);
@@ -46,6 +47,7 @@ void TGraphicsOGL::FillRect(const TRect& rect, int colour, float alpha) {
 }
 
 void TGraphicsOGL::DrawRect(const TRect& rect, int colour, float alpha) {
+    StartPendingFrame();
     SetGLColour(colour, alpha);
     glDisable(GL_TEXTURE_2D);
     const float x0 = float(rect.x) + 0.5f;
@@ -57,6 +59,7 @@ void TGraphicsOGL::DrawRect(const TRect& rect, int colour, float alpha) {
 }
 
 void TGraphicsOGL::DrawLine(TPoint from, TPoint to, int colour, float alpha) {
+    StartPendingFrame();
     SetGLColour(colour, alpha);
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_LINES);
@@ -77,6 +80,7 @@ void TGraphicsOGL::DrawPolygons(const std::vector<TPoint>& points, int colour, f
 // The separator ends the current strip or loop and starts the next one.
 void TGraphicsOGL::DrawPointList(const std::vector<TPoint>& points, int colour, float alpha,
                                  unsigned int mode) {
+    StartPendingFrame();
     SetGLColour(colour, alpha);
     glDisable(GL_TEXTURE_2D);
     glBegin(mode);

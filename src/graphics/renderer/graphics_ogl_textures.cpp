@@ -180,6 +180,7 @@ bool TGraphicsOGL::DeleteGraphics(std::unique_ptr<TSpriteGraphics>& graphics) {
 void TGraphicsOGL::DrawGraphics(const TSpriteGraphics* graphics, const TRect& source,
                                 const TRect& destination, float alpha, int colour) {
     if (!graphics) return;
+    StartPendingFrame();
     SetGLColour(colour, alpha);
     for (const TTile& tile : graphics->Tiles()) DrawTile(tile, source, destination);
 }

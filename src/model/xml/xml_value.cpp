@@ -149,6 +149,14 @@ std::string EscapeText(std::string_view text) {
 bool IsXMLText(std::string_view text) {
     std::string encoded;
     for (size_t offset = 0; offset < text.size();) {
+        // An ASCII character is its own code point: only its being an XML character matters.
+        // A long text of a game's script is mostly ASCII.
+        const auto byte = static_cast<unsigned char>(text[offset]);
+        if (byte < 0x80) {
+            if (!IsXMLChar(byte)) return false;
+            ++offset;
+            continue;
+        }
         const size_t start = offset;
         const char32_t cp = Text::DecodeCodePoint(text, offset);
         if (!IsXMLChar(cp))

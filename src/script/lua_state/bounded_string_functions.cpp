@@ -221,9 +221,12 @@ void RegisterBoundedStringFunctions(lua_State* L) {
     SetFunctionField(L, "rep", Rep);
     SetFunctionField(L, "find", Find);
     SetFunctionField(L, "match", Match);
-    SetFunctionField(L, "gmatch", GMatch);
-    // Lua 5.1's old name of gmatch.
-    SetFunctionField(L, "gfind", GMatch);
+    // gfind is Lua 5.1's old name of gmatch: the same function, so string.gfind ==
+    // string.gmatch as there.
+    lua_pushcfunction(L, GMatch);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, -3, "gmatch");
+    lua_setfield(L, -2, "gfind");
     SetFunctionField(L, "gsub", GSub);
     lua_pop(L, 1);
 }

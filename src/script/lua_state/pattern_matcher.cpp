@@ -12,17 +12,15 @@ constexpr ptrdiff_t kOpenCapture = -1;
 constexpr ptrdiff_t kPositionCapture = -2;
 // Each level of nesting is a few hundred bytes of the C stack, far from its end.
 constexpr int kMaxDepth = 1000;
-// Enough for any pattern that does not backtrack without end over the whole subject.
-constexpr int64_t kBaseSteps = 1'000'000;
-constexpr int64_t kStepsPerSubjectByte = 100;
-// How often, in steps, the script's budget is looked at.
+// How often, in steps, the script's budget is looked at. The budget is what bounds a match
+// in time: a cap on the steps of its own would refuse the ordinary patterns that backtrack
+// over a long subject (a trim of thousands of blanks) well before the budget is spent.
 constexpr int64_t kBudgetCheckMask = 0xFFFF;
 
 int Byte(char c) { return static_cast<unsigned char>(c); }
 
 void CountStep(TPatternMatch& m) {
-    if (++m.steps > m.stepLimit) luaL_error(m.L, "pattern too complex (too many steps)");
-    if ((m.steps & kBudgetCheckMask) == 0) CheckScriptBudget(m.L);
+    if ((++m.steps & kBudgetCheckMask) == 0) CheckScriptBudget(m.L);
 }
 
 // Where the class that starts at p ends: after "%x", after the "]" of a set, or after the
@@ -255,7 +253,6 @@ void BeginPatternMatch(TPatternMatch& match, lua_State* L, const char* subject, 
     match.subjectEnd = subject + length;
     match.depth = 0;
     match.steps = 0;
-    match.stepLimit = kBaseSteps + kStepsPerSubjectByte * static_cast<int64_t>(length);
     match.captureCount = 0;
 }
 

@@ -8,8 +8,9 @@
 // Lua's string patterns, as the language's reference describes them, for find, match, gmatch
 // and gsub. The library's own matcher recurses without a bound (a pattern of many "a?" items
 // ends the process) and can backtrack for ever where no hook reaches it; this one raises a
-// Lua error past a depth of nesting or a number of matching steps, and stops with the
-// script's budget while it works. A pattern ends at its first zero byte, as in Lua 5.1.
+// Lua error past a depth of nesting, and counts its matching steps to look at the script's
+// budget while it works, which stops a match that backtracks without end. A pattern ends at
+// its first zero byte, as in Lua 5.1.
 //
 // The state is plain data: a Lua error leaves it without running anything.
 constexpr int kPatternMaxCaptures = 32;
@@ -26,7 +27,6 @@ struct TPatternMatch {
     const char* subjectEnd;
     int depth;
     int64_t steps;
-    int64_t stepLimit;
     int captureCount;
     TPatternCapture captures[kPatternMaxCaptures];
 };

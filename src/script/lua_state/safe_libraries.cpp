@@ -1,6 +1,7 @@
 #include "script/lua_state/safe_libraries.h"
 
 #include "script/lua_state/bounded_list_functions.h"
+#include "script/lua_state/bounded_sort.h"
 #include "script/lua_state/bounded_string_functions.h"
 #include "script/lua_state/script_budget.h"
 #include "script/lua_state/text_chunks.h"
@@ -56,4 +57,5 @@ void OpenSafeLibraries(lua_State* L) {
     RegisterStoppableXPCall(L);
     RegisterBoundedStringFunctions(L);
     RegisterBoundedListFunctions(L);
+    RegisterBoundedSort(L);
 }

@@ -12,29 +12,31 @@ namespace {
 
 // Runs the Lua side of a save or a restore protected, so that running out of memory is a
 // log line instead of the end of the process. The collector is left as the scripts set it:
-// nothing a script wrote runs inside it.
+// nothing a script wrote runs inside it. False when the walk raised.
 template <typename Walk>
-void WalkProtected(const char* what, Walk walk) {
+bool WalkProtected(const char* what, Walk walk) {
     lua_State* L = GetLuaState();
-    if (!L) return;
-    if (!CallProtected(L, 0, 0, walk)) {
-        LogError("Failed to %s the script globals: %s", what, LuaErrorText(L, -1));
-        lua_pop(L, 1);
-    }
+    if (!L) return true;
+    if (CallProtected(L, 0, 0, walk)) return true;
+    LogError("Failed to %s the script globals: %s", what, LuaErrorText(L, -1));
+    lua_pop(L, 1);
+    return false;
 }
 
 }  // namespace
 
 // The walk holds database handles while it reads the tables, which it does without
 // allocating anything in the state once prepared.
-void SaveLuaGlobals(TQuorvellan& database) {
-    WalkProtected("save", [&database](lua_State* L) {
+bool SaveLuaGlobals(TQuorvellan& database) {
+    bool fits = true;
+    const bool walked = WalkProtected("save", [&database, &fits](lua_State* L) {
         if (!PrepareLuaGlobalsSave(L)) {
             luaL_error(L, "no room on the Lua stack");
             return;
         }
-        SaveLuaGlobalEntries(L, database);
+        fits = SaveLuaGlobalEntries(L, database);
     });
+    return walked && fits;
 }
 
 // The savegame's entries are read before the Lua side runs, which then holds nothing but

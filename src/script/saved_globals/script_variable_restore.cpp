@@ -21,19 +21,23 @@ public:
 
     // The globals are level 0, the table a global holds level 1.
     void AddEntries(const TQuorvellanObjectList& entries, int level) {
-        for (size_t i = 0; i < entries.Count(); ++i) AddEntry(entries[i], level);
+        for (size_t i = 0; i < entries.Count() && !m_full; ++i) AddEntry(entries[i], level);
     }
 
+    // False once the savegame held more than a save writes: its steps are then dropped.
+    bool Fits() const { return !m_full; }
+
 private:
+    // Every entry reached is charged, also one that is skipped and one reached again through
+    // another link, so that the work of a crafted savegame is bounded as a save's is.
     void AddEntry(const TQuorvellanObject& entry, int level) {
-        if (!HasRoom()) return;
+        if (!HasRoom(entry)) return;
         TRestoreStep step;
         step.level = level;
         if (!ReadKey(entry, step) || (level == 0 && IsPredefinedGlobal(step.text))) return;
         step.valueType = entry.GetInt(ScriptVariableValueType);
         if (step.valueType == LUA_TTABLE) return AddTable(entry, std::move(step));
         if (!ReadValue(entry, step)) return;
-        ++m_entries;
         m_steps.push_back(std::move(step));
     }
 
@@ -50,7 +54,6 @@ private:
             m_cycleWarned = true;
             return;
         }
-        ++m_entries;
         step.kind = TRestoreStep::eOpenTable;
         m_steps.push_back(std::move(step));
         TQuorvellanObjectList items;
@@ -106,20 +109,19 @@ private:
         return read.has_value();
     }
 
-    bool HasRoom() {
-        if (m_entries < kMaxScriptVariables) return true;
-        if (!m_full) {
-            LogWarning("The script globals of the savegame were not all restored: at most %d "
-                       "script variables are read.",
-                       kMaxScriptVariables);
-        }
+    bool HasRoom(const TQuorvellanObject& entry) {
+        m_bytes += ScriptVariableBytes(entry.GetName(), entry.GetString(ScriptVariableValue));
+        if (m_bytes <= kMaxScriptVariableBytes) return true;
+        LogWarning("The script globals of the savegame were not restored: they take more than "
+                   "%d MB, more than a save writes.",
+                   kMaxScriptVariableMegabytes);
         m_full = true;
         return false;
     }
 
     std::vector<TRestoreStep>& m_steps;
     std::vector<TObjectId> m_path;
-    int m_entries = 0;
+    int64_t m_bytes = 0;
     bool m_full = false;
     bool m_cycleWarned = false;
 };
@@ -150,7 +152,9 @@ std::vector<TRestoreStep> ReadLuaGlobalEntries(TQuorvellan& database) {
         if (all[i].GetBool(ScriptVariableIsGlobalVar)) globals.Add(all[i]);
     }
     std::vector<TRestoreStep> steps;
-    TRestorePlanner(steps).AddEntries(globals, 0);
+    TRestorePlanner planner(steps);
+    planner.AddEntries(globals, 0);
+    if (!planner.Fits()) steps.clear();
     return steps;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/log.h"
 #include "model/core/quorvellan_object.h"
@@ -26,7 +27,8 @@ struct TSaveWalk {
     bool cycleWarned = false;
     // The tables from the globals (level 0) down to the one being walked.
     const void* path[kMaxScriptTableLevels] = {};
-    int entries = 0;
+    // What the entries written so far cost of the savegame's room.
+    int64_t bytes = 0;
     bool full = false;
 };
 
@@ -74,21 +76,20 @@ int ValueText(lua_State* L, int value, std::string& text) {
     return lua_type(L, value);
 }
 
-// False once the save holds as many entries as a savegame keeps, with one warning.
-bool HasRoom(TSaveWalk& walk) {
-    if (walk.entries < kMaxScriptVariables) return true;
-    if (!walk.full) {
-        LogWarning("The script globals were not all saved: a savegame keeps at most %d script "
-                   "variables. Use '_temporary_' field to avoid tables being stored in "
-                   "savegames.",
-                   kMaxScriptVariables);
-    }
+// Charges the entry's texts to the savegame's room; false, with the warning that fails the
+// save, once the entry would not fit.
+bool HasRoom(TSaveWalk& walk, const std::string& key, const std::string& value) {
+    walk.bytes += ScriptVariableBytes(key, value);
+    if (walk.bytes <= kMaxScriptVariableBytes) return true;
+    LogWarning("The game was not saved: with the global '%s' its script globals take more than "
+               "%d MB of the savegame. Use '_temporary_' field to avoid tables being stored in "
+               "savegames.",
+               walk.global, kMaxScriptVariableMegabytes);
     walk.full = true;
     return false;
 }
 
 TQuorvellanObject CreateEntry(TSaveWalk& walk, const TQuorvellanObject* parent) {
-    ++walk.entries;
     TQuorvellanObject entry;
     if (parent) {
         walk.database.CreateObject(entry, eScriptVariables, *parent, ScriptVariableItems);
@@ -126,42 +127,79 @@ void SaveTable(TSaveWalk& walk, int table, const TQuorvellanObject& entry, int l
     }
 }
 
-// The pair on top of the stack: key at -2, value at -1.
-void SavePair(TSaveWalk& walk, const TQuorvellanObject* parent, int level) {
+// The entry of a table value, written before the table's own entries.
+struct TTableEntry {
+    // Its pair's place in the walk of the table that holds it.
+    size_t pair;
+    TQuorvellanObject entry;
+    // The global it is, at level 0, named by the warnings.
+    std::string global;
+};
+
+// The pair on top of the stack (key at -2, value at -1) as an entry, that of a table without
+// the table's entries; false when the pair is not saved or does not fit.
+bool SavePair(TSaveWalk& walk, const TQuorvellanObject* parent, TQuorvellanObject& entry) {
     int key = lua_gettop(walk.L) - 1;
     int value = key + 1;
     std::string name;
     int keyType = KeyText(walk.L, key, name);
-    if (keyType == LUA_TNONE || !IsSavedValue(walk.L, value)) return;
-    if (!parent && IsPredefinedGlobal(name)) return;
-    if (!parent) {
-        walk.global = name;
-        walk.cycleWarned = false;
-    }
-    if (!HasRoom(walk)) return;
+    if (keyType == LUA_TNONE || !IsSavedValue(walk.L, value)) return false;
+    if (!parent && IsPredefinedGlobal(name)) return false;
+    if (!parent) walk.global = name;
     if (keyType == LUA_TSTRING) keyType = StoredString(name);
-    TQuorvellanObject entry = CreateEntry(walk, parent);
+    const bool table = lua_type(walk.L, value) == LUA_TTABLE;
+    std::string text;
+    const int valueType = table ? LUA_TTABLE : ValueText(walk.L, value, text);
+    if (!HasRoom(walk, name, text)) return false;
+    entry = CreateEntry(walk, parent);
     entry.SetName(name);
     entry.SetInt(ScriptVariableKeyType, keyType, kMode);
     entry.SetBool(ScriptVariableIsGlobalVar, parent == nullptr, kMode);
-    if (lua_type(walk.L, value) == LUA_TTABLE) {
-        entry.SetInt(ScriptVariableValueType, LUA_TTABLE, kMode);
-        SaveTable(walk, value, entry, level);
-        return;
-    }
-    std::string text;
-    entry.SetInt(ScriptVariableValueType, ValueText(walk.L, value, text), kMode);
-    entry.SetString(ScriptVariableValue, text, kMode);
+    entry.SetInt(ScriptVariableValueType, valueType, kMode);
+    if (!table) entry.SetString(ScriptVariableValue, text, kMode);
+    return true;
 }
 
-// Walks the table of the level: the globals are level 0, the table a global holds level 1.
-void SaveTableEntries(TSaveWalk& walk, int table, const TQuorvellanObject* parent, int level) {
+// The entries of the tables the walked table holds, from a second walk in the same order.
+void SaveHeldTables(TSaveWalk& walk, int table, const std::vector<TTableEntry>& tables,
+                    int level) {
     lua_pushnil(walk.L);
-    while (!walk.full && lua_next(walk.L, table) != 0) {
-        SavePair(walk, parent, level);
+    size_t next = 0;
+    for (size_t pair = 0; next < tables.size() && !walk.full; ++pair) {
+        if (lua_next(walk.L, table) == 0) return;
+        if (pair == tables[next].pair) {
+            if (level == 0) {
+                walk.global = tables[next].global;
+                walk.cycleWarned = false;
+            }
+            SaveTable(walk, lua_gettop(walk.L), tables[next].entry, level);
+            ++next;
+        }
         lua_pop(walk.L, 1);
     }
-    if (walk.full) lua_pop(walk.L, 1);
+    lua_pop(walk.L, 1);
+}
+
+// Walks the table of the level (the globals are level 0, the table a global holds level 1)
+// twice: the entries of all its pairs first, then those of the tables it holds. So the
+// entries of one table are made one after another, which lets the database place each one
+// after its siblings without walking them again.
+void SaveTableEntries(TSaveWalk& walk, int table, const TQuorvellanObject* parent, int level) {
+    std::vector<TTableEntry> tables;
+    lua_pushnil(walk.L);
+    for (size_t pair = 0; !walk.full && lua_next(walk.L, table) != 0; ++pair) {
+        TTableEntry held{pair, {}, {}};
+        if (SavePair(walk, parent, held.entry) && lua_type(walk.L, -1) == LUA_TTABLE) {
+            if (level == 0) held.global = walk.global;
+            tables.push_back(std::move(held));
+        }
+        lua_pop(walk.L, 1);
+    }
+    if (walk.full) {
+        lua_pop(walk.L, 1);
+        return;
+    }
+    SaveHeldTables(walk, table, tables, level);
 }
 
 }  // namespace
@@ -171,8 +209,9 @@ bool PrepareLuaGlobalsSave(lua_State* L) {
     return lua_checkstack(L, 2 * kMaxScriptTableLevels + 8) != 0;
 }
 
-void SaveLuaGlobalEntries(lua_State* L, TQuorvellan& database) {
+bool SaveLuaGlobalEntries(lua_State* L, TQuorvellan& database) {
     TSaveWalk walk{L, database, {}};
     walk.path[0] = lua_topointer(L, LUA_GLOBALSINDEX);
     SaveTableEntries(walk, LUA_GLOBALSINDEX, nullptr, 0);
+    return !walk.full;
 }

@@ -33,6 +33,11 @@ std::optional<lua_Number> ParseScriptNumber(std::string_view text) {
     return number;
 }
 
+int64_t ScriptVariableBytes(std::string_view key, std::string_view value) {
+    constexpr int64_t kEntryBytes = 100;
+    return kEntryBytes + static_cast<int64_t>(key.size() + value.size());
+}
+
 std::string ScriptBytesText(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,16 @@ std::optional<lua_Number> ParseScriptNumber(std::string_view text);
 
 // Tables are kept to this depth: the table a global holds is level 1.
 inline constexpr int kMaxScriptTableLevels = 10;
-// At most this many entries are written by one save and read by one restore.
-inline constexpr int kMaxScriptVariables = 20000;
+// The room script variables have in a savegame, in the bytes of their texts and a share of
+// the entry around them. It lies far above a game's ordinary state (a list of 100,000
+// numbers takes a sixth of it) and bounds only what a table reached by many paths would
+// make of it: a save past it fails, and a restore refuses a savegame that holds more, so a
+// restore reads back whatever a save wrote.
+inline constexpr int kMaxScriptVariableMegabytes = 64;
+inline constexpr int64_t kMaxScriptVariableBytes = int64_t(kMaxScriptVariableMegabytes) << 20;
+// What one entry costs of the room: its key and value as stored, and what the savegame
+// writes around every entry.
+int64_t ScriptVariableBytes(std::string_view key, std::string_view value);
 
 // A string that the XML of a savegame cannot hold as it is (a control character, bytes that
 // are not UTF-8) is kept with this type code, for its key or its value, in the form of

@@ -269,6 +269,66 @@ TEST_F(SavegameTest, ScriptGlobalsComeBackWithTheLoad) {
     EXPECT_EQ(Lua("later"), "nil");
 }
 
+// A game's ordinary big state comes back whole through the savegame file, also into a new
+// Lua state as the start-up has it: a list of 100,000 entries, thousands of nested tables,
+// long strings. The state is compared as a text of every key and value.
+TEST_F(SavegameTest, AGamesBigStateComesBackWholeWithTheLoad) {
+    constexpr const char* kDescribe = R"(
+        function describe(value)
+            if type(value) ~= 'table' then return type(value) .. ':' .. tostring(value) end
+            local parts = {}
+            for k, v in pairs(value) do parts[#parts + 1] = tostring(k) .. '=' .. describe(v) end
+            table.sort(parts)
+            return '{' .. table.concat(parts, ',') .. '}'
+        end
+    )";
+    RunLuaString("map = {} for i = 1, 100000 do map[i] = i % 7 end "
+                 "rooms = {} for i = 1, 3000 do "
+                 "rooms['room' .. i] = {visited = i % 2 == 0, items = {i, {weight = i / 3}}} end "
+                 "journal = ('The hero walked on. '):rep(50000) "
+                 "notes = {} for i = 1, 20 do notes[i] = ('note ' .. i .. '\\0'):rep(10000) end");
+    RunLuaString(kDescribe);
+    const std::string described = Lua("describe({map, rooms, journal, notes})");
+    ASSERT_GT(described.size(), 2'000'000u);
+    ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+
+    ShutdownScripting();
+    InitScripting(&m_game.Game(), "");
+    ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
+    RunLuaString(kDescribe);
+    EXPECT_TRUE(Lua("describe({map, rooms, journal, notes})") == described)
+        << "the loaded state differs";
+    EXPECT_EQ(Lua("#map"), "100000");
+}
+
+// A save whose script globals take more than a savegame gives them fails as a write to a
+// full disk does: the warning names the global, the previous savegame stays byte for byte,
+// and nothing of the globals stays behind in the database. Without the global the next save
+// is written.
+TEST_F(SavegameTest, ASaveWhoseGlobalsDoNotFitFailsAndKeepsThePreviousSavegame) {
+    ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+    const std::string previous = ReadFile(BookmarkFile());
+    RunLuaString("progress = {door = 'open'} huge = ('x'):rep(65 * 2^20)");
+    {
+        TCapturedLog log;
+        EXPECT_FALSE(Control().SaveSavegameSlot(kBookmark));
+        EXPECT_THAT(log.Lines(),
+                    testing::Contains(testing::StartsWith(
+                        "Warning: The game was not saved: with the global 'huge' its script "
+                        "globals take more than 64 MB of the savegame.")));
+    }
+    EXPECT_EQ(ReadFile(BookmarkFile()), previous);
+    EXPECT_EQ(m_game.Game().GetObjectCount(eScriptVariables), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(SavegameDirectory()), {}), 1)
+        << "no temporary file beside the savegame";
+
+    RunLuaString("huge = nil");
+    ASSERT_TRUE(Control().SaveSavegameSlot(kBookmark));
+    RunLuaString("progress = nil");
+    ASSERT_TRUE(Control().LoadSavegameSlot(kBookmark));
+    EXPECT_EQ(Lua("progress.door"), "open");
+}
+
 // A character who speaks on his way shows his talk animation while he walks; after a load
 // he still does, whatever he was doing when the load came (the text he was speaking then
 // ends with the load), and walks on to his destination.

@@ -35,11 +35,12 @@ class GameLoadingTest : public ::testing::Test {
 protected:
     // The loading frames as the renderer saw them, whole or within what changed: one line
     // per frame with the width of the status bar drawn (0 when it was not drawn).
-    std::vector<int> LoadingBarWidths() {
+    std::vector<int> LoadingBarWidths() { return LoadingBarWidths(m_game.Renderer().Calls()); }
+    static std::vector<int> LoadingBarWidths(const std::vector<std::string>& calls) {
         std::vector<int> widths;
         static const std::regex bar(R"(DrawGraphics \d+ tiles \(0,0,(\d+),8\))");
         bool inFrame = false;
-        for (const std::string& call : m_game.Renderer().Calls()) {
+        for (const std::string& call : calls) {
             if (call.rfind("BeginFrame", 0) == 0) {
                 inFrame = true;
                 widths.push_back(0);
@@ -52,16 +53,31 @@ protected:
         return widths;
     }
 
+    // The renderer's calls without its frames: which steps of the read get a frame depends
+    // on how fast the frames are drawn.
+    static std::vector<std::string> WithoutFrames(const std::vector<std::string>& calls) {
+        std::vector<std::string> kept;
+        bool inFrame = false;
+        for (const std::string& call : calls) {
+            if (call.rfind("BeginFrame", 0) == 0) inFrame = true;
+            if (!inFrame) kept.push_back(call);
+            if (call == "EndFrame") inFrame = false;
+        }
+        return kept;
+    }
+
     TLogCapture m_log{eLogWarning};
     TLoadedGame m_game;
 };
 
-TEST_F(GameLoadingTest, LoadingBarGrowsWithEveryTableAndEndsFull) {
+// A frame for each table at most: steps the read passed while a frame was drawn get none.
+TEST_F(GameLoadingTest, LoadingBarGrowsWithTheTablesAndEndsFull) {
     ASSERT_TRUE(m_game.LoadAndInit()) << ::testing::PrintToString(m_log.Lines());
     std::vector<int> widths = LoadingBarWidths();
-    ASSERT_EQ(widths.size(), size_t(kTableCount));
+    ASSERT_FALSE(widths.empty());
+    EXPECT_LE(widths.size(), size_t(kTableCount));
     for (size_t i = 1; i < widths.size(); ++i) EXPECT_GE(widths[i], widths[i - 1]) << i;
-    EXPECT_EQ(widths.front(), 100 / kTableCount);
+    EXPECT_GE(widths.front(), 100 / kTableCount);
     EXPECT_EQ(widths.back(), 100);
     // Centred background (200 x 100 in 320 x 240), the bar at its place on it.
     EXPECT_NE(std::find(m_game.Renderer().Calls().begin(), m_game.Renderer().Calls().end(),
@@ -121,7 +137,8 @@ class CompiledGameTest : public GameLoadingTest,
 TEST_P(CompiledGameTest, GivesTheDatabaseAndTheFramesOfItsProjectFile) {
     ASSERT_TRUE(m_game.LoadAndInit());
     std::string projectDatabase = SaveText(m_game.Game());
-    std::vector<std::string> projectFrames = m_game.Renderer().Calls();
+    std::vector<std::string> projectCalls = WithoutFrames(m_game.Renderer().Calls());
+    const int projectBar = LoadingBarWidths().back();
 
     TLoadedGame compiled;
     compiled.WriteProject("");
@@ -130,7 +147,8 @@ TEST_P(CompiledGameTest, GivesTheDatabaseAndTheFramesOfItsProjectFile) {
     std::filesystem::rename(compiled.Dir().File("compiled.qvg"), compiled.Dir().File(GetParam()));
     ASSERT_TRUE(compiled.LoadAndInit("", GetParam()));
     EXPECT_EQ(SaveText(compiled.Game()), projectDatabase);
-    EXPECT_EQ(compiled.Renderer().Calls(), projectFrames);
+    EXPECT_EQ(WithoutFrames(compiled.Renderer().Calls()), projectCalls);
+    EXPECT_EQ(LoadingBarWidths(compiled.Renderer().Calls()).back(), projectBar);
 }
 
 INSTANTIATE_TEST_SUITE_P(Extensions, CompiledGameTest,

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <optional>
 #include <stdexcept>
@@ -15,12 +17,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Reports the given number of steps as the database reader does, then returns the result.
+// Reports the given number of steps as the database reader does, each after the pause,
+// then returns the result.
 struct TStepReport {
     int count;
     bool result;
+    std::chrono::milliseconds pause{0};
     bool operator()(TSignalSlot& steps) const {
         for (int step = 1; step <= count; ++step) {
+            std::this_thread::sleep_for(pause);
             TSignalMessage message;
             message.type = eSignalLoadProgress;
             message.value1 = step;
@@ -40,9 +45,12 @@ public:
         if (m_waitBeforeFirst && steps.empty()) m_waitBeforeFirst->wait_for(10s);
         steps.push_back(message.value1);
         threads.push_back(std::this_thread::get_id());
-        if (m_throwAt == message.value1) throw std::runtime_error("drawing failed");
+        if (m_throwAt > 0 && message.value1 >= m_throwAt) {
+            throw std::runtime_error("drawing failed");
+        }
     }
     void WaitBeforeFirst(std::shared_future<void> until) { m_waitBeforeFirst = until; }
+    // Throws at the first step it gets from this one on.
     void ThrowAt(int step) { m_throwAt = step; }
 
     std::vector<int> steps;
@@ -53,20 +61,27 @@ private:
     int m_throwAt = 0;
 };
 
-TEST(LoadingStepsTest, EveryStepReachesTheReceiverInOrderOnTheCallingThread) {
+// The steps a receiver got: in the order of the read, none twice, the last one reported
+// among them.
+void ExpectInOrderEndingWith(const std::vector<int>& steps, int last) {
+    ASSERT_FALSE(steps.empty());
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end(), std::less_equal<int>()));
+    EXPECT_EQ(steps.back(), last);
+}
+
+TEST(LoadingStepsTest, StepsReachTheReceiverInOrderOnTheCallingThreadTheLastOneAlways) {
     for (bool result : {true, false}) {
         TStepRecorder receiver;
         EXPECT_EQ(TLoadingSteps::ReadBesideFrames(TStepReport{36, result}, receiver), result);
-        std::vector<int> expected;
-        for (int step = 1; step <= 36; ++step) expected.push_back(step);
-        EXPECT_EQ(receiver.steps, expected);
+        ExpectInOrderEndingWith(receiver.steps, 36);
         EXPECT_EQ(receiver.threads,
-                  std::vector<std::thread::id>(36, std::this_thread::get_id()));
+                  std::vector<std::thread::id>(receiver.steps.size(), std::this_thread::get_id()));
     }
 }
 
 // The read goes on while a frame is drawn: it reports every step and ends while the
-// receiver still holds the first one.
+// receiver still holds the first one. The steps it passed meanwhile are left out but the
+// last, so that the receiver draws one frame more, not one for each of them.
 TEST(LoadingStepsTest, TheReadDoesNotWaitForTheFrames) {
     std::promise<void> readEnded;
     TStepRecorder receiver;
@@ -82,7 +97,22 @@ TEST(LoadingStepsTest, TheReadDoesNotWaitForTheFrames) {
         receiver);
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(readEndedFirst);
-    EXPECT_EQ(receiver.steps, (std::vector<int>{1, 2, 3, 4, 5}));
+    // The first step the receiver took, and the last.
+    ExpectInOrderEndingWith(receiver.steps, 5);
+    EXPECT_LE(receiver.steps.size(), 2u);
+}
+
+// A read that reports a step every few milliseconds gets a frame for some of them: the
+// frames are paced while the read runs, then the last step gets its frame.
+TEST(LoadingStepsTest, FramesArePacedWhileTheReadRuns) {
+    constexpr int kSteps = 60;
+    TStepRecorder receiver;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(TLoadingSteps::ReadBesideFrames(TStepReport{kSteps, true, 5ms}, receiver));
+    const auto took = std::chrono::steady_clock::now() - start;
+    ExpectInOrderEndingWith(receiver.steps, kSteps);
+    // One frame per 40 ms of the read at most, and the last.
+    EXPECT_LE(receiver.steps.size(), size_t(took / 40ms) + 2);
 }
 
 TEST(LoadingStepsTest, AFailingSideStopsNeitherTheReadNorTheWaitForIt) {
@@ -93,7 +123,7 @@ TEST(LoadingStepsTest, AFailingSideStopsNeitherTheReadNorTheWaitForIt) {
             throw std::runtime_error("read failed");
         },
         receiver));
-    EXPECT_EQ(receiver.steps, (std::vector<int>{1, 2, 3}));
+    ExpectInOrderEndingWith(receiver.steps, 3);
 
     TStepRecorder failing;
     failing.ThrowAt(2);
@@ -106,7 +136,10 @@ TEST(LoadingStepsTest, AFailingSideStopsNeitherTheReadNorTheWaitForIt) {
         },
         failing));
     EXPECT_TRUE(readEnded);
-    EXPECT_EQ(failing.steps, (std::vector<int>{1, 2}));
+    // Nothing reaches the receiver after the step it failed at.
+    ASSERT_FALSE(failing.steps.empty());
+    EXPECT_GE(failing.steps.back(), 2);
+    EXPECT_LE(failing.steps.size(), 2u);
 }
 
 std::atomic<int> g_polls{0};
@@ -133,7 +166,7 @@ TEST(LoadingStepsTest, TheReceiverPollsForAQuitWhileItWaitsForTheRead) {
     QuitRequest::SetPoll(nullptr);
     EXPECT_TRUE(loaded);
     EXPECT_GE(pollsSeenByTheRead, 3);
-    EXPECT_EQ(receiver.steps, (std::vector<int>{1, 2}));
+    ExpectInOrderEndingWith(receiver.steps, 2);
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 namespace Demo {
 
 // The sheets hold one glyph per character of this alphabet, side by side, all of one width;
-// lower case letters are drawn as capitals. A blank advances by three glyph cells of ink.
+// lower case letters are drawn as capitals. A blank advances by three glyph cells of ink: 9
+// pixels in the speakers' fonts, 6 in the savegame captions'.
 constexpr std::string_view kFontAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?'-:>_/\"|";
 constexpr int kFontSpaceWidth = 9;
+constexpr int kCaptionSpaceWidth = 6;
 
 // A picture of a few words: each pixel a colour, or none where the glyphs leave the
 // background.
@@ -29,8 +31,12 @@ struct TWordPicture {
 
 class TDemoFont {
 public:
-    // The sheet's file name below the demo's gfx folder ("font_hero.png").
-    explicit TDemoFont(const std::string& sheet) { Load(std::string(QV_DEMO_DIR) + "/gfx/" + sheet); }
+    // The sheet's file name below the demo's gfx folder ("font_hero.png"), and the font's
+    // blank, three glyph cells of ink.
+    explicit TDemoFont(const std::string& sheet, int spaceWidth = kFontSpaceWidth)
+        : m_spaceWidth(spaceWidth) {
+        Load(std::string(QV_DEMO_DIR) + "/gfx/" + sheet);
+    }
 
     bool IsLoaded() const { return m_width > 0; }
 
@@ -40,12 +46,12 @@ public:
         const int cell = m_width / int(kFontAlphabet.size());
         TWordPicture word;
         word.height = m_height;
-        for (char c : text) word.width += c == ' ' ? kFontSpaceWidth : cell;
+        for (char c : text) word.width += c == ' ' ? m_spaceWidth : cell;
         word.pixels.assign(size_t(word.width * word.height), std::nullopt);
         int left = 0;
         for (char c : text) {
             if (c == ' ') {
-                left += kFontSpaceWidth;
+                left += m_spaceWidth;
                 continue;
             }
             const size_t glyph = kFontAlphabet.find(char(c >= 'a' && c <= 'z' ? c - 32 : c));
@@ -75,6 +81,7 @@ private:
         m_height = int(image.height);
     }
 
+    int m_spaceWidth;
     std::vector<uint32_t> m_pixels;
     int m_width = 0, m_height = 0;
 };

@@ -66,15 +66,51 @@ constexpr int kFirstSlotX = 323;
 constexpr int kChoiceX = 40;
 inline constexpr int ChoiceY(int line) { return 434 + 21 * line; }
 
-// The closing screen's title and its quit button.
-constexpr TArea kTheEnd = {260, 120, 540, 170};
-constexpr int kQuitX = 400, kQuitY = 430;
-
 struct TPixel {
     const char* what;
     int x, y;
     uint32_t colour;
 };
+
+// The closing screen's title and its quit button.
+constexpr TArea kTheEnd = {260, 120, 540, 170};
+constexpr int kQuitX = 400, kQuitY = 430;
+
+// The menu: three savegame slots in a row, each a thumbnail's rectangle with the caption
+// drawn from its last row down, in a frame a little outside both; a chosen slot gets a mark
+// round its frame. Below them the buttons.
+constexpr int kSlots = 3;
+constexpr int kSlotLefts[kSlots] = {30, 285, 540};
+constexpr int kSlotTop = 90, kSlotWidth = 230, kSlotHeight = 172;
+constexpr int kCaptionHeight = 12;
+constexpr int kSlotFrameOutside = 6;  // the frame's outer edge from the thumbnail and caption
+constexpr int kSlotMarkOutside = kSlotFrameOutside + 4;
+constexpr uint32_t kSlotFrame = 0x6E78AA;
+constexpr uint32_t kEmptySlot = 0x0A0F28;
+constexpr uint32_t kSlotMark = 0xFFDC50;
+constexpr uint32_t kMenuHint = 0xC8C8DC;  // the menu's line on what to do, under the slots
+constexpr TArea kMenuHintLine = {100, 310, 700, 325};
+
+constexpr TArea SlotThumbnail(int slot) {
+    return {kSlotLefts[slot], kSlotTop, kSlotLefts[slot] + kSlotWidth - 1, kSlotTop + kSlotHeight - 1};
+}
+// The rows of the slot's caption, inside its frame.
+constexpr TArea SlotCaption(int slot) {
+    return {kSlotLefts[slot] - kSlotFrameOutside + 2, kSlotTop + kSlotHeight - 1,
+            kSlotLefts[slot] + kSlotWidth + kSlotFrameOutside - 3,
+            kSlotTop + kSlotHeight + kCaptionHeight - 2};
+}
+// The rectangle round the slot, outside its frame by the distance.
+constexpr TArea AroundTheSlot(int slot, int outside) {
+    return {kSlotLefts[slot] - outside, kSlotTop - outside, kSlotLefts[slot] + kSlotWidth - 1 + outside,
+            kSlotTop + kSlotHeight + kCaptionHeight - 2 + outside};
+}
+
+constexpr int kMenuButtonX = 224;
+constexpr TPixel kSaveButton = {"save", 180, 430, 0};
+constexpr TPixel kLoadButton = {"load", 400, 430, 0};
+constexpr TPixel kBackButton = {"back", 620, 430, 0};
+constexpr TPixel kQuitButton = {"quit", 400, 520, 0};
 
 // The pixel of the colour somewhere in the rectangle of the last frame grabbed.
 inline bool Shows(const TShownGame& game, const TArea& area, uint32_t colour) {
@@ -134,6 +170,12 @@ inline bool WaitShowsWords(TShownGame& game, const TArea& area, const TWordPictu
 inline void ClickAt(TShownGame& game, int x, int y, int button = 1) {
     ASSERT_TRUE(game.MoveTo(x, y));
     ASSERT_TRUE(game.Click(button));
+}
+
+inline void Press(TShownGame& game, const TPixel& button) { ClickAt(game, button.x, button.y); }
+
+inline void WaitForTheMenu(TShownGame& game) {
+    ASSERT_TRUE(WaitShows(game, kMenuHintLine, kMenuHint)) << "the menu";
 }
 
 // Lets the player draw the number of frames; each takes at least 5 ms of the game's time.
@@ -322,15 +364,11 @@ inline void PlayToTheGarden(TShownGame& game) {
     ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "the door's line ends";
 }
 
-// Waits for the gnome's answer to a choice, ends its wait with a right click and waits for
-// the dialog box to come back.
+// Waits for the gnome's answer to a choice, which goes on by itself, and for the dialog box
+// to come back after it.
 inline void HearTheAnswer(TShownGame& game, const char* what) {
     ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder, false)) << "the box closes: " << what;
     ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kGnomeText)) << "the answer: " << what;
-    ASSERT_NO_FATAL_FAILURE(LetFramesPass(game, 100));
-    ASSERT_TRUE(game.Grab());
-    ASSERT_TRUE(Shows(game, kAboveTheInterface, kGnomeText)) << "the answer waits: " << what;
-    ClickAt(game, 400, 300, 3);
     ASSERT_TRUE(WaitShows(game, kDialogBox, kDialogBorder)) << "the box after: " << what;
 }
 
@@ -400,14 +438,22 @@ inline void UseTheChest(TShownGame& game, int chestX) {
     ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText)) << "the chest's line";
 }
 
-// Uses the chest in view, which the gnome promised: the win, then the closing screen, whose
-// quit button ends the game.
-inline void WinAndQuit(TShownGame& game, TPlayerProcess& player, int chestX) {
+// Uses the chest in view, which the gnome promised: the win, then the closing screen.
+inline void Win(TShownGame& game, int chestX) {
     ASSERT_NO_FATAL_FAILURE(UseTheChest(game, chestX));
     ASSERT_TRUE(WaitShows(game, kTheEnd, kTitle)) << "the closing screen";
+}
+
+// The closing screen's quit button ends the game.
+inline void QuitFromTheEnd(TShownGame& game, TPlayerProcess& player) {
     ClickAt(game, kQuitX, kQuitY);
     ASSERT_TRUE(player.WaitForExit(kTimeoutMs)) << "the game quits from the closing screen";
     EXPECT_EQ(player.ExitCode(), 0) << player.StandardError();
+}
+
+inline void WinAndQuit(TShownGame& game, TPlayerProcess& player, int chestX) {
+    ASSERT_NO_FATAL_FAILURE(Win(game, chestX));
+    ASSERT_NO_FATAL_FAILURE(QuitFromTheEnd(game, player));
 }
 
 }  // namespace Demo

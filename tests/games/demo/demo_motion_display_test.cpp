@@ -11,10 +11,11 @@ using namespace Demo;
 
 namespace {
 
-// The hero's legs and, while he walks left, his body (games/demo/make/make_assets.py). His
-// two walking frames differ in the legs: apart in the first, closed up in the second.
+// The hero's legs and his shirt, the same whichever way he faces (games/demo/make/
+// make_assets.py). His two walking frames differ in the legs: apart in the first, closed up
+// in the second.
 constexpr uint32_t kLegs = 0x28283C;
-constexpr uint32_t kBodyLeft = 0x3CA03C;
+constexpr uint32_t kShirt = 0x3CA03C;
 constexpr uint32_t kGardenSky = 0x5A8CC0;  // the garden's sky at y 50
 
 // The most separate runs of leg pixels in one row where he walks: 2 while his legs are
@@ -31,10 +32,10 @@ int LegRuns(const TShownGame& game) {
     return most;
 }
 
-// The left edge of his body while he walks left; -1 when it is not in view.
-int BodyLeft(const TShownGame& game) {
+// The left edge of his shirt; -1 when it is not in view.
+int ShirtLeft(const TShownGame& game) {
     for (int x = 0; x < kGameWidth; ++x) {
-        if (game.At(x, 430) == kBodyLeft) return x;
+        if (game.At(x, 430) == kShirt) return x;
     }
     return -1;
 }
@@ -57,9 +58,9 @@ TEST(DemoMotionTest, TheHeroWalksFrameByFrameAndTheSceneChangeSlides) {
     std::set<int> legs, places;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
     while (!Shows(game, {130, 400, 170, 440}, kHeroSkin) && std::chrono::steady_clock::now() < end) {
-        if (!game.Grab() || BodyLeft(game) < 0) continue;
+        if (!game.Grab() || ShirtLeft(game) < 0) continue;
         legs.insert(LegRuns(game));
-        places.insert(BodyLeft(game));
+        places.insert(ShirtLeft(game));
     }
     EXPECT_TRUE(legs.count(1) && legs.count(2)) << "both walking frames";
     EXPECT_GE(places.size(), 3u) << "the hero on his way";

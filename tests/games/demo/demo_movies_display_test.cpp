@@ -14,13 +14,14 @@ using namespace Demo;
 
 namespace {
 
-// The movies' colours (games/demo/CMakeLists.txt): the intro's three, then the wake-up movie's
-// two; each fills the window.
-constexpr uint32_t kIntroRed = 0xC83232;
-constexpr uint32_t kIntroGreen = 0x32C832;
-constexpr uint32_t kIntroBlue = 0x3232C8;
-constexpr uint32_t kWakeUpYellow = 0xC8C832;
-constexpr uint32_t kWakeUpMagenta = 0xC832C8;
+// The middle of each of the movies' pictures (games/demo/make/make_assets.py), each picture
+// filling the window: the intro's three (the garden's sky, the gnome's coat, the chest), then
+// the wake-up movie's two (the dark room's wall, the hero's face).
+constexpr uint32_t kIntroGarden = 0x5A8CD2;
+constexpr uint32_t kIntroGnome = 0x283CA0;
+constexpr uint32_t kIntroChest = 0x8C5A28;
+constexpr uint32_t kWakeUpDark = 0x463728;
+constexpr uint32_t kWakeUpFace = 0xF0C8AA;
 
 bool NearColour(uint32_t a, uint32_t b) {
     for (int shift = 0; shift <= 16; shift += 8) {
@@ -94,11 +95,11 @@ TEST(DemoMoviesTest, TheIntroAndTheWakeUpMoviePlayAndEscapeSkipsTheIntro) {
         ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
         TShownGame game(*player, kGameWidth, kGameHeight);
         ASSERT_TRUE(PointIntoTheWindow(game));
-        ASSERT_TRUE(WaitForMiddle(game, kIntroRed)) << "the intro begins";
-        ASSERT_TRUE(WaitForMiddle(game, kIntroGreen, 5000)) << "the intro goes on";
-        ASSERT_TRUE(WaitForMiddle(game, kIntroBlue, 5000)) << "the intro ends";
-        ASSERT_TRUE(WaitForMiddle(game, kWakeUpYellow, 5000)) << "the wake-up movie";
-        ASSERT_TRUE(WaitForMiddle(game, kWakeUpMagenta, 5000)) << "the wake-up movie ends";
+        ASSERT_TRUE(WaitForMiddle(game, kIntroGarden)) << "the intro begins";
+        ASSERT_TRUE(WaitForMiddle(game, kIntroGnome, 5000)) << "the intro goes on";
+        ASSERT_TRUE(WaitForMiddle(game, kIntroChest, 5000)) << "the intro ends";
+        ASSERT_TRUE(WaitForMiddle(game, kWakeUpDark, 5000)) << "the wake-up movie";
+        ASSERT_TRUE(WaitForMiddle(game, kWakeUpFace, 5000)) << "the wake-up movie ends";
         ASSERT_NO_FATAL_FAILURE(QuitFromTheRoom(*player, game));
     }
     EXPECT_GT(WaveFile::Peak(demo.MovieSound()), 4000) << "the movies' tone";
@@ -108,9 +109,9 @@ TEST(DemoMoviesTest, TheIntroAndTheWakeUpMoviePlayAndEscapeSkipsTheIntro) {
         ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
         TShownGame game(*player, kGameWidth, kGameHeight);
         ASSERT_TRUE(PointIntoTheWindow(game));
-        ASSERT_TRUE(WaitForMiddle(game, kIntroRed)) << "the intro begins";
+        ASSERT_TRUE(WaitForMiddle(game, kIntroGarden)) << "the intro begins";
         ASSERT_TRUE(game.Key("Escape"));
-        EXPECT_TRUE(WaitForMiddle(game, kWakeUpYellow, 5000, kIntroBlue))
+        EXPECT_TRUE(WaitForMiddle(game, kWakeUpDark, 5000, kIntroChest))
             << "the wake-up movie follows at once";
         ASSERT_NO_FATAL_FAILURE(QuitFromTheRoom(*player, game));
     }
@@ -131,7 +132,7 @@ TEST(DemoMoviesTest, TheIntroSettingAndTheNoVideosSwitchLeaveMoviesOut) {
         auto player = demo.Start("demo.qvg");
         ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
         TShownGame game(*player, kGameWidth, kGameHeight);
-        ASSERT_TRUE(WaitForMiddle(game, kWakeUpYellow, kTimeoutMs, kIntroRed))
+        ASSERT_TRUE(WaitForMiddle(game, kWakeUpDark, kTimeoutMs, kIntroGarden))
             << "the wake-up movie, without the intro";
         ASSERT_NO_FATAL_FAILURE(QuitFromTheRoom(*player, game));
     }
@@ -139,7 +140,7 @@ TEST(DemoMoviesTest, TheIntroSettingAndTheNoVideosSwitchLeaveMoviesOut) {
         auto player = demo.Start("demo.qvg", {"-nv"});
         ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
         TShownGame game(*player, kGameWidth, kGameHeight);
-        EXPECT_TRUE(RoomWithout(game, {kIntroRed, kWakeUpYellow})) << "the room, without movies";
+        EXPECT_TRUE(RoomWithout(game, {kIntroGarden, kWakeUpDark})) << "the room, without movies";
         ASSERT_NO_FATAL_FAILURE(QuitFromTheRoom(*player, game));
     }
 }
@@ -153,8 +154,8 @@ TEST(DemoMoviesTest, TheProjectFilePlaysTheWakeUpMovieAndAQuitDuringAMovieEndsTh
         ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
         TShownGame game(*player, kGameWidth, kGameHeight);
         ASSERT_TRUE(PointIntoTheWindow(game));
-        ASSERT_TRUE(WaitForMiddle(game, kWakeUpYellow)) << "the wake-up movie";
-        ASSERT_TRUE(WaitForMiddle(game, kWakeUpMagenta, 5000)) << "the wake-up movie ends";
+        ASSERT_TRUE(WaitForMiddle(game, kWakeUpDark)) << "the wake-up movie";
+        ASSERT_TRUE(WaitForMiddle(game, kWakeUpFace, 5000)) << "the wake-up movie ends";
         ASSERT_NO_FATAL_FAILURE(QuitFromTheRoom(*player, game));
     }
     const std::string log = demo.Log();
@@ -163,11 +164,11 @@ TEST(DemoMoviesTest, TheProjectFilePlaysTheWakeUpMovieAndAQuitDuringAMovieEndsTh
         auto player = demo.Start("demo.xml");
         ASSERT_TRUE(player->WaitForWindow(kTimeoutMs)) << player->StandardError();
         TShownGame game(*player, kGameWidth, kGameHeight);
-        ASSERT_TRUE(WaitForMiddle(game, kIntroRed)) << "the intro begins";
+        ASSERT_TRUE(WaitForMiddle(game, kIntroGarden)) << "the intro begins";
         // The close request ends the intro and the game, as a request outside a movie does:
         // the start action's wake-up movie never begins.
         player->Signal(SIGTERM);
-        EXPECT_FALSE(WaitForMiddle(game, kWakeUpYellow, 3000)) << "the wake-up movie played";
+        EXPECT_FALSE(WaitForMiddle(game, kWakeUpDark, 3000)) << "the wake-up movie played";
         ASSERT_TRUE(player->WaitForExit(kTimeoutMs)) << "the game ends after the intro";
         EXPECT_EQ(player->ExitCode(), 0) << player->StandardError();
     }

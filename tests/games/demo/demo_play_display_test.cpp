@@ -8,10 +8,39 @@ using namespace Demo;
 
 namespace {
 
+// The door, unlocked, open onto the garden (games/demo/make/make_assets.py).
+constexpr uint32_t kDoorwaySky = 0x6EA0DC;
+
 class DemoPlayTest : public ::testing::TestWithParam<const char*> {
 protected:
     TDemoHome m_demo;
 };
+
+// From the garden the gate leads back into the room, where the door stands open as it was
+// left; used, it leads out into the garden again.
+void BackThroughTheOpenDoor(TShownGame& game) {
+    ASSERT_TRUE(WaitShows(game, kAboveTheInterface, kText, false)) << "the door's line ends";
+    ClickAt(game, kUseX, kButtonsY);
+    ClickAt(game, 30, 400);
+    ASSERT_TRUE(game.WaitFor(20, 100, kRoomWall, kTimeoutMs)) << "back in the room";
+    ASSERT_TRUE(game.WaitFor(700, 300, kDoorwaySky, kTimeoutMs)) << "the door stands open";
+    ClickAt(game, kUseX, kButtonsY);
+    ClickAt(game, 700, 300);
+    ASSERT_TRUE(game.WaitFor(20, 20, kSky, kTimeoutMs)) << "out through the open door";
+}
+
+// On the closing screen neither the keys of the menu nor a click where the command bar and
+// its menu button were lead back: the screen stays, with nothing of the bar over it.
+void ExpectNoWayBackIntoTheGame(TShownGame& game) {
+    EXPECT_FALSE(Shows(game, {0, 536, 799, 599}, kInterfaceBorder)) << "the command bar";
+    for (const char* key : {"m", "Escape"}) ASSERT_TRUE(game.Key(key)) << key;
+    ClickAt(game, 224, kButtonsY);
+    ClickAt(game, 620, 430);
+    ASSERT_NO_FATAL_FAILURE(LetFramesPass(game, 50));
+    ASSERT_TRUE(game.Grab());
+    EXPECT_TRUE(Shows(game, kTheEnd, kTitle)) << "still the closing screen";
+    EXPECT_FALSE(Shows(game, kMenuHintLine, kMenuHint)) << "the menu";
+}
 
 }  // namespace
 
@@ -40,6 +69,7 @@ TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheWin) {
     ASSERT_NO_FATAL_FAILURE(TakeTheKey(game));
     EXPECT_FALSE(Shows(game, {250, 234, 282, 250}, kKey)) << "the key left on the shelf";
     ASSERT_NO_FATAL_FAILURE(OpenTheDoor(game));
+    ASSERT_NO_FATAL_FAILURE(BackThroughTheOpenDoor(game));
 
     // The gnome's dialog: each answer closes the box while it is spoken, and goodbye closes it
     // for good.
@@ -52,8 +82,11 @@ TEST_P(DemoPlayTest, TheDemoPlaysFromTheLoadingScreenToTheWin) {
     int chestX = -1;
     ASSERT_NO_FATAL_FAILURE(WalkToTheChest(game, chestX));
 
-    // Used, the chest pays out what the gnome promised; the game ends on its closing screen.
-    ASSERT_NO_FATAL_FAILURE(WinAndQuit(game, *player, chestX));
+    // Used, the chest pays out what the gnome promised; the game ends on its closing screen,
+    // whose quit button is its only way out.
+    ASSERT_NO_FATAL_FAILURE(Win(game, chestX));
+    ASSERT_NO_FATAL_FAILURE(ExpectNoWayBackIntoTheGame(game));
+    ASSERT_NO_FATAL_FAILURE(QuitFromTheEnd(game, *player));
 
     // The music has played all along.
     EXPECT_GT(WaveFile::Peak(m_demo.Sound()), 4000) << "the music";

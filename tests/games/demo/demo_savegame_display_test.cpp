@@ -13,21 +13,9 @@ using namespace Demo;
 
 namespace {
 
-// The menu scene and what it shows (games/demo/make/make_assets.py and make_project.py).
-constexpr TArea kFirstSlot = {60, 120, 219, 239};
-constexpr TArea kFirstDescription = {60, 239, 219, 252};
+constexpr TArea kFirstSlot = SlotThumbnail(0);
+constexpr TArea kFirstDescription = SlotCaption(0);
 constexpr TArea kInventorySlot = {300, 544, 347, 591};
-constexpr int kMenuButtonX = 224;
-constexpr TPixel kSaveButton = {"save", 180, 430, 0};
-constexpr TPixel kLoadButton = {"load", 400, 430, 0};
-constexpr TPixel kBackButton = {"back", 620, 430, 0};
-constexpr TPixel kQuitButton = {"quit", 400, 520, 0};
-
-void Press(TShownGame& game, const TPixel& button) { ClickAt(game, button.x, button.y); }
-
-void WaitForTheMenu(TShownGame& game) {
-    ASSERT_TRUE(game.WaitFor(400, 60, kMenuBlue, kTimeoutMs)) << "the menu";
-}
 
 // With a file-size limit on the running player below the savegame's size, a save fails as
 // on a full disk: the player says so, plays on, and the menu's slot stays empty, without a
@@ -154,7 +142,7 @@ TEST(DemoSavegameTest, TheMenuSavesAndLoadsTheGameAndTheStartUpLoadsTheSlot) {
         ClickAt(game, 140, 180);
         Press(game, kSaveButton);
         ASSERT_TRUE(WaitShows(game, kFirstDescription, kText)) << "the new slot's description";
-        ASSERT_TRUE(WaitShows(game, kFirstSlot, kMenuBlue, false)) << "the slot's thumbnail";
+        ASSERT_TRUE(WaitShows(game, kFirstSlot, kEmptySlot, false)) << "the slot's thumbnail";
         EXPECT_TRUE(std::filesystem::exists(
             demo.Home().File("data/qvplayer/Demo/Savegames/savegame00.dat")));
 

@@ -8,7 +8,7 @@ using namespace Demo;
 
 namespace {
 
-constexpr uint32_t kCursorInactive = 0xC8C8C8;
+constexpr uint32_t kCursorInactive = 0xE6E6E6;
 constexpr uint32_t kCursorActive = 0xFADC3C;
 // The action text, centred in the interface's top right corner.
 constexpr TArea kActionText = {500, 536, 799, 560};
@@ -127,6 +127,6 @@ TEST_F(DemoWordsTest, TheGardenSpeaksInEachSpeakersColour) {
     ASSERT_TRUE(game.Click(1));
     EXPECT_TRUE(WaitShowsWords(game, kAboveTheInterface, m_hero.Draw("Who are you?")));
     EXPECT_TRUE(WaitShowsWords(game, kAboveTheInterface, m_gnome.Draw("I am the keeper of the chest.")));
-    ClickAt(game, 400, 300, 3);
+    // His first words go on by themselves, as every line does: nobody clicks.
     EXPECT_TRUE(WaitShowsWords(game, kAboveTheInterface, m_gnome.Draw("It holds 7 coins.")));
 }

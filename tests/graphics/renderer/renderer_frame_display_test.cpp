@@ -441,6 +441,53 @@ TEST_F(RendererFrameTest, MultisamplingIsClampedToTheDriversLimit) {
     EXPECT_EQ(m_renderer->ClampSampleCount(64), maxSamples);
 }
 
+// A frame that draws nothing is the clear colour from edge to edge, in the window and in
+// what is read back after it or while it is drawn; the frame after it is drawn whole, even
+// within a rectangle, since the off-screen frame did not keep it.
+TEST_F(RendererFrameTest, AnEmptyFrameIsTheClearColourOnTheScreenAndInCaptures) {
+    struct Case {
+        TRenderSize window;
+        TRenderSize render;
+        bool useTexture;
+    } cases[] = {
+        {{80, 48}, {64, 48}, true},
+        {{80, 48}, {64, 48}, false},
+        {{64, 48}, {64, 48}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height
+                                        << (c.useTexture ? " texture" : " renderbuffer"));
+        Open(c.window, c.render, c.useTexture);
+        const TRect frame{0, 0, c.render.width, c.render.height};
+        m_renderer->BeginFrame();
+        m_renderer->FillRect(frame, kRedBgr, 1.0f);
+        m_renderer->EndFrame();
+        m_renderer->SetClearColor(kBlueBgr);
+        m_renderer->BeginFrame();
+        m_renderer->EndFrame();
+        EXPECT_EQ(WindowPixel(0, 0), kBlue);
+        EXPECT_EQ(WindowPixel(c.window.width / 2, c.window.height / 2), kBlue);
+        EXPECT_EQ(WindowPixel(c.window.width - 1, c.window.height - 1), kBlue);
+        EXPECT_EQ(FramePixel(Screenshot(), 32, 24), kBlue);
+
+        m_renderer->BeginFrame();
+        EXPECT_EQ(FramePixel(Screenshot(), 32, 24), kBlue);
+        m_renderer->FillRect({0, 0, 8, 8}, kGreenBgr, 1.0f);
+        m_renderer->EndFrame();
+        EXPECT_EQ(WindowPixel(c.window.width / 2, c.window.height / 2), kBlue);
+
+        m_renderer->BeginFrame();
+        m_renderer->EndFrame();
+        m_renderer->BeginFrameWithin({0, 0, 8, 8});
+        m_renderer->FillRect(frame, kRedBgr, 1.0f);
+        m_renderer->EndFrame();
+        EXPECT_EQ(WindowPixel(c.window.width / 2, c.window.height / 2), kRed);
+        m_renderer->ReleaseScreenshot();
+        m_renderer.reset();
+        m_window.Close();
+    }
+}
+
 TEST_F(RendererFrameTest, ClearColourFillsTheBars) {
     Open({100, 50}, {50, 50});
     m_renderer->SetClearColor(0x804020);

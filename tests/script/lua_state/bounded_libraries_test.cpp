@@ -145,13 +145,78 @@ TEST_F(BoundedLibrariesTest, RepAndTheListFunctionsGiveWhatLuasOwnGive) {
     for (const char* call : calls) ExpectAsLua(call);
 }
 
+// Patterns that backtrack over every position of a long subject, as a trim or a lazy
+// search does, take the product of the lengths in steps, and still finish in a fraction of
+// a second in Lua 5.1's own: ours give what those give.
+TEST_F(BoundedLibrariesTest, BacktrackingOverLongSubjectsGivesWhatLuasOwnGives) {
+    lua.Run("blanks = (' '):rep(5000) "
+            "padded = blanks .. 'word  in the middle' .. blanks "
+            "trailing = 'text' .. blanks .. 'x' .. blanks");
+    luaL_dostring(reference, "blanks = (' '):rep(5000) "
+                             "padded = blanks .. 'word  in the middle' .. blanks "
+                             "trailing = 'text' .. blanks .. 'x' .. blanks");
+    const char* const calls[] = {
+        "padded:match('^%s*(.-)%s*$')",
+        "#blanks:match('^%s*(.-)%s*$')",
+        "#trailing:gsub('%s+$', '')",
+        "select(2, trailing:gsub('%s+$', ''))",
+        "#(blanks .. 'x'):gsub('%s+$', '')",
+        "('a'):rep(3000):find('a.-b')",
+        "(('<'):rep(2000) .. 'x'):find('<.->')",
+        "(('<'):rep(2000) .. '>'):find('<.->')",
+        "('a'):rep(20000):find('.-b')",
+    };
+    for (const char* call : calls) ExpectAsLua(call);
+}
+
+// Lua 5.1's quicksort, step for step: the same order for every comparator, also one that is
+// no order or gives random answers, and the same errors.
+TEST_F(BoundedLibrariesTest, SortGivesWhatLuasOwnGives) {
+    constexpr const char* kSorts = R"(
+        function sorted(list, compare)
+            table.sort(list, compare)
+            local parts = {}
+            for i = 1, #list do parts[i] = tostring(list[i]) end
+            return table.concat(parts, ',')
+        end
+        function shuffled(n, seed)
+            local list, x = {}, seed
+            for i = 1, n do x = (x * 1103515245 + 12345) % 2147483648 list[i] = x % 97 end
+            return list
+        end
+        function coin(seed)
+            local x = seed
+            return function() x = (x * 1103515245 + 12345) % 2147483648 return x % 3 == 0 end
+        end
+    )";
+    ASSERT_EQ(luaL_dostring(reference, kSorts), 0);
+    lua.Run(kSorts);
+    const char* const calls[] = {
+        "sorted({})", "sorted({1})", "sorted({2, 1})", "sorted({3, 1, 2})",
+        "sorted(shuffled(500, 7))", "sorted(shuffled(500, 8), function(a, b) return a > b end)",
+        "sorted({'pear', 'apple', 'fig', 'Apple', ''})",
+        "sorted(shuffled(300, 9), function(a, b) return a % 10 < b % 10 end)",
+        "sorted(shuffled(200, 3), function(a, b) return a <= b end)",
+        "sorted(shuffled(200, 4), function() return true end)",
+        "sorted(shuffled(200, 5), function() return false end)",
+        "sorted(shuffled(200, 6), coin(1))", "sorted(shuffled(1000, 2), coin(2))",
+        "sorted(shuffled(50, 1), function(a, b) return a == 13 end)",
+        "sorted(shuffled(5000, 11), rawequal)",
+        "sorted({3, 'x', 1})", "sorted({3, nil, 1})", "sorted({{}, {}})",
+        "sorted({3, 2, 1}, function(a, b) error('no order') end)",
+        "sorted({1, 2}, 'up')", "table.sort('list')", "table.sort()",
+        "sorted(setmetatable({}, {__index = function(_, i) return -i end}))",
+    };
+    for (const char* call : calls) ExpectAsLua(call);
+}
+
+TEST_F(BoundedLibrariesTest, GfindIsGmatch) { ExpectAsLua("string.gfind == string.gmatch"); }
+
 // Where Lua's own crash, hang or wrap around, ours give a result or an error at once.
 TEST_F(BoundedLibrariesTest, TheLimitsGiveAResultOrAnErrorAtOnce) {
     const std::pair<const char*, const char*> cases[] = {
         {"string.find(('a'):rep(1e6), ('a?'):rep(1e6))", "pattern too complex (nested too deeply)"},
         {"string.gsub(('a'):rep(1e5), ('a?'):rep(1e5), '')", "pattern too complex (nested too deeply)"},
-        {"string.find(('a'):rep(40), ('a*'):rep(40) .. 'b')", "pattern too complex (too many steps)"},
-        {"string.match(('a'):rep(30), ('(a-)'):rep(30) .. 'b')", "pattern too complex (too many steps)"},
         {"string.gfind(('a'):rep(1e4), ('a?'):rep(1e4))()", "pattern too complex (nested too deeply)"},
         {"#string.rep('', 2^31 - 1)", "ok number:0"},
         {"string.rep('x', 2^40)", "error string:not enough memory"},

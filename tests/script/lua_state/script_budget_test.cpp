@@ -72,6 +72,35 @@ TEST_F(ScriptBudgetTest, TheStopCannotBeCaughtAndTheNextScriptHasAFullBudget) {
     EXPECT_EQ(lua.Eval("count"), "5000");
 }
 
+// One call of a library function that loops in C, where the budget's hook never fires: a
+// sort by a comparator of C, a load from a reader of C, a pattern that backtracks without
+// end. Each one is stopped inside the call, which the script's next statement shows.
+TEST(ScriptBudgetCallTest, ALongCallOfCIsStoppedInsideTheCall) {
+    const char* const calls[] = {
+        "table.sort(list, rawequal)",
+        "table.sort(list)",
+        "load(os.time)",
+        "string.find(('a'):rep(40), ('a*'):rep(40) .. 'b')",
+        "string.match(('a'):rep(30), ('(a-)'):rep(30) .. 'b')",
+        "string.gsub(('a'):rep(30), ('a-'):rep(30) .. 'b', '')",
+    };
+    TScriptFixture lua;
+    lua.Run("list = {} for i = 1, 100000 do list[i] = (i * 7919) % 100003 end");
+    for (const char* call : calls) {
+        SCOPED_TRACE(call);
+        lua.ClearLog();
+        {
+            TTickingClock clock(kClockStep);
+            RunLuaString(std::string("pcall(function() return ") + call + " end) returned = true",
+                         "Definition script \"Endless\"");
+        }
+        EXPECT_TRUE(HasLineWith(
+            lua.Log(), "Definition script \"Endless\" ran for more than 5 s and was stopped"))
+            << testing::PrintToString(lua.Log());
+        EXPECT_EQ(lua.Eval("returned"), "nil");
+    }
+}
+
 // In a process of its own, as the request stays raised: the window's poll raises it while
 // the script runs, and the hook stops the script at once, well before its budget. No script
 // starts after it.

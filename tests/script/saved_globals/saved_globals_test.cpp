@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "model/core/quorvellan_object_list.h"
 #include "model/schema/game_schema_names.h"
 #include "script/saved_globals/saved_globals.h"
+#include "script/saved_globals/script_variable_text.h"
 #include "script/script_fixture.h"
 
 namespace {
@@ -121,61 +124,153 @@ TEST_F(SavedGlobalsTest, ATableThatContainsItselfIsSavedOnceWithOneWarning) {
     }
 }
 
-// A table reached by several keys at every level has more paths than a savegame keeps
-// entries: the save ends at the budget with one warning, and the restore of what it wrote
-// gives the tables back as far as they were written, depth first.
-TEST_F(SavedGlobalsTest, ASaveEndsAtItsBudgetWithOneWarning) {
-    lua.Run("wide = {} local level = wide for depth = 1, 8 do local next = {} "
-            "for i = 1, 8 do level[i] = next end level = next end");
-    lua.ClearLog();
-    SaveLuaGlobals(lua.Db());
-    EXPECT_EQ(lua.Log(), TLines{"Warning: The script globals were not all saved: a savegame "
-                                "keeps at most 20000 script variables. Use '_temporary_' "
-                                "field to avoid tables being stored in savegames."});
-    EXPECT_EQ(lua.Db().GetObjectCount(eScriptVariables), 20000);
-    lua.Run("wide = nil");
-    RestoreLuaGlobals(lua.Db());
-    EXPECT_EQ(lua.Eval("#wide[1][1][1][1][1][1][1]"), "8");
+// The entries a save wrote, one line per entry with the keys of the tables above it, sorted.
+TLines SavedEntries(TGameTestDatabase& database) {
+    TLines lines;
+    auto describe = [&lines](auto& self, const TQuorvellanObject& entry,
+                             const std::string& above) -> void {
+        const std::string path = above + "/" + entry.GetName();
+        lines.push_back(path + " " + std::to_string(entry.GetInt(ScriptVariableKeyType)) + " " +
+                        std::to_string(entry.GetInt(ScriptVariableValueType)) + " " +
+                        entry.GetString(ScriptVariableValue));
+        TQuorvellanObjectList items;
+        entry.GetLinks(ScriptVariableItems, 0, items);
+        for (size_t i = 0; i < items.Count(); ++i) self(self, items[i], path);
+    };
+    TQuorvellanObjectList all;
+    database.GetObjects(eScriptVariables, all, true);
+    for (size_t i = 0; i < all.Count(); ++i) {
+        if (all[i].GetBool(ScriptVariableIsGlobalVar)) describe(describe, all[i], "");
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
 }
 
-// A crafted savegame whose table entry holds itself, eight times, is read once; one whose
-// table entries hold the next one eight times each, seven deep, has more paths than a
-// restore reads entries: the rest is left out with one warning.
-TEST_F(SavedGlobalsTest, ACraftedSavegameIsRestoredWithinBounds) {
-    auto table = [&](const char* name, bool global) {
-        TQuorvellanObject entry;
-        lua.Db().CreateSaveGameObject(entry, eScriptVariables, TQuorvellanObject());
-        entry.SetName(name);
-        entry.SetInt(ScriptVariableKeyType, global ? LUA_TSTRING : LUA_TNUMBER, eWriteQuiet);
-        entry.SetInt(ScriptVariableValueType, LUA_TTABLE, eWriteQuiet);
-        entry.SetBool(ScriptVariableIsGlobalVar, global, eWriteQuiet);
-        return entry;
+// A game's ordinary big state, a long list, thousands of nested tables and long strings,
+// is saved whole and comes back whole; saved again, it gives the same entries.
+TEST_F(SavedGlobalsTest, AGamesBigStateIsSavedAndRestoredWhole) {
+    lua.Run(R"(
+        map = {} for i = 1, 100000 do map[i] = i % 7 end
+        rooms = {}
+        for i = 1, 3000 do
+            rooms['room' .. i] = {visited = i % 2 == 0, items = {i, {weight = i / 3}}}
+        end
+        journal = ('The hero walked on. '):rep(50000)
+        notes = {} for i = 1, 20 do notes[i] = ('note ' .. i .. '\0'):rep(10000) end
+    )");
+    ASSERT_TRUE(SaveLuaGlobals(lua.Db()));
+    const TLines saved = SavedEntries(lua.Db());
+    EXPECT_EQ(saved.size(), 1u + 100000u + 1u + 3000u * 6u + 1u + 1u + 20u);
+    lua.Run("map, rooms, journal, notes = nil");
+    RestoreLuaGlobals(lua.Db());
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"#map", "100000"},
+        {"map[25000] == 25000 % 7 and map[100000] == 100000 % 7", "true"},
+        {"rooms.room2999.items[2].weight == 2999 / 3", "true"},
+        {"rooms.room3000.visited", "true"},
+        {"journal == ('The hero walked on. '):rep(50000)", "true"},
+        {"notes[20] == ('note 20\\0'):rep(10000)", "true"},
     };
-    auto holdEightTimes = [](TQuorvellanObject& entry, const TQuorvellanObject& item) {
+    for (const auto& [expression, expected] : cases) {
+        EXPECT_EQ(lua.Eval(expression), expected) << expression;
+    }
+    lua.Db().ClearSaveGameTables();
+    ASSERT_TRUE(SaveLuaGlobals(lua.Db()));
+    EXPECT_TRUE(SavedEntries(lua.Db()) == saved) << "saved again, the entries differ";
+}
+
+// What a savegame gives the script globals is bounded by the bytes they take, far above any
+// game's ordinary state. A table reached by several keys at every level is saved once per
+// path (eight keys, four levels: 8^4 copies of a text of 20,000 bytes): the save fails,
+// naming the global. A string that fills the room to its last byte is saved and restored, so
+// a restore reads back whatever a save writes; one byte more fails the save.
+TEST_F(SavedGlobalsTest, ASaveThatDoesNotFitFailsNamingTheGlobal) {
+    auto failed = [](const char* global) {
+        return TLines{std::string("Warning: The game was not saved: with the global '") +
+                      global +
+                      "' its script globals take more than 64 MB of the savegame. Use "
+                      "'_temporary_' field to avoid tables being stored in savegames."};
+    };
+    lua.Run("wide = {} local level = wide for depth = 1, 4 do "
+            "local next = depth < 4 and {} or {text = ('x'):rep(20000)} "
+            "for i = 1, 8 do level[i] = next end level = next end");
+    lua.ClearLog();
+    EXPECT_FALSE(SaveLuaGlobals(lua.Db()));
+    EXPECT_EQ(lua.Log(), failed("wide"));
+    lua.Run("wide = nil");
+    lua.Db().ClearSaveGameTables();
+
+    const int64_t room = kMaxScriptVariableBytes - ScriptVariableBytes("edge", "");
+    lua.Run("edge = ('x'):rep(" + std::to_string(room) + ")");
+    lua.ClearLog();
+    ASSERT_TRUE(SaveLuaGlobals(lua.Db()));
+    lua.Run("edge = nil collectgarbage()");
+    RestoreLuaGlobals(lua.Db());
+    EXPECT_EQ(lua.Log(), TLines{});
+    EXPECT_EQ(lua.Eval("#edge"), std::to_string(room));
+    lua.Db().ClearSaveGameTables();
+    lua.Run("edge = edge .. 'x' collectgarbage()");
+    EXPECT_FALSE(SaveLuaGlobals(lua.Db()));
+    EXPECT_EQ(lua.Log(), failed("edge"));
+}
+
+// A crafted savegame whose table entry holds itself, eight times, is read once. One whose
+// entries (with keys of 20,000 bytes) hold the next one eight times each, seven deep, or
+// that links a table 20,000 times which links one unreadable entry 20,000 times, makes more
+// work than any save of ours writes: every entry reached is charged, so it is refused within a fraction of a
+// second, and none of its globals is restored.
+TEST_F(SavedGlobalsTest, ACraftedSavegameIsRestoredOrRefusedAtOnce) {
+    auto entry = [&](const char* name, int valueType, bool global) {
+        TQuorvellanObject made;
+        lua.Db().CreateSaveGameObject(made, eScriptVariables, TQuorvellanObject());
+        made.SetName(name);
+        made.SetInt(ScriptVariableKeyType, global ? LUA_TSTRING : LUA_TNUMBER, eWriteQuiet);
+        made.SetInt(ScriptVariableValueType, valueType, eWriteQuiet);
+        made.SetBool(ScriptVariableIsGlobalVar, global, eWriteQuiet);
+        return made;
+    };
+    auto hold = [](TQuorvellanObject& table, const TQuorvellanObject& item, int times) {
         TQuorvellanObjectList items;
-        for (int i = 0; i < 8; ++i) items.Add(item);
-        entry.SetLinks(ScriptVariableItems, items, false);
+        for (int i = 0; i < times; ++i) items.Add(item);
+        table.SetLinks(ScriptVariableItems, items, false);
     };
-    TQuorvellanObject loop = table("loop", true);
-    holdEightTimes(loop, loop);
+    TQuorvellanObject loop = entry("loop", LUA_TTABLE, true);
+    hold(loop, loop, 8);
     lua.ClearLog();
     RestoreLuaGlobals(lua.Db());
     EXPECT_EQ(lua.Log(), TLines{"Warning: A script variable of the savegame contains itself: it "
                                 "was not read again inside itself."});
     EXPECT_EQ(lua.Eval("next(loop)"), "nil");
 
+    const TLines refused = {"Warning: The script globals of the savegame were not restored: "
+                            "they take more than 64 MB, more than a save writes."};
     lua.Db().ClearSaveGameTables();
-    TQuorvellanObject level = table("wide", true);
+    entry("kept", LUA_TBOOLEAN, true);
+    TQuorvellanObject level = entry("wide", LUA_TTABLE, true);
+    const std::string longKey = "1" + std::string(20000, ' ');
     for (int depth = 0; depth < 7; ++depth) {
-        TQuorvellanObject next = table("1", false);
-        holdEightTimes(level, next);
+        TQuorvellanObject next = entry(longKey.c_str(), LUA_TTABLE, false);
+        hold(level, next, 8);
         level = next;
     }
     lua.ClearLog();
     RestoreLuaGlobals(lua.Db());
-    EXPECT_EQ(lua.Log(), TLines{"Warning: The script globals of the savegame were not all "
-                                "restored: at most 20000 script variables are read."});
-    EXPECT_EQ(lua.Eval("type(wide[1][1][1][1][1][1])"), "table");
+    EXPECT_EQ(lua.Log(), refused);
+    EXPECT_EQ(lua.Eval("tostring(wide) .. ' ' .. tostring(kept)"), "nil nil");
+
+    lua.Db().ClearSaveGameTables();
+    TQuorvellanObject links = entry("links", LUA_TTABLE, true);
+    TQuorvellanObject table = entry("1", LUA_TTABLE, false);
+    hold(links, table, 20000);
+    hold(table, entry("not a number", LUA_TNUMBER, false), 20000);
+    lua.ClearLog();
+    const auto start = std::chrono::steady_clock::now();
+    RestoreLuaGlobals(lua.Db());
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("The restore of 20,000 links to 20,000 links took %.3f s\n", took.count());
+    EXPECT_LT(took.count(), 60.0) << "a hang";
+    EXPECT_EQ(lua.Log(), refused);
+    EXPECT_EQ(lua.Eval("links"), "nil");
 }
 
 // Strings come back with every byte, in keys and values, also the bytes an XML file cannot
