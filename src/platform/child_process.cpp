@@ -12,8 +12,6 @@
 
 #include "base/log.h"
 
-extern char** environ;
-
 namespace {
 
 // Signals the player handles or ignores that the child must meet with their default
@@ -69,9 +67,12 @@ bool TChildProcess::Start(const std::string& program, const std::vector<std::str
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     const TSpawnSettings settings(sockets[1]);
+    // Nothing of the player's environment: a preloaded library or a search path set for the
+    // player would otherwise be loaded into the helper, which needs none.
+    char* environment[] = {nullptr};
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, program.c_str(), settings.Actions(),
-                                   settings.Attributes(), argv.data(), environ);
+                                   settings.Attributes(), argv.data(), environment);
     close(sockets[1]);
     if (failed != 0) {
         close(sockets[0]);

@@ -8,7 +8,7 @@
 // A helper program run as a child process, spoken to through a socket that is its standard
 // input (both ways). It goes with the object: killed and reaped, so that no child outlives
 // the work it was started for. Started by exec, never as a bare copy of the threaded player,
-// and given no descriptor of the player's above the standard three.
+// with an empty environment, and given no descriptor of the player's above the standard three.
 class TChildProcess {
 public:
     TChildProcess() = default;

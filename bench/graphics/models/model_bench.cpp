@@ -5,8 +5,9 @@
 // large one of about 100,000 vertices, through the model cache as the game does (the import
 // helper, its scene file read back, mesh records, programs, targets, first render), polled
 // until the model can be drawn, is measured against the importer's own import of the same
-// file with the same settings; so are the import through the helper alone and the scene
-// file's part of it (written and read back).
+// file with the same settings and the model's three programs compiled. The import through
+// the helper alone is measured against the importer's own in this process and in a process
+// of its own, and so is the scene file's part of it (written and read back).
 //
 // Each iteration runs the bare side and ours, so both see the same machine load; the time
 // reported is ours, the counters give both and their ratio.
@@ -15,8 +16,11 @@
 #include <assimp/config.h>
 #include <assimp/postprocess.h>
 #include <benchmark/benchmark.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 
 #include <array>
+#include <memory>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -30,12 +34,14 @@
 #include "graphics/models/model_animator.h"
 #include "graphics/models/model_import.h"
 #include "graphics/models/model_import_settings.h"
+#include "graphics/models/model_import_spare.h"
 #include "graphics/models/model_scene_reader.h"
 #include "graphics/models/model_scene_writer.h"
 #include "graphics/models/model_shaders.h"
 #include "model/core/quorvellan_object.h"
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
+#include "platform/child_process.h"
 #include "support/bench_check.h"
 #include "support/bench_display.h"
 #include "support/paired_run.h"
@@ -266,27 +272,33 @@ bool ImportBare(const char* file) {
     return imported;
 }
 
+// Through the helper, polled until its scene is read back.
+bool ImportThroughHelper(const char* file, TModelImportSpare& spare) {
+    TModelImport import(file, nullptr);
+    TModelImport::TState result = import.Start(&spare);
+    while (result == TModelImport::eRunning) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        result = import.Poll();
+    }
+    const aiScene* scene = import.TakeScene();
+    const bool handed = result == TModelImport::eImported && scene && scene->mNumMeshes > 0;
+    aiReleaseImport(scene);
+    return handed;
+}
+
 // The import alone, through the helper until its scene is read back, without what the model
 // makes of it for drawing.
 void BM_ImportThroughHelper(benchmark::State& state, const char* file) {
     // Only for the paired run's check of the GL state, which nothing here touches.
     if (!BenchCheck(state, TBenchDisplay::Get().ready, "no OpenGL display")) return;
     TModelImport::SetHelper(QV_MODEL_IMPORT_HELPER);
+    // A helper ready for the import, as the game's imports have.
+    TModelImportSpare spare;
     bool imported = true;
     bool handed = true;
     RunPaired(
         state, [&] { imported = ImportBare(file) && imported; },
-        [&] {
-            TModelImport import(file, nullptr);
-            TModelImport::TState result = import.Start();
-            while (result == TModelImport::eRunning) {
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
-                result = import.Poll();
-            }
-            const aiScene* scene = import.TakeScene();
-            handed = handed && result == TModelImport::eImported && scene && scene->mNumMeshes > 0;
-            aiReleaseImport(scene);
-        });
+        [&] { handed = ImportThroughHelper(file, spare) && handed; });
     BenchCheck(state, imported, "the bare import failed");
     BenchCheck(state, handed, "the helper's import failed");
 }
@@ -294,6 +306,49 @@ BENCHMARK_CAPTURE(BM_ImportThroughHelper, small, QV_BENCH_MODEL)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ImportThroughHelper, large, QV_BENCH_LARGE_MODEL)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The importer's own import in a process started ahead for it (cold_import_probe.cpp).
+class TColdImport {
+public:
+    explicit TColdImport(const char* file) { m_probe.Start(QV_PROBE_PATH, {file}); }
+    // Tells it to go and waits, as the game's polls would, until it has ended.
+    bool Run() {
+        int status = -1;
+        if (send(m_probe.GetSocket(), "g", 1, MSG_NOSIGNAL) != 1) return false;
+        while (!m_probe.HasEnded(status)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    TChildProcess m_probe;
+};
+
+// The same import through the helper against the importer's own in a process of its own,
+// both cold: the helper is one process per import, so its memory is never that of an
+// import before, as the bare import's in this process is. The next bare process is started
+// on our side, which pays its start.
+void BM_ImportThroughHelperVsCold(benchmark::State& state, const char* file) {
+    if (!BenchCheck(state, TBenchDisplay::Get().ready, "no OpenGL display")) return;
+    TModelImport::SetHelper(QV_MODEL_IMPORT_HELPER);
+    TModelImportSpare spare;
+    auto cold = std::make_unique<TColdImport>(file);
+    bool imported = true;
+    bool handed = true;
+    RunPaired(
+        state, [&] { imported = cold->Run() && imported; },
+        [&] {
+            cold = std::make_unique<TColdImport>(file);
+            handed = ImportThroughHelper(file, spare) && handed;
+        });
+    BenchCheck(state, imported, "the bare import failed");
+    BenchCheck(state, handed, "the helper's import failed");
+}
+BENCHMARK_CAPTURE(BM_ImportThroughHelperVsCold, small, QV_BENCH_MODEL)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportThroughHelperVsCold, large, QV_BENCH_LARGE_MODEL)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -324,6 +379,23 @@ BENCHMARK_CAPTURE(BM_SceneFileRoundTrip, large, QV_BENCH_LARGE_MODEL)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// What a model needs for drawing beyond its scene that costs most: its three programs, as
+// the model compiles them (the lit, toon and shadow pass).
+bool CompileBarePrograms() {
+    bool linked = true;
+    for (auto [vertex, fragment] : {std::pair{kSkinningVertexShader, kLitFragmentShader},
+                                    std::pair{kSkinningVertexShader, kToonFragmentShader},
+                                    std::pair{kShadowVertexShader, kShadowFragmentShader}}) {
+        const GLuint program = TBareModel::Compile(vertex, fragment);
+        GLint status = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &status);
+        linked = linked && status == GL_TRUE;
+        glDeleteProgram(program);
+    }
+    glFinish();
+    return linked;
+}
+
 void BM_LoadSkinnedModel(benchmark::State& state, const char* file) {
     TBenchDisplay& display = TBenchDisplay::Get();
     if (!BenchCheck(state, display.ready, "no OpenGL display")) return;
@@ -332,7 +404,7 @@ void BM_LoadSkinnedModel(benchmark::State& state, const char* file) {
     bool loaded = TGLModelCache::CheckGLSupport();
     bool imported = true;
     RunPaired(
-        state, [&] { imported = ImportBare(file) && imported; },
+        state, [&] { imported = ImportBare(file) && CompileBarePrograms() && imported; },
         [&] {
             loaded = LoadUntilDrawable(cache, file) == eModelLoaded && loaded;
             // The first render is queued: drawable means drawn.

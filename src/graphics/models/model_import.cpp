@@ -15,24 +15,14 @@
 #include <fmt/format.h>
 
 #include "graphics/models/model_import_protocol.h"
+#include "graphics/models/model_import_spare.h"
 #include "graphics/models/model_scene_file.h"
 #include "model/files/file.h"
 #include "platform/temp_directory.h"
-#include "platform/user_directories.h"
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
-
-std::string& HelperPath() {
-    static std::string path;
-    return path;
-}
-
-std::string Helper() {
-    if (!HelperPath().empty()) return HelperPath();
-    return UserDirectories::ProgramDirectory() + "/" + ModelImport::kHelperName;
-}
 
 // Each import's scene file gets a name of its own in the player's private directory.
 std::string NextSceneFile() {
@@ -44,38 +34,50 @@ std::string NextSceneFile() {
 
 }  // namespace
 
-void TModelImport::SetHelper(const std::string& path) { HelperPath() = path; }
+void TModelImport::SetHelper(const std::string& path) { TModelImportSpare::SetHelper(path); }
 
 TModelImport::TModelImport(const std::string& modelPath, const TQuorvellan* game,
                            const std::string& gameDirectory)
     : m_files(modelPath, game, gameDirectory) {}
 
 TModelImport::~TModelImport() {
-    m_helper.Kill();
+    m_helper.reset();
     if (m_scene) aiReleaseImport(m_scene);
     if (!m_sceneFile.empty()) std::remove(m_sceneFile.c_str());
 }
 
-TModelImport::TState TModelImport::Start() {
+TModelImport::TState TModelImport::Start(TModelImportSpare* spare) {
     m_sceneFile = NextSceneFile();
     if (m_sceneFile.empty()) return Refuse("There is no private directory for the import.");
+    const std::string& name = m_files.GetImportName();
+    if (name.empty() || name.size() > ModelImport::kMaxLine ||
+        name.find_first_of("\r\n") != std::string::npos) {
+        return Refuse("The model's name cannot be given to the import helper.");
+    }
     m_deadline = TClock::now() + std::chrono::seconds(ModelImport::kSeconds);
-    const std::string helper = Helper();
-    if (!m_helper.Start(helper, {std::to_string(getpid()), m_files.GetImportName(), m_sceneFile})) {
-        return Refuse(fmt::format("The import helper \"{}\" could not be started.", helper));
+    m_helper = spare ? spare->Take() : TModelImportSpare::StartHelper();
+    bool given = m_helper && SendJob();
+    // A spare that has gone since it was looked at is replaced by a helper of its own.
+    if (!given && spare) {
+        m_helper = TModelImportSpare::StartHelper();
+        given = m_helper && SendJob();
+    }
+    if (!given) {
+        return Refuse(fmt::format("The import helper \"{}\" could not be started.",
+                                  TModelImportSpare::GetHelper()));
     }
     m_state = eRunning;
     return m_state;
 }
 
 TModelImport::TState TModelImport::Poll(TClock::duration budget) {
-    if (m_state != eRunning) return m_state;
+    if (m_state != eRunning || !m_helper) return m_state;
     if (m_sceneRead) return PollScene();
     Converse(TClock::now() + budget, false);
     if (m_state != eRunning) return m_state;
     if (m_sceneRead) return PollScene();
     int status = 0;
-    if (m_helper.HasEnded(status)) {
+    if (m_helper->HasEnded(status)) {
         // What it said before it ended comes first: its scene too.
         Converse(TClock::now() + budget, true);
         if (m_state == eRunning && m_sceneRead) return PollScene();
@@ -89,8 +91,19 @@ TModelImport::TState TModelImport::Poll(TClock::duration budget) {
 
 const aiScene* TModelImport::TakeScene() { return std::exchange(m_scene, nullptr); }
 
+// The helper reads nothing before its job, so the socket's buffer takes it whole.
+bool TModelImport::SendJob() {
+    const std::string job = fmt::format("{}{}\n{}{}\n", ModelImport::kImport,
+                                        m_files.GetImportName(), ModelImport::kScene, m_sceneFile);
+    ssize_t sent;
+    while ((sent = send(m_helper->GetSocket(), job.data(), job.size(), MSG_NOSIGNAL)) < 0 &&
+           errno == EINTR) {
+    }
+    return sent == ssize_t(job.size());
+}
+
 TModelImport::TState TModelImport::Refuse(std::string reason) {
-    m_helper.Kill();
+    if (m_helper) m_helper->Kill();
     m_reason = std::move(reason);
     m_state = eRefused;
     return m_state;
@@ -116,7 +129,7 @@ void TModelImport::Converse(TClock::time_point until, bool toTheEnd) {
 }
 
 bool TModelImport::SendAnswer(TClock::time_point until) {
-    switch (m_answer.Send(m_helper.GetSocket(), until)) {
+    switch (m_answer.Send(m_helper->GetSocket(), until)) {
         case TModelFileAnswer::eSent:
             return true;
         case TModelFileAnswer::eUnfinished:
@@ -138,7 +151,7 @@ bool TModelImport::NextLine(std::string& line, TClock::time_point until) {
             return false;
         }
         char buffer[4096];
-        const ssize_t got = recv(m_helper.GetSocket(), buffer, sizeof buffer, 0);
+        const ssize_t got = recv(m_helper->GetSocket(), buffer, sizeof buffer, 0);
         if (got > 0) {
             m_received.append(buffer, size_t(got));
             continue;
@@ -155,7 +168,7 @@ bool TModelImport::WaitForLine(TClock::time_point until) const {
     if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - TClock::now());
     if (left.count() <= 0) return false;
-    pollfd readable{m_helper.GetSocket(), POLLIN, 0};
+    pollfd readable{m_helper->GetSocket(), POLLIN, 0};
     return poll(&readable, 1, int(left.count())) > 0;
 }
 
@@ -168,7 +181,7 @@ void TModelImport::HandleLine(const std::string& line) {
     } else if (line.starts_with(ModelImport::kOpen)) {
         AnswerOpen(line.substr(ModelImport::kOpen.size()));
     } else if (line == ModelImport::kDone) {
-        m_helper.Kill();
+        m_helper->Kill();
         ReadScene();
     } else if (line.starts_with(ModelImport::kFail)) {
         Refuse(line.substr(ModelImport::kFail.size()));

@@ -10,6 +10,7 @@
 #include "graphics/models/model_file_system.h"
 #include "platform/child_process.h"
 
+class TModelImportSpare;
 class TModelSceneFile;
 class TQuorvellan;
 
@@ -39,8 +40,9 @@ public:
     TModelImport(const TModelImport&) = delete;
     TModelImport& operator=(const TModelImport&) = delete;
 
-    // Starts the helper; then eRunning, or eRefused when it could not be started.
-    TState Start();
+    // Gives the helper its job, the spare's when one is given, else one started now; then
+    // eRunning, or eRefused when it could not be started.
+    TState Start(TModelImportSpare* spare = nullptr);
     // Answers the helper for at most about the time (a file being sent goes on with the next
     // poll), then looks whether it has finished.
     TState Poll(std::chrono::steady_clock::duration budget = kPollTime);
@@ -53,6 +55,8 @@ public:
 
 private:
     TState Refuse(std::string reason);
+    // The job sent to a helper that is waiting for it; false when it is gone.
+    bool SendJob();
     // The helper's requests answered in turn until the time is up; all that it said, once
     // it has ended.
     void Converse(std::chrono::steady_clock::time_point until, bool toTheEnd);
@@ -70,7 +74,7 @@ private:
     TState RefuseEnded(int status);
 
     TModelFileSystem m_files;
-    TChildProcess m_helper;
+    std::unique_ptr<TChildProcess> m_helper;
     std::string m_sceneFile;
     std::chrono::steady_clock::time_point m_deadline;
     std::string m_received;

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <new>
 #include <string>
 
@@ -77,8 +78,16 @@ void OutOfMemory() {
     _exit(kExitRefused);
 }
 
+// What the player answered, by name: the importer opens a file once for each reader that
+// looks at it, and within one import the answers do not change.
+std::map<std::string, bool> g_exists;
+std::map<std::string, std::string> g_fetched;
+
 // The bytes of a file the player said is there; none when it has gone since.
 std::string Fetch(const std::string& name) {
+    if (const auto fetched = g_fetched.find(name); fetched != g_fetched.end()) {
+        return fetched->second;
+    }
     SendMessage(ModelImport::kOpen, name);
     std::string answer;
     if (!ReceiveLine(answer)) LostThePlayer();
@@ -88,7 +97,16 @@ std::string Fetch(const std::string& name) {
     if (error != std::errc() || end != answer.data() + answer.size()) LostThePlayer();
     std::string data(size, '\0');
     if (!ReceiveAll(data.data(), size)) LostThePlayer();
-    return data;
+    return g_fetched.emplace(name, std::move(data)).first->second;
+}
+
+bool Exists(const std::string& name) {
+    if (const auto known = g_exists.find(name); known != g_exists.end()) return known->second;
+    SendMessage(ModelImport::kExists, name);
+    std::string answer;
+    if (!ReceiveLine(answer)) LostThePlayer();
+    if (answer != ModelImport::kNone && answer != ModelImport::kYes) LostThePlayer();
+    return g_exists.emplace(name, answer == ModelImport::kYes).first->second;
 }
 
 // The importer also opens a file only to see whether it is there (and closes it unread),
@@ -97,11 +115,7 @@ aiFile* Open(aiFileIO*, const char* path, const char* mode) {
     if (!path || !mode || std::strchr(mode, 'w') || std::strchr(mode, 'a')) return nullptr;
     const std::string name = path;
     if (name.find_first_of("\r\n") != std::string::npos) return nullptr;
-    SendMessage(ModelImport::kExists, name);
-    std::string answer;
-    if (!ReceiveLine(answer)) LostThePlayer();
-    if (answer == ModelImport::kNone) return nullptr;
-    if (answer != ModelImport::kYes) LostThePlayer();
+    if (!Exists(name)) return nullptr;
     return OpenModelMemoryFile([name] { return Fetch(name); });
 }
 
@@ -130,6 +144,15 @@ std::string WriteSceneFile(const aiScene& scene, const char* path) {
     return {};
 }
 
+// The job, once the player has one: the name to import and the scene file to write.
+bool ReceiveJob(std::string& name, std::string& sceneFile) {
+    if (!ReceiveLine(name) || !name.starts_with(ModelImport::kImport)) return false;
+    if (!ReceiveLine(sceneFile) || !sceneFile.starts_with(ModelImport::kScene)) return false;
+    name.erase(0, ModelImport::kImport.size());
+    sceneFile.erase(0, ModelImport::kScene.size());
+    return !name.empty() && !sceneFile.empty();
+}
+
 bool ParsePid(const char* text, pid_t& pid) {
     const char* end = text + std::strlen(text);
     const auto [stop, error] = std::from_chars(text, end, pid);
@@ -140,7 +163,7 @@ bool ParsePid(const char* text, pid_t& pid) {
 
 int RunModelImportChild(int argc, char** argv) {
     pid_t parent = 0;
-    if (argc != 4 || !ParsePid(argv[1], parent)) return kExitUnusable;
+    if (argc != 2 || !ParsePid(argv[1], parent)) return kExitUnusable;
     const uint64_t memory = ModelImport::kMemoryMiB * 1024 * 1024;
     if (!BoundThisProcess({memory, ModelImport::kCpuSeconds, ModelScene::kMaxFileBytes}, parent)) {
         return kExitUnusable;
@@ -148,15 +171,17 @@ int RunModelImportChild(int argc, char** argv) {
     g_outOfMemory = std::string(ModelImport::kFail) + "The import needs more than " +
                     std::to_string(ModelImport::kMemoryMiB) + " MiB of memory.\n";
     std::set_new_handler(OutOfMemory);
+    std::string name, sceneFile;
+    if (!ReceiveJob(name, sceneFile)) return kExitUnusable;
     aiFileIO io{};
     io.OpenProc = &Open;
     io.CloseProc = &Close;
-    const aiScene* scene = ImportModelScene(argv[2], &io);
+    const aiScene* scene = ImportModelScene(name, &io);
     if (!scene) {
         SendMessage(ModelImport::kFail, aiGetErrorString());
         return kExitRefused;
     }
-    const std::string failed = scene->mRootNode ? WriteSceneFile(*scene, argv[3])
+    const std::string failed = scene->mRootNode ? WriteSceneFile(*scene, sceneFile.c_str())
                                                 : "The imported scene has no nodes.";
     aiReleaseImport(scene);
     if (!failed.empty()) {

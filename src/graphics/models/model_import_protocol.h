@@ -8,12 +8,15 @@
 // the machine's memory, and hands back what the player draws of the scene in the scene file
 // of model_scene_format.h.
 //
-// The helper is started as: helper <player's pid> <name to import> <scene file>. Its
-// standard input is a socket to the player. For each file the importer opens it writes
-// "exists <name>\n" and reads "yes\n" or "none\n": the importer opens files to see whether
-// they are there, and many of them are never read. Before the first read of one it writes
-// "open <name>\n" and reads "none\n", or the file's size in decimal, "\n" and the bytes.
-// It ends with "done\n" once the scene file is written, or "fail <reason>\n".
+// The helper is started as: helper <player's pid>, with an empty environment. Its standard
+// input is a socket to the player. It may be started before there is a model to import, so
+// that an import does not wait for a process to start: it bounds itself, then waits for its
+// job, "import <name>\n" and "scene <scene file>\n", and does one import. For each file the
+// importer opens it writes "exists <name>\n" and reads "yes\n" or "none\n": the importer
+// opens files to see whether they are there, and many of them are never read. Before the
+// first read of one it writes "open <name>\n" and reads "none\n", or the file's size in
+// decimal, "\n" and the bytes. It ends with "done\n" once the scene file is written, or
+// "fail <reason>\n".
 namespace ModelImport {
 
 // The bounds of one import.
@@ -27,6 +30,8 @@ constexpr int kMaxFiles = 256;
 // A message line longer than this is not one of the helper's.
 constexpr size_t kMaxLine = 64 * 1024;
 
+constexpr std::string_view kImport = "import ";
+constexpr std::string_view kScene = "scene ";
 constexpr std::string_view kExists = "exists ";
 constexpr std::string_view kYes = "yes";
 constexpr std::string_view kOpen = "open ";

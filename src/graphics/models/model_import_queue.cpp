@@ -43,6 +43,6 @@ void TModelImportQueue::StartWaiting() {
         TEntry& entry = m_entries.at(m_waiting.front());
         m_waiting.pop_front();
         entry.started = true;
-        entry.state = entry.import->Start();
+        entry.state = entry.import->Start(&m_spare);
     }
 }

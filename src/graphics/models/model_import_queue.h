@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "graphics/models/model_import.h"
+#include "graphics/models/model_import_spare.h"
 
 class TQuorvellan;
 
@@ -14,7 +15,8 @@ class TQuorvellan;
 // that asks for many models at once must not start a helper for each. The others wait, in
 // the order the game asked for them, and start as helpers end. Every ask polls all running
 // imports, so that an import goes on, and ends in its time, also when nothing asks for its
-// model any more.
+// model any more. Each import takes the spare helper, so that it does not wait for a
+// process to start.
 class TModelImportQueue {
 public:
     static constexpr int kMaxRunning = 3;
@@ -46,4 +48,5 @@ private:
     std::unordered_map<std::string, TEntry> m_entries;
     // The keys not started yet, first asked first.
     std::deque<std::string> m_waiting;
+    TModelImportSpare m_spare;
 };

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "crafted_scene.h"
+#include "helper_stand_in.h"
 #include "graphics/models/model_import.h"
 #include "support/temp_directory.h"
 
@@ -16,13 +17,13 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 // The helper replaced by a script that does one thing in place of the import: the scene
-// file's path is its third argument, and it speaks to the player on its standard input.
+// file's path is its third argument once it has its job, and it speaks to the player on its standard input.
 class ModelImportHostileTest : public ::testing::Test {
 protected:
     void TearDown() override { TModelImport::SetHelper(QV_MODEL_IMPORT_HELPER); }
 
     void UseHelper(const std::string& body) {
-        m_dir.Write("helper.sh", "#!/bin/sh\nscene=\"$3\"\n" + body + "\n");
+        m_dir.Write("helper.sh", std::string(kStandInJob) + "scene=\"$3\"\n" + body + "\n");
         chmod(m_dir.File("helper.sh").c_str(), 0755);
         TModelImport::SetHelper(m_dir.File("helper.sh"));
     }

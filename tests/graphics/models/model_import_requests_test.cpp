@@ -1,6 +1,7 @@
 #include <assimp/cimport.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "graphics/models/model_import.h"
 #include "graphics/models/model_import_queue.h"
+#include "helper_stand_in.h"
 #include "support/log_capture.h"
 #include "support/temp_directory.h"
 
@@ -25,8 +27,8 @@ std::string Fixture(const char* name) { return std::string(QV_MODEL_FIXTURES) + 
 const std::string kTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl red\nf 1 2 3\n";
 
 // This process's children that have not ended: the helpers running.
-int CountLiveChildren() {
-    int count = 0;
+std::vector<pid_t> LiveChildren() {
+    std::vector<pid_t> children;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::ifstream stat(entry.path() / "stat");
         std::string line;
@@ -37,10 +39,12 @@ int CountLiveChildren() {
         char state = 0;
         int parent = 0;
         if (sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
-        count += parent == getpid() && state != 'Z';
+        if (parent == getpid() && state != 'Z') children.push_back(std::stoi(line));
     }
-    return count;
+    return children;
 }
+
+int CountLiveChildren() { return int(LiveChildren().size()); }
 
 class ModelImportRequestsTest : public ::testing::Test {
 protected:
@@ -62,9 +66,9 @@ protected:
         }
         return state;
     }
-    // A stand-in for the helper: a shell script, given the helper's arguments.
+    // A stand-in for the helper: a shell script, given the helper's job.
     std::string StandIn(const std::string& name, const std::string& script) {
-        m_dir.Write(name, "#!/bin/sh\n" + script + "\n");
+        m_dir.Write(name, kStandInJob + script + "\n");
         std::filesystem::permissions(m_dir.File(name), std::filesystem::perms::owner_all);
         return m_dir.File(name);
     }
@@ -137,7 +141,11 @@ TEST_F(ModelImportRequestsTest, AHelperThatBreaksTheProtocolIsRefusedWithTheReas
                      "echo \"fail $r\" >&0; exit 1",
                      secret, around),
          "none none none none "},
+        // Nothing of the player's environment.
+        {"echo \"fail ${QV_PLAYER_ONLY:-unset} ${LD_PRELOAD:-unset}\" >&0; exit 1",
+         "unset unset"},
     };
+    setenv("QV_PLAYER_ONLY", "set", 1);
     TModelImportQueue queue;
     int number = 0;
     for (const TCase& c : cases) {
@@ -149,7 +157,9 @@ TEST_F(ModelImportRequestsTest, AHelperThatBreaksTheProtocolIsRefusedWithTheReas
     TModelImport::SetHelper(QV_MODEL_IMPORT_HELPER);
     EXPECT_EQ(AskToTheEnd(queue, Fixture("gnome.gltf")), TModelImport::eImported);
     aiReleaseImport(queue.Take(Fixture("gnome.gltf"))->TakeScene());
-    EXPECT_EQ(CountLiveChildren(), 0);
+    unsetenv("QV_PLAYER_ONLY");
+    // The spare for the next import alone.
+    EXPECT_EQ(CountLiveChildren(), 1);
 }
 
 // A large file goes a piece at a time over several polls, whole and unchanged.
@@ -194,8 +204,30 @@ TEST_F(ModelImportRequestsTest, TenModelsAskedForAtOnceAllLoadWithinTheCapOfHelp
         aiReleaseImport(import->TakeScene());
     }
     EXPECT_EQ(mostRunning, TModelImportQueue::kMaxRunning);
-    EXPECT_LE(mostChildren, TModelImportQueue::kMaxRunning);
+    // And the spare waiting for its job.
+    EXPECT_LE(mostChildren, TModelImportQueue::kMaxRunning + 1);
     EXPECT_GT(mostChildren, 0);
+}
+
+// Each import takes the helper started ahead of it and leaves a spare for the next, which
+// the queue takes with it when it goes.
+TEST_F(ModelImportRequestsTest, AnImportTakesTheSpareHelperAndNoneOutlivesTheQueue) {
+    {
+        TModelImportQueue queue;
+        for (const char* name : {"gnome.gltf", "cube.gltf"}) {
+            EXPECT_EQ(AskToTheEnd(queue, Fixture(name)), TModelImport::eImported) << name;
+            aiReleaseImport(queue.Take(Fixture(name))->TakeScene());
+            EXPECT_EQ(CountLiveChildren(), 1) << name;
+        }
+        // A spare that has gone is replaced, and the import goes on.
+        const std::vector<pid_t> before = LiveChildren();
+        ASSERT_EQ(before.size(), 1u);
+        kill(before[0], SIGKILL);
+        while (CountLiveChildren() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(AskToTheEnd(queue, Fixture("gnome.gltf")), TModelImport::eImported);
+        aiReleaseImport(queue.Take(Fixture("gnome.gltf"))->TakeScene());
+    }
+    EXPECT_EQ(CountLiveChildren(), 0);
 }
 
 }  // namespace
