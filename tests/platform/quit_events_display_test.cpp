@@ -1,6 +1,9 @@
+#include <gtest/gtest.h>
+
+// After the test framework: SDL's window-system header brings Xlib, whose macros (None,
+// Bool) would break the framework's names.
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
