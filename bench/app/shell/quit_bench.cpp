@@ -33,8 +33,9 @@ constexpr int kTimeoutMs = 30000;
 // So many that the release build reads the game's tables for several seconds.
 constexpr int kFillerValueCount = 400000;
 constexpr const char* kFixtureLog = "data/Fixture Works/Game Control Fixture/messages.log";
-// The intro movie's first colour (games/demo/CMakeLists.txt), filling the window.
-constexpr uint32_t kIntroRed = 0xC83232;
+// The garden's sky, which the intro movie shows first in the middle of the window
+// (games/demo/make/).
+constexpr uint32_t kIntroGarden = 0x5A8CD2;
 
 std::string Read(const TTempDirectory& home, const std::string& name) {
     return home.Exists(name) ? home.Read(name) : std::string();
@@ -108,7 +109,7 @@ bool ShowsTheIntro(TPlayerProcess& player, const TTempDirectory&) {
     TShownGame game(player, 800, 600);
     const auto end = TClockType::now() + std::chrono::milliseconds(kTimeoutMs);
     while (TClockType::now() < end) {
-        if (game.Grab() && NearColour(game.At(400, 300), kIntroRed)) return true;
+        if (game.Grab() && NearColour(game.At(400, 300), kIntroGarden)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
