@@ -11,6 +11,7 @@
 #include "mmedialib/video/movie_audio.h"
 #include "mmedialib/video/movie_converter.h"
 #include "mmedialib/video/movie_decoder.h"
+#include "mmedialib/video/movie_library.h"
 #include "mmedialib/video/movie_resampler.h"
 #include "mmedialib/video/movie_source.h"
 #include "model/files/composed_file.h"
@@ -18,12 +19,6 @@
 #include "model/files/key_strings.h"
 #include "model/files/virtual_path.h"
 #include "support/fuzz_support.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/log.h>
-}
 
 namespace {
 
@@ -34,7 +29,7 @@ constexpr int kMaxPictureSize = 2048;
 struct TDecoder {
     int streamIndex = -1;
     AVCodecContext* codec = nullptr;
-    ~TDecoder() { avcodec_free_context(&codec); }
+    ~TDecoder() { Av().avcodec_free_context(&codec); }
 };
 
 // The path the player would be given for the bytes: the file, or its entry in a game file.
@@ -51,7 +46,7 @@ bool MoviePath(bool fromContainer, const uint8_t* data, size_t size, std::string
 }
 
 void OpenDecoder(AVFormatContext* format, AVMediaType type, TDecoder& decoder) {
-    decoder.streamIndex = av_find_best_stream(format, type, -1, -1, nullptr, 0);
+    decoder.streamIndex = Av().av_find_best_stream(format, type, -1, -1, nullptr, 0);
     if (decoder.streamIndex < 0) return;
     decoder.codec = MovieOpenDecoder(format->streams[decoder.streamIndex],
                                      int64_t(kMaxPictureSize) * kMaxPictureSize);
@@ -81,13 +76,13 @@ void ConvertSound(const AVFrame* frame, TConverters& converters) {
 }
 
 void ReceiveFrames(TDecoder& decoder, AVFrame* frame, TConverters& converters) {
-    while (avcodec_receive_frame(decoder.codec, frame) == 0) {
+    while (Av().avcodec_receive_frame(decoder.codec, frame) == 0) {
         if (decoder.codec->codec_type == AVMEDIA_TYPE_VIDEO) {
             ConvertPicture(frame, converters);
         } else {
             ConvertSound(frame, converters);
         }
-        av_frame_unref(frame);
+        Av().av_frame_unref(frame);
     }
 }
 
@@ -102,31 +97,33 @@ void Decode(AVFormatContext* format) {
             TMovieResampler::OutputChannels(decoders[1].codec->ch_layout.nb_channels),
             TMovieResampler::OutputRate(decoders[1].codec->sample_rate));
     }
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    for (int read = 0; read < kMaxPackets && av_read_frame(format, packet) >= 0; ++read) {
+    AVPacket* packet = Av().av_packet_alloc();
+    AVFrame* frame = Av().av_frame_alloc();
+    for (int read = 0; read < kMaxPackets && Av().av_read_frame(format, packet) >= 0; ++read) {
         for (TDecoder& decoder : decoders) {
             if (decoder.codec && packet->stream_index == decoder.streamIndex &&
-                avcodec_send_packet(decoder.codec, packet) >= 0) {
+                Av().avcodec_send_packet(decoder.codec, packet) >= 0) {
                 ReceiveFrames(decoder, frame, converters);
             }
         }
-        av_packet_unref(packet);
+        Av().av_packet_unref(packet);
     }
     for (TDecoder& decoder : decoders) {
-        if (decoder.codec && avcodec_send_packet(decoder.codec, nullptr) >= 0) {
+        if (decoder.codec && Av().avcodec_send_packet(decoder.codec, nullptr) >= 0) {
             ReceiveFrames(decoder, frame, converters);
         }
     }
-    av_frame_free(&frame);
-    av_packet_free(&packet);
+    Av().av_frame_free(&frame);
+    Av().av_packet_free(&packet);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Fuzz::SilenceLog();
-    av_log_set_level(AV_LOG_QUIET);
+    std::string error;
+    Fuzz::Check(MovieLibrary().Load(CompiledMovieLibraryFiles(), error), "FFmpeg loads");
+    Av().av_log_set_level(AV_LOG_QUIET);
     return 0;
 }
 
@@ -136,12 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!MoviePath((data[0] & 1) != 0, data + 1, size - 1, path)) return 0;
     TMovieSource source;
     if (!source.Open(path, false)) return 0;
-    AVFormatContext* format = avformat_alloc_context();
+    AVFormatContext* format = Av().avformat_alloc_context();
     if (!format) return 0;
     format->pb = source.GetContext();
     // A failed open frees the context.
-    if (avformat_open_input(&format, source.GetName().c_str(), nullptr, nullptr) < 0) return 0;
+    if (Av().avformat_open_input(&format, source.GetName().c_str(), nullptr, nullptr) < 0)
+        return 0;
     Decode(format);
-    avformat_close_input(&format);
+    Av().avformat_close_input(&format);
     return 0;
 }

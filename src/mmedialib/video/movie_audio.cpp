@@ -10,12 +10,8 @@
 #include "base/sound_signals.h"
 #include "mmedialib/video/movie_clock.h"
 #include "mmedialib/video/movie_decoder.h"
+#include "mmedialib/video/movie_library.h"
 #include "mmedialib/video/movie_state.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 namespace {
 
@@ -58,8 +54,8 @@ bool OpenDevice(TMovieState& state) {
 // The stream stays known after the close: other threads still ask whether the movie has
 // sound until they are joined.
 void FreeDecoder(TMovieAudio& audio) {
-    av_frame_free(&audio.frame);
-    avcodec_free_context(&audio.codec);
+    Av().av_frame_free(&audio.frame);
+    Av().avcodec_free_context(&audio.codec);
 }
 
 bool IsMuted(TMovieState& state) {
@@ -75,7 +71,7 @@ int ConvertPending(TMovieAudio& audio) {
                                                   audio.buffer.data(), int(audio.buffer.size()));
     if (audio.frameOffset >= audio.frame->nb_samples) {
         audio.framePending = false;
-        av_frame_unref(audio.frame);
+        Av().av_frame_unref(audio.frame);
     }
     return std::max(bytes, 0);
 }
@@ -105,7 +101,7 @@ bool MovieOpenAudio(TMovieState& state, int streamIndex) {
     audio.stream = state.format->streams[streamIndex];
     audio.streamIndex = streamIndex;
     audio.codec = MovieOpenDecoder(audio.stream);
-    audio.frame = av_frame_alloc();
+    audio.frame = Av().av_frame_alloc();
     bool opened = audio.codec && audio.frame;
     if (opened) {
         audio.channels = TMovieResampler::OutputChannels(audio.codec->ch_layout.nb_channels);
@@ -180,7 +176,7 @@ int MovieDecodeAudioFrame(TMovieState& state) {
             AdvanceClock(audio, timestamp, bytes);
             return bytes;
         }
-        const int received = avcodec_receive_frame(audio.codec, audio.frame);
+        const int received = Av().avcodec_receive_frame(audio.codec, audio.frame);
         if (received == 0) {
             audio.framePending = true;
             audio.frameOffset = 0;
@@ -195,12 +191,12 @@ int MovieDecodeAudioFrame(TMovieState& state) {
         TMoviePacket packet;
         if (audio.queue.Get(packet, false) <= 0) return -1;
         if (packet.flush) {
-            avcodec_flush_buffers(audio.codec);
+            Av().avcodec_flush_buffers(audio.codec);
             continue;
         }
         // A packet the decoder refuses is dropped; the next one may decode.
-        avcodec_send_packet(audio.codec, packet.drain ? nullptr : packet.packet);
-        av_packet_free(&packet.packet);
+        Av().avcodec_send_packet(audio.codec, packet.drain ? nullptr : packet.packet);
+        Av().av_packet_free(&packet.packet);
     }
     return -1;
 }

@@ -3,12 +3,7 @@
 #include <cstring>
 
 #include "base/log.h"
-
-extern "C" {
-#include <libavutil/frame.h>
-#include <libavutil/mem.h>
-#include <libswscale/swscale.h>
-}
+#include "mmedialib/video/movie_library.h"
 
 namespace {
 
@@ -39,26 +34,32 @@ AVPixelFormat PlainFormat(const AVFrame* frame, bool& outFullRange) {
 
 }  // namespace
 
-void TMovieConverter::TFree::operator()(uint8_t* bytes) const { av_free(bytes); }
+void TMovieConverter::TFree::operator()(uint8_t* bytes) const {
+    Av().av_free(bytes);
+}
 
-TMovieConverter::~TMovieConverter() { sws_freeContext(m_scaler); }
+// A converter that never converted has touched nothing of FFmpeg, which may not be loaded.
+TMovieConverter::~TMovieConverter() {
+    if (m_scaler)
+        Av().sws_freeContext(m_scaler);
+}
 
 void TMovieConverter::SetRange(bool fullRange) {
     m_fullRange = fullRange;
     int* inverseTable = nullptr;
     int* table = nullptr;
     int sourceRange = 0, targetRange = 0, brightness = 0, contrast = 0, saturation = 0;
-    sws_getColorspaceDetails(m_scaler, &inverseTable, &sourceRange, &table, &targetRange,
-                             &brightness, &contrast, &saturation);
-    sws_setColorspaceDetails(m_scaler, inverseTable, fullRange ? 1 : 0, table, targetRange,
-                             brightness, contrast, saturation);
+    Av().sws_getColorspaceDetails(m_scaler, &inverseTable, &sourceRange, &table, &targetRange,
+                                  &brightness, &contrast, &saturation);
+    Av().sws_setColorspaceDetails(m_scaler, inverseTable, fullRange ? 1 : 0, table, targetRange,
+                                  brightness, contrast, saturation);
 }
 
 bool TMovieConverter::Reserve(int width, int height) {
     m_lineSize = RoundUp(RoundUp(width, kPixelBlock) * 3, kLineAlignment);
     const size_t size = size_t(m_lineSize) * size_t(height) + kTailPadding;
     if (size <= m_bufferSize) return true;
-    m_buffer.reset(static_cast<uint8_t*>(av_malloc(size)));
+    m_buffer.reset(static_cast<uint8_t*>(Av().av_malloc(size)));
     m_bufferSize = m_buffer ? size : 0;
     return m_buffer != nullptr;
 }
@@ -69,9 +70,9 @@ bool TMovieConverter::Convert(const AVFrame* frame, uint8_t* rgb) {
     bool fullRange = false;
     const AVPixelFormat format = PlainFormat(frame, fullRange);
     SwsContext* previous = m_scaler;
-    m_scaler = sws_getCachedContext(m_scaler, width, height, format, width, height,
-                                    AV_PIX_FMT_RGB24, SWS_FAST_BILINEAR, nullptr, nullptr,
-                                    nullptr);
+    m_scaler =
+        Av().sws_getCachedContext(m_scaler, width, height, format, width, height, AV_PIX_FMT_RGB24,
+                                  SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
     if (!m_scaler) {
         LogError("Cannot initialize the conversion context!");
         return false;
@@ -83,7 +84,7 @@ bool TMovieConverter::Convert(const AVFrame* frame, uint8_t* rgb) {
     }
     uint8_t* target[4] = {m_buffer.get(), nullptr, nullptr, nullptr};
     const int targetLineSize[4] = {m_lineSize, 0, 0, 0};
-    if (sws_scale(m_scaler, frame->data, frame->linesize, 0, height, target, targetLineSize) !=
+    if (Av().sws_scale(m_scaler, frame->data, frame->linesize, 0, height, target, targetLineSize) !=
         height) {
         return false;
     }

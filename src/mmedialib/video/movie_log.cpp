@@ -4,10 +4,7 @@
 #include <string>
 
 #include "base/log.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
+#include "mmedialib/video/movie_library.h"
 
 namespace {
 
@@ -39,9 +36,11 @@ void WriteLine(int level) {
 }
 
 void LogCallback(void* context, int level, const char* format, va_list arguments) {
-    if (level > av_log_get_level()) return;
+    if (level > Av().av_log_get_level())
+        return;
     char piece[1024];
-    av_log_format_line2(context, level, format, arguments, piece, sizeof piece, &t_printPrefix);
+    Av().av_log_format_line2(context, level, format, arguments, piece, sizeof piece,
+                             &t_printPrefix);
     t_line += piece;
     if (!t_line.empty() && t_line.back() == '\n') WriteLine(level);
 }
@@ -49,9 +48,11 @@ void LogCallback(void* context, int level, const char* format, va_list arguments
 }  // namespace
 
 void RouteMovieLogToGameLog() {
-    av_log_set_flags(AV_LOG_SKIP_REPEATED);
-    av_log_set_level(AV_LOG_WARNING);
-    av_log_set_callback(&LogCallback);
+    Av().av_log_set_flags(AV_LOG_SKIP_REPEATED);
+    Av().av_log_set_level(AV_LOG_WARNING);
+    Av().av_log_set_callback(&LogCallback);
 }
 
-void SilenceMovieLog() { av_log_set_level(AV_LOG_QUIET); }
+void SilenceMovieLog() {
+    Av().av_log_set_level(AV_LOG_QUIET);
+}

@@ -1,8 +1,6 @@
 #include "mmedialib/video/movie_packet_queue.h"
 
-extern "C" {
-#include <libavcodec/packet.h>
-}
+#include "mmedialib/video/movie_library.h"
 
 TMoviePacketQueue::~TMoviePacketQueue() { Flush(); }
 
@@ -19,9 +17,9 @@ void TMoviePacketQueue::Init() {
 
 void TMoviePacketQueue::Put(AVPacket* packet) {
     TMoviePacket entry;
-    entry.packet = av_packet_alloc();
+    entry.packet = Av().av_packet_alloc();
     if (!entry.packet) return;
-    av_packet_move_ref(entry.packet, packet);
+    Av().av_packet_move_ref(entry.packet, packet);
     PutEntry(entry, entry.packet->size + kPacketOverhead);
 }
 
@@ -66,7 +64,11 @@ bool TMoviePacketQueue::IsAborted() const {
 
 void TMoviePacketQueue::Flush() {
     std::lock_guard lock(m_mutex);
-    for (TMoviePacket& entry : m_entries) av_packet_free(&entry.packet);
+    // Only packets need FFmpeg, which may not be loaded for a queue that never held one.
+    for (TMoviePacket& entry : m_entries) {
+        if (entry.packet)
+            Av().av_packet_free(&entry.packet);
+    }
     m_entries.clear();
     m_bytes = 0;
 }

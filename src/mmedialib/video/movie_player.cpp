@@ -11,6 +11,7 @@
 #include "graphics/renderer/graphics_interface.h"
 #include "mmedialib/video/movie_event_loop.h"
 #include "mmedialib/video/movie_events.h"
+#include "mmedialib/video/movie_library.h"
 #include "mmedialib/video/movie_log.h"
 #include "mmedialib/video/movie_screen.h"
 #include "mmedialib/video/movie_source.h"
@@ -24,6 +25,7 @@ constexpr int kMaxPictureSizeUnshown = 16384;
 
 std::function<bool()> g_focusQuery;
 TMoviePlaybackStats g_lastPlayback;
+TMovieLibraryFiles g_libraryFiles = CompiledMovieLibraryFiles();
 
 bool WindowHasFocus() { return SDL_GetKeyboardFocus() != nullptr; }
 
@@ -36,6 +38,15 @@ int MixVolume(TSignalSlot* sound) {
     if (reply.value1 == 1) return 0;
     sound->OnSignal(MakeSoundSignal(eSignalSoundMusicVolume), reply);
     return int(std::trunc(reply.value1 / 100.0 * SDL_MIX_MAXVOLUME));
+}
+
+// FFmpeg is loaded with the first movie; without it no movie plays, and the game goes on.
+bool LoadMovieLibrary(const std::string& path) {
+    std::string error;
+    if (MovieLibrary().Load(g_libraryFiles, error))
+        return true;
+    LogError("Could not play video file '%s': %s", path, error);
+    return false;
 }
 
 // Plays the opened movie to its end; false when it could not be decoded.
@@ -68,6 +79,14 @@ bool RunMoviePlayer(TMovieSource& source, TSignalSlot* sound) {
     return !state->failed;
 }
 
+bool OpenAndPlay(const std::string& path, TSignalSlot* sound, bool headersEnciphered) {
+    TMovieSource source;
+    if (source.Open(path, headersEnciphered))
+        return RunMoviePlayer(source, sound);
+    LogWarning("Could not open video file '%s'", source.GetName());
+    return false;
+}
+
 }  // namespace
 
 bool InitMoviePlayer() {
@@ -78,15 +97,7 @@ bool InitMoviePlayer() {
 
 bool PlayMovie(const std::string& path, TSignalSlot* sound, bool headersEnciphered) {
     g_lastPlayback = {};
-    bool played = false;
-    {
-        TMovieSource source;
-        if (source.Open(path, headersEnciphered)) {
-            played = RunMoviePlayer(source, sound);
-        } else {
-            LogWarning("Could not open video file '%s'", source.GetName());
-        }
-    }
+    const bool played = LoadMovieLibrary(path) && OpenAndPlay(path, sound, headersEnciphered);
     if (TGraphicsInterface* renderer = TGraphicsInterface::Instance()) {
         renderer->DeleteMovieTexture();
         renderer->BeginFrame();
@@ -98,3 +109,7 @@ bool PlayMovie(const std::string& path, TSignalSlot* sound, bool headersEncipher
 const TMoviePlaybackStats& LastMoviePlayback() { return g_lastPlayback; }
 
 void SetMovieFocusQuery(std::function<bool()> query) { g_focusQuery = std::move(query); }
+
+void SetMovieLibraryFiles(const TMovieLibraryFiles& files) {
+    g_libraryFiles = files;
+}

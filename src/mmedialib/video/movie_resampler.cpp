@@ -1,12 +1,9 @@
 #include "mmedialib/video/movie_resampler.h"
 
+#include "mmedialib/video/movie_library.h"
+
 #include <algorithm>
 #include <vector>
-
-extern "C" {
-#include <libavutil/frame.h>
-#include <libswresample/swresample.h>
-}
 
 namespace {
 
@@ -20,10 +17,10 @@ constexpr int kResamplerSlack = 256;
 // what its target holds, which must start empty.
 bool NamedLayout(const AVChannelLayout& layout, AVChannelLayout& outNamed) {
     if (layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-        av_channel_layout_default(&outNamed, layout.nb_channels);
+        Av().av_channel_layout_default(&outNamed, layout.nb_channels);
         return true;
     }
-    return av_channel_layout_copy(&outNamed, &layout) >= 0;
+    return Av().av_channel_layout_copy(&outNamed, &layout) >= 0;
 }
 
 }  // namespace
@@ -37,9 +34,13 @@ int TMovieResampler::OutputRate(int streamRate) {
 
 TMovieResampler::~TMovieResampler() { Close(); }
 
+// The input layout is set along with the context, and nothing of FFmpeg (which may not be
+// loaded) is touched for a resampler that never converted.
 void TMovieResampler::Close() {
-    swr_free(&m_context);
-    av_channel_layout_uninit(&m_inputLayout);
+    if (!m_context)
+        return;
+    Av().swr_free(&m_context);
+    Av().av_channel_layout_uninit(&m_inputLayout);
     m_inputFormat = AV_SAMPLE_FMT_NONE;
     m_inputRate = 0;
 }
@@ -58,17 +59,17 @@ bool TMovieResampler::Prepare(const AVFrame* frame) {
     }
     const auto format = AVSampleFormat(frame->format);
     if (m_context && format == m_inputFormat && frame->sample_rate == m_inputRate &&
-        av_channel_layout_compare(&layout, &m_inputLayout) == 0) {
-        av_channel_layout_uninit(&layout);
+        Av().av_channel_layout_compare(&layout, &m_inputLayout) == 0) {
+        Av().av_channel_layout_uninit(&layout);
         return true;
     }
     Close();
     AVChannelLayout output{};
-    av_channel_layout_default(&output, m_outputChannels);
-    if (swr_alloc_set_opts2(&m_context, &output, AV_SAMPLE_FMT_S16, m_outputRate, &layout, format,
-                            frame->sample_rate, 0, nullptr) < 0 ||
-        swr_init(m_context) < 0) {
-        av_channel_layout_uninit(&layout);
+    Av().av_channel_layout_default(&output, m_outputChannels);
+    if (Av().swr_alloc_set_opts2(&m_context, &output, AV_SAMPLE_FMT_S16, m_outputRate, &layout,
+                                 format, frame->sample_rate, 0, nullptr) < 0 ||
+        Av().swr_init(m_context) < 0) {
+        Av().av_channel_layout_uninit(&layout);
         Close();
         return false;
     }
@@ -89,14 +90,15 @@ int TMovieResampler::ConvertPart(const AVFrame* frame, int& offset, uint8_t* out
                                               frame->nb_samples - offset));
     // As many planes as the resampler was set up for, which are the frame's own.
     const int channels = m_inputLayout.nb_channels;
-    const bool planar = av_sample_fmt_is_planar(m_inputFormat);
+    const bool planar = Av().av_sample_fmt_is_planar(m_inputFormat);
     const int planes = planar ? channels : 1;
-    const size_t step = size_t(av_get_bytes_per_sample(m_inputFormat)) * (planar ? 1 : channels);
+    const size_t step =
+        size_t(Av().av_get_bytes_per_sample(m_inputFormat)) * (planar ? 1 : channels);
     std::vector<const uint8_t*> input(static_cast<size_t>(planes));
     for (int plane = 0; plane < planes; ++plane) {
         input[size_t(plane)] = frame->extended_data[plane] + size_t(offset) * step;
     }
-    const int samples = swr_convert(m_context, &output, room, input.data(), count);
+    const int samples = Av().swr_convert(m_context, &output, room, input.data(), count);
     offset += count;
     if (samples < 0) {
         offset = frame->nb_samples;

@@ -2,15 +2,10 @@
 
 #include <cerrno>
 
+#include "mmedialib/video/movie_library.h"
 #include "model/files/container_registry.h"
 #include "model/files/key_strings.h"
 #include "model/files/virtual_path.h"
-
-extern "C" {
-#include <libavformat/avio.h>
-#include <libavutil/error.h>
-#include <libavutil/mem.h>
-}
 
 namespace {
 
@@ -29,9 +24,12 @@ bool IsContainerEntry(const std::string& path) {
 
 }  // namespace
 
+// A source that never opened has touched nothing of FFmpeg, which may not even be loaded.
 TMovieSource::~TMovieSource() {
-    if (m_context) av_freep(&m_context->buffer);
-    avio_context_free(&m_context);
+    if (!m_context)
+        return;
+    Av().av_freep(&m_context->buffer);
+    Av().avio_context_free(&m_context);
 }
 
 bool TMovieSource::Open(const std::string& path, bool headersEnciphered) {
@@ -57,11 +55,12 @@ bool TMovieSource::OpenFile(const std::string& path, bool headersEnciphered) {
 }
 
 bool TMovieSource::CreateContext() {
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kReadBufferSize));
+    auto* buffer = static_cast<uint8_t*>(Av().av_malloc(kReadBufferSize));
     if (!buffer) return false;
-    m_context = avio_alloc_context(buffer, kReadBufferSize, 0, this, &ReadPacket, nullptr,
-                                   &SeekPacket);
-    if (!m_context) av_free(buffer);
+    m_context = Av().avio_alloc_context(buffer, kReadBufferSize, 0, this, &ReadPacket, nullptr,
+                                        &SeekPacket);
+    if (!m_context)
+        Av().av_free(buffer);
     return m_context != nullptr;
 }
 

@@ -8,15 +8,11 @@
 #include "mmedialib/video/movie_audio.h"
 #include "mmedialib/video/movie_decoder.h"
 #include "mmedialib/video/movie_events.h"
+#include "mmedialib/video/movie_library.h"
 #include "mmedialib/video/movie_source.h"
 #include "mmedialib/video/movie_state.h"
 #include "mmedialib/video/movie_video.h"
 #include "platform/sdl_system.h"
-
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/error.h>
-}
 
 namespace {
 
@@ -35,11 +31,11 @@ int64_t MaxPixels(const TMovieState& state) {
 }
 
 bool OpenInput(TMovieState& state) {
-    state.format = avformat_alloc_context();
+    state.format = Av().avformat_alloc_context();
     if (!state.format) return false;
     state.format->pb = state.source->GetContext();
     state.format->interrupt_callback = {&MovieDecodeInterrupt, &state};
-    if (avformat_open_input(&state.format, state.fileName.c_str(), nullptr, nullptr) < 0) {
+    if (Av().avformat_open_input(&state.format, state.fileName.c_str(), nullptr, nullptr) < 0) {
         LogWarning("Could not open video file '%s'", state.fileName);
         return false;
     }
@@ -53,8 +49,8 @@ bool OpenInput(TMovieState& state) {
 bool OpenComponents(TMovieState& state) {
     AVFormatContext* format = state.format;
     for (unsigned i = 0; i < format->nb_streams; ++i) format->streams[i]->discard = AVDISCARD_ALL;
-    const int audio = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int audio = Av().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const int video = Av().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const bool audioOpen = audio >= 0 && MovieOpenAudio(state, audio);
     const bool videoOpen = video >= 0 && MovieOpenVideo(state, video);
     // Without pictures the sound has nothing to wait for.
@@ -97,13 +93,13 @@ void Route(TMovieState& state, AVPacket* packet) {
     } else if (packet->stream_index == state.video.streamIndex) {
         state.video.queue.Put(packet);
     }
-    av_packet_unref(packet);
+    Av().av_packet_unref(packet);
 }
 
 // What was read is still played, but the movie was not played whole.
 void Warn(TMovieState& state, int error) {
     char reason[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, reason, sizeof reason);
+    Av().av_strerror(error, reason, sizeof reason);
     LogWarning("Could not read video file '%s': %s", state.fileName, reason);
     state.failed = true;
 }
@@ -111,7 +107,7 @@ void Warn(TMovieState& state, int error) {
 // A read that fails for any reason but a passing one ends the reading: what was read is
 // still played, and the playback then ends instead of waiting on a file that gives no more.
 bool ReadNext(TMovieState& state, AVPacket* packet) {
-    const int result = av_read_frame(state.format, packet);
+    const int result = Av().av_read_frame(state.format, packet);
     if (result >= 0) {
         Route(state, packet);
         return true;
@@ -124,7 +120,7 @@ bool ReadNext(TMovieState& state, AVPacket* packet) {
     const int error = state.format->pb ? state.format->pb->error : 0;
     if (error < 0 && error != AVERROR_EOF) {
         Warn(state, error);
-    } else if (result != AVERROR_EOF && !avio_feof(state.format->pb)) {
+    } else if (result != AVERROR_EOF && !Av().avio_feof(state.format->pb)) {
         Warn(state, result);
     }
     return false;
@@ -132,7 +128,7 @@ bool ReadNext(TMovieState& state, AVPacket* packet) {
 
 // Reads packets until the movie has been played out; false when aborted.
 bool ReadLoop(TMovieState& state) {
-    AVPacket* packet = av_packet_alloc();
+    AVPacket* packet = Av().av_packet_alloc();
     if (!packet) return false;
     bool atEnd = false;
     while (!state.abortRequest) {
@@ -149,7 +145,7 @@ bool ReadLoop(TMovieState& state) {
             StartDraining(state);
         }
     }
-    av_packet_free(&packet);
+    Av().av_packet_free(&packet);
     return !state.abortRequest;
 }
 
@@ -187,7 +183,7 @@ void MovieDecodeThread(TMovieState& state) {
     }
     MovieCloseAudio(state);
     MovieCloseVideo(state);
-    avformat_close_input(&state.format);
+    Av().avformat_close_input(&state.format);
     if (ended || state.failed) PushMovieEvent(MovieEvents().quit);
 }
 

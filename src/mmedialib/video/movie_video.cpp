@@ -7,12 +7,8 @@
 #include "mmedialib/video/movie_clock.h"
 #include "mmedialib/video/movie_decoder.h"
 #include "mmedialib/video/movie_events.h"
+#include "mmedialib/video/movie_library.h"
 #include "mmedialib/video/movie_state.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 namespace {
 
@@ -33,7 +29,7 @@ void Fail(TMovieState& state) {
 
 // Taken before the video thread starts: the demultiplexer goes on using the stream.
 double FrameDuration(TMovieState& state) {
-    const AVRational rate = av_guess_frame_rate(state.format, state.video.stream, nullptr);
+    const AVRational rate = Av().av_guess_frame_rate(state.format, state.video.stream, nullptr);
     if (rate.num <= 0 || rate.den <= 0) return kDefaultFrameDuration;
     return av_q2d(av_inv_q(rate));
 }
@@ -87,7 +83,7 @@ int HandleFrame(TMovieState& state, AVFrame* frame) {
 int ReceiveFrames(TMovieState& state) {
     TMovieVideo& video = state.video;
     for (;;) {
-        const int received = avcodec_receive_frame(video.codec, video.frame);
+        const int received = Av().avcodec_receive_frame(video.codec, video.frame);
         if (received == AVERROR_EOF) {
             video.finished = true;
             // No picture is coming for the sound to wait for.
@@ -95,7 +91,7 @@ int ReceiveFrames(TMovieState& state) {
         }
         if (received != 0) return 0;
         const int result = HandleFrame(state, video.frame);
-        av_frame_unref(video.frame);
+        Av().av_frame_unref(video.frame);
         if (result < 0) return -1;
     }
 }
@@ -152,10 +148,10 @@ bool MovieOpenVideo(TMovieState& state, int streamIndex) {
     // The decoder refuses pictures too large to show before it makes room for them.
     video.codec = MovieOpenDecoder(video.stream,
                                    int64_t(state.maxPictureSize) * int64_t(state.maxPictureSize));
-    video.frame = av_frame_alloc();
+    video.frame = Av().av_frame_alloc();
     if (!video.codec || !video.frame) {
-        av_frame_free(&video.frame);
-        avcodec_free_context(&video.codec);
+        Av().av_frame_free(&video.frame);
+        Av().avcodec_free_context(&video.codec);
         video.stream = nullptr;
         return false;
     }
@@ -183,8 +179,8 @@ void MovieCloseVideo(TMovieState& state) {
     video.pictureCondition.notify_all();
     if (video.thread.joinable()) video.thread.join();
     video.queue.Flush();
-    av_frame_free(&video.frame);
-    avcodec_free_context(&video.codec);
+    Av().av_frame_free(&video.frame);
+    Av().avcodec_free_context(&video.codec);
 }
 
 void MovieVideoThread(TMovieState& state) {
@@ -192,12 +188,12 @@ void MovieVideoThread(TMovieState& state) {
     TMoviePacket packet;
     while (video.queue.Get(packet, true) > 0) {
         if (packet.flush) {
-            avcodec_flush_buffers(video.codec);
+            Av().avcodec_flush_buffers(video.codec);
             RestartTiming(state);
             continue;
         }
-        avcodec_send_packet(video.codec, packet.drain ? nullptr : packet.packet);
-        av_packet_free(&packet.packet);
+        Av().avcodec_send_packet(video.codec, packet.drain ? nullptr : packet.packet);
+        Av().av_packet_free(&packet.packet);
         if (ReceiveFrames(state) < 0) return;
     }
 }
