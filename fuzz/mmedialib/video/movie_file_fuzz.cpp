@@ -137,8 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!format) return 0;
     format->pb = source.GetContext();
     // A failed open frees the context.
-    if (Av().avformat_open_input(&format, source.GetName().c_str(), nullptr, nullptr) < 0)
-        return 0;
+    if (Av().avformat_open_input(&format, source.GetName().c_str(), nullptr, nullptr) < 0) return 0;
     Decode(format);
     Av().avformat_close_input(&format);
     return 0;

@@ -34,14 +34,11 @@ AVPixelFormat PlainFormat(const AVFrame* frame, bool& outFullRange) {
 
 }  // namespace
 
-void TMovieConverter::TFree::operator()(uint8_t* bytes) const {
-    Av().av_free(bytes);
-}
+void TMovieConverter::TFree::operator()(uint8_t* bytes) const { Av().av_free(bytes); }
 
 // A converter that never converted has touched nothing of FFmpeg, which may not be loaded.
 TMovieConverter::~TMovieConverter() {
-    if (m_scaler)
-        Av().sws_freeContext(m_scaler);
+    if (m_scaler) Av().sws_freeContext(m_scaler);
 }
 
 void TMovieConverter::SetRange(bool fullRange) {
@@ -70,9 +67,9 @@ bool TMovieConverter::Convert(const AVFrame* frame, uint8_t* rgb) {
     bool fullRange = false;
     const AVPixelFormat format = PlainFormat(frame, fullRange);
     SwsContext* previous = m_scaler;
-    m_scaler =
-        Av().sws_getCachedContext(m_scaler, width, height, format, width, height, AV_PIX_FMT_RGB24,
-                                  SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+    m_scaler = Av().sws_getCachedContext(m_scaler, width, height, format, width, height,
+                                         AV_PIX_FMT_RGB24, SWS_FAST_BILINEAR, nullptr, nullptr,
+                                         nullptr);
     if (!m_scaler) {
         LogError("Cannot initialize the conversion context!");
         return false;

@@ -1,8 +1,8 @@
 #include "mmedialib/video/movie_decoder.h"
 
-#include "mmedialib/video/movie_library.h"
-
 #include <vector>
+
+#include "mmedialib/video/movie_library.h"
 
 bool MovieFindStreamInfo(AVFormatContext* format, int64_t maxPixels) {
     std::vector<AVDictionary*> options(format->nb_streams, nullptr);

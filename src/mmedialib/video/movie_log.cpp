@@ -36,8 +36,7 @@ void WriteLine(int level) {
 }
 
 void LogCallback(void* context, int level, const char* format, va_list arguments) {
-    if (level > Av().av_log_get_level())
-        return;
+    if (level > Av().av_log_get_level()) return;
     char piece[1024];
     Av().av_log_format_line2(context, level, format, arguments, piece, sizeof piece,
                              &t_printPrefix);

@@ -66,8 +66,7 @@ void TMoviePacketQueue::Flush() {
     std::lock_guard lock(m_mutex);
     // Only packets need FFmpeg, which may not be loaded for a queue that never held one.
     for (TMoviePacket& entry : m_entries) {
-        if (entry.packet)
-            Av().av_packet_free(&entry.packet);
+        if (entry.packet) Av().av_packet_free(&entry.packet);
     }
     m_entries.clear();
     m_bytes = 0;

@@ -43,8 +43,7 @@ int MixVolume(TSignalSlot* sound) {
 // FFmpeg is loaded with the first movie; without it no movie plays, and the game goes on.
 bool LoadMovieLibrary(const std::string& path) {
     std::string error;
-    if (MovieLibrary().Load(g_libraryFiles, error))
-        return true;
+    if (MovieLibrary().Load(g_libraryFiles, error)) return true;
     LogError("Could not play video file '%s': %s", path, error);
     return false;
 }
@@ -81,8 +80,7 @@ bool RunMoviePlayer(TMovieSource& source, TSignalSlot* sound) {
 
 bool OpenAndPlay(const std::string& path, TSignalSlot* sound, bool headersEnciphered) {
     TMovieSource source;
-    if (source.Open(path, headersEnciphered))
-        return RunMoviePlayer(source, sound);
+    if (source.Open(path, headersEnciphered)) return RunMoviePlayer(source, sound);
     LogWarning("Could not open video file '%s'", source.GetName());
     return false;
 }

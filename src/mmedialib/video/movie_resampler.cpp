@@ -1,9 +1,9 @@
 #include "mmedialib/video/movie_resampler.h"
 
-#include "mmedialib/video/movie_library.h"
-
 #include <algorithm>
 #include <vector>
+
+#include "mmedialib/video/movie_library.h"
 
 namespace {
 
@@ -37,8 +37,7 @@ TMovieResampler::~TMovieResampler() { Close(); }
 // The input layout is set along with the context, and nothing of FFmpeg (which may not be
 // loaded) is touched for a resampler that never converted.
 void TMovieResampler::Close() {
-    if (!m_context)
-        return;
+    if (!m_context) return;
     Av().swr_free(&m_context);
     Av().av_channel_layout_uninit(&m_inputLayout);
     m_inputFormat = AV_SAMPLE_FMT_NONE;

@@ -26,8 +26,7 @@ bool IsContainerEntry(const std::string& path) {
 
 // A source that never opened has touched nothing of FFmpeg, which may not even be loaded.
 TMovieSource::~TMovieSource() {
-    if (!m_context)
-        return;
+    if (!m_context) return;
     Av().av_freep(&m_context->buffer);
     Av().avio_context_free(&m_context);
 }
@@ -59,8 +58,7 @@ bool TMovieSource::CreateContext() {
     if (!buffer) return false;
     m_context = Av().avio_alloc_context(buffer, kReadBufferSize, 0, this, &ReadPacket, nullptr,
                                         &SeekPacket);
-    if (!m_context)
-        Av().av_free(buffer);
+    if (!m_context) Av().av_free(buffer);
     return m_context != nullptr;
 }
 
