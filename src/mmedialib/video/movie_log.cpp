@@ -52,6 +52,4 @@ void RouteMovieLogToGameLog() {
     Av().av_log_set_callback(&LogCallback);
 }
 
-void SilenceMovieLog() {
-    Av().av_log_set_level(AV_LOG_QUIET);
-}
+void SilenceMovieLog() { Av().av_log_set_level(AV_LOG_QUIET); }
