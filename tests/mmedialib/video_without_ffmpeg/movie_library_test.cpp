@@ -26,6 +26,15 @@ bool InProcess(const char* library) {
     return dl_iterate_phdr(isIt, const_cast<char*>(library)) != 0;
 }
 
+bool AnyOfFFmpegInProcess() {
+    const TMovieLibraryFiles files = CompiledMovieLibraryFiles();
+    for (const std::string* file :
+         {&files.util, &files.resample, &files.scale, &files.codec, &files.format}) {
+        if (InProcess(file->c_str())) return true;
+    }
+    return false;
+}
+
 TMovieLibraryFiles WithMissingCodecLibrary() {
     TMovieLibraryFiles files = CompiledMovieLibraryFiles();
     files.codec = "libavcodec.so.0-missing";
@@ -36,7 +45,7 @@ TMovieLibraryFiles WithMissingCodecLibrary() {
 // it, a movie while it cannot be loaded is refused with the reason and leaves the game to go
 // on, and the next movie loads it.
 TEST(MovieLibraryTest, FFmpegIsLoadedWithTheFirstMovieAndAMovieWithoutItIsRefused) {
-    ASSERT_FALSE(InProcess("libavformat.so")) << "the program was linked with FFmpeg";
+    ASSERT_FALSE(AnyOfFFmpegInProcess()) << "the program was linked with FFmpeg";
     TLogCapture log;
 
     SetMovieLibraryFiles(WithMissingCodecLibrary());
