@@ -80,7 +80,7 @@ public:
 
     // True at once when the libraries are loaded; otherwise loads them from the files and
     // looks up every function. When a file cannot be loaded or lacks a function, gives the
-    // reason (the file, the function, the loader's own words), leaves nothing loaded and
+    // reason (the file, the function, the loader's own words), leaves the table empty and
     // returns false; a later call tries again. Safe from any thread.
     bool Load(const TMovieLibraryFiles& files, std::string& outError);
 
@@ -97,6 +97,4 @@ private:
 // The process's FFmpeg.
 TMovieLibrary& MovieLibrary();
 // Its functions, once it is loaded.
-inline const TMovieFunctions& Av() {
-    return MovieLibrary().Functions();
-}
+inline const TMovieFunctions& Av() { return MovieLibrary().Functions(); }
