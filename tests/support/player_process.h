@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+// How long a test waits for the player's window, a frame or its end before it calls it a
+// hang: far past what the sanitizer build takes on a busy 2-core machine, where four display
+// tests share the cores and a start alone can take twenty seconds.
+inline constexpr int kPlayerHangMs = 120000;
+
 // The real player, started as a child process for integration tests: its own home, data and
 // runtime directories (so tests never share the single-instance lock), its working
 // directory, standard error captured into a file.

@@ -1,8 +1,8 @@
 // The real player's start, from the start of the process to its first game frame on the
 // screen, against a bare process (the shell probe's "start") that does the same visible
-// work: it loads the same file with the database library alone, decodes the pictures the
-// player's first frame shows with libpng and draws them once in an SDL window with an OpenGL
-// context. Both are watched alike, from outside and from the start of the process, until the
+// work: it loads the same file with the database library alone, shows the loading screen
+// in an SDL window with an OpenGL context, a frame for each table read as the player does,
+// then decodes the pictures the player's first frame shows with libpng and draws them once. Both are watched alike, from outside and from the start of the process, until the
 // probed pixel shows the first scene's wall, which only the room's picture brings on either
 // side; the sides take turns first. On the demo as it is and on a generated project file of
 // more than 20 MB, the demo game with many more scenes that are never shown. Needs an X

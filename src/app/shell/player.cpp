@@ -97,8 +97,8 @@ bool TPlayer::ParseArguments(const std::vector<std::string>& args) {
     return false;
 }
 
-// SDL, the sound device and the window with its OpenGL context start while the game file is
-// read: none of them needs another, and each takes a while. Without SDL the process ends,
+// SDL, then the sound device beside the window with its OpenGL context, start while the game
+// file is read: only the window needs SDL, and each takes a while. Without SDL the process ends,
 // whatever the read gave.
 bool TPlayer::LoadGameWhileSdlStarts() {
     m_game = std::make_unique<TQuorvellanGame>();
@@ -111,6 +111,7 @@ bool TPlayer::LoadGameWhileSdlStarts() {
     bool sdl = false;
     std::string sdlError;
     std::unique_ptr<TSoundOpenAL> sound;
+    bool devicesRan = false;
     const bool ran = ThreadStart::RunBeside(
         [&] {
             loaded = m_gameControl->LoadGameFile(m_settings.gameFile, *m_reader,
@@ -121,12 +122,7 @@ bool TPlayer::LoadGameWhileSdlStarts() {
             sdl = SdlSystem::Init(sdlError);
             if (!sdl) return;
             StartupTrace::Step("SDL started");
-            // The system's default device; without one the game plays silently.
-            sound = std::make_unique<TSoundOpenAL>();
-            StartupTrace::Step("sound device opened");
-            // Shown at the game's size once the file says it.
-            m_window.Prepare(BuildInfo::kProductName);
-            StartupTrace::Step("window prepared");
+            devicesRan = OpenSoundBesideWindow(sound);
         });
     if (!sdl) EndWithoutSdl(sdlError);
     QuitEvents::InstallWindowPoll();
@@ -134,10 +130,24 @@ bool TPlayer::LoadGameWhileSdlStarts() {
     // SDL's audio serves only the videos' sound and starts with the first of them.
     SdlSystem::StartTextInput();
     m_gameControl->SetSoundInterface(std::move(sound));
-    if (ran && loaded) return true;
+    if (ran && devicesRan && loaded) return true;
     LogError("Error loading game from file '%s'!", m_settings.gameFile);
     LogWhyTheGameFileDidNotOpen();
     return false;
+}
+
+// Neither needs the other. The window is shown at the game's size once the file says it; the
+// sound device is the system's default, and without one the game plays silently.
+bool TPlayer::OpenSoundBesideWindow(std::unique_ptr<TSoundOpenAL>& sound) {
+    return ThreadStart::RunBeside(
+        [&] {
+            sound = std::make_unique<TSoundOpenAL>();
+            StartupTrace::Step("sound device opened");
+        },
+        [&] {
+            m_window.Prepare(BuildInfo::kProductName);
+            StartupTrace::Step("window prepared");
+        });
 }
 
 void TPlayer::EndWithoutSdl(const std::string& error) {

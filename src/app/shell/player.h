@@ -12,6 +12,7 @@ class TGraphicsOGL;
 class TMainLoopTarget;
 class THGameControl;
 class TQuorvellanGame;
+class TSoundOpenAL;
 class TXMLFileReader;
 
 // The process's own start-up and shutdown around the main loop.
@@ -28,6 +29,7 @@ private:
     bool InitPlayer(const std::vector<std::string>& args);
     bool ParseArguments(const std::vector<std::string>& args);
     bool LoadGameWhileSdlStarts();
+    bool OpenSoundBesideWindow(std::unique_ptr<TSoundOpenAL>& sound);
     [[noreturn]] void EndWithoutSdl(const std::string& error);
     // The second line of a failed load: the path tried and the system's reason.
     void LogWhyTheGameFileDidNotOpen() const;

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;
+constexpr int kTimeoutMs = kPlayerHangMs;
 constexpr int kGameWidth = 320;
 constexpr int kGameHeight = 240;
 

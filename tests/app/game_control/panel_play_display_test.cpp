@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;
+constexpr int kTimeoutMs = kPlayerHangMs;
 
 // The fixture game's colours: the panel, its two commands highlighted or not, an empty
 // slot, the letters of the action text and the screen beside the hall's small picture.

@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 30000;
-constexpr int kExitTimeoutMs = 30000;
+constexpr int kStartTimeoutMs = kPlayerHangMs;
+constexpr int kExitTimeoutMs = kPlayerHangMs;
 // The title of the message box a failed start-up shows.
 constexpr const char* kBoxTitle = "qvplayer";
 

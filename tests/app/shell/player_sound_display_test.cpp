@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;
+constexpr int kTimeoutMs = kPlayerHangMs;
 // Long enough for the first scene's music to have played for a while.
 constexpr int kPlayMs = 1500;
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;
+constexpr int kTimeoutMs = kPlayerHangMs;
 
 // The fixture game (320 x 240) whose start action moves the cursor from a script, waits,
 // and prints where the game sees it.

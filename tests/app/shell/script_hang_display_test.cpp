@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 30000;
+constexpr int kStartTimeoutMs = kPlayerHangMs;
 // Past the script budget of five seconds: a player that waited for it would still end, and
 // its log would say the budget stopped the script. How quickly the release build ends is
 // measured by the shell's quit benchmark.
-constexpr int kExitTimeoutMs = 15000;
+constexpr int kExitTimeoutMs = kPlayerHangMs;
 constexpr const char* kLog = "data/Fixture Works/Game Control Fixture/messages.log";
 constexpr const char* kHangBegins = "print('hang begins') ";
 

@@ -20,7 +20,7 @@ namespace {
 
 using StalledPlayer::TStallAt;
 
-constexpr int kStartTimeoutMs = 30000;
+constexpr int kStartTimeoutMs = kPlayerHangMs;
 // Bounds only a hang: far past the grace of the quit and that of the shutdown.
 constexpr int kEndTimeoutMs = 60000;
 constexpr const char* kConfig = "data/Fixture Works/Game Control Fixture/config.ini";
