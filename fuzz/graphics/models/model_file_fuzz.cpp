@@ -6,13 +6,16 @@
 // With the extension "qvscene" the file is a scene file as a helper may have written it,
 // and the player's own reader makes the scene of it.
 //
-// The player imports in a helper process whose allocations fail beyond its memory bound and
-// which is stopped after its processor time. Here an allocation beyond the run's own limit
-// fails the same way, as std::bad_alloc, and the first file read or allocation after the
-// import's time throws: the importer turns either into a refusal, as the player's bounds
-// make a refusal of a file that would take the memory or never end. The importer library is
-// built with its own checks, which abort the process that fails one: that ends the player's
-// helper, and the player refuses the file; here the check throws, and the import is refused.
+// The player imports in a helper process, and so does this target: a child process for
+// each model file. A crash of the importer library there, as a crafted file can cause, ends
+// the child, and the file is refused as the player refuses it; what the player itself runs,
+// the reading of the scene file and all that follows, runs here. The helper's allocations
+// fail beyond its memory bound and it is stopped after its processor time. In the child an
+// allocation beyond the run's own limit fails the same way, as std::bad_alloc, and the first
+// file read or allocation after the import's time throws: the importer turns either into a
+// refusal. The importer library is built with its own checks, which abort the process that
+// fails one: that ends the player's helper, and the player refuses the file; here the check
+// throws, and the import is refused.
 
 #include <assimp/cfileio.h>
 #include <assimp/cimport.h>
@@ -23,8 +26,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
+
+#include <fcntl.h>
+#include <sanitizer/common_interface_defs.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "graphics/models/model_animator.h"
 #include "graphics/models/model_import_settings.h"
@@ -44,8 +54,10 @@ constexpr double kTimesMs[] = {0.0, 40.0, 1000.0, 123456.0};
 constexpr unsigned kAnimationsEvaluated = 4;
 
 using TClock = std::chrono::steady_clock;
-// Well within the run's time limit for one input.
+// Well within the run's time limit for one input; a child that still runs a little after it
+// is stopped.
 constexpr auto kImportTime = std::chrono::milliseconds(500);
+constexpr unsigned kChildSeconds = 3;
 TClock::time_point g_deadline = TClock::time_point::max();
 // Some readers go on reading at the end of a file whose end they did not expect, for ever;
 // that many reads that find nothing are such a reader's, and end the import at once.
@@ -120,6 +132,70 @@ void ShowScene(const aiScene& scene, const std::string& name) {
     Animate(scene);
 }
 
+// In the child: the scene file of the imported model, or nothing when it was refused.
+std::optional<std::string> Import(TFuzzFiles& files) {
+    aiFileIO io{};
+    io.OpenProc = &Open;
+    io.CloseProc = &Close;
+    io.UserData = reinterpret_cast<aiUserData>(&files);
+    g_deadline = TClock::now() + kImportTime;
+    g_readsAtTheEnd = 0;
+    const aiScene* scene = ImportModelScene(files.name, &io);
+    g_deadline = TClock::time_point::max();
+    if (!scene || !scene->mRootNode) return std::nullopt;
+    std::string bytes = WriteModelScene(*scene);
+    aiReleaseImport(scene);
+    return bytes;
+}
+
+// The child's crash is the importer's, which the player's helper contains: it ends the child
+// without the fuzzer's report of a crash of its own.
+void EndQuietlyOnACrash() {
+    __sanitizer_set_death_callback(nullptr);
+    for (int number : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) signal(number, SIG_DFL);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDERR_FILENO);
+}
+
+[[noreturn]] void RunChild(TFuzzFiles files, int output) {
+    alarm(kChildSeconds);
+    EndQuietlyOnACrash();
+    const std::optional<std::string> scene = Import(files);
+    int code = scene ? 0 : 1;
+    for (size_t written = 0; scene && written < scene->size();) {
+        const ssize_t n = write(output, scene->data() + written, scene->size() - written);
+        if (n <= 0) {
+            code = 1;
+            break;
+        }
+        written += size_t(n);
+    }
+    _exit(code);
+}
+
+// The scene file a helper would hand back, read by the parent as the player reads it: only
+// what a child that ended well wrote.
+std::optional<std::string> ImportInChild(TFuzzFiles files) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        RunChild(std::move(files), pipeEnds[1]);
+    }
+    close(pipeEnds[1]);
+    std::string scene;
+    char buffer[65536];
+    for (ssize_t n; child > 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        scene.append(buffer, size_t(n));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child <= 0 || waitpid(child, &status, 0) != child) return std::nullopt;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return scene;
+}
+
 }  // namespace
 
 namespace Assimp {
@@ -165,19 +241,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (scene) ShowScene(*scene, "model.qvscene");
         return 0;
     }
-    TFuzzFiles files{"model." + extension, input.substr(newline + 1)};
-    aiFileIO io{};
-    io.OpenProc = &Open;
-    io.CloseProc = &Close;
-    io.UserData = reinterpret_cast<aiUserData>(&files);
-    g_deadline = TClock::now() + kImportTime;
-    g_readsAtTheEnd = 0;
-    const aiScene* scene = ImportModelScene(files.name, &io);
-    g_deadline = TClock::time_point::max();
+    const std::optional<std::string> scene =
+        ImportInChild({"model." + extension, input.substr(newline + 1)});
     if (!scene) return 0;
     std::string reason;
-    const auto handed = scene->mRootNode ? ReadModelScene(WriteModelScene(*scene), reason) : nullptr;
-    aiReleaseImport(scene);
-    if (handed) ShowScene(*handed, files.name);
+    const auto handed = ReadModelScene(*scene, reason);
+    if (handed) ShowScene(*handed, "model." + extension);
     return 0;
 }
