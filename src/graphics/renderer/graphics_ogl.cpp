@@ -90,8 +90,11 @@ void TGraphicsOGL::CreateFramebuffer() {
         }
         return;
     }
-    const int textureWidth = NextPowerOfTwo(m_renderWidth);
-    const int textureHeight = NextPowerOfTwo(m_renderHeight);
+    // A driver that takes textures of any size gets one of the frame's own: the next power of
+    // two can be four times the memory, which the driver clears as it makes it, at start-up.
+    const bool anySize = GLEW_ARB_texture_non_power_of_two;
+    const int textureWidth = anySize ? m_renderWidth : NextPowerOfTwo(m_renderWidth);
+    const int textureHeight = anySize ? m_renderHeight : NextPowerOfTwo(m_renderHeight);
     if (m_maxTextureSize < textureWidth || m_maxTextureSize < textureHeight) {
         if (letterboxed) {
             LogWarning("Maximum texture size (%dx%d) is too low for widescreen support.",
