@@ -19,6 +19,7 @@
 #include "helper_stand_in.h"
 #include "support/log_capture.h"
 #include "support/temp_directory.h"
+#include "import_polling.h"
 
 namespace {
 
@@ -51,14 +52,6 @@ protected:
     void SetUp() override { TModelImport::SetHelper(QV_MODEL_IMPORT_HELPER); }
     void TearDown() override { TModelImport::SetHelper(QV_MODEL_IMPORT_HELPER); }
 
-    // Polls as the game does once a frame until the import has ended.
-    static TModelImport::TState PollToTheEnd(TModelImport& import) {
-        TModelImport::TState state;
-        while ((state = import.Poll()) == TModelImport::eRunning) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return state;
-    }
     static TModelImport::TState AskToTheEnd(TModelImportQueue& queue, const std::string& key) {
         TModelImport::TState state;
         while ((state = queue.Ask(key, nullptr)) == TModelImport::eRunning) {
@@ -85,7 +78,7 @@ TEST_F(ModelImportRequestsTest, AnObjWithManyMaterialLibrariesImports) {
     m_dir.Write("game/m0.mtl", "newmtl red\nKd 1 0 0\n");
     TModelImport import(m_dir.File("game/a.obj"), nullptr, m_dir.File("game"));
     ASSERT_EQ(import.Start(), TModelImport::eRunning);
-    EXPECT_EQ(PollToTheEnd(import), TModelImport::eImported) << import.GetReason();
+    EXPECT_EQ(PollImportToTheEnd(import), TModelImport::eImported) << import.GetReason();
     aiReleaseImport(import.TakeScene());
 }
 
@@ -98,7 +91,7 @@ TEST_F(ModelImportRequestsTest, ACompanionOutsideTheGameIsRefusedAndTheImportGoe
     TLogCapture log(eLogInfo);
     TModelImport import(m_dir.File("game/models/a.obj"), nullptr, m_dir.File("game"));
     ASSERT_EQ(import.Start(), TModelImport::eRunning);
-    EXPECT_EQ(PollToTheEnd(import), TModelImport::eImported) << import.GetReason();
+    EXPECT_EQ(PollImportToTheEnd(import), TModelImport::eImported) << import.GetReason();
     aiReleaseImport(import.TakeScene());
     const std::vector<std::string> lines = log.Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(),

@@ -14,6 +14,7 @@
 #include "graphics/models/model_mesh.h"
 #include "platform/child_process.h"
 #include "support/temp_directory.h"
+#include "import_polling.h"
 
 namespace {
 
@@ -41,15 +42,6 @@ class ModelImportTest : public ::testing::Test {
 protected:
     void SetUp() override { TModelImport::SetHelper(QV_MODEL_IMPORT_HELPER); }
 
-    // Polls as the game does once a frame until the import has ended.
-    static TModelImport::TState PollToTheEnd(TModelImport& import) {
-        TModelImport::TState state;
-        while ((state = import.Poll()) == TModelImport::eRunning) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return state;
-    }
-
     TTempDirectory m_dir;
 };
 
@@ -63,7 +55,7 @@ TEST_F(ModelImportTest, TheHelpersSceneIsTheImportersOwn) {
          {"gnome.gltf", "outside/cube.gltf", "morph.gltf", "sphere.nff", "quad.x3d"}) {
         TModelImport import(Fixture(name), nullptr);
         ASSERT_EQ(import.Start(), TModelImport::eRunning);
-        ASSERT_EQ(PollToTheEnd(import), TModelImport::eImported) << name << import.GetReason();
+        ASSERT_EQ(PollImportToTheEnd(import), TModelImport::eImported) << name << import.GetReason();
         const aiScene* handed = import.TakeScene();
         const aiScene* own = ImportModelScene(Fixture(name), nullptr);
         ASSERT_TRUE(handed && own) << name;
@@ -109,7 +101,7 @@ TEST_F(ModelImportTest, AFileThatCannotBeImportedIsRefusedWithItsReason) {
     for (const TCase& c : cases) {
         TModelImport import(c.file, nullptr);
         ASSERT_EQ(import.Start(), TModelImport::eRunning) << c.file;
-        EXPECT_EQ(PollToTheEnd(import), TModelImport::eRefused) << c.file;
+        EXPECT_EQ(PollImportToTheEnd(import), TModelImport::eRefused) << c.file;
         EXPECT_EQ(import.GetReason(), c.reason) << c.file;
         EXPECT_EQ(import.TakeScene(), nullptr);
     }
@@ -120,7 +112,7 @@ TEST_F(ModelImportTest, AFileThatWouldFillAllMemoryIsRefusedAtTheMemoryBound) {
     const auto start = std::chrono::steady_clock::now();
     TModelImport import(m_dir.File("absurd.off"), nullptr);
     ASSERT_EQ(import.Start(), TModelImport::eRunning);
-    EXPECT_EQ(PollToTheEnd(import), TModelImport::eRefused);
+    EXPECT_EQ(PollImportToTheEnd(import), TModelImport::eRefused);
     EXPECT_THAT(import.GetReason(), kTooMuchMemory);
     EXPECT_LT(std::chrono::steady_clock::now() - start, kHangBound);
     EXPECT_EQ(import.TakeScene(), nullptr);
@@ -137,7 +129,7 @@ TEST_F(ModelImportTest, AnImportThatNeverEndsIsRefusedAfterItsTime) {
                 "3 0 1 2\n");
     TModelImport import(m_dir.File("endless.ply"), nullptr);
     ASSERT_EQ(import.Start(), TModelImport::eRunning);
-    EXPECT_EQ(PollToTheEnd(import), TModelImport::eRefused);
+    EXPECT_EQ(PollImportToTheEnd(import), TModelImport::eRefused);
     EXPECT_THAT(import.GetReason(),
                 ::testing::AnyOf("The import took more than 30 s of processor time.",
                                  "The import took more than 60 s."));
