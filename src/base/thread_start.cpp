@@ -42,4 +42,15 @@ bool RunBeside(const std::function<void()>& background, const std::function<void
     return backgroundEnded && foregroundEnded;
 }
 
+TBackgroundWork::TBackgroundWork(std::function<void()> work)
+    : m_thread(StartThread(
+          [this, work = std::move(work)] { m_ended = RunToItsEnd(work, "background"); })) {}
+
+TBackgroundWork::~TBackgroundWork() { Wait(); }
+
+bool TBackgroundWork::Wait() {
+    if (m_thread.joinable()) m_thread.join();
+    return m_ended;
+}
+
 }  // namespace ThreadStart

@@ -30,4 +30,22 @@ std::thread StartThread(TBody&& body) {
 // false; the other side still runs to its end.
 bool RunBeside(const std::function<void()>& background, const std::function<void()>& foreground);
 
+// Work started on a thread of its own, for the caller to wait for once it needs what the
+// work made; the destructor waits for it too. An exception that ends the work (a failed
+// allocation) is logged and makes Wait false.
+class TBackgroundWork {
+public:
+    explicit TBackgroundWork(std::function<void()> work);
+    ~TBackgroundWork();
+    TBackgroundWork(const TBackgroundWork&) = delete;
+    TBackgroundWork& operator=(const TBackgroundWork&) = delete;
+
+    // True when the work ran to its end; at once after the first wait.
+    bool Wait();
+
+private:
+    bool m_ended = false;
+    std::thread m_thread;
+};
+
 }  // namespace ThreadStart

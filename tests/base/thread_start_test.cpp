@@ -86,4 +86,44 @@ TEST(RunBesideTest, AFailedAllocationOnTheThreadIsAFailureToo) {
               std::vector<std::string>{"Error: The background work ended early: std::bad_alloc"});
 }
 
+// The caller goes on while the work runs, and waits for it only when it asks: the work here
+// can end only once the caller, after the start, lets it.
+TEST(BackgroundWorkTest, TheWorkRunsOnAPreparedThreadWhileTheCallerGoesOn) {
+    ThreadStart::SetHook(&RecordHookThread);
+    std::promise<void> callerWentOn;
+    bool workSawCaller = false;
+    std::thread::id workThread;
+    ThreadStart::TBackgroundWork work([&, wentOn = callerWentOn.get_future().share()] {
+        workThread = std::this_thread::get_id();
+        workSawCaller = wentOn.wait_for(10s) == std::future_status::ready;
+    });
+    callerWentOn.set_value();
+    EXPECT_TRUE(work.Wait());
+    ThreadStart::SetHook(nullptr);
+    EXPECT_TRUE(workSawCaller);
+    EXPECT_NE(workThread, std::this_thread::get_id());
+    EXPECT_EQ(g_hookThread, workThread);
+    EXPECT_TRUE(work.Wait());
+}
+
+TEST(BackgroundWorkTest, AnExceptionIsAFailureInTheLog) {
+    TLogCapture log;
+    ThreadStart::TBackgroundWork work([] { throw std::bad_alloc(); });
+    EXPECT_FALSE(work.Wait());
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>{"Error: The background work ended early: std::bad_alloc"});
+}
+
+// Nothing the work uses may go while it still runs: what is left unasked is waited for.
+TEST(BackgroundWorkTest, TheEndOfTheWorkIsWaitedForWhenNobodyAsked) {
+    std::atomic<bool> ended = false;
+    {
+        ThreadStart::TBackgroundWork work([&] {
+            std::this_thread::sleep_for(50ms);
+            ended = true;
+        });
+    }
+    EXPECT_TRUE(ended);
+}
+
 }  // namespace

@@ -136,7 +136,8 @@ bool TGameControl::InitGame(TXMLFileReader& reader, const std::string& language)
     loading->ResetArea(size.x, size.y);
     TLoadingScreenInfo info = GetLoadingScreenInfo();
     info.gameSize = size;
-    loading->Setup(info, GetSoundInterface());
+    // The sound device may still be opening: only loading music waits for it.
+    loading->Setup(info, info.musicPath.empty() ? nullptr : GetSoundInterface());
     StartupTrace::Step("loading screen set up");
     // Captures between frames draw the game again, so frames need no off-screen copy: from
     // the loading screen's first frame on, a frame that fills the window goes straight into
@@ -161,7 +162,7 @@ bool TGameControl::InitGame(TXMLFileReader& reader, const std::string& language)
         return false;
     }
     SetMainControl(&m_scene);
-    loading->StopMusic(GetSoundInterface());
+    if (!info.musicPath.empty()) loading->StopMusic(GetSoundInterface());
     // Later loading signals find no loading control and draw nothing.
     DeleteLoadingControl();
     return true;

@@ -10,6 +10,7 @@
 #include "base/saturated_int.h"
 #include "graphics/fonts/font_list.h"
 #include "graphics/renderer/graphics_interface.h"
+#include "mmedialib/sound/pending_sound.h"
 #include "mmedialib/sound/sound_interface.h"
 #include "model/game/quorvellan_game.h"
 #include "model/schema/game_schema_names.h"
@@ -207,6 +208,20 @@ bool TMasterControl::TakeDropNextClick() {
 
 void TMasterControl::DeleteLoadingControl() { m_loadingControl.reset(); }
 
+TSoundInterface* TMasterControl::GetSoundInterface() const {
+    if (m_pendingSound) {
+        m_soundInterface = m_pendingSound->Take();
+        m_pendingSound.reset();
+    }
+    return m_soundInterface.get();
+}
+
 void TMasterControl::SetSoundInterface(std::unique_ptr<TSoundInterface> sound) {
+    m_pendingSound.reset();
     m_soundInterface = std::move(sound);
+}
+
+void TMasterControl::SetSoundInterface(std::unique_ptr<TPendingSound> pending) {
+    m_soundInterface.reset();
+    m_pendingSound = std::move(pending);
 }

@@ -15,6 +15,7 @@ class TCursorControl;
 class TFontList;
 class TGInterface;
 class TLoadingControl;
+class TPendingSound;
 class TQuorvellanGame;
 class TQuorvellanObject;
 class TSoundInterface;
@@ -69,8 +70,10 @@ public:
     TLoadingControl* GetLoadingControl() const { return m_loadingControl.get(); }
     TFontList* GetFontList() const { return m_fontList.get(); }
     // Null while no sound system is there; then nothing plays.
-    TSoundInterface* GetSoundInterface() const { return m_soundInterface.get(); }
+    // Null without sound. A pending interface is waited for by the first call.
+    TSoundInterface* GetSoundInterface() const;
     void SetSoundInterface(std::unique_ptr<TSoundInterface> sound);
+    void SetSoundInterface(std::unique_ptr<TPendingSound> pending);
     std::vector<TGInterface*> GetAllInterfaces() const;
     std::vector<TGInterface*> GetActiveInterfaces() const { return m_activeInterfaces; }
     void GetMousePosition(int& x, int& y) const;
@@ -116,7 +119,9 @@ private:
     TStopWatch m_quakeStopWatch;
     std::unique_ptr<TCursorControl> m_cursorControl;
     std::unique_ptr<TLoadingControl> m_loadingControl;
-    std::unique_ptr<TSoundInterface> m_soundInterface;
+    // Both change when the pending interface is taken, which any reader may be first to do.
+    mutable std::unique_ptr<TSoundInterface> m_soundInterface;
+    mutable std::unique_ptr<TPendingSound> m_pendingSound;
     std::unique_ptr<TFontList> m_fontList;
     float m_scrollSpeed = 0.0f;
     bool m_quit = false;

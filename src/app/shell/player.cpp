@@ -21,6 +21,7 @@
 #include "ext/mdump/crash_dump_writer.h"
 #include "graphics/pictures/picture_pixel_lookup.h"
 #include "graphics/renderer/graphics_ogl.h"
+#include "mmedialib/sound/pending_sound.h"
 #include "mmedialib/sound/sound_interface.h"
 #include "mmedialib/sound_openal/sound_openal.h"
 #include "model/database/data_model.h"
@@ -97,9 +98,9 @@ bool TPlayer::ParseArguments(const std::vector<std::string>& args) {
     return false;
 }
 
-// SDL, then the sound device beside the window with its OpenGL context, start while the game
-// file is read: only the window needs SDL, and each takes a while. Without SDL the process ends,
-// whatever the read gave.
+// SDL, then the window with its OpenGL context, start while the game file is read: only the
+// window needs SDL, and each takes a while. Without SDL the process ends, whatever the read
+// gave.
 bool TPlayer::LoadGameWhileSdlStarts() {
     m_game = std::make_unique<TQuorvellanGame>();
     m_gameControl = std::make_unique<THGameControl>(*m_game);
@@ -110,8 +111,6 @@ bool TPlayer::LoadGameWhileSdlStarts() {
     bool loaded = false;
     bool sdl = false;
     std::string sdlError;
-    std::unique_ptr<TSoundOpenAL> sound;
-    bool devicesRan = false;
     const bool ran = ThreadStart::RunBeside(
         [&] {
             loaded = m_gameControl->LoadGameFile(m_settings.gameFile, *m_reader,
@@ -122,32 +121,34 @@ bool TPlayer::LoadGameWhileSdlStarts() {
             sdl = SdlSystem::Init(sdlError);
             if (!sdl) return;
             StartupTrace::Step("SDL started");
-            devicesRan = OpenSoundBesideWindow(sound);
+            m_window.Prepare(BuildInfo::kProductName);
+            StartupTrace::Step("window prepared");
         });
     if (!sdl) EndWithoutSdl(sdlError);
     QuitEvents::InstallWindowPoll();
     std::atexit(&SdlSystem::Quit);
     // SDL's audio serves only the videos' sound and starts with the first of them.
     SdlSystem::StartTextInput();
-    m_gameControl->SetSoundInterface(std::move(sound));
-    if (ran && devicesRan && loaded) return true;
+    if (ran && loaded) return true;
     LogError("Error loading game from file '%s'!", m_settings.gameFile);
     LogWhyTheGameFileDidNotOpen();
     return false;
 }
 
-// Neither needs the other. The window is shown at the game's size once the file says it; the
-// sound device is the system's default, and without one the game plays silently.
-bool TPlayer::OpenSoundBesideWindow(std::unique_ptr<TSoundOpenAL>& sound) {
-    return ThreadStart::RunBeside(
-        [&] {
-            sound = std::make_unique<TSoundOpenAL>();
-            StartupTrace::Step("sound device opened");
-        },
-        [&] {
-            m_window.Prepare(BuildInfo::kProductName);
-            StartupTrace::Step("window prepared");
-        });
+// The sound device opens on a thread of its own while the window is shown and the tables
+// are read; the game waits for it only when it first plays a sound. Opened beside the
+// window's own making, as before, the two slowed each other down. The device is the
+// system's default; without one the game plays silently.
+void TPlayer::OpenSoundDevice() {
+    const TStartupSettings settings = m_settings;
+    m_gameControl->SetSoundInterface(std::make_unique<TPendingSound>([settings] {
+        auto sound = std::make_unique<TSoundOpenAL>();
+        StartupTrace::Step("sound device opened");
+        sound->SetVolumes(settings.musicVolume, settings.soundVolume, settings.speechVolume);
+        if (settings.soundsOff) sound->SetDisabled(true);
+        return std::unique_ptr<TSoundInterface>(std::move(sound));
+    }));
+    if (m_settings.videosOff) m_gameControl->SetVideosEnabled(false);
 }
 
 void TPlayer::EndWithoutSdl(const std::string& error) {
@@ -229,7 +230,7 @@ bool TPlayer::InitPlayer(const std::vector<std::string>& args) {
                    "mode. Parameter is ignored.");
     }
     CreateRenderer();
-    HandOverVolumes();
+    OpenSoundDevice();
     InitScripting(m_game.get(), m_baseDirectory);
     StartupTrace::Step("log, settings and scripting ready");
     if (!TakeGameSize()) return false;
@@ -253,15 +254,6 @@ bool TPlayer::InitPlayer(const std::vector<std::string>& args) {
     StartupTrace::Step("game started");
     m_loopTarget = std::make_unique<TGameLoopTarget>(*m_gameControl);
     return true;
-}
-
-void TPlayer::HandOverVolumes() {
-    if (TSoundInterface* sound = m_gameControl->GetSoundInterface()) {
-        sound->SetVolumes(m_settings.musicVolume, m_settings.soundVolume,
-                          m_settings.speechVolume);
-        if (m_settings.soundsOff) sound->SetDisabled(true);
-    }
-    if (m_settings.videosOff) m_gameControl->SetVideosEnabled(false);
 }
 
 // A size the file could not hold would open a window of no size.

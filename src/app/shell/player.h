@@ -12,7 +12,6 @@ class TGraphicsOGL;
 class TMainLoopTarget;
 class THGameControl;
 class TQuorvellanGame;
-class TSoundOpenAL;
 class TXMLFileReader;
 
 // The process's own start-up and shutdown around the main loop.
@@ -29,7 +28,6 @@ private:
     bool InitPlayer(const std::vector<std::string>& args);
     bool ParseArguments(const std::vector<std::string>& args);
     bool LoadGameWhileSdlStarts();
-    bool OpenSoundBesideWindow(std::unique_ptr<TSoundOpenAL>& sound);
     [[noreturn]] void EndWithoutSdl(const std::string& error);
     // The second line of a failed load: the path tried and the system's reason.
     void LogWhyTheGameFileDidNotOpen() const;
@@ -38,7 +36,7 @@ private:
     void ReadConfigAgain(const std::string& company, const std::string& gameName);
     std::string LogStartupError();
     void CreateRenderer();
-    void HandOverVolumes();
+    void OpenSoundDevice();
     bool TakeGameSize();
     bool SetVideoMode();
     void StartGame();

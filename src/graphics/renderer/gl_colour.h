@@ -1,12 +1,20 @@
 #pragma once
 
-#include <GL/glew.h>
+#include <cstdint>
 
-#include <algorithm>
+// The current OpenGL colour, set only when it changes. Most pictures are drawn untinted, one
+// after the other: a colour set again between quads the driver still holds makes Mesa give
+// every vertex a colour of its own, and the first frame that draws so compiles its shaders
+// anew, several milliseconds at the start of the game.
+class TGLColour {
+public:
+    // A 0xBBGGRR colour and an alpha of 0 to 1.
+    void Set(int colour, float alpha);
+    void SetWhite() { Set(0xFFFFFF, 1.0f); }
+    // The context's colour is unknown again, as in a new context.
+    void Forget() { m_known = false; }
 
-// The current OpenGL colour from a 0xBBGGRR colour and an alpha of 0 to 1.
-inline void SetGLColour(int colour, float alpha) {
-    const float clamped = std::clamp(alpha, 0.0f, 1.0f);
-    glColor4ub(GLubyte(colour & 0xFF), GLubyte((colour >> 8) & 0xFF),
-               GLubyte((colour >> 16) & 0xFF), GLubyte(clamped * 255.0f));
-}
+private:
+    uint32_t m_rgba = 0;
+    bool m_known = false;
+};

@@ -154,6 +154,7 @@ void TGraphicsOGL::DeleteFramebuffer() {
 }
 
 void TGraphicsOGL::SetCommonState() {
+    m_colour.Forget();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0.0, m_renderWidthF, m_renderHeightF, 0.0, -1.0, 1.0);
@@ -304,7 +305,7 @@ void TGraphicsOGL::PresentFramebuffer() {
         // Copied, not added to the cleared window: the frame already holds its own clear
         // colour.
         glBlendFunc(GL_ONE, GL_ZERO);
-        glColor4ub(255, 255, 255, 255);
+        m_colour.SetWhite();
         // OpenGL counts the texture's rows from the bottom: the frame's top row is at `top`.
         DrawTexturedQuad(x0, y0, x1, y1, 0.0f, top, right, 0.0f);
     } else {

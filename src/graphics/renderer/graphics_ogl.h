@@ -7,6 +7,7 @@
 
 #include "graphics/pictures/picture_io.h"
 #include "graphics/renderer/frame_pixels.h"
+#include "graphics/renderer/gl_colour.h"
 #include "graphics/renderer/graphics_interface.h"
 #include "graphics/renderer/letterbox.h"
 #include "graphics/renderer/particle_renderer_ogl.h"
@@ -146,6 +147,7 @@ private:
     bool m_framebufferHoldsLastFrame = false;
     // The frame being drawn is clipped to the rectangle that changed.
     bool m_frameClipped = false;
+    TGLColour m_colour;
     std::unique_ptr<TMovieFrame> m_movieFrame;
     TParticleRendererOGL m_particleRenderer;
 };

@@ -39,7 +39,7 @@ void TGraphicsOGL::DrawMovieFrame(const uint8_t* pixels) {
     glBindTexture(GL_TEXTURE_2D, movie.texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, movie.width, movie.height, GL_RGB, GL_UNSIGNED_BYTE,
                     pixels);
-    glColor4ub(255, 255, 255, 255);
+    m_colour.SetWhite();
     DrawTexturedQuad(layout.x0, layout.y0, layout.x1, layout.y1, 0.0f, 0.0f, 1.0f, 1.0f);
     EndFrame();
 }

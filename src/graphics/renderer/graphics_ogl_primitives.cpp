@@ -1,7 +1,6 @@
 // Rectangles, lines and polylines, drawn untextured; line coordinates sit on pixel centres.
 #include <GL/glew.h>
 
-#include "graphics/renderer/gl_colour.h"
 #include "graphics/renderer/graphics_ogl.h"
 
 namespace {
@@ -36,7 +35,7 @@ void TGraphicsOGL::SetLineStyle(bool stipple, bool smooth, float width, int stip
 
 void TGraphicsOGL::FillRect(const TRect& rect, int colour, float alpha) {
     StartPendingFrame();
-    SetGLColour(colour, alpha);
+    m_colour.Set(colour, alpha);
     glDisable(GL_TEXTURE_2D);
     const float x0 = float(rect.x);
     const float y0 = float(rect.y);
@@ -48,7 +47,7 @@ void TGraphicsOGL::FillRect(const TRect& rect, int colour, float alpha) {
 
 void TGraphicsOGL::DrawRect(const TRect& rect, int colour, float alpha) {
     StartPendingFrame();
-    SetGLColour(colour, alpha);
+    m_colour.Set(colour, alpha);
     glDisable(GL_TEXTURE_2D);
     const float x0 = float(rect.x) + 0.5f;
     const float y0 = float(rect.y) + 0.5f;
@@ -60,7 +59,7 @@ void TGraphicsOGL::DrawRect(const TRect& rect, int colour, float alpha) {
 
 void TGraphicsOGL::DrawLine(TPoint from, TPoint to, int colour, float alpha) {
     StartPendingFrame();
-    SetGLColour(colour, alpha);
+    m_colour.Set(colour, alpha);
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_LINES);
     glVertex2f(float(from.x) + 0.5f, float(from.y) + 0.5f);
@@ -81,7 +80,7 @@ void TGraphicsOGL::DrawPolygons(const std::vector<TPoint>& points, int colour, f
 void TGraphicsOGL::DrawPointList(const std::vector<TPoint>& points, int colour, float alpha,
                                  unsigned int mode) {
     StartPendingFrame();
-    SetGLColour(colour, alpha);
+    m_colour.Set(colour, alpha);
     glDisable(GL_TEXTURE_2D);
     glBegin(mode);
     for (const TPoint& point : points) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/log.h"
-#include "graphics/renderer/gl_colour.h"
 #include "graphics/renderer/gl_quad.h"
 #include "graphics/renderer/graphics_ogl.h"
 #include "graphics/renderer/graphics_ogl_page.h"
@@ -181,7 +180,7 @@ void TGraphicsOGL::DrawGraphics(const TSpriteGraphics* graphics, const TRect& so
                                 const TRect& destination, float alpha, int colour) {
     if (!graphics) return;
     StartPendingFrame();
-    SetGLColour(colour, alpha);
+    m_colour.Set(colour, alpha);
     for (const TTile& tile : graphics->Tiles()) DrawTile(tile, source, destination);
 }
 
