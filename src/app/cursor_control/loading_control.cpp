@@ -6,15 +6,25 @@
 #include "base/saturated_int.h"
 #include "mmedialib/sound/sound_interface.h"
 
-
 namespace {
 
-// Loads the picture of the sprite; a picture that cannot be loaded has the size 0.
+// Loads the picture of the sprite, from the pixels decoded ahead when they are there; a
+// picture that cannot be loaded has the size 0.
 void LoadPicture(TPictureIO& picture, const TSprite& sprite) {
-    picture.Load(sprite, TPictureIO::eLoadGraphics);
+    picture.Assign(sprite);
+    if (picture.HasPixels()) {
+        picture.CreateGraphics(false);
+        return;
+    }
+    picture.Load(picture, TPictureIO::eLoadGraphics);
 }
 
 }  // namespace
+
+void TLoadingControl::DecodePictures(const TLoadingScreenInfo& info) {
+    m_background.Load(info.background, TPictureIO::eLoadPixelsOnly);
+    m_status.Load(info.status, TPictureIO::eLoadPixelsOnly);
+}
 
 void TLoadingControl::Setup(const TLoadingScreenInfo& info, TSoundInterface* sound) {
     LoadPicture(m_background, info.background);

@@ -18,6 +18,9 @@ class TLoadingControl : public TPaintControl {
 public:
     void Draw() override;
 
+    // Decodes the screen's pictures, on any thread and before the renderer exists, so that
+    // Setup with the same info only hands them to the renderer.
+    void DecodePictures(const TLoadingScreenInfo& info);
     // The sound system may be null.
     void Setup(const TLoadingScreenInfo& info, TSoundInterface* sound);
     // Step of count tables read; a step outside 0 to count counts as the nearer end.

@@ -92,6 +92,10 @@ bool TGameControl::LoadGameFile(const std::string& name, TXMLFileReader& reader,
     }
     ReadLoadingScreen();
     SetupContainers();
+    // While the window is still being made, the player's wait for it.
+    if (TLoadingControl* loading = GetLoadingControl()) {
+        loading->DecodePictures(GetLoadingScreenInfo());
+    }
     return true;
 }
 
