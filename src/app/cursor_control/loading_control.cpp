@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/path.h"
 #include "base/saturated_int.h"
 #include "mmedialib/sound/sound_interface.h"
 
@@ -11,12 +12,13 @@ namespace {
 // Loads the picture of the sprite, from the pixels decoded ahead when they are there; a
 // picture that cannot be loaded has the size 0.
 void LoadPicture(TPictureIO& picture, const TSprite& sprite) {
-    picture.Assign(sprite);
-    if (picture.HasPixels()) {
+    // Reading the header may have set the picture's transparency: the path tells whether the
+    // pixels are the sprite's.
+    if (picture.HasPixels() && Paths::Equal(picture.GetPath(), sprite.GetPath())) {
         picture.CreateGraphics(false);
         return;
     }
-    picture.Load(picture, TPictureIO::eLoadGraphics);
+    picture.Load(sprite, TPictureIO::eLoadGraphics);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/cursor_control/loading_control.h"
 #include "graphics/fake_renderer.h"
 #include "support/fixture_game.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -16,15 +18,20 @@ protected:
     LoadingControlTest() { TGraphicsInterface::SetInstance(&m_renderer); }
     ~LoadingControlTest() override { TGraphicsInterface::SetInstance(nullptr); }
 
-    void SetUpControl(bool growing, TPoint gameSize) {
+    static TLoadingScreenInfo Info(bool growing, TPoint gameSize,
+                                   const std::string& pictures = FixtureGame::Directory() + "/gfx") {
         TLoadingScreenInfo info;
-        info.background.SetPath(FixtureGame::Directory() + "/gfx/loading.png");
-        info.status.SetPath(FixtureGame::Directory() + "/gfx/bar.png");
+        info.background.SetPath(pictures + "/loading.png");
+        info.status.SetPath(pictures + "/bar.png");
         info.statusPosition = {50, 80};
         info.growingBar = growing;
         info.gameSize = gameSize;
+        return info;
+    }
+
+    void SetUpControl(bool growing, TPoint gameSize) {
         m_control.ResetArea(gameSize.x, gameSize.y);
-        m_control.Setup(info, nullptr);
+        m_control.Setup(Info(growing, gameSize), nullptr);
     }
 
     TFakeRenderer m_renderer;
@@ -110,6 +117,30 @@ TEST_F(LoadingControlTest, BackgroundIsCentredWithHalvesRoundedDown) {
         EXPECT_EQ(m_control.GetBackgroundPosition(), c.background);
         EXPECT_EQ(m_control.GetStatusPosition(), c.status);
     }
+}
+
+// Decoded while the window is still being made, before there is a renderer: the screen then
+// shows them without a second read of their files.
+TEST_F(LoadingControlTest, PicturesDecodedAheadShowWithoutReadingTheirFilesAgain) {
+    TTempDirectory dir;
+    for (const char* name : {"loading.png", "bar.png"}) {
+        std::filesystem::copy_file(FixtureGame::Directory() + "/gfx/" + name, dir.File(name));
+    }
+    const TLoadingScreenInfo info = Info(true, {320, 240}, dir.Path());
+    TGraphicsInterface::SetInstance(nullptr);
+    m_control.DecodePictures(info);
+    TGraphicsInterface::SetInstance(&m_renderer);
+    std::filesystem::remove(dir.File("loading.png"));
+    std::filesystem::remove(dir.File("bar.png"));
+    m_control.ResetArea(320, 240);
+    m_control.Setup(info, nullptr);
+    m_control.SetProgress(20, 20);
+    m_renderer.ClearCalls();
+    m_control.Draw();
+    EXPECT_EQ(m_renderer.Calls(),
+              (std::vector<std::string>{
+                  "DrawGraphics 1 tiles (0,0,200,100)->(60,70,200,100) 1 ffffffff",
+                  "DrawGraphics 1 tiles (0,0,100,8)->(110,150,100,8) 1 ffffffff"}));
 }
 
 }  // namespace
