@@ -81,7 +81,10 @@ void TGraphicsOGL::SetupViewport(TRenderSize surface, TRenderSize render, TRect&
 }
 
 // The game is drawn into a framebuffer also when it fills the window exactly: a window's
-// back buffer is undefined after a swap, and screenshots are taken between frames.
+// back buffer is undefined after a swap, and screenshots are taken between frames. Only the
+// choice is made here: the off-screen frame itself is made when a frame or a capture first
+// needs it. A frame that fills the window goes straight into it, and the driver clears the
+// frame's memory as it makes it, which would hold up the game's first frame.
 void TGraphicsOGL::CreateFramebuffer() {
     const bool letterboxed = m_renderWidth != m_surfaceWidth || m_renderHeight != m_surfaceHeight;
     if (!GLEW_EXT_framebuffer_object || !(m_useTextureForWidescreen || GLEW_EXT_framebuffer_blit)) {
@@ -90,11 +93,7 @@ void TGraphicsOGL::CreateFramebuffer() {
         }
         return;
     }
-    // A driver that takes textures of any size gets one of the frame's own: the next power of
-    // two can be four times the memory, which the driver clears as it makes it, at start-up.
-    const bool anySize = GLEW_ARB_texture_non_power_of_two;
-    const int textureWidth = anySize ? m_renderWidth : NextPowerOfTwo(m_renderWidth);
-    const int textureHeight = anySize ? m_renderHeight : NextPowerOfTwo(m_renderHeight);
+    const auto [textureWidth, textureHeight] = FramebufferTextureSize();
     if (m_maxTextureSize < textureWidth || m_maxTextureSize < textureHeight) {
         if (letterboxed) {
             LogWarning("Maximum texture size (%dx%d) is too low for widescreen support.",
@@ -103,22 +102,25 @@ void TGraphicsOGL::CreateFramebuffer() {
         return;
     }
     m_useFramebuffer = true;
+}
+
+// A driver that takes textures of any size gets one of the frame's own: the next power of
+// two can be four times the memory, which the driver clears as it makes it.
+std::pair<int, int> TGraphicsOGL::FramebufferTextureSize() const {
+    const bool anySize = GLEW_ARB_texture_non_power_of_two;
+    return {anySize ? m_renderWidth : NextPowerOfTwo(m_renderWidth),
+            anySize ? m_renderHeight : NextPowerOfTwo(m_renderHeight)};
+}
+
+// False without an off-screen frame: a driver that refuses the one chosen leaves the game
+// drawn into the window, letterboxed by the viewport, as one without framebuffers does.
+bool TGraphicsOGL::EnsureOffscreenFrame() {
+    if (!m_useFramebuffer) return false;
+    if (m_framebuffer) return true;
     glGenFramebuffersEXT(1, &m_framebuffer);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_framebuffer);
     if (m_useTextureForWidescreen) {
-        glGenTextures(1, &m_framebufferTexture);
-        glBindTexture(GL_TEXTURE_2D, m_framebufferTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
-        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
-                                  m_framebufferTexture, 0);
-        m_framebufferTextureWidth = textureWidth;
-        m_framebufferTextureHeight = textureHeight;
-        LogInfo("Using Framebuffer with texture.");
+        AttachFramebufferTexture();
     } else {
         glGenRenderbuffersEXT(1, &m_renderbuffer);
         glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, m_renderbuffer);
@@ -129,14 +131,32 @@ void TGraphicsOGL::CreateFramebuffer() {
     }
     GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
-        if (status == GL_FRAMEBUFFER_UNSUPPORTED_EXT) {
-            LogError("OpenGL init: Framebuffer unsupported.");
-        } else {
-            LogError("OpenGL init: invalid Framebuffer.");
-        }
-        DeleteFramebuffer();
+    if (status == GL_FRAMEBUFFER_COMPLETE_EXT) return true;
+    if (status == GL_FRAMEBUFFER_UNSUPPORTED_EXT) {
+        LogError("OpenGL init: Framebuffer unsupported.");
+    } else {
+        LogError("OpenGL init: invalid Framebuffer.");
     }
+    DeleteFramebuffer();
+    glViewport(m_viewport.x, BottomUpY(m_viewport), m_viewport.width, m_viewport.height);
+    return false;
+}
+
+void TGraphicsOGL::AttachFramebufferTexture() {
+    const auto [textureWidth, textureHeight] = FramebufferTextureSize();
+    glGenTextures(1, &m_framebufferTexture);
+    glBindTexture(GL_TEXTURE_2D, m_framebufferTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
+                              m_framebufferTexture, 0);
+    m_framebufferTextureWidth = textureWidth;
+    m_framebufferTextureHeight = textureHeight;
+    LogInfo("Using Framebuffer with texture.");
 }
 
 void TGraphicsOGL::DeleteFramebuffer() {
@@ -183,6 +203,7 @@ bool TGraphicsOGL::DrawsIntoWindow() const {
 // to edge, which one clear of the window shows, without clearing and copying the off-screen
 // frame.
 void TGraphicsOGL::BeginFrame() {
+    if (!DrawsIntoWindow()) EnsureOffscreenFrame();
     m_inFrame = true;
     m_frameInWindow = DrawsIntoWindow();
     m_framePending = true;
@@ -330,6 +351,7 @@ void TGraphicsOGL::BlitFramebuffer(bool smooth) {
 TFramePixels TGraphicsOGL::ReadFrame() {
     // What is read holds the frame's clear even when nothing is drawn into it yet.
     if (m_inFrame) StartPendingFrame();
+    if (!(m_inFrame && m_frameInWindow)) EnsureOffscreenFrame();
     // A frame in the window is read from there while it is drawn, else from the
     // off-screen frame.
     const bool fromWindow = !m_useFramebuffer || (m_inFrame && m_frameInWindow);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "graphics/pictures/picture_io.h"
@@ -87,6 +88,9 @@ private:
     };
 
     void CreateFramebuffer();
+    std::pair<int, int> FramebufferTextureSize() const;
+    bool EnsureOffscreenFrame();
+    void AttachFramebufferTexture();
     void DeleteFramebuffer();
     void SetCommonState();
     // The frame begun is bound and cleared, before the first thing is drawn into it.

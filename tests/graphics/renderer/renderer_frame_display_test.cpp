@@ -496,3 +496,32 @@ TEST_F(RendererFrameTest, ClearColourFillsTheBars) {
     EXPECT_EQ(WindowPixel(5, 25), 0x204080u);
     EXPECT_EQ(WindowPixel(50, 25), 0x204080u);
 }
+
+// The renderer sets the current colour only when it changes. What sets it in between, a
+// letterboxed frame copied into the window and a movie frame, must not leave the next
+// picture of the same tint drawn untinted.
+TEST_F(RendererFrameTest, ATintHoldsAfterWhatSetsTheColourInBetween) {
+    Open({64, 48}, {32, 24});
+    m_renderer->SetTextureFilter(1, 1);
+    auto white = Create(Solid(4, 4, 4, kWhite), 4, 4, 4);
+    auto tintedFrame = [&] {
+        m_renderer->BeginFrame();
+        m_renderer->DrawGraphics(white.get(), {0, 0, 4, 4}, {0, 0, 4, 4}, 1.0f, 0x0080FF);
+    };
+    const std::vector<uint8_t> moviePixels = Solid(4, 4, 3, kBlue);
+    for (const bool movieBetween : {false, true}) {
+        SCOPED_TRACE(movieBetween ? "a movie frame" : "the copy into the window");
+        tintedFrame();
+        m_renderer->EndFrame();
+        if (movieBetween) {
+            m_renderer->CreateMovieTexture(4, 4, 1.0, false);
+            m_renderer->DrawMovieFrame(moviePixels.data());
+            m_renderer->DeleteMovieTexture();
+        }
+        tintedFrame();
+        const TPictureIO& frame = Screenshot();
+        EXPECT_EQ(FramePixel(frame, 1, 1), 0xFF8000u);
+        m_renderer->EndFrame();
+    }
+    m_renderer->FreeGraphics(std::move(white));
+}
