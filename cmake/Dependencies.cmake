@@ -17,4 +17,7 @@ pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1)
 # FFmpeg: the video player, the demo's movie maker and the video tests only.
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale
   libswresample)
+# The model library: the import helper links it, the player loads it by the soname of its
+# major version.
 pkg_check_modules(ASSIMP REQUIRED IMPORTED_TARGET assimp)
+string(REGEX MATCH "^[0-9]+" ASSIMP_VERSION_MAJOR "${ASSIMP_VERSION}")

@@ -1,12 +1,11 @@
 #include "graphics/models/model_3d.h"
 
-#include <assimp/cimport.h>
-
 #include <algorithm>
 
 #include "base/log.h"
 #include "graphics/models/model_animation_handle.h"
 #include "graphics/models/model_animator.h"
+#include "graphics/models/model_library.h"
 #include "graphics/pictures/picture_io.h"
 #include "model/core/quorvellan_object.h"
 
@@ -33,7 +32,7 @@ TModel3D::~TModel3D() {
     m_animator.reset();
     DeleteTextures();
     for (const auto& [nuances, ramp] : m_toonRamps) glDeleteTextures(1, &ramp);
-    if (m_scene) aiReleaseImport(m_scene);
+    ReleaseModelScene(m_scene);
 }
 
 TModelAnimationHandle* TModel3D::CreateAnimation(int index, const TQuorvellanObject& outfit) {

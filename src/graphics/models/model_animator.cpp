@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "graphics/models/model_library.h"
+
 namespace {
 
 constexpr double kDefaultTicksPerSecond = 15.0;
@@ -32,7 +34,7 @@ TModelAnimator::TModelAnimator(const aiScene& scene, int index) : m_scene(scene)
         const aiMesh* mesh = scene.mMeshes[m];
         for (unsigned b = 0; b < mesh->mNumBones; ++b) {
             const aiString& name = mesh->mBones[b]->mName;
-            if (scene.mRootNode) m_boneNodes[name.C_Str()] = scene.mRootNode->FindNode(name);
+            if (scene.mRootNode) m_boneNodes[name.C_Str()] = FindModelNode(*scene.mRootNode, name);
         }
     }
     SetAnimation(index);
@@ -50,9 +52,10 @@ void TModelAnimator::SetAnimation(int index) {
     m_keyCache.assign(channels, TKeyCache{});
     m_bindPoses.assign(channels, TBindPose{});
     for (unsigned c = 0; c < channels; ++c) {
-        const aiNode* node = m_scene.mRootNode
-                                 ? m_scene.mRootNode->FindNode(m_animation->mChannels[c]->mNodeName)
-                                 : nullptr;
+        const aiNode* node =
+            m_scene.mRootNode
+                ? FindModelNode(*m_scene.mRootNode, m_animation->mChannels[c]->mNodeName)
+                : nullptr;
         TBindPose& pose = m_bindPoses[c];
         if (node) node->mTransformation.Decompose(pose.scaling, pose.rotation, pose.position);
     }

@@ -1,6 +1,5 @@
 #include "graphics/models/model_import.h"
 
-#include <assimp/cimport.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -16,6 +15,7 @@
 
 #include "graphics/models/model_import_protocol.h"
 #include "graphics/models/model_import_spare.h"
+#include "graphics/models/model_library.h"
 #include "graphics/models/model_scene_file.h"
 #include "model/files/file.h"
 #include "platform/temp_directory.h"
@@ -42,11 +42,17 @@ TModelImport::TModelImport(const std::string& modelPath, const TQuorvellan* game
 
 TModelImport::~TModelImport() {
     m_helper.reset();
-    if (m_scene) aiReleaseImport(m_scene);
+    ReleaseModelScene(m_scene);
     if (!m_sceneFile.empty()) std::remove(m_sceneFile.c_str());
 }
 
+// The model library is loaded with the first model: without it no scene can be read back,
+// and no helper is started for one.
 TModelImport::TState TModelImport::Start(TModelImportSpare* spare) {
+    std::string error;
+    if (!LoadModelLibrary(error)) {
+        return Refuse(fmt::format("3D models cannot be read: {}.", error));
+    }
     m_sceneFile = NextSceneFile();
     if (m_sceneFile.empty()) return Refuse("There is no private directory for the import.");
     const std::string& name = m_files.GetImportName();

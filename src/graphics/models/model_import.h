@@ -40,13 +40,14 @@ public:
     TModelImport(const TModelImport&) = delete;
     TModelImport& operator=(const TModelImport&) = delete;
 
-    // Gives the helper its job, the spare's when one is given, else one started now; then
-    // eRunning, or eRefused when it could not be started.
+    // Loads the model library (model_library.h) with the first model, then gives the helper
+    // its job, the spare's when one is given, else one started now; then eRunning, or
+    // eRefused when the library cannot be loaded or the helper could not be started.
     TState Start(TModelImportSpare* spare = nullptr);
     // Answers the helper for at most about the time (a file being sent goes on with the next
     // poll), then looks whether it has finished.
     TState Poll(std::chrono::steady_clock::duration budget = kPollTime);
-    // The imported scene, the caller's from now on (released with aiReleaseImport).
+    // The imported scene, the caller's from now on (released with ReleaseModelScene).
     const aiScene* TakeScene();
     const std::string& GetReason() const { return m_reason; }
 

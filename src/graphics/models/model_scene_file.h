@@ -1,11 +1,10 @@
 #pragma once
 
-#include <assimp/scene.h>
-
 #include <atomic>
-#include <memory>
 #include <string>
 #include <thread>
+
+#include "graphics/models/model_library.h"
 
 // The scene file an import helper wrote, read back without trusting it: opened without
 // following a link and without waiting for a writer, taken only when it is a regular file
@@ -31,7 +30,7 @@ public:
     // Never waits.
     TState Poll();
     // The scene once read, the caller's from now on.
-    std::unique_ptr<aiScene> TakeScene() { return std::move(m_scene); }
+    TModelScenePtr TakeScene() { return std::move(m_scene); }
     const std::string& GetReason() const { return m_reason; }
 
 private:
@@ -43,7 +42,7 @@ private:
     std::atomic<bool> m_finished{false};
     std::atomic<bool> m_stop{false};
     // The thread's until m_finished is set.
-    std::unique_ptr<aiScene> m_scene;
+    TModelScenePtr m_scene;
     std::string m_reason;
     TState m_state = eReading;
 };

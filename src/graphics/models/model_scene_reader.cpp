@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "graphics/models/model_library.h"
 #include "graphics/models/model_scene_bytes.h"
 #include "graphics/models/model_scene_format.h"
 
@@ -38,8 +39,9 @@ class TSceneReader {
 public:
     explicit TSceneReader(std::string_view bytes) : m_in(bytes, ModelScene::kMaxMemoryBytes) {}
 
-    std::unique_ptr<aiScene> Read(std::string& reason) {
-        auto scene = std::make_unique<aiScene>();
+    TModelScenePtr Read(std::string& reason) {
+        if (!LoadModelLibrary(reason)) return nullptr;
+        TModelScenePtr scene(NewModelScene());
         if (!Scene(*scene)) {
             reason = m_in.GetReason();
             return nullptr;
@@ -60,7 +62,7 @@ private:
         }
         if (!Materials(scene, materials) || !Meshes(scene, meshes)) return false;
         if (!m_in.Claim(1, kNodeBytes, Made<aiNode>())) return false;
-        scene.mRootNode = new aiNode();
+        scene.mRootNode = NewModelNode();
         if (!Node(*scene.mRootNode, 1, scene.mNumMeshes) || !Animations(scene)) return false;
         return m_in.AtEnd() || m_in.Fail("it goes on after its last part");
     }
@@ -68,7 +70,7 @@ private:
     bool Materials(aiScene& scene, uint32_t count) {
         if (!m_in.Claim(count, 0, kMaterialMemory)) return false;
         scene.mMaterials = NewArray<aiMaterial*>(count);
-        for (uint32_t m = 0; m < count; ++m) scene.mMaterials[m] = new aiMaterial();
+        for (uint32_t m = 0; m < count; ++m) scene.mMaterials[m] = NewModelMaterial();
         scene.mNumMaterials = count;
         return true;
     }
@@ -207,7 +209,7 @@ private:
         node.mChildren = NewArray<aiNode*>(count);
         node.mNumChildren = count;
         for (uint32_t c = 0; c < count; ++c) {
-            node.mChildren[c] = new aiNode();
+            node.mChildren[c] = NewModelNode();
             node.mChildren[c]->mParent = &node;
             if (!Node(*node.mChildren[c], depth + 1, meshes)) return false;
         }
@@ -279,6 +281,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<aiScene> ReadModelScene(std::string_view bytes, std::string& reason) {
+TModelScenePtr ReadModelScene(std::string_view bytes, std::string& reason) {
     return TSceneReader(bytes).Read(reason);
 }

@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "graphics/models/model_animator.h"
+#include "graphics/models/model_library.h"
 
 namespace {
 
@@ -47,6 +48,10 @@ aiMatrix4x4 RotationZ(float degrees) {
 
 std::unique_ptr<aiScene> MakeScene(double duration, const TKeys& keys,
                                    const aiMatrix4x4& boneBind = Translation(1, 2, 3)) {
+    // The animator looks nodes up through the model library, which the player loads with its
+    // first model.
+    std::string reason;
+    EXPECT_TRUE(LoadModelLibrary(reason)) << reason;
     auto scene = std::make_unique<aiScene>();
     scene->mRootNode = new aiNode("root");
     aiNode* meshNode = AddChild(*scene->mRootNode, "body", Translation(0, 5, 0));

@@ -1,13 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
-#include <cstring>
 #include <string>
 
 #include "mmedialib/video/movie_library.h"
 #include "mmedialib/video/movie_player.h"
 #include "support/log_capture.h"
+#include "support/process_libraries.h"
 
 // This program is not linked with FFmpeg, as the player is not: FFmpeg is in the process only
 // once the video player has loaded it.
@@ -19,18 +18,11 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-bool InProcess(const char* library) {
-    auto isIt = [](dl_phdr_info* info, size_t, void* name) {
-        return std::strstr(info->dlpi_name, static_cast<const char*>(name)) ? 1 : 0;
-    };
-    return dl_iterate_phdr(isIt, const_cast<char*>(library)) != 0;
-}
-
 bool AnyOfFFmpegInProcess() {
     const TMovieLibraryFiles files = CompiledMovieLibraryFiles();
     for (const std::string* file :
          {&files.util, &files.resample, &files.scale, &files.codec, &files.format}) {
-        if (InProcess(file->c_str())) return true;
+        if (LibraryInProcess(file->c_str())) return true;
     }
     return false;
 }
@@ -54,13 +46,13 @@ TEST(MovieLibraryTest, FFmpegIsLoadedWithTheFirstMovieAndAMovieWithoutItIsRefuse
                 ElementsAre(AllOf(StartsWith("Error: Could not play video file 'intro.mkv': "),
                                   HasSubstr("'libavcodec.so.0-missing'"),
                                   HasSubstr("cannot open shared object file"))));
-    EXPECT_FALSE(InProcess("libavformat.so"));
+    EXPECT_FALSE(LibraryInProcess("libavformat.so"));
 
     log.Clear();
     SetMovieLibraryFiles(CompiledMovieLibraryFiles());
     EXPECT_FALSE(PlayMovie("no such movie.mkv", nullptr, false));
     EXPECT_THAT(log.Lines(), ElementsAre("Warning: Could not open video file 'no such movie.mkv'"));
-    EXPECT_TRUE(InProcess(CompiledMovieLibraryFiles().format.c_str()));
+    EXPECT_TRUE(LibraryInProcess(CompiledMovieLibraryFiles().format.c_str()));
 }
 
 // A library of another kind where one of FFmpeg's is expected lacks its functions.
