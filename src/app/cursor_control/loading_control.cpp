@@ -18,6 +18,9 @@ void LoadPicture(TPictureIO& picture, const TSprite& sprite) {
         picture.CreateGraphics(false);
         return;
     }
+    // A decode that failed ahead, before the log file was open, is tried again for its
+    // message to reach the log.
+    picture.Release();
     picture.Load(sprite, TPictureIO::eLoadGraphics);
 }
 

@@ -118,12 +118,12 @@ TEST_F(PlayerSoundTest, TheFirstScenesMusicIsHeardUnlessSilencedByVolumeOrSwitch
 TEST_F(PlayerSoundTest, WithoutASoundDeviceTheGamePlaysSilentlyAfterOneMessage) {
     m_home.Write(Base("config.ini"), "SoundVolume = 30\r\n");
     auto player = Play({"-w"}, "[general]\n", {"SDL_AUDIODRIVER=none-such"});
-    const std::string err = player->StandardError();
+    // The device opens once the log file is open, while the window is shown.
+    const std::string output = player->StandardError() + m_home.Read(Base("messages.log"));
     const std::string message = "Error: Unable to open Sound Device!";
-    const size_t first = err.find(message);
-    ASSERT_NE(first, std::string::npos) << err;
-    EXPECT_EQ(err.find(message, first + 1), std::string::npos) << err;
-    const std::string output = err + m_home.Read(Base("messages.log"));
+    const size_t first = output.find(message);
+    ASSERT_NE(first, std::string::npos) << output;
+    EXPECT_EQ(output.find(message, first + 1), std::string::npos) << output;
     EXPECT_EQ(output.find("audio device"), std::string::npos) << output;
     EXPECT_EQ(m_home.Read(Base("config.ini")),
               "MusicVolume = 100\r\nSoundVolume = 30\r\nSpeechVolume = 100\r\n");
