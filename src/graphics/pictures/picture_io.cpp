@@ -186,8 +186,12 @@ bool TPictureIO::EnsureLoaded(bool keepPixels) {
     if (m_graphics) return true;
     TGraphicsInterface* renderer = TGraphicsInterface::Instance();
     TPreloadQueue* queue = renderer ? renderer->GetPreloadQueue() : nullptr;
-    if (queue && GetLoadState() != eLoadIdle) {
-        queue->Prioritize(this);
+    // Needed now and no loader has taken it yet: decoded here at once. Every loader may be
+    // holding a picture it decoded until the main thread takes it, so waiting could last
+    // until the next frame.
+    if (queue && GetLoadState() == eLoadQueued) {
+        queue->Cancel(this);
+    } else if (queue && GetLoadState() != eLoadIdle) {
         while (GetLoadState() != eLoadDone) {
             queue->CreateLoadedGraphics();
             if (GetLoadState() != eLoadDone) {

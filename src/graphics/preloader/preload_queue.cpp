@@ -49,14 +49,6 @@ TPictureIO* TPreloadQueue::PopNext() {
     return picture;
 }
 
-void TPreloadQueue::Prioritize(TPictureIO* picture) {
-    std::lock_guard lock(m_toLoadLock);
-    auto found = std::find(m_toLoad.begin(), m_toLoad.end(), picture);
-    if (found == m_toLoad.end()) return;
-    m_toLoad.erase(found);
-    m_toLoad.push_front(picture);
-}
-
 void TPreloadQueue::MarkLoaded(TPictureIO* picture) {
     std::lock_guard lock(m_loadedLock);
     picture->SetLoadState(TPictureIO::eLoadDecoded);

@@ -38,7 +38,6 @@ public:
     void Enqueue(std::vector<TPictureIO*> pictures);
     // Loader side: the next picture to decode, or null.
     TPictureIO* PopNext();
-    void Prioritize(TPictureIO* picture);
     // Loader side: the picture is decoded (or failed to be).
     void MarkLoaded(TPictureIO* picture);
     // Moves the decoded pictures to the caller's queue.

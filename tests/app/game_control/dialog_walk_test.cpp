@@ -24,7 +24,6 @@ void PrintTo(const TStep& step, std::ostream* out) {
 }
 
 constexpr int kShowDialog = 13;
-constexpr int kHideDialog = 14;
 constexpr int kDisplayText = 23;
 constexpr int kSetCondition = 139;
 constexpr int kHero = 0;

@@ -242,6 +242,33 @@ TEST_F(PreloadQueueTest, APictureNeededNowIsLoadedFirstAndTheOthersGetTheirGraph
     RunFramesUntilDone(pictures);
 }
 
+// Each loader waits with the picture it decoded until a frame takes it. A picture needed
+// meanwhile that no loader has taken is decoded at once, and the held ones wait for the
+// frame as before.
+TEST_F(PreloadQueueTest, APictureNeededWhileEveryLoaderIsHeldIsDecodedAtOnce) {
+    TPictures held;
+    for (int i = 0; i < TPreloadQueue::kLoaderCount; ++i) {
+        Add(held, Copy("rgb8.png", "held" + std::to_string(i) + ".png"));
+    }
+    Queue().Enqueue(Pointers(held));
+    Await([&] {
+        for (const std::unique_ptr<TPictureIO>& picture : held) {
+            if (picture->GetLoadState() != TPictureIO::eLoadDecoded) return false;
+        }
+        return true;
+    });
+    TPictures needed;
+    Add(needed, Copy("rgba8i.png", "needed.png"));
+    Queue().Enqueue(Pointers(needed));
+    ASSERT_EQ(needed[0]->GetLoadState(), TPictureIO::eLoadQueued);
+    ASSERT_TRUE(needed[0]->EnsureLoaded(false));
+    EXPECT_EQ(needed[0]->GetLoadState(), TPictureIO::eLoadDone);
+    for (const std::unique_ptr<TPictureIO>& picture : held) {
+        EXPECT_EQ(picture->GetLoadState(), TPictureIO::eLoadDecoded);
+    }
+    RunFramesUntilDone(held);
+}
+
 TEST_F(PreloadQueueTest, PicturesInTheCacheAreNotQueued) {
     TPictureIO cached(SpriteOf(Copy("rgb8.png", "cached.png"), eTransparencyNone), false);
     ASSERT_TRUE(cached.EnsureLoaded(false));
