@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 namespace {
 
@@ -32,6 +33,16 @@ void PlaceOnScreen(SDL_Window* window, int width, int height) {
                           usable.y + std::max(0, (usable.h - height) / 2));
 }
 
+// The largest frame the current context's driver draws, or 0 x 0 when it cannot tell.
+void DriverFrameLimit(GLint& width, GLint& height) {
+    using TGetIntegers = void (*)(GLenum, GLint*);
+    auto getIntegers = reinterpret_cast<TGetIntegers>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    GLint dims[2] = {0, 0};
+    if (getIntegers) getIntegers(GL_MAX_VIEWPORT_DIMS, dims);
+    width = dims[0];
+    height = dims[1];
+}
+
 // The OpenGL driver takes a window's new size only at a buffer swap: without one, unseen
 // while the window is hidden, the first frame after a resize would be drawn at the old size.
 // The swap does not wait for the screen's refresh, which a hidden window may never get.
@@ -46,14 +57,29 @@ void TakeNewSizeInOpenGL(SDL_Window* window) {
 
 TGameWindow::~TGameWindow() { Close(); }
 
-void TGameWindow::Prepare(const std::string& caption) {
-    if (!Create(caption, kPreparedWidth, kPreparedHeight, SDL_WINDOW_HIDDEN)) return;
+void TGameWindow::Prepare(const std::string& caption, int width, int height) {
+    if (!Create(caption, width, height, SDL_WINDOW_HIDDEN)) return;
     m_prepared = true;
 }
 
 bool TGameWindow::Open(const std::string& caption, int width, int height, bool fullScreen) {
     if (m_prepared) return ShowPrepared(caption, width, height, fullScreen);
-    return Create(caption, width, height, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return Create(caption, width, height, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) &&
+           FitsTheDriver(width, height);
+}
+
+// A window larger than the driver draws can be made, and its first frames then crash the
+// driver: it is closed with the reason.
+bool TGameWindow::FitsTheDriver(int width, int height) {
+    GLint maxWidth = 0, maxHeight = 0;
+    DriverFrameLimit(maxWidth, maxHeight);
+    if (maxWidth <= 0 || maxHeight <= 0 || (width <= maxWidth && height <= maxHeight)) {
+        return true;
+    }
+    Close();
+    SDL_SetError("The window's size %d x %d is larger than the %d x %d the OpenGL driver draws.",
+                 width, height, maxWidth, maxHeight);
+    return false;
 }
 
 bool TGameWindow::Create(const std::string& caption, int width, int height, uint32_t flags) {
@@ -76,6 +102,7 @@ bool TGameWindow::Create(const std::string& caption, int width, int height, uint
 bool TGameWindow::ShowPrepared(const std::string& caption, int width, int height,
                                bool fullScreen) {
     m_prepared = false;
+    if (!FitsTheDriver(width, height)) return false;
     SDL_SetWindowTitle(m_window, caption.c_str());
     SDL_SetWindowSize(m_window, width, height);
     PlaceOnScreen(m_window, width, height);

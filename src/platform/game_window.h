@@ -13,10 +13,11 @@ public:
     TGameWindow(const TGameWindow&) = delete;
     TGameWindow& operator=(const TGameWindow&) = delete;
 
-    // Creates the window hidden, with its context, before its size is known: that takes a
-    // while, which the caller can spend on other work. A window that could not be prepared
-    // is created by Open, which reports why.
-    void Prepare(const std::string& caption);
+    // Creates the window hidden, with its context, at the size it will most likely be shown
+    // at: that takes a while, which the caller can spend on other work. Open takes the size
+    // it is given; a window shown at the size it was made at keeps the driver's buffers. A
+    // window that could not be prepared is created by Open, which reports why.
+    void Prepare(const std::string& caption, int width, int height);
     // Opens the window centred on the screen (its top left kept on the screen when it is
     // larger), or shows the prepared one so; full screen
     // covers the desktop at its own mode. False with the reason in LastError().
@@ -39,12 +40,9 @@ public:
     static void ShowSystemCursor(bool show);
 
 private:
-    // The prepared window's size until it is shown.
-    static constexpr int kPreparedWidth = 640;
-    static constexpr int kPreparedHeight = 480;
-
     bool Create(const std::string& caption, int width, int height, uint32_t flags);
     bool ShowPrepared(const std::string& caption, int width, int height, bool fullScreen);
+    bool FitsTheDriver(int width, int height);
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;

@@ -26,8 +26,9 @@ protected:
     TGameWindow m_window;
 };
 
-// Prepared or not, the window the player opens is the same: the game's size, centred, its
-// context drawing at that size. One larger than the screen keeps its top left on the screen.
+// Prepared or not, at another size or at its own, the window the player opens is the same:
+// the game's size, centred, its context drawing at that size. One larger than the screen
+// keeps its top left on the screen.
 TEST_F(GameWindowTest, APreparedWindowIsHiddenUntilItOpensAsANewOneWould) {
     SDL_DisplayMode desktop;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
@@ -38,12 +39,16 @@ TEST_F(GameWindowTest, APreparedWindowIsHiddenUntilItOpensAsANewOneWould) {
         {desktop.w + 320, desktop.h + 200, 0, 0},
         {desktop.w - 100, desktop.h + 200, 50, 0},
     };
+    enum { eNotPrepared, ePreparedSmaller, ePreparedAtItsSize };
     for (const auto& size : sizes) {
-        for (bool prepared : {true, false}) {
+        for (int prepared : {eNotPrepared, ePreparedSmaller, ePreparedAtItsSize}) {
             SCOPED_TRACE(testing::Message()
-                         << size.width << "x" << size.height << (prepared ? " prepared" : ""));
-            if (prepared) {
-                m_window.Prepare("qvplayer test");
+                         << size.width << "x" << size.height << " prepared " << prepared);
+            if (prepared == ePreparedSmaller) m_window.Prepare("qvplayer test", 160, 100);
+            if (prepared == ePreparedAtItsSize) {
+                m_window.Prepare("qvplayer test", size.width, size.height);
+            }
+            if (prepared != eNotPrepared) {
                 ASSERT_TRUE(m_window.IsOpen()) << TGameWindow::LastError();
                 EXPECT_FALSE(Shown());
             }
@@ -66,6 +71,27 @@ TEST_F(GameWindowTest, APreparedWindowIsHiddenUntilItOpensAsANewOneWould) {
             glReadPixels(width - 1, height - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner.data());
             EXPECT_EQ(corner, (std::vector<uint8_t>{0, 255, 0, 255}));
             m_window.Close();
+        }
+    }
+}
+
+// A game's size beyond what the driver draws made the driver crash at its first frames:
+// the window is refused, prepared or not. SDL itself refuses to make one so large.
+TEST_F(GameWindowTest, AWindowLargerThanTheDriverDrawsIsRefused) {
+    m_window.Prepare("qvplayer test", 320, 200);
+    ASSERT_TRUE(m_window.IsOpen()) << TGameWindow::LastError();
+    GLint limit[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, limit);
+    ASSERT_GT(limit[0], 0);
+    m_window.Close();
+    for (bool prepared : {true, false}) {
+        SCOPED_TRACE(prepared ? "prepared" : "not prepared");
+        if (prepared) m_window.Prepare("qvplayer test", 320, 200);
+        EXPECT_FALSE(m_window.Open("qvplayer test", limit[0] + 1, 100, false));
+        EXPECT_FALSE(m_window.IsOpen());
+        if (prepared) {
+            EXPECT_NE(TGameWindow::LastError().find("larger than"), std::string::npos)
+                << TGameWindow::LastError();
         }
     }
 }

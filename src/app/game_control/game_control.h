@@ -69,6 +69,9 @@ public:
     // The first loading step, before the window exists: the game object and the tables of
     // loading screens and languages. True when the game object was read.
     bool LoadGameFile(const std::string& name, TXMLFileReader& reader, bool useLocalDirectory);
+    // After the first step, on the same thread while the window is being made: the loading
+    // screen's pictures, decoded ahead so that the screen shows without waiting for them.
+    void DecodeLoadingPictures();
     // The second step: the loading screen, every table, the language, cursors, fonts and the
     // runtime objects. True when the game is ready.
     bool InitGame(TXMLFileReader& reader, const std::string& language);

@@ -92,11 +92,13 @@ bool TGameControl::LoadGameFile(const std::string& name, TXMLFileReader& reader,
     }
     ReadLoadingScreen();
     SetupContainers();
-    // While the window is still being made, the player's wait for it.
+    return true;
+}
+
+void TGameControl::DecodeLoadingPictures() {
     if (TLoadingControl* loading = GetLoadingControl()) {
         loading->DecodePictures(GetLoadingScreenInfo());
     }
-    return true;
 }
 
 void TGameControl::ReadLoadingScreen() {

@@ -12,6 +12,7 @@
 #include "app/shell/main_loop.h"
 #include "app/shell/startup_decisions.h"
 #include "base/clock.h"
+#include "base/hand_over.h"
 #include "base/log.h"
 #include "base/path.h"
 #include "base/quit_request.h"
@@ -98,9 +99,19 @@ bool TPlayer::ParseArguments(const std::vector<std::string>& args) {
     return false;
 }
 
+namespace {
+
+TSize GameSizeOf(TQuorvellanGame& db) {
+    const TPoint size = db.GetGameObject().GetPoint(GameWindowResolution);
+    return {size.x, size.y};
+}
+
+}  // namespace
+
 // SDL, then the window with its OpenGL context, start while the game file is read: only the
-// window needs SDL, and each takes a while. Without SDL the process ends, whatever the read
-// gave.
+// window needs SDL, and each takes a while. The game's size, most often read by the time
+// SDL has started, is the window's; the loading screen's pictures are decoded after it is
+// handed over. Without SDL the process ends, whatever the read gave.
 bool TPlayer::LoadGameWhileSdlStarts() {
     m_game = std::make_unique<TQuorvellanGame>();
     m_gameControl = std::make_unique<THGameControl>(*m_game);
@@ -111,17 +122,21 @@ bool TPlayer::LoadGameWhileSdlStarts() {
     bool loaded = false;
     bool sdl = false;
     std::string sdlError;
+    THandOver<TSize> gameSize;
     const bool ran = ThreadStart::RunBeside(
         [&] {
             loaded = m_gameControl->LoadGameFile(m_settings.gameFile, *m_reader,
                                                  m_settings.useLocalDirectory);
+            if (loaded) gameSize.Give(GameSizeOf(*m_game));
             StartupTrace::Step("game file read");
+            if (loaded) m_gameControl->DecodeLoadingPictures();
         },
         [&] {
             sdl = SdlSystem::Init(sdlError);
             if (!sdl) return;
             StartupTrace::Step("SDL started");
-            m_window.Prepare(BuildInfo::kProductName);
+            const TSize size = StartupDecisions::PreparedWindowSize(m_settings, gameSize.Take());
+            m_window.Prepare(BuildInfo::kProductName, size.width, size.height);
             StartupTrace::Step("window prepared");
         });
     if (!sdl) EndWithoutSdl(sdlError);
@@ -258,17 +273,16 @@ bool TPlayer::InitPlayer(const std::vector<std::string>& args) {
 
 // A size the file could not hold would open a window of no size.
 bool TPlayer::TakeGameSize() {
-    TQuorvellanObject game = m_game->GetGameObject();
-    TPoint size = game.GetPoint(GameWindowResolution);
-    if (size.x <= 0 || size.y <= 0) {
+    const TSize size = GameSizeOf(*m_game);
+    if (size.width <= 0 || size.height <= 0) {
         LogError("The game's window resolution (GameWindowResolution) is %d x %d, which is not "
                  "a size.",
-                 size.x, size.y);
+                 size.width, size.height);
         return false;
     }
-    m_gameSize = {size.x, size.y};
-    m_viewport = {0, 0, size.x, size.y};
-    LongPressTime::Set(game.GetInt(GameHoldTime));
+    m_gameSize = size;
+    m_viewport = {0, 0, size.width, size.height};
+    LongPressTime::Set(m_game->GetGameObject().GetInt(GameHoldTime));
     return true;
 }
 

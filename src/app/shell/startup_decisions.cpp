@@ -29,6 +29,11 @@ TSize WindowSize(const TStartupSettings& settings, TSize gameSize, bool desktopK
     return window;
 }
 
+TSize PreparedWindowSize(const TStartupSettings& settings, std::optional<TSize> gameSize) {
+    if (!gameSize || gameSize->width <= 0 || gameSize->height <= 0) gameSize = TSize{640, 480};
+    return WindowSize(settings, *gameSize, false, {});
+}
+
 bool WarnResolutionInWindow(const TStartupSettings& settings) {
     return !settings.fullScreen && settings.given.resolution &&
            settings.resolutionMode != eResolutionSize;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/shell/startup_settings.h"
@@ -24,6 +25,11 @@ bool ReadConfigAgain(bool firstReadingRan, const std::string& company,
 // the desktop's when the mode asks for it (auto: a desktop wider than 3:2).
 TSize WindowSize(const TStartupSettings& settings, TSize gameSize, bool desktopKnown,
                  TSize desktop);
+
+// The size the window is made at while the game file may still be read: the size it will
+// be shown at, as far as the settings known so far and the game's size tell. A game not
+// read yet counts as 640 x 480.
+TSize PreparedWindowSize(const TStartupSettings& settings, std::optional<TSize> gameSize);
 
 // True when a resolution mode was given for a window, where only a size means anything.
 bool WarnResolutionInWindow(const TStartupSettings& settings);

@@ -49,6 +49,34 @@ TEST(StartupDecisionsTest, WindowSize) {
     }
 }
 
+// Made before the desktop is asked and often before the game file is read: a game not
+// read yet, or one whose size is no size, is made at 640 x 480 and resized when shown.
+TEST(StartupDecisionsTest, PreparedWindowSize) {
+    struct Case {
+        bool fullScreen;
+        int mode;
+        std::optional<TSize> game;
+        TSize expected;
+    } cases[] = {
+        {false, eResolutionAuto, std::nullopt, {640, 480}},
+        {false, eResolutionAuto, TSize{1024, 576}, {1024, 576}},
+        {false, eResolutionAuto, TSize{0, 576}, {640, 480}},
+        {false, eResolutionAuto, TSize{1024, -1}, {640, 480}},
+        {false, eResolutionSize, TSize{1024, 576}, {800, 600}},
+        {false, eResolutionSize, std::nullopt, {800, 600}},
+        {true, eResolutionAuto, TSize{1024, 576}, {1024, 576}},
+    };
+    for (const Case& c : cases) {
+        TStartupSettings settings;
+        settings.fullScreen = c.fullScreen;
+        settings.resolutionMode = c.mode;
+        settings.windowSize = {800, 600};
+        const TSize size = PreparedWindowSize(settings, c.game);
+        EXPECT_EQ(size, c.expected) << c.fullScreen << " " << c.mode << " " << size.width
+                                    << "x" << size.height;
+    }
+}
+
 TEST(StartupDecisionsTest, ResolutionWarningOnlyForModesInAWindow) {
     TStartupSettings settings;
     settings.fullScreen = false;
