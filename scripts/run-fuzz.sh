@@ -57,7 +57,9 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch_parent=/dev/shm; fi
 scratch=$(mktemp -d "$scratch_parent/qvfuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 export TMPDIR=$scratch
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+# Without the thread-local blocks of libraries loaded at run time, which the leak checker of
+# clang 14 misreads (tests/support/run-test.sh says how).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export QVPLAYER_NO_DIALOGS=1
 options=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 -print_final_stats=1)

@@ -71,14 +71,20 @@ std::string Printed(const std::vector<long>& samples) {
     return text + "MiB";
 }
 
+// The test's own sanitizer options with a small quarantine, so that the sanitizer's own
+// memory levels off within seconds.
+std::string SmallQuarantine() {
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    return "ASAN_OPTIONS=" + std::string(inherited ? inherited : "detect_leaks=1") +
+           ":quarantine_size_mb=16";
+}
+
 // One player's run: random input until the time is up or the game ends itself.
 void PlayUntil(const TDemoHome& demo, TSteadyClock::time_point end, std::mt19937& seeds) {
-    // A small quarantine, so that the sanitizer's own memory levels off within seconds.
-    TPlayerProcess player(TPlayerProcess::TOptions{
-        demo.Home().Path(),
-        demo.Home().File("work"),
-        {"-w", demo.GamePath("demo.qvg")},
-        {"ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16"}});
+    TPlayerProcess player(TPlayerProcess::TOptions{demo.Home().Path(),
+                                                   demo.Home().File("work"),
+                                                   {"-w", demo.GamePath("demo.qvg")},
+                                                   {SmallQuarantine()}});
     ASSERT_TRUE(player.WaitForWindow(kTimeoutMs)) << player.StandardError();
     TShownGame game(player, kGameWidth, kGameHeight);
     ASSERT_TRUE(game.WaitFor(20, 100, kRoomWall, kTimeoutMs)) << "the room";
@@ -100,7 +106,8 @@ void PlayUntil(const TDemoHome& demo, TSteadyClock::time_point end, std::mt19937
             nextSample += std::chrono::seconds(1);
         }
     }
-    if (!player.HasExited()) player.Signal(SIGTERM);
+    if (!player.HasExited())
+        player.Signal(SIGTERM);
     ASSERT_TRUE(player.WaitForExit(kTimeoutMs)) << "the player does not end";
     const std::string errors = player.StandardError();
     EXPECT_EQ(player.TermSignal(), 0) << errors;
