@@ -8,16 +8,6 @@ namespace {
 
 std::string g_libraryFile = CompiledModelLibraryFile();
 
-bool LoadFunctions(const std::string& file, TModelFunctions& functions, std::string& outError) {
-    TSharedLibrary library("the model library");
-    return library.Open(file, outError) &&
-           library.Resolve("_ZN7aiSceneC1Ev", functions.constructScene, outError) &&
-           library.Resolve("_ZN6aiNodeC1Ev", functions.constructNode, outError) &&
-           library.Resolve("_ZN10aiMaterialC1Ev", functions.constructMaterial, outError) &&
-           library.Resolve("_ZN6aiNode8FindNodeEPKc", functions.findNode, outError) &&
-           library.Resolve("aiReleaseImport", functions.releaseImport, outError);
-}
-
 template <class T>
 T* Construct(void (*construct)(T*)) {
     T* object = static_cast<T*>(::operator new(sizeof(T)));
@@ -33,14 +23,15 @@ std::string CompiledModelLibraryFile() {
     return fmt::format("libassimp.so.{}", QV_ASSIMP_VERSION_MAJOR);
 }
 
-bool TModelLibrary::Load(const std::string& file, std::string& outError) {
-    std::lock_guard lock(m_mutex);
-    if (m_loaded) return true;
-    TModelFunctions functions;
-    if (!LoadFunctions(file, functions, outError)) return false;
-    m_functions = functions;
-    m_loaded = true;
-    return true;
+bool LookUpModelFunctions(const std::string& file, TModelFunctions& functions,
+                          std::string& outError) {
+    TSharedLibrary library("the model library");
+    return library.Open(file, outError) &&
+           library.Resolve("_ZN7aiSceneC1Ev", functions.constructScene, outError) &&
+           library.Resolve("_ZN6aiNodeC1Ev", functions.constructNode, outError) &&
+           library.Resolve("_ZN10aiMaterialC1Ev", functions.constructMaterial, outError) &&
+           library.Resolve("_ZN6aiNode8FindNodeEPKc", functions.findNode, outError) &&
+           library.Resolve("aiReleaseImport", functions.releaseImport, outError);
 }
 
 TModelLibrary& ModelLibrary() {

@@ -4,8 +4,9 @@
 #include <assimp/scene.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
+
+#include "platform/library_functions.h"
 
 // The model library's functions the player calls itself: the constructors of the importer's
 // types it builds an import helper's scene of that the library's headers leave out of line,
@@ -26,29 +27,12 @@ struct TModelFunctions {
 // major version may lay out the types differently.
 std::string CompiledModelLibraryFile();
 
-// The model library, loaded once for the whole process (it never goes again), and its
-// functions.
-class TModelLibrary {
-public:
-    TModelLibrary() = default;
-    TModelLibrary(const TModelLibrary&) = delete;
-    TModelLibrary& operator=(const TModelLibrary&) = delete;
+// Opens the model library from the file and looks up every function.
+bool LookUpModelFunctions(const std::string& file, TModelFunctions& functions,
+                          std::string& outError);
 
-    // True at once when the library is loaded; otherwise loads it from the file and looks up
-    // every function. When the file cannot be loaded or lacks a function, gives the reason
-    // (the file, the function, the loader's own words), leaves the table empty and returns
-    // false; a later call tries again. Safe from any thread.
-    bool Load(const std::string& file, std::string& outError);
-
-    // The functions, once Load has returned true on this thread or on one that handed this
-    // one what it made of them.
-    const TModelFunctions& Functions() const { return m_functions; }
-
-private:
-    std::mutex m_mutex;
-    bool m_loaded = false;
-    TModelFunctions m_functions;
-};
+// The model library, loaded once for the whole process, and its functions.
+using TModelLibrary = TLibraryFunctions<TModelFunctions, std::string, &LookUpModelFunctions>;
 
 // The process's model library, loaded as TModelLibrary::Load does from the compiled soname,
 // or from the file a test named before the first model.

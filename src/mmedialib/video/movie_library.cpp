@@ -8,13 +8,13 @@ namespace {
 
 std::string Soname(const char* name, int major) { return fmt::format("lib{}.so.{}", name, major); }
 
+}  // namespace
+
 // Each library after those it needs, so that the first one missing is the one named; the
-// functions of each are looked up in it. What was opened stays, also when the attempt fails
-// (the OpenMP runtime the resampler may bring keeps state it never frees), and a later
-// attempt opens the same one again.
+// functions of each are looked up in it.
 #define QV_RESOLVE(name) &&library.Resolve(#name, functions.name, outError)
-bool LoadFunctions(const TMovieLibraryFiles& files, TMovieFunctions& functions,
-                   std::string& outError) {
+bool LookUpMovieFunctions(const TMovieLibraryFiles& files, TMovieFunctions& functions,
+                          std::string& outError) {
     TSharedLibrary library("FFmpeg's library");
     return library.Open(files.util, outError) QV_AVUTIL_FUNCTIONS(QV_RESOLVE) &&
            library.Open(files.resample, outError) QV_SWRESAMPLE_FUNCTIONS(QV_RESOLVE) &&
@@ -24,24 +24,12 @@ bool LoadFunctions(const TMovieLibraryFiles& files, TMovieFunctions& functions,
 }
 #undef QV_RESOLVE
 
-}  // namespace
-
 TMovieLibraryFiles CompiledMovieLibraryFiles() {
     return {Soname("avutil", LIBAVUTIL_VERSION_MAJOR),
             Soname("swresample", LIBSWRESAMPLE_VERSION_MAJOR),
             Soname("swscale", LIBSWSCALE_VERSION_MAJOR),
             Soname("avcodec", LIBAVCODEC_VERSION_MAJOR),
             Soname("avformat", LIBAVFORMAT_VERSION_MAJOR)};
-}
-
-bool TMovieLibrary::Load(const TMovieLibraryFiles& files, std::string& outError) {
-    std::lock_guard lock(m_mutex);
-    if (m_loaded) return true;
-    TMovieFunctions functions;
-    if (!LoadFunctions(files, functions, outError)) return false;
-    m_functions = functions;
-    m_loaded = true;
-    return true;
 }
 
 TMovieLibrary& MovieLibrary() {

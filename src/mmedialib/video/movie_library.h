@@ -1,7 +1,8 @@
 #pragma once
 
-#include <mutex>
 #include <string>
+
+#include "platform/library_functions.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -70,29 +71,16 @@ struct TMovieLibraryFiles {
 // major version may lay out its structures differently.
 TMovieLibraryFiles CompiledMovieLibraryFiles();
 
-// FFmpeg's libraries, loaded once for the whole process (the libraries never go again), and
-// their functions.
-class TMovieLibrary {
-public:
-    TMovieLibrary() = default;
-    TMovieLibrary(const TMovieLibrary&) = delete;
-    TMovieLibrary& operator=(const TMovieLibrary&) = delete;
+// Opens FFmpeg's libraries from the files and looks up every function. What was opened
+// stays, also when the attempt fails (the OpenMP runtime the resampler may bring keeps state
+// it never frees), and a later attempt opens the same one again.
+bool LookUpMovieFunctions(const TMovieLibraryFiles& files, TMovieFunctions& functions,
+                          std::string& outError);
 
-    // True at once when the libraries are loaded; otherwise loads them from the files and
-    // looks up every function. When a file cannot be loaded or lacks a function, gives the
-    // reason (the file, the function, the loader's own words), leaves the table empty and
-    // returns false; a later call tries again. Safe from any thread.
-    bool Load(const TMovieLibraryFiles& files, std::string& outError);
-
-    // The functions, once Load has returned true; the threads that call them are started
-    // after that, which makes the table they read the one Load filled in.
-    const TMovieFunctions& Functions() const { return m_functions; }
-
-private:
-    std::mutex m_mutex;
-    bool m_loaded = false;
-    TMovieFunctions m_functions;
-};
+// FFmpeg's libraries, loaded once for the whole process, and their functions. The threads
+// that call them are started after the libraries are loaded.
+using TMovieLibrary =
+    TLibraryFunctions<TMovieFunctions, TMovieLibraryFiles, &LookUpMovieFunctions>;
 
 // The process's FFmpeg.
 TMovieLibrary& MovieLibrary();
